@@ -45,6 +45,16 @@ protected:
     virtual void internal_delete(void* ptr) { ::operator delete(ptr); }
 };
 
+//! A container's element count computed in 64 bits, as a 32-bit count. The
+//! counts are 32-bit, so a larger one stops the program like an exhausted
+//! heap does rather than wrapping to a smaller block.
+inline u32 elementCount(u64 n)
+{
+    if (n > 0xFFFFFFFFull)
+        std::abort();
+    return static_cast<u32>(n);
+}
+
 //! Hinted allocation of one container node; like irrAllocator::allocate, an
 //! exhausted heap stops the program instead of yielding a null node.
 template <typename Node, typename... Args>

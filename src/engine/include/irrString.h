@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 
 #include "irrAllocator.h"
 #include "irrOrder.h"
@@ -337,15 +336,8 @@ private:
         return n < 0 ? 0u - static_cast<u32>(n) : static_cast<u32>(n);
     }
 
-    //! Element count of a text of len elements plus its terminator; the
-    //! counts are 32-bit, so a larger text stops the program like an
-    //! exhausted heap does.
-    static u32 countWithTerminator(u64 len)
-    {
-        if (len >= UINT32_MAX)
-            std::abort();
-        return static_cast<u32>(len + 1);
-    }
+    //! Element count of a text of len elements plus its terminator.
+    static u32 countWithTerminator(u64 len) { return elementCount(len + 1); }
 
     template <class B>
     static u64 lengthOf(const B* c)
