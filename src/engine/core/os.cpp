@@ -9,6 +9,26 @@ namespace irr
 namespace os
 {
 
+// ---- printer ----
+
+ILogger* Printer::Logger = 0;
+
+void Printer::print(const c8*) {}
+
+void Printer::log(const c8*, ELOG_LEVEL) {}
+
+void Printer::log(const wchar_t*, ELOG_LEVEL) {}
+
+void Printer::log(const c8* message, const c8* hint, ELOG_LEVEL ll)
+{
+    if (Logger)
+        Logger->log(message, hint, ll);
+}
+
+void Printer::setLogLevel(ELOG_LEVEL) {}
+
+ELOG_LEVEL Printer::getLogLevel() { return ELL_NONE; }
+
 // ---- byte order ----
 
 u16 Byteswap::byteswap(u16 num) { return (u16)(((num & 0xff) << 8) | (num >> 8)); }

@@ -1,12 +1,33 @@
 #ifndef VELMORA_OS_H
 #define VELMORA_OS_H
 
+#include "ILogger.h"
 #include "irrTypes.h"
 
 namespace irr
 {
 namespace os
 {
+
+//! The engine's message printer. Only the form with a text, a hint and a
+//! level does anything: it hands them to the logger in force. The plain
+//! forms and the printer's own output write nothing.
+class Printer
+{
+public:
+    static void print(const c8* message);
+    static void log(const c8* message, ELOG_LEVEL ll = ELL_INFORMATION);
+    static void log(const wchar_t* message, ELOG_LEVEL ll = ELL_INFORMATION);
+    //! To Logger's log(text, hint, level); nothing while there is no logger.
+    static void log(const c8* message, const c8* hint, ELOG_LEVEL ll = ELL_INFORMATION);
+    static void setLogLevel(ELOG_LEVEL ll);
+    //! Always ELL_NONE, whatever the logger's level.
+    static ELOG_LEVEL getLogLevel();
+
+    //! The logger in force: set by the first device, cleared when the
+    //! logger is destroyed. Not owned.
+    static ILogger* Logger;
+};
 
 //! Byte-order reversal.
 class Byteswap
