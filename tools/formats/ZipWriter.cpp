@@ -112,6 +112,9 @@ std::vector<uint8_t> ZipWriter::build(bool centralDirectory) const
     for (const ZipEntry& e : Entries)
     {
         std::vector<uint8_t> payload = e.method == ZipEntry::Deflated ? deflateRaw(e.data) : e.data;
+        payload.resize(payload.size() - std::min(e.cutData, payload.size()));
+        if (e.flipDataByte && !payload.empty())
+            payload[payload.size() / 2] ^= 0xFF;
         HeaderFields h;
         h.flags = e.dataDescriptor ? 8 : 0;
         h.method = e.methodField ? *e.methodField : static_cast<uint16_t>(e.method);
@@ -119,9 +122,6 @@ std::vector<uint8_t> ZipWriter::build(bool centralDirectory) const
         h.compressedSize = e.compressedSizeField ? *e.compressedSizeField : static_cast<uint32_t>(payload.size());
         h.uncompressedSize = e.uncompressedSizeField ? *e.uncompressedSizeField : static_cast<uint32_t>(e.data.size());
 
-        payload.resize(payload.size() - std::min(e.cutData, payload.size()));
-        if (e.flipDataByte && !payload.empty())
-            payload[payload.size() / 2] ^= 0xFF;
 
         const uint32_t offset = static_cast<uint32_t>(out.size());
         put32(out, kLocalSignature);

@@ -33,7 +33,7 @@ struct ZipEntry
     std::optional<uint32_t> compressedSizeField;   //!< value of the compressed-size fields
     std::optional<uint32_t> uncompressedSizeField; //!< value of the uncompressed-size fields
     std::vector<uint8_t> extra;                    //!< extra field of the local header
-    size_t cutData = 0;            //!< bytes dropped from the end of the encoded data
+    size_t cutData = 0;            //!< bytes dropped from the end of the encoded data (sizes follow the cut)
     bool flipDataByte = false;     //!< inverts the middle byte of the encoded data
     bool dataDescriptor = false;   //!< flag bit 3: zero sizes in the local header, descriptor after the data
     bool descriptorSignature = true; //!< the descriptor starts with its optional signature

@@ -72,12 +72,7 @@ long CReadFile::getPos() const
 
 IReadFile* createReadFile(const char* fileName)
 {
-    CReadFile* file = new (MEMHINT_NONE) CReadFile(fileName);
-    if (file && file->isOpen())
-        return file;
-    if (file)
-        file->drop();
-    return 0;
+    return diskfile::keepIfOpen(new (MEMHINT_NONE) CReadFile(fileName));
 }
 
 } // namespace io

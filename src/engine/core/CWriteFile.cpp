@@ -40,12 +40,7 @@ long CWriteFile::getPos() const
 
 IWriteFile* createWriteFile(const char* fileName, bool append)
 {
-    CWriteFile* file = new (MEMHINT_NONE) CWriteFile(fileName, append);
-    if (file && file->isOpen())
-        return file;
-    if (file)
-        file->drop();
-    return 0;
+    return diskfile::keepIfOpen(new (MEMHINT_NONE) CWriteFile(fileName, append));
 }
 
 } // namespace io

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "diskFile.h"
 #include "zipLog.h"
 #include "irrMemHint.h"
 
@@ -367,12 +368,7 @@ CUnZipReader::CUnZipReader(IFileSystem* parent, const char* basename, bool ignor
 IReadFile* CUnZipReader::openFile(const char* name)
 {
     const std::string real = Base + (name ? name : "");
-    CUnzipReadFile* file = new (MEMHINT_NONE) CUnzipReadFile(real.c_str(), name);
-    if (file && file->isOpen())
-        return file;
-    if (file)
-        file->drop();
-    return 0;
+    return diskfile::keepIfOpen(new (MEMHINT_NONE) CUnzipReadFile(real.c_str(), name));
 }
 
 int CUnZipReader::findFile(const char* name)

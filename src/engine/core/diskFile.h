@@ -20,6 +20,17 @@ bool seek(FILE* file, long pos, bool relative);
 //! The standard position query; -1 for a closed file.
 long tell(FILE* file);
 
+//! Hands out a newly made disk file only when it opened; otherwise drops it.
+template <class T>
+T* keepIfOpen(T* file)
+{
+    if (file && file->isOpen())
+        return file;
+    if (file)
+        file->drop();
+    return 0;
+}
+
 } // namespace diskfile
 } // namespace io
 } // namespace irr
