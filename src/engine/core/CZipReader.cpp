@@ -214,6 +214,8 @@ void CZipReader::loadCentralDirectory()
             at += kCentralHeaderSize + get16(rec + 28) + get16(rec + 30) + get16(rec + 32);
         }
     }
+    std::sort(Central.begin(), Central.end(),
+              [](const CentralSizes& a, const CentralSizes& b) { return a.headerPos < b.headerPos; });
     File->seek(savedPos, false);
 }
 
@@ -221,15 +223,14 @@ bool CZipReader::findCentralSizes(long headerPos, SZipFileDataHeader& header)
 {
     if (!CentralLoaded)
         loadCentralDirectory();
-    for (const CentralSizes& c : Central)
-        if (c.headerPos == headerPos)
-        {
-            header.CRC32 = c.crc;
-            header.CompressedSize = c.compressedSize;
-            header.UncompressedSize = c.uncompressedSize;
-            return true;
-        }
-    return false;
+    auto it = std::lower_bound(Central.begin(), Central.end(), headerPos,
+                               [](const CentralSizes& c, long pos) { return c.headerPos < pos; });
+    if (it == Central.end() || it->headerPos != headerPos)
+        return false;
+    header.CRC32 = it->crc;
+    header.CompressedSize = it->compressedSize;
+    header.UncompressedSize = it->uncompressedSize;
+    return true;
 }
 
 int CZipReader::findFile(const char* name)
