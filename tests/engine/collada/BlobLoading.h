@@ -3,6 +3,7 @@
 
 // Loads writer-made blobs through both forms of res::File for the tests.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -17,10 +18,11 @@ namespace blobtest
 class MemoryReader : public irr::res::FileReader
 {
 public:
-    explicit MemoryReader(std::vector<uint8_t> bytes, long size = -1)
-        : Bytes(std::move(bytes)), Size(size < 0 ? static_cast<long>(Bytes.size()) : size)
+    explicit MemoryReader(std::vector<uint8_t> bytes)
+        : Bytes(std::move(bytes)), Size(static_cast<long>(Bytes.size()))
     {
     }
+    MemoryReader(std::vector<uint8_t> bytes, long size) : Bytes(std::move(bytes)), Size(size) {}
     int read(void* buffer, unsigned size) override
     {
         const size_t n = std::min<size_t>(size, Bytes.size() - Pos);
@@ -71,9 +73,9 @@ struct InPlace
 //! A blob read through a reader; the image is released like its owner does.
 struct Read
 {
-    explicit Read(const std::vector<uint8_t>& bytes, long size = -1)
+    explicit Read(const std::vector<uint8_t>& bytes)
     {
-        MemoryReader reader(bytes, size);
+        MemoryReader reader(bytes);
         result = blob.Init(&reader);
     }
     ~Read() { delete[] blob.data; }
