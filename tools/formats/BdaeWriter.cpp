@@ -133,6 +133,63 @@ BdaeWriter::Record BdaeWriter::root()
     return RootRecord;
 }
 
+BdaeWriter::Record BdaeWriter::library(uint32_t rootField, uint32_t count)
+{
+    static const struct
+    {
+        uint32_t field, stride;
+    } strides[] = {
+        {bdae::Root::Animations, bdae::Size::Animation},
+        {bdae::Root::Clips, bdae::Size::AnimationClip},
+        {bdae::Root::Cameras, bdae::Size::Camera},
+        {bdae::Root::Lights, bdae::Size::Light},
+        {bdae::Root::Images, bdae::Size::Image},
+        {bdae::Root::Effects, bdae::Size::Effect},
+        {bdae::Root::Materials, bdae::Size::Material},
+        {bdae::Root::Geometries, bdae::Size::Geometry},
+        {bdae::Root::Controllers, bdae::Size::Controller},
+        {bdae::Root::Emitters, bdae::Size::Emitter},
+        {bdae::Root::Forces, bdae::Size::Force},
+        {bdae::Root::VisualScenes, bdae::Size::VisualScene},
+        {bdae::Root::Scene, bdae::Size::Instance},
+    };
+    for (const auto& s : strides)
+        if (s.field == rootField)
+            return root().vec(rootField, count, s.stride);
+    throw std::invalid_argument("BdaeWriter: not a library field of the root");
+}
+
+BdaeWriter::Record BdaeWriter::nodes(const Record& owner, uint32_t field,
+                                     std::initializer_list<const char*> uids)
+{
+    Record list = owner.vec(field, static_cast<uint32_t>(uids.size()), bdae::Size::Node);
+    uint32_t i = 0;
+    for (const char* uid : uids)
+    {
+        list[i++]
+            .str(bdae::Node::Uid, uid)
+            .str(bdae::Node::Name, uid)
+            .f32s(bdae::Node::Rotation, {0, 0, 0, 1})
+            .f32s(bdae::Node::Scale, {1, 1, 1});
+    }
+    return list;
+}
+
+BdaeWriter::Record BdaeWriter::instance(const Record& entry, int32_t type, const char* url)
+{
+    uint32_t size = bdae::Size::InstancePlain;
+    if (type == bdae::Instance::Geometry)
+        size = bdae::Size::InstanceGeometry;
+    else if (type == bdae::Instance::Controller)
+        size = bdae::Size::InstanceController;
+    else if (type == bdae::Instance::Emitter)
+        size = bdae::Size::InstanceEmitter;
+    Record record = add(size);
+    record.str(bdae::Instance::Url, url);
+    entry.s32(bdae::Instance::Type, type).ptr(bdae::Instance::Record, record);
+    return record;
+}
+
 void BdaeWriter::setRoot(const Record& r) { RootRecord = r; }
 
 BdaeWriter::Record BdaeWriter::add(uint32_t size, uint32_t count)

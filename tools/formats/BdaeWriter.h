@@ -7,10 +7,11 @@
 // relocation table (null ones are 0 and not listed), index words are not.
 //
 //   formats::BdaeWriter w;
-//   auto scenes = w.root().vec(bdae::Root::VisualScenes, 1, bdae::Size::VisualScene);
-//   scenes.str(0, "scene");
-//   auto node = scenes.vec(8, 1, bdae::Size::Node);
-//   node.str(0, "uid").f32s(0x0c, {1, 2, 3});
+//   auto scene = w.library(bdae::Root::VisualScenes, 1).str(bdae::VisualScene::Id, "vs");
+//   auto node = w.nodes(scene, bdae::VisualScene::Nodes, {"uid"});
+//   node.f32s(bdae::Node::Position, {1, 2, 3});
+//   w.instance(w.root().vec(bdae::Root::Scene, 1, bdae::Size::Instance),
+//              bdae::Instance::VisualScene, "#vs");
 //   std::vector<uint8_t> file = w.bytes();
 
 #include <cstdint>
@@ -90,6 +91,67 @@ enum : uint32_t
 };
 }
 
+// Fields of the other records (byte offsets). A vector field is {count,
+// pointer}: pass its offset to Record::vec.
+namespace VisualScene { enum : uint32_t { Id = 0, Name = 4, Nodes = 8 }; }
+namespace Node
+{
+enum : uint32_t
+{
+    Uid = 0x00, Name = 0x04, ScopeId = 0x08, Position = 0x0c, Rotation = 0x18, Scale = 0x28,
+    Children = 0x34, Instances = 0x3c, UserProperty = 0x44
+};
+}
+//! SInstance entries {type, record}; the type codes, and the words every
+//! instance record begins with.
+namespace Instance
+{
+enum : uint32_t { Type = 0, Record = 4 };
+enum : int32_t
+{
+    Camera = 1, Controller = 2, Geometry = 3, Light = 4, VisualScene = 6, Emitter = 9, Force = 10
+};
+enum : uint32_t { File = 0, Url = 4, Materials = 12, RenderingLayer = 20, Forces = 24 };
+}
+namespace InstanceMaterial { enum : uint32_t { File = 0, Url = 4, Index = 8 }; }
+namespace AnimationClip { enum : uint32_t { Name = 0, Start = 4, End = 8 }; }
+namespace Animation { enum : uint32_t { Id = 0, Sources = 0x04, Samplers = 0x0c, Channels = 0x14 }; }
+namespace Source { enum : uint32_t { Count = 4, Data = 8 }; }
+namespace Sampler { enum : uint32_t { Interpolation = 0, KeyTimes = 4, KeyValues = 8, Optional = 12 }; }
+namespace Channel { enum : uint32_t { Target = 4, Type = 8, SubIndex = 12 }; }
+namespace Camera { enum : uint32_t { Id = 0, Orthographic = 4, XFov = 8, Aspect = 12, Target = 24 }; }
+namespace Light { enum : uint32_t { Id = 0, Kind = 8, Color = 12, Intensity = 16, Parameters = 20 }; }
+namespace Image { enum : uint32_t { Id = 0, FileName = 8, Animated = 12, ImageList = 16 }; }
+namespace Effect
+{
+enum : uint32_t
+{
+    Id = 0, Ambient = 8, Diffuse = 16, Specular = 24, Shininess = 32, Fourth = 36, Transparent = 48,
+    Transparency = 56, Emission = 64, DoubleSided = 68, Samplers = 72, Surfaces = 80
+};
+}
+namespace Material
+{
+enum : uint32_t
+{
+    Id = 0, Effect = 24, Additive = 28, Color = 32, Image0 = 36, Image1 = 40, Parameter = 44,
+    Transparent = 48, BackFaceCulling = 56, FrontFaceCulling = 60
+};
+}
+namespace Geometry { enum : uint32_t { Id = 0x00, Mesh = 0x08, Buffers = 0x14, Box = 0x1c }; }
+namespace Mesh { enum : uint32_t { Layout = 0, VertexCount = 4, Data = 8 }; }
+namespace MeshSource { enum : uint32_t { Type = 0, Count = 4, Data = 8 }; }
+namespace MeshBuffer
+{
+enum : uint32_t
+{
+    Position = 0x0c, Normal = 0x0d, TexCoord0 = 0x10, TexCoord1 = 0x13, Color0 = 0x16,
+    IndexCount = 0x18, Indices = 0x1c, Box = 0x20
+};
+}
+namespace Controller { enum : uint32_t { Type = 0, Id = 4, Data = 8 }; }
+namespace Force { enum : uint32_t { Id = 0, Type = 8 }; }
+
 //! The version text the engine expects.
 constexpr const char* Version = "0,0,0,233";
 } // namespace bdae
@@ -154,6 +216,16 @@ public:
     Record root();
     //! count zeroed, 4-byte aligned elements of size bytes.
     Record add(uint32_t size, uint32_t count = 1);
+    //! The library at a field of the root (bdae::Root): count records of its
+    //! kind.
+    Record library(uint32_t rootField, uint32_t count);
+    //! The node vector at field of owner (a visual scene's nodes, a node's
+    //! children): one node per uid, named like it, with the identity rotation
+    //! and unit scale.
+    Record nodes(const Record& owner, uint32_t field, std::initializer_list<const char*> uids);
+    //! An instance list entry of type referring to a new instance record of
+    //! that type's size, whose url is written; returns the instance record.
+    Record instance(const Record& entry, int32_t type, const char* url);
     //! A NUL-terminated copy of text.
     Record string(const char* text);
     //! Refers the header's root field to another record (null: no root).

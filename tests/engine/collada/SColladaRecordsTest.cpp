@@ -57,6 +57,93 @@ static_assert(bdae::Root::Images == offsetof(SCollada, images), "");
 static_assert(bdae::Root::Geometries == offsetof(SCollada, geometries), "");
 static_assert(bdae::Root::Scene == offsetof(SCollada, scene), "");
 
+#define FIELD_AT(constant, T, field) static_assert(bdae::constant == offsetof(T, field), #constant)
+FIELD_AT(VisualScene::Name, SVisualScene, name);
+FIELD_AT(VisualScene::Nodes, SVisualScene, nodes);
+FIELD_AT(Node::ScopeId, SNode, scopeId);
+FIELD_AT(Node::Position, SNode, position);
+FIELD_AT(Node::Rotation, SNode, rotation);
+FIELD_AT(Node::Scale, SNode, scale);
+FIELD_AT(Node::Children, SNode, children);
+FIELD_AT(Node::Instances, SNode, instances);
+FIELD_AT(Node::UserProperty, SNode, userProperty);
+FIELD_AT(Instance::Record, SInstance, record);
+FIELD_AT(Instance::Url, SInstanceGeometry, url);
+FIELD_AT(Instance::Materials, SInstanceGeometry, materials);
+FIELD_AT(Instance::RenderingLayer, SInstanceController, renderingLayer);
+FIELD_AT(Instance::Forces, SInstanceEmitter, forces);
+FIELD_AT(InstanceMaterial::Url, SInstanceMaterial, url);
+FIELD_AT(InstanceMaterial::Index, SInstanceMaterial, materialIndex);
+FIELD_AT(AnimationClip::End, SAnimationClip, end);
+FIELD_AT(Animation::Sources, SAnimation, sources);
+FIELD_AT(Animation::Samplers, SAnimation, samplers);
+FIELD_AT(Animation::Channels, SAnimation, channels);
+FIELD_AT(Source::Count, SSource, count);
+FIELD_AT(Source::Data, SSource, data);
+FIELD_AT(Sampler::KeyTimes, SSampler, keyTimes);
+FIELD_AT(Sampler::KeyValues, SSampler, keyValues);
+FIELD_AT(Sampler::Optional, SSampler, optionalSources);
+FIELD_AT(Channel::Target, SChannel, target);
+FIELD_AT(Channel::Type, SChannel, type);
+FIELD_AT(Channel::SubIndex, SChannel, subIndex);
+FIELD_AT(Camera::Orthographic, SCamera, orthographic);
+FIELD_AT(Camera::XFov, SCamera, xfov);
+FIELD_AT(Camera::Aspect, SCamera, aspect);
+FIELD_AT(Camera::Target, SCamera, target);
+FIELD_AT(Light::Kind, SLight, kind);
+FIELD_AT(Light::Color, SLight, color);
+FIELD_AT(Light::Intensity, SLight, intensity);
+FIELD_AT(Light::Parameters, SLight, parameters);
+FIELD_AT(Image::FileName, SImage, fileName);
+FIELD_AT(Image::Animated, SImage, animated);
+FIELD_AT(Image::ImageList, SImage, imageList);
+FIELD_AT(Effect::Ambient, SEffect, ambient);
+FIELD_AT(Effect::Diffuse, SEffect, diffuse);
+FIELD_AT(Effect::Specular, SEffect, specular);
+FIELD_AT(Effect::Shininess, SEffect, shininess);
+FIELD_AT(Effect::Fourth, SEffect, fourth);
+FIELD_AT(Effect::Transparent, SEffect, transparent);
+FIELD_AT(Effect::Transparency, SEffect, transparency);
+FIELD_AT(Effect::Emission, SEffect, emission);
+FIELD_AT(Effect::DoubleSided, SEffect, doubleSided);
+FIELD_AT(Effect::Samplers, SEffect, samplers);
+FIELD_AT(Effect::Surfaces, SEffect, surfaces);
+FIELD_AT(Material::Effect, SMaterial, effect);
+FIELD_AT(Material::Additive, SMaterial, additive);
+FIELD_AT(Material::Color, SMaterial, color);
+FIELD_AT(Material::Image0, SMaterial, image0);
+FIELD_AT(Material::Image1, SMaterial, image1);
+FIELD_AT(Material::Parameter, SMaterial, parameter);
+FIELD_AT(Material::Transparent, SMaterial, transparent);
+FIELD_AT(Material::BackFaceCulling, SMaterial, backFaceCulling);
+FIELD_AT(Material::FrontFaceCulling, SMaterial, frontFaceCulling);
+FIELD_AT(Geometry::Mesh, SGeometry, mesh);
+FIELD_AT(Geometry::Buffers, SGeometry, buffers);
+FIELD_AT(Geometry::Box, SGeometry, box);
+FIELD_AT(Mesh::VertexCount, SMesh, vertexCount);
+FIELD_AT(Mesh::Data, SMesh, data);
+FIELD_AT(MeshSource::Count, SMeshSource, count);
+FIELD_AT(MeshSource::Data, SMeshSource, data);
+FIELD_AT(MeshBuffer::Position, SMeshBuffer, position);
+FIELD_AT(MeshBuffer::Normal, SMeshBuffer, normal);
+FIELD_AT(MeshBuffer::TexCoord0, SMeshBuffer, texCoord0);
+FIELD_AT(MeshBuffer::TexCoord1, SMeshBuffer, texCoord1);
+FIELD_AT(MeshBuffer::Color0, SMeshBuffer, color0);
+FIELD_AT(MeshBuffer::IndexCount, SMeshBuffer, indexCount);
+FIELD_AT(MeshBuffer::Indices, SMeshBuffer, indices);
+FIELD_AT(MeshBuffer::Box, SMeshBuffer, box);
+FIELD_AT(Controller::Id, SController, id);
+FIELD_AT(Controller::Data, SController, data);
+FIELD_AT(Force::Type, SForce, type);
+#undef FIELD_AT
+static_assert(int(bdae::Instance::Camera) == EIT_CAMERA && int(bdae::Instance::Light) == EIT_LIGHT &&
+                  int(bdae::Instance::Geometry) == EIT_GEOMETRY &&
+                  int(bdae::Instance::Emitter) == EIT_EMITTER &&
+                  int(bdae::Instance::VisualScene) == EIT_VISUAL_SCENE &&
+                  int(bdae::Instance::Force) == EIT_FORCE &&
+                  int(bdae::Instance::Controller) == EIT_CONTROLLER,
+              "instance type codes");
+
 namespace
 {
 
@@ -523,4 +610,40 @@ TEST(SColladaRecords, EmptyLibrariesHaveNoElements)
     EXPECT_TRUE(root.geometries.empty());
     EXPECT_EQ(root.geometries.data.get(), nullptr);
     EXPECT_TRUE(read.blob.contains(root.geometries));
+}
+
+TEST(SColladaRecords, SmallSceneInAFewLines)
+{
+    BdaeWriter w;
+    w.instance(w.library(bdae::Root::Scene, 1), bdae::Instance::VisualScene, "#vs");
+    Rec vs = w.library(bdae::Root::VisualScenes, 1).str(bdae::VisualScene::Id, "vs");
+    Rec node = w.nodes(vs, bdae::VisualScene::Nodes, {"box"}).f32s(bdae::Node::Position, {0, 1, 0});
+    Rec inst = w.instance(node.vec(bdae::Node::Instances, 1, bdae::Size::Instance),
+                          bdae::Instance::Geometry, "#geo");
+    inst.vec(bdae::Instance::Materials, 1, bdae::Size::InstanceMaterial);
+    Rec geo = w.library(bdae::Root::Geometries, 1).str(bdae::Geometry::Id, "geo");
+    Rec src = w.add(bdae::Size::MeshSource).s32(bdae::MeshSource::Type, 6).s32(bdae::MeshSource::Count, 9);
+    src.ptr(bdae::MeshSource::Data, w.add(4, 9).f32s(0, {0, 0, 0, 1, 0, 0, 0, 1, 0}));
+    geo.ptr(bdae::Geometry::Mesh + bdae::Mesh::Data, src);
+    Rec buf = geo.vec(bdae::Geometry::Buffers, 1, bdae::Size::MeshBuffer).u32(bdae::MeshBuffer::IndexCount, 3);
+    buf.s8(bdae::MeshBuffer::Normal, -1).s8(bdae::MeshBuffer::TexCoord0, -1).s8(bdae::MeshBuffer::Color0, -1);
+    buf.ptr(bdae::MeshBuffer::Indices, w.add(6).u16(2, 1).u16(4, 2));
+    w.library(bdae::Root::Materials, 1).str(bdae::Material::Id, "mat");
+
+    blobtest::Read read(w.bytes());
+    ASSERT_EQ(read.result, 0);
+    SCollada& root = *read.blob.getRoot<SCollada>();
+    EXPECT_STREQ(root.scene[0].as<SInstanceVisualScene>()->url.c_str(), "#vs");
+    SNode& n = root.visualScenes[0].nodes[0];
+    EXPECT_STREQ(n.name.c_str(), "box");
+    EXPECT_FLOAT_EQ(n.rotation[3], 1.f);
+    EXPECT_FLOAT_EQ(n.scale[2], 1.f);
+    EXPECT_FLOAT_EQ(n.position[1], 1.f);
+    SInstanceGeometry& g = *n.instances[0].as<SInstanceGeometry>();
+    EXPECT_STREQ(g.url.c_str(), "#geo");
+    EXPECT_EQ(g.materials.size(), 1);
+    SGeometry& geometry = root.geometries[0];
+    EXPECT_FLOAT_EQ(geometry.mesh.sources()[0].data.as<f32>()[7], 1.f);
+    EXPECT_EQ(geometry.buffers[0].indices[2], 2);
+    EXPECT_STREQ(root.materials[0].id.c_str(), "mat");
 }
