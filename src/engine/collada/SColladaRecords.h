@@ -11,7 +11,10 @@
 #include <cstddef>
 
 #include "ResFile.h"
+#include "aabbox3d.h"
 #include "irrTypes.h"
+#include "quaternion.h"
+#include "vector3d.h"
 
 namespace irr
 {
@@ -50,13 +53,6 @@ enum E_FORCE_TYPE
 struct SColorBytes
 {
     u8 r, g, b, a;
-};
-
-//! min x, y, z, then max x, y, z.
-struct SBoundingBox
-{
-    f32 minEdge[3];
-    f32 maxEdge[3];
 };
 
 // ---------------------------------------------------------------- animation
@@ -279,8 +275,8 @@ struct SMeshSource
 
 struct SMeshQuantization
 {
-    f32 scale[3];
-    f32 offset[3];
+    core::vector3df scale;
+    core::vector3df offset;
 };
 
 struct SMeshVertexBlock
@@ -316,7 +312,7 @@ struct SMeshBuffer
     u8 reserved4;
     u32 indexCount;
     res::ptr<u16> indices;
-    SBoundingBox box;
+    core::aabbox3df box;
 };
 
 struct SGeometry
@@ -325,7 +321,7 @@ struct SGeometry
     u32 reserved;
     SMesh mesh;
     res::vector<SMeshBuffer> buffers;
-    SBoundingBox box;
+    core::aabbox3df box;
 };
 
 // --------------------------------------------------------- controllers
@@ -345,7 +341,7 @@ struct SSkin
     res::vector<f32> weights;
     res::vector<u8> influenceCounts;
     res::vector<SSkinPair> pairs;
-    res::vector<SBoundingBox> jointBoxes;
+    res::vector<core::aabbox3df> jointBoxes;
 };
 
 struct SMorph
@@ -482,9 +478,9 @@ struct SNode
     res::String uid;
     res::String name;
     res::String scopeId;
-    f32 position[3];
-    f32 rotation[4]; // quaternion x, y, z, w
-    f32 scale[3];
+    core::vector3df position;
+    core::quaternion rotation;
+    core::vector3df scale;
     res::vector<SNode> children;
     res::vector<SInstance> instances;
     res::ptr<SUserProperty> userProperty;
@@ -523,6 +519,9 @@ struct SCollada
 #define VELMORA_RECORD_AT(T, field, at) \
     static_assert(offsetof(T, field) == (at), #T "::" #field " is not at " #at)
 
+static_assert(sizeof(core::vector3df) == 12 && sizeof(core::quaternion) == 16 &&
+                  sizeof(core::aabbox3df) == 24,
+              "math types as stored");
 static_assert(sizeof(res::ptr<void>) == 4 && sizeof(res::String) == 4, "slot size");
 static_assert(sizeof(res::vector<int>) == 8, "vector size");
 static_assert(sizeof(res::SHeader) == 32, "header size");

@@ -58,7 +58,7 @@ void expectSmallScene(const res::File& f)
     EXPECT_STREQ(first.uid.c_str(), "root-uid");
     EXPECT_STREQ(first.name.c_str(), "first");
     EXPECT_EQ(first.scopeId.get(), nullptr);
-    EXPECT_FLOAT_EQ(first.position[1], -2.0f);
+    EXPECT_FLOAT_EQ(first.position.Y, -2.0f);
     ASSERT_EQ(first.children.size(), 1);
     EXPECT_STREQ(first.children[0].uid.c_str(), "child-uid");
     ASSERT_NE(first.userProperty.get(), nullptr);

@@ -372,8 +372,8 @@ const Case kCases[] = {
      [](SCollada& root) {
          SGeometry& g = root.geometries[0];
          EXPECT_STREQ(g.id.c_str(), "geo");
-         EXPECT_FLOAT_EQ(g.box.minEdge[2], -3.f);
-         EXPECT_FLOAT_EQ(g.box.maxEdge[1], 2.f);
+         EXPECT_FLOAT_EQ(g.box.MinEdge.Z, -3.f);
+         EXPECT_FLOAT_EQ(g.box.MaxEdge.Y, 2.f);
          EXPECT_EQ(g.mesh.layout, 0);
          SMeshSource& s = g.mesh.sources()[0];
          EXPECT_EQ(s.type, 6);
@@ -386,7 +386,7 @@ const Case kCases[] = {
          EXPECT_EQ(b.color0, -1);
          EXPECT_EQ(b.indexCount, 3u);
          EXPECT_EQ(b.indices[2], 2);
-         EXPECT_FLOAT_EQ(b.box.maxEdge[1], 1.f);
+         EXPECT_FLOAT_EQ(b.box.MaxEdge.Y, 1.f);
      }},
     {"geometry with an interleaved block",
      [](BdaeWriter& w, const Rec& root) {
@@ -411,7 +411,7 @@ const Case kCases[] = {
          EXPECT_EQ(b.offsets[1], 12u);
          EXPECT_EQ(b.types[0], 2);
          ASSERT_EQ(b.quantization.size(), 2);
-         EXPECT_FLOAT_EQ(b.quantization[0]->offset[2], 3.f);
+         EXPECT_FLOAT_EQ(b.quantization[0]->offset.Z, 3.f);
          EXPECT_EQ(b.quantization[1].get(), nullptr);
          EXPECT_EQ(b.vertices[0], 7);
          EXPECT_EQ(b.vertices[12], 255);
@@ -445,7 +445,7 @@ const Case kCases[] = {
          EXPECT_EQ(s.influenceCounts[0], 2);
          EXPECT_EQ(s.pairs[1].joint, 1);
          EXPECT_EQ(s.pairs[1].weight, 1);
-         EXPECT_FLOAT_EQ(s.jointBoxes[0].maxEdge[0], 1.f);
+         EXPECT_FLOAT_EQ(s.jointBoxes[0].MaxEdge.X, 1.f);
      }},
     {"morph controller",
      [](BdaeWriter& w, const Rec& root) {
@@ -525,9 +525,9 @@ const Case kCases[] = {
          EXPECT_STREQ(vs.name.c_str(), "Visual");
          SNode& n = vs.nodes[0];
          EXPECT_STREQ(n.scopeId.c_str(), "scope");
-         EXPECT_FLOAT_EQ(n.position[2], 3.f);
-         EXPECT_FLOAT_EQ(n.rotation[3], 0.8f);
-         EXPECT_FLOAT_EQ(n.scale[0], 2.f);
+         EXPECT_FLOAT_EQ(n.position.Z, 3.f);
+         EXPECT_FLOAT_EQ(n.rotation.W, 0.8f);
+         EXPECT_FLOAT_EQ(n.scale.X, 2.f);
          EXPECT_STREQ(n.children[0].uid.c_str(), "child");
          EXPECT_EQ(n.children[0].instances.size(), 0);
          EXPECT_STREQ(n.userProperty->text.c_str(), "prop=1");
@@ -636,9 +636,9 @@ TEST(SColladaRecords, SmallSceneInAFewLines)
     EXPECT_STREQ(root.scene[0].as<SInstanceVisualScene>()->url.c_str(), "#vs");
     SNode& n = root.visualScenes[0].nodes[0];
     EXPECT_STREQ(n.name.c_str(), "box");
-    EXPECT_FLOAT_EQ(n.rotation[3], 1.f);
-    EXPECT_FLOAT_EQ(n.scale[2], 1.f);
-    EXPECT_FLOAT_EQ(n.position[1], 1.f);
+    EXPECT_FLOAT_EQ(n.rotation.W, 1.f);
+    EXPECT_FLOAT_EQ(n.scale.Z, 1.f);
+    EXPECT_FLOAT_EQ(n.position.Y, 1.f);
     SInstanceGeometry& g = *n.instances[0].as<SInstanceGeometry>();
     EXPECT_STREQ(g.url.c_str(), "#geo");
     EXPECT_EQ(g.materials.size(), 1);
