@@ -181,8 +181,9 @@ struct SLight
 
 // -------------------------------------------------- images and materials
 
-//! The 32-bit word of an animated image list: the key times, one texture
-//! handle per frame and the frame file names are its first three sources.
+//! An animated image's list record: the first three sources of its animation
+//! hold the key times, one texture handle per frame (written by the load
+//! pass) and the frame file names.
 struct SImageList
 {
     u32 reserved;
