@@ -1,0 +1,44 @@
+#ifndef VELMORA_E_DRIVER_FEATURES_H
+#define VELMORA_E_DRIVER_FEATURES_H
+
+namespace irr
+{
+namespace video
+{
+
+//! Features a driver may offer; the base driver keeps one switch per value.
+enum E_VIDEO_DRIVER_FEATURE
+{
+    EVDF_RENDER_TO_TARGET = 0,
+    EVDF_HARDWARE_TL,
+    EVDF_MULTITEXTURE,
+    EVDF_BILINEAR_FILTER,
+    EVDF_MIP_MAP,
+    EVDF_MIP_MAP_AUTO_UPDATE,
+    EVDF_STENCIL_BUFFER,
+    EVDF_VERTEX_SHADER_1_1,
+    EVDF_VERTEX_SHADER_2_0,
+    EVDF_VERTEX_SHADER_3_0,
+    EVDF_PIXEL_SHADER_1_1,
+    EVDF_PIXEL_SHADER_1_2,
+    EVDF_PIXEL_SHADER_1_3,
+    EVDF_PIXEL_SHADER_1_4,
+    EVDF_PIXEL_SHADER_2_0,
+    EVDF_PIXEL_SHADER_3_0,
+    EVDF_ARB_VERTEX_PROGRAM_1,
+    EVDF_ARB_FRAGMENT_PROGRAM_1,
+    EVDF_ARB_GLSL,
+    EVDF_HLSL,
+    EVDF_TEXTURE_NSQUARE,
+    EVDF_TEXTURE_NPOT,
+    EVDF_FRAMEBUFFER_OBJECT,
+    EVDF_VERTEX_BUFFER_OBJECT,
+
+    //! Number of features; not a feature.
+    EVDF_COUNT
+};
+
+} // namespace video
+} // namespace irr
+
+#endif
