@@ -96,8 +96,13 @@ TEST_F(FileSystemArchives, AnArchiveInsideAnArchiveMounts)
 
 TEST_F(FileSystemArchives, AMissingArchiveMountsNothing)
 {
+    filetest::LogRecorder log;
     EXPECT_FALSE(Fs.addZipFileArchive("missing.bar", true, true));
+    ASSERT_EQ(log.seen().size(), 1u);
+    EXPECT_EQ(log.seen()[0].text, "Could not open file. Zipfile not added: missing.bar");
+    EXPECT_EQ(log.seen()[0].level, irr::ELL_ERROR);
     EXPECT_EQ(open("level_1_1.bdae"), "from disk");
+    EXPECT_FALSE(Fs.existFile("data/level_1_1.bdae"));
 }
 
 TEST_F(FileSystemArchives, FolderReaderOpensBelowItsBase)
@@ -121,5 +126,49 @@ TEST_F(FileSystemArchives, FolderReaderOpensBelowItsBase)
     // A trailing slash is kept, and a doubled slash still opens.
     irr::io::CUnZipReader slashed(&Fs, "media/", false, false);
     EXPECT_EQ(slashed.findFile("a.txt"), 1);
+}
+TEST(FileSystemNames, DirectoryAndBaseName)
+{
+    CFileSystem fs;
+    struct Case
+    {
+        const char* name;
+        const char* dir;
+        const char* baseKept;
+        const char* baseCut;
+    } cases[] = {
+        {"a/b/c.tga", "a/b", "c.tga", "c"},
+        {"c.tga", ".", "c.tga", "c"},
+        {"/c.tga", "", "c.tga", "c"},
+        {"a\\b\\c.tar.gz", "a\\b", "c.tar.gz", "c.tar"},
+        {"a/b\\c", "a/b", "c", "c"},
+        {"a\\b/c", "a\\b", "c", "c"},
+        {"dir.v2/file", "dir.v2", "file", "file"},
+        {"folder/", "folder", "", ""},
+        {"", ".", "", ""},
+        {".hidden", ".", ".hidden", ""},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_STREQ(fs.getFileDir(c.name).c_str(), c.dir) << c.name;
+        EXPECT_STREQ(fs.getFileBasename(c.name, true).c_str(), c.baseKept) << c.name;
+        EXPECT_STREQ(fs.getFileBasename(c.name, false).c_str(), c.baseCut) << c.name;
+    }
+}
+
+TEST(FileSystemNames, AbsolutePathsResolveAgainstTheProcessFolder)
+{
+    filetest::WorkingFolderGuard guard;
+    filetest::TempFolder temp;
+    temp.write("sub/x.txt", "x");
+    CFileSystem fs;
+    ASSERT_TRUE(fs.changeWorkingDirectoryTo((temp / "sub").c_str()));
+    const std::string real = std::filesystem::canonical(temp / "sub/x.txt").string();
+    EXPECT_STREQ(fs.getAbsolutePath("x.txt").c_str(), real.c_str());
+    EXPECT_STREQ(fs.getAbsolutePath("../sub/./x.txt").c_str(), real.c_str());
+    // A name that does not resolve (one inside an archive) comes back unchanged.
+    EXPECT_STREQ(fs.getAbsolutePath("textures/rock.tga").c_str(), "textures/rock.tga");
+    irr::core::stringc name("x.txt");
+    EXPECT_TRUE(fs.existFile(name));
 }
 } // namespace

@@ -12,8 +12,39 @@
 #include <string>
 #include <vector>
 
+#include "CLogger.h"
+#include "IEventReceiver.h"
+#include "os.h"
+
 namespace filetest
 {
+
+//! Installs a logger for the test's lifetime and records the log events it posts.
+class LogRecorder : public irr::IEventReceiver
+{
+public:
+    struct Entry
+    {
+        std::string text;
+        irr::ELOG_LEVEL level;
+    };
+
+    LogRecorder() : Logger(this) { irr::os::Printer::Logger = &Logger; }
+    ~LogRecorder() { irr::os::Printer::Logger = 0; }
+
+    bool OnEvent(const irr::SEvent& e) override
+    {
+        if (e.EventType == irr::EET_LOG_TEXT_EVENT)
+            Seen.push_back({e.LogEvent.Text, e.LogEvent.Level});
+        return false;
+    }
+    const std::vector<Entry>& seen() const { return Seen; }
+    void clear() { Seen.clear(); }
+
+private:
+    std::vector<Entry> Seen;
+    irr::CLogger Logger;
+};
 
 class TempFolder
 {
