@@ -304,7 +304,7 @@ TEST(ZipReader, DataDescriptorSizesComeFromTheCentralDirectory)
     EXPECT_EQ(without.read("last.bin"), "<null>");
 }
 
-std::string pythonZip(const filetest::TempFolder& temp)
+std::string pythonZip(const velmora::testing::TempFolder& temp)
 {
     const std::string script =
         "import sys, zipfile\n"
@@ -313,9 +313,9 @@ std::string pythonZip(const filetest::TempFolder& temp)
         "    z.writestr('Data/Level_1_1.BDAE', data, zipfile.ZIP_DEFLATED)\n"
         "    z.writestr('readme.txt', b'hello from python', zipfile.ZIP_STORED)\n"
         "    z.writestr(zipfile.ZipInfo('empty/'), b'')\n";
-    temp.write("make.py", script);
-    const std::string out = temp / "python.zip";
-    const std::string cmd = "python3 " + (temp / "make.py") + " " + out + " 2>/dev/null";
+    filetest::write(temp, "make.py", script);
+    const std::string out = temp.file("python.zip");
+    const std::string cmd = "python3 " + temp.file("make.py") + " " + out + " 2>/dev/null";
     return std::system(cmd.c_str()) == 0 ? out : std::string();
 }
 
@@ -323,7 +323,7 @@ TEST(ZipReader, ArchivesOfAnotherToolReadTheSame)
 {
     if (std::system("python3 -c 'import zipfile' >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "python3 with zipfile is not available";
-    filetest::TempFolder temp;
+    velmora::testing::TempFolder temp;
     const std::string path = pythonZip(temp);
     ASSERT_FALSE(path.empty());
 
@@ -335,7 +335,7 @@ TEST(ZipReader, ArchivesOfAnotherToolReadTheSame)
     w.add("readme.txt", std::string("hello from python"));
     w.add("empty/", Bytes());
 
-    const std::string theirs = temp.read("python.zip");
+    const std::string theirs = filetest::read(temp, "python.zip");
     Archive python(Bytes(theirs.begin(), theirs.end()));
     Archive ours(w.build());
     EXPECT_EQ(python->getFileCount(), ours->getFileCount());
