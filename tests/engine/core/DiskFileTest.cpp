@@ -144,6 +144,14 @@ TEST_F(DiskFile, OverlongFoldersAndPathsAreRefused)
     EXPECT_EQ(Fs.createAndWriteFile(tooLong.c_str()), nullptr);
     EXPECT_EQ(CFileSystem::open(std::string(5000, 'q').c_str(), "rb"), nullptr);
     EXPECT_FALSE(Fs.changeWorkingDirectoryTo(0));
+
+    // A process folder too long for the buffer leaves the prefix as it was.
+    const std::string deep = Temp.path() + "/" + std::string(250, 'a') + "/" + std::string(250, 'b') + "/" +
+                             std::string(250, 'c') + "/" + std::string(250, 'd') + "/" + std::string(250, 'e');
+    std::filesystem::create_directories(deep);
+    std::filesystem::current_path(deep);
+    EXPECT_STREQ(Fs.getWorkingDirectory(), Temp.path().c_str());
+    EXPECT_TRUE(Fs.existFile("x.bin"));
 }
 
 TEST(FileSystemLeftOut, LibraryPartsAreNotCarried)
