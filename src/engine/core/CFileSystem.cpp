@@ -8,6 +8,7 @@
 
 #include "CMemoryReadFile.h"
 #include "CZipReader.h"
+#include "diskFile.h"
 #include "irrMemHint.h"
 #include "os.h"
 #include "pathText.h"
@@ -171,7 +172,7 @@ bool CFileSystem::existFile(const char* filename)
     for (u32 i = 0; i < UnZipFileSystems.size(); ++i)
         if (UnZipFileSystems[i]->findFile(filename) != -1)
             return true;
-    FILE* f = open(filename, "rb");
+    FILE* f = diskfile::openRegular(filename, "rb");
     if (!f)
         return false;
     std::fclose(f);

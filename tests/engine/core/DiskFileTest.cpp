@@ -56,6 +56,14 @@ TEST_F(DiskFile, SizeRelativeSeeksAndShortReads)
     EXPECT_EQ(irr::io::createReadFile(""), nullptr);
     EXPECT_EQ(irr::io::createReadFile("missing.bin"), nullptr);
     EXPECT_EQ(irr::io::createReadFile("no/such/folder.bin"), nullptr);
+
+    // A folder is not a file: not opened, not reported as existing.
+    filetest::write(Temp, "sub/inner.bin", "i");
+    EXPECT_EQ(irr::io::createReadFile("sub"), nullptr);
+    EXPECT_EQ(Fs.createAndOpenFile("sub"), nullptr);
+    EXPECT_FALSE(Fs.existFile("sub"));
+    EXPECT_FALSE(Fs.existFile(""));
+    EXPECT_TRUE(Fs.existFile("sub/inner.bin"));
 }
 
 TEST_F(DiskFile, WriteFilesAppendOrReplace)
