@@ -42,7 +42,7 @@ long tell(FILE* file)
 } // namespace diskfile
 
 CReadFile::CReadFile(const char* fileName)
-    : File(0), FileSize(0), Filename(fileName ? fileName : "")
+    : File(0), FileSize(0), Filename(fileName)
 {
     File = diskfile::openMeasured(fileName, "rb", FileSize);
 }
