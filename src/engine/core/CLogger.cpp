@@ -1,24 +1,10 @@
 #include "CLogger.h"
 
-#include <string>
-
+#include "irrString.h"
 #include "os.h"
 
 namespace irr
 {
-
-namespace
-{
-//! Keeps the low 8 bits of each wide character; null gives an empty text.
-std::string narrowLowBytes(const wchar_t* text)
-{
-    std::string out;
-    if (text)
-        for (; *text; ++text)
-            out += (c8)((u32)*text & 0xffu);
-    return out;
-}
-} // namespace
 
 CLogger::CLogger(IEventReceiver* receiver) : LogLevel(ELL_INFORMATION), Receiver(receiver) {}
 
@@ -55,10 +41,10 @@ void CLogger::log(const c8* text, const c8* hint, ELOG_LEVEL ll)
 {
     if (ll < LogLevel)
         return;
-    std::string s = text ? text : "";
+    // A null text or hint converts to the empty string.
+    core::stringc s(text);
     s += ": ";
-    if (hint)
-        s += hint;
+    s += hint;
     log(s.c_str(), ll);
 }
 
@@ -66,8 +52,9 @@ void CLogger::log(const wchar_t* text, const wchar_t* hint, ELOG_LEVEL ll)
 {
     if (ll < LogLevel)
         return;
-    const std::string t = narrowLowBytes(text);
-    const std::string h = narrowLowBytes(hint);
+    // The conversion keeps the low 8 bits of each character.
+    const core::stringc t(text);
+    const core::stringc h(hint);
     log(t.c_str(), h.c_str(), ll);
 }
 
@@ -75,7 +62,7 @@ void CLogger::log(const wchar_t* text, ELOG_LEVEL ll)
 {
     if (ll < LogLevel)
         return;
-    const std::string t = narrowLowBytes(text);
+    const core::stringc t(text);
     log(t.c_str(), ll);
 }
 

@@ -182,12 +182,12 @@ public:
     //! column stay.
     CMatrix4<T>& setRotationRadians(const vector3d<T>& rotation)
     {
-        const f64 cr = std::cos(rotation.X);
-        const f64 sr = std::sin(rotation.X);
-        const f64 cp = std::cos(rotation.Y);
-        const f64 sp = std::sin(rotation.Y);
-        const f64 cy = std::cos(rotation.Z);
-        const f64 sy = std::sin(rotation.Z);
+        const f64 cr = std::cos((f64)rotation.X);
+        const f64 sr = std::sin((f64)rotation.X);
+        const f64 cp = std::cos((f64)rotation.Y);
+        const f64 sp = std::sin((f64)rotation.Y);
+        const f64 cy = std::cos((f64)rotation.Z);
+        const f64 sy = std::sin((f64)rotation.Z);
 
         M[0] = (T)(cp * cy);
         M[1] = (T)(cp * sy);

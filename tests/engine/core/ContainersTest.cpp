@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "RecordingAllocator.h"
 #include "irrArray.h"
+#include "irrList.h"
+#include "irrMap.h"
 #include "irrString.h"
 
 namespace
@@ -13,6 +16,8 @@ namespace
 using irr::s32;
 using irr::u32;
 using irr::core::array;
+using irr::core::list;
+using irr::core::map;
 using irr::core::stringc;
 typedef array<int, RecordingAllocator<int> > rarray;
 
@@ -299,5 +304,293 @@ TEST(ArrayDeathTest, ExhaustedHeapStopsInsteadOfWritingThroughNull)
 {
     array<int, ExhaustedAllocator<int> > a;
     EXPECT_DEATH(a.push_back(1), "");
+}
+template <class T>
+std::vector<T> forward(const list<T>& l)
+{
+    std::vector<T> out;
+    for (typename list<T>::ConstIterator it = l.begin(); it != l.end(); ++it)
+        out.push_back(*it);
+    return out;
+}
+
+template <class T>
+std::vector<T> backward(const list<T>& l)
+{
+    std::vector<T> out;
+    for (typename list<T>::ConstIterator it = l.getLast(); it != l.end(); --it)
+        out.push_back(*it);
+    return out;
+}
+
+TEST(List, AppendIterateAndErase)
+{
+    list<int> l;
+    EXPECT_TRUE(l.empty());
+    for (int v : {1, 2, 3, 4, 5})
+        l.push_back(v);
+    EXPECT_EQ(l.size(), 5u);
+    EXPECT_EQ(forward(l), (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(backward(l), (std::vector<int>{5, 4, 3, 2, 1}));
+
+    // Erase the first, a middle and the last node: both walks stay whole.
+    list<int>::Iterator it = l.begin();
+    list<int>::Iterator next = l.erase(it);
+    EXPECT_EQ(*next, 2);
+    EXPECT_TRUE(it == l.end());
+    ++next;
+    next = l.erase(next);
+    EXPECT_EQ(*next, 4);
+    list<int>::Iterator last = l.getLast();
+    EXPECT_TRUE(l.erase(last) == l.end());
+    EXPECT_EQ(l.size(), 2u);
+    EXPECT_EQ(forward(l), (std::vector<int>{2, 4}));
+    EXPECT_EQ(backward(l), (std::vector<int>{4, 2}));
+
+    list<int>::Iterator atEnd = l.end();
+    l.erase(atEnd); // nothing to erase
+    EXPECT_EQ(l.size(), 2u);
+
+    // Emptied by erasing, then usable again.
+    for (list<int>::Iterator i = l.begin(); i != l.end();)
+        i = l.erase(i);
+    EXPECT_TRUE(l.empty());
+    EXPECT_EQ(l.size(), 0u);
+    l.push_back(9);
+    EXPECT_EQ(forward(l), std::vector<int>{9});
+    EXPECT_EQ(backward(l), std::vector<int>{9});
+}
+
+TEST(List, CopyClearAndListsOfLists)
+{
+    Live::count = 0;
+    {
+        list<list<Live> > outer;
+        list<Live> inner;
+        inner.push_back(Live(1));
+        inner.push_back(Live(2));
+        outer.push_back(inner);
+        outer.push_back(inner);
+        EXPECT_EQ(Live::count, 6);
+        list<list<Live> > copy(outer);
+        EXPECT_EQ(Live::count, 10);
+        outer.clear();
+        EXPECT_EQ(Live::count, 6);
+        EXPECT_EQ(outer.size(), 0u);
+        EXPECT_TRUE(outer.begin() == outer.end());
+        copy = copy;
+        EXPECT_EQ(copy.size(), 2u);
+    }
+    EXPECT_EQ(Live::count, 0);
+
+    list<stringc> names;
+    names.push_back("a name long enough for a heap block");
+    names.push_back(*names.begin());
+    EXPECT_STREQ(names.getLast()->c_str(), "a name long enough for a heap block");
+}
+
+typedef map<int, int>::Node INode;
+
+// Checks parent links, key order and the red-black rules; returns the black
+// height of the subtree.
+int checkRedBlack(const INode* n, const INode* parent, long lo, long hi)
+{
+    if (!n)
+        return 1;
+    EXPECT_EQ(n->getParent(), parent);
+    EXPECT_GT(n->getKey(), lo);
+    EXPECT_LT(n->getKey(), hi);
+    if (n->isRed())
+    {
+        EXPECT_TRUE(!n->getLeftChild() || n->getLeftChild()->isBlack()) << "red-red at " << n->getKey();
+        EXPECT_TRUE(!n->getRightChild() || n->getRightChild()->isBlack()) << "red-red at " << n->getKey();
+    }
+    const int left = checkRedBlack(n->getLeftChild(), n, lo, n->getKey());
+    const int right = checkRedBlack(n->getRightChild(), n, n->getKey(), hi);
+    EXPECT_EQ(left, right) << "black heights differ at " << n->getKey();
+    return left + (n->isBlack() ? 1 : 0);
+}
+
+std::vector<int> keysInOrder(const map<int, int>& m)
+{
+    std::vector<int> keys;
+    for (map<int, int>::Iterator it = m.getIterator(); !it.atEnd(); ++it)
+        keys.push_back(it->getKey());
+    return keys;
+}
+
+TEST(Map, InsertionKeepsTheRedBlackShape)
+{
+    map<int, int> m;
+    for (int k : {1, 2, 3})
+        EXPECT_TRUE(m.insert(k, k * 10));
+    const INode* root = m.getRoot();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->getKey(), 2);
+    EXPECT_TRUE(root->isBlack());
+    ASSERT_NE(root->getLeftChild(), nullptr);
+    ASSERT_NE(root->getRightChild(), nullptr);
+    EXPECT_EQ(root->getLeftChild()->getKey(), 1);
+    EXPECT_TRUE(root->getLeftChild()->isRed());
+    EXPECT_EQ(root->getRightChild()->getKey(), 3);
+    EXPECT_TRUE(root->getRightChild()->isRed());
+
+    EXPECT_TRUE(m.remove(2));
+    root = m.getRoot();
+    EXPECT_EQ(root->getKey(), 3);
+    EXPECT_TRUE(root->isBlack());
+    EXPECT_EQ(root->getParent(), nullptr);
+    ASSERT_NE(root->getLeftChild(), nullptr);
+    EXPECT_EQ(root->getLeftChild()->getKey(), 1);
+    EXPECT_EQ(root->getRightChild(), nullptr);
+    EXPECT_EQ(m.size(), 2u);
+
+    // Longer sequences: ascending, descending, zig-zag and shuffled.
+    std::vector<std::vector<int> > sequences(4);
+    for (int i = 0; i < 200; ++i)
+    {
+        sequences[0].push_back(i);
+        sequences[1].push_back(199 - i);
+        sequences[2].push_back(i % 2 ? i : 400 - i);
+        sequences[3].push_back(i);
+    }
+    std::shuffle(sequences[3].begin(), sequences[3].end(), std::mt19937(7));
+    for (const std::vector<int>& seq : sequences)
+    {
+        map<int, int> t;
+        for (int k : seq)
+            ASSERT_TRUE(t.insert(k, -k));
+        EXPECT_FALSE(t.insert(seq[5], 0)); // present: rejected, nothing changes
+        EXPECT_EQ(t.find(seq[5])->getValue(), -seq[5]);
+        EXPECT_EQ(t.size(), seq.size());
+        EXPECT_TRUE(t.getRoot()->isBlack());
+        checkRedBlack(t.getRoot(), nullptr, -1000000, 1000000);
+        std::vector<int> sorted = seq;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(keysInOrder(t), sorted);
+
+        // Walking backwards from the highest key.
+        map<int, int>::Iterator back = t.getIterator();
+        back.reset(false);
+        std::vector<int> reversed;
+        for (; !back.atEnd(); --back)
+            reversed.push_back(back->getKey());
+        EXPECT_EQ(reversed, std::vector<int>(sorted.rbegin(), sorted.rend()));
+    }
+}
+
+TEST(Map, RemovalKeepsOrderAndLinks)
+{
+    map<int, int> m;
+    std::vector<int> keys;
+    for (int i = 0; i < 300; ++i)
+        keys.push_back(i * 3);
+    std::shuffle(keys.begin(), keys.end(), std::mt19937(11));
+    for (int k : keys)
+        m.insert(k, k + 1);
+
+    std::vector<int> remaining = keys;
+    std::mt19937 rng(5);
+    for (int round = 0; round < 200; ++round)
+    {
+        const size_t at = rng() % remaining.size();
+        EXPECT_TRUE(m.remove(remaining[at]));
+        EXPECT_EQ(m.find(remaining[at]), nullptr);
+        remaining.erase(remaining.begin() + static_cast<long>(at));
+    }
+    EXPECT_FALSE(m.remove(1)); // never present
+    EXPECT_EQ(m.size(), remaining.size());
+    EXPECT_EQ(m.getRoot()->getParent(), nullptr);
+    std::sort(remaining.begin(), remaining.end());
+    EXPECT_EQ(keysInOrder(m), remaining);
+    for (int k : remaining)
+    {
+        ASSERT_NE(m.find(k), nullptr);
+        EXPECT_EQ(m.find(k)->getValue(), k + 1);
+    }
+    for (int k : remaining)
+        EXPECT_TRUE(m.remove(k));
+    EXPECT_TRUE(m.isEmpty());
+    EXPECT_EQ(m.size(), 0u);
+    EXPECT_TRUE(m.getIterator().atEnd());
+}
+
+TEST(Map, IndexOperatorWritesAndThrowsForAMissingKey)
+{
+    map<stringc, int> m;
+    m["b"] = 1;
+    m["a"] = 2;
+    EXPECT_EQ(m.size(), 2u);
+    m["b"] = 3; // overwrite keeps the size
+    EXPECT_EQ(m.size(), 2u);
+    EXPECT_EQ(static_cast<int>(m["b"]), 3);
+    EXPECT_EQ(m.find("a")->getValue(), 2);
+    EXPECT_EQ(m.find("c"), nullptr);
+
+    bool thrown = false;
+    try
+    {
+        const int v = m["missing"];
+        (void)v;
+    }
+    catch (const char* message)
+    {
+        thrown = true;
+        EXPECT_STREQ(message, "Item not found");
+    }
+    EXPECT_TRUE(thrown);
+    EXPECT_EQ(m.size(), 2u);
+}
+
+TEST(Map, KeysOrderAsTheirTypesSay)
+{
+    // String keys: signed characters, so 0xE9 comes before 'a'.
+    map<stringc, int> names;
+    for (const char* n : {"beta", "a name long enough for a heap block", "\xE9t\xE9", "alpha"})
+        names.insert(n, 0);
+    std::vector<std::string> order;
+    for (map<stringc, int>::Iterator it = names.getIterator(); !it.atEnd(); ++it)
+        order.push_back(it->getKey().c_str());
+    EXPECT_EQ(order, (std::vector<std::string>{"\xE9t\xE9", "a name long enough for a heap block", "alpha", "beta"}));
+
+    // Wide characters: unsigned 32-bit, so 0x80000000 comes after 'a'.
+    map<wchar_t, int> wide;
+    wide.insert(static_cast<wchar_t>(0x80000000u), 1);
+    wide.insert(L'a', 2);
+    wide.insert(static_cast<wchar_t>(0xFFFFFFE9u), 3);
+    std::vector<int> values;
+    for (map<wchar_t, int>::Iterator it = wide.getIterator(); !it.atEnd(); ++it)
+        values.push_back(it->getValue());
+    EXPECT_EQ(values, (std::vector<int>{2, 1, 3}));
+
+    // Pointer keys order by address.
+    int cells[3];
+    map<int*, int> byAddress;
+    byAddress.insert(&cells[2], 2);
+    byAddress.insert(&cells[0], 0);
+    byAddress.insert(&cells[1], 1);
+    int expected = 0;
+    for (map<int*, int>::Iterator it = byAddress.getIterator(); !it.atEnd(); ++it)
+        EXPECT_EQ(it->getValue(), expected++);
+}
+
+TEST(Map, ClearDestroysEveryKeyAndValue)
+{
+    Live::count = 0;
+    {
+        map<int, Live> m;
+        for (int i = 0; i < 100; ++i)
+            m.insert(i, Live(i));
+        EXPECT_EQ(Live::count, 100);
+        for (int i = 0; i < 100; i += 2)
+            m.remove(i);
+        EXPECT_EQ(Live::count, 50);
+        m.clear();
+        EXPECT_EQ(Live::count, 0);
+        EXPECT_EQ(m.getRoot(), nullptr);
+        m.insert(1, Live(1));
+        m.insert(2, Live(2));
+    }
+    EXPECT_EQ(Live::count, 0);
 }
 } // namespace

@@ -257,6 +257,16 @@ TEST(MathMatrix, SetRotationDegreesWritesOnlyTheRotation)
     rz.setRotationDegrees(vector3df(0, 0, angles.Z));
     expectMatrixNear(all, rz * ry * rx);
 
+    // Radians in single precision; sines, cosines and products in double
+    // (these angles tell double from single-precision cosines apart).
+    matrix4 exact;
+    exact.setRotationDegrees(vector3df(20, 1, 36));
+    const f64 x = 20 * 0.017453292f, y = 1 * 0.017453292f, z = 36 * 0.017453292f;
+    EXPECT_EQ(exact[0], (f32)(std::cos(y) * std::cos(z)));
+    EXPECT_EQ(exact[2], (f32)(-std::sin(y)));
+    EXPECT_EQ(exact[4], (f32)(std::sin(x) * std::sin(y) * std::cos(z) - std::cos(x) * std::sin(z)));
+    EXPECT_EQ(exact[9], (f32)(std::cos(x) * std::sin(y) * std::sin(z) - std::sin(x) * std::cos(z)));
+
     vector3df v(1, 2, 3);
     all.rotateVect(v);
     EXPECT_NEAR(v.getLength(), std::sqrt(14.0f), kTol);

@@ -1,0 +1,385 @@
+#include "CZipReader.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+
+#include "diskFile.h"
+#include "zipLog.h"
+#include "irrMemHint.h"
+
+namespace irr
+{
+namespace io
+{
+
+namespace
+{
+const u32 kLocalSignature = 0x04034B50;
+const u32 kCentralSignature = 0x02014B50;
+const u32 kEndSignature = 0x06054B50;
+const u32 kDescriptorSignature = 0x08074B50;
+const u16 kFlagDataDescriptor = 8;
+const u32 kLocalHeaderSize = 30;
+const u32 kCentralHeaderSize = 46;
+const u32 kEndRecordSize = 22;
+// The scan's work area for names: longer names are not indexed.
+const u32 kNameWorkArea = 1024;
+// Deflate cannot expand data more than about 1032 to 1; a larger claim is
+// a damaged header, refused before anything is allocated for it.
+const u64 kMaxDeflateRatio = 1032;
+
+u16 get16(const u8* p) { return static_cast<u16>(p[0] | (p[1] << 8)); }
+u32 get32(const u8* p) { return static_cast<u32>(get16(p)) | (static_cast<u32>(get16(p + 2)) << 16); }
+
+void parseLocalHeader(const u8* raw, SZipFileDataHeader& h)
+{
+    h.Sig = get32(raw);
+    h.VersionToExtract = get16(raw + 4);
+    h.GeneralBitFlag = get16(raw + 6);
+    h.CompressionMethod = get16(raw + 8);
+    h.LastModFileTime = get16(raw + 10);
+    h.LastModFileDate = get16(raw + 12);
+    h.CRC32 = get32(raw + 14);
+    h.CompressedSize = get32(raw + 18);
+    h.UncompressedSize = get32(raw + 22);
+    h.FilenameLength = get16(raw + 26);
+    h.ExtraFieldLength = get16(raw + 28);
+}
+
+void lowerAscii(std::string& s)
+{
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c + ('a' - 'A'));
+}
+
+// A hinted block of at least one byte, so an empty entry still has a buffer.
+c8* allocBlock(u64 size)
+{
+    return new (MEMHINT_NONE) c8[size ? size : 1];
+}
+
+bool readAt(IReadFile* file, long pos, void* buffer, u32 size)
+{
+    return file->seek(pos, false) && file->read(buffer, size) == static_cast<int>(size);
+}
+} // namespace
+
+CZipReader::CZipReader(IReadFile* file, bool ignoreCase, bool ignorePaths)
+    : File(file), IgnoreCase(ignoreCase), IgnorePaths(ignorePaths), CentralLoaded(false)
+{
+    if (File)
+    {
+        File->grab();
+        while (scanLocalHeader())
+        {
+        }
+        std::sort(FileList.begin(), FileList.end());
+    }
+}
+
+CZipReader::~CZipReader()
+{
+    if (File)
+        File->drop();
+}
+
+bool CZipReader::scanLocalHeader()
+{
+    const long headerPos = File->getPos();
+    u8 raw[kLocalHeaderSize];
+    if (File->read(raw, kLocalHeaderSize) < static_cast<int>(kLocalHeaderSize))
+        return false;
+    SZipFileEntry entry;
+    parseLocalHeader(raw, entry.header);
+    if (entry.header.Sig != kLocalSignature)
+        return false;
+
+    std::string name(entry.header.FilenameLength, '\0');
+    if (!name.empty() && File->read(&name[0], entry.header.FilenameLength) != entry.header.FilenameLength)
+        return false;
+    // A name stops at its first NUL, as a terminated work area would hold it.
+    name.resize(std::find(name.begin(), name.end(), '\0') - name.begin());
+    const bool nameFits = entry.header.FilenameLength < kNameWorkArea;
+    if (nameFits)
+    {
+        entry.zipFileName = name;
+        extractFilename(&entry);
+    }
+
+    if (entry.header.ExtraFieldLength && !File->seek(entry.header.ExtraFieldLength, true))
+        return false;
+
+    const bool descriptor = (entry.header.GeneralBitFlag & kFlagDataDescriptor) != 0;
+    if (descriptor && !findCentralSizes(headerPos, entry.header))
+    {
+        // Without its sizes the scan cannot step over the data.
+        zipLogError("Could not find the sizes of a zip entry written with a data descriptor", name.c_str());
+        return false;
+    }
+
+    entry.fileDataPosition = File->getPos();
+    const s64 dataEnd = static_cast<s64>(entry.fileDataPosition) + entry.header.CompressedSize;
+    if (dataEnd > File->getSize())
+        return false; // cut archive: the data is not all there
+    if (!File->seek(entry.header.CompressedSize, true))
+        return false;
+
+    if (descriptor)
+    {
+        // Step over the descriptor: crc and sizes, after an optional signature.
+        u8 sig[4];
+        if (File->read(sig, 4) != 4)
+            return false;
+        if (!File->seek(get32(sig) == kDescriptorSignature ? 12 : 8, true))
+            return false;
+    }
+
+    if (nameFits)
+        FileList.push_back(entry);
+    return true;
+}
+
+void CZipReader::extractFilename(SZipFileEntry* entry)
+{
+    if (!entry->header.FilenameLength)
+        return;
+    if (IgnoreCase)
+        lowerAscii(entry->zipFileName);
+
+    const std::string& full = entry->zipFileName;
+    const size_t slash = full.rfind('/');
+    if (slash != std::string::npos)
+    {
+        entry->simpleFileName = full.substr(slash + 1);
+        entry->path = full.substr(0, slash + 1);
+    }
+    else
+    {
+        entry->simpleFileName = full;
+        entry->path.clear();
+    }
+    if (!IgnorePaths)
+        entry->simpleFileName = full;
+}
+
+void CZipReader::loadCentralDirectory()
+{
+    CentralLoaded = true;
+    const long savedPos = File->getPos();
+    const s64 size = File->getSize();
+
+    // The end record sits in the last 22 bytes plus up to 65535 of comment.
+    const s64 tailSize = std::min<s64>(size, kEndRecordSize + 0xFFFF);
+    if (tailSize < static_cast<s64>(kEndRecordSize))
+        return;
+    std::vector<u8> tail(static_cast<size_t>(tailSize));
+    if (!readAt(File, static_cast<long>(size - tailSize), tail.data(), static_cast<u32>(tailSize)))
+    {
+        File->seek(savedPos, false);
+        return;
+    }
+    s64 endPos = -1;
+    for (s64 i = tailSize - kEndRecordSize; i >= 0; --i)
+        if (get32(&tail[static_cast<size_t>(i)]) == kEndSignature)
+        {
+            endPos = i;
+            break;
+        }
+    if (endPos >= 0)
+    {
+        const u8* end = &tail[static_cast<size_t>(endPos)];
+        const u64 dirSize = get32(end + 12);
+        const u64 dirOffset = get32(end + 16);
+        const s64 endAbs = size - tailSize + endPos;
+        std::vector<u8> dir;
+        if (dirOffset + dirSize <= static_cast<u64>(endAbs))
+        {
+            dir.resize(static_cast<size_t>(dirSize));
+            if (dirSize && !readAt(File, static_cast<long>(dirOffset), dir.data(), static_cast<u32>(dirSize)))
+                dir.clear();
+        }
+        // Walk the records while each one fits in what was read.
+        size_t at = 0;
+        while (at + kCentralHeaderSize <= dir.size() && get32(&dir[at]) == kCentralSignature)
+        {
+            const u8* rec = &dir[at];
+            CentralSizes c;
+            c.crc = get32(rec + 16);
+            c.compressedSize = get32(rec + 20);
+            c.uncompressedSize = get32(rec + 24);
+            c.headerPos = static_cast<long>(get32(rec + 42));
+            Central.push_back(c);
+            at += kCentralHeaderSize + get16(rec + 28) + get16(rec + 30) + get16(rec + 32);
+        }
+    }
+    std::sort(Central.begin(), Central.end(),
+              [](const CentralSizes& a, const CentralSizes& b) { return a.headerPos < b.headerPos; });
+    File->seek(savedPos, false);
+}
+
+bool CZipReader::findCentralSizes(long headerPos, SZipFileDataHeader& header)
+{
+    if (!CentralLoaded)
+        loadCentralDirectory();
+    auto it = std::lower_bound(Central.begin(), Central.end(), headerPos,
+                               [](const CentralSizes& c, long pos) { return c.headerPos < pos; });
+    if (it == Central.end() || it->headerPos != headerPos)
+        return false;
+    header.CRC32 = it->crc;
+    header.CompressedSize = it->compressedSize;
+    header.UncompressedSize = it->uncompressedSize;
+    return true;
+}
+
+int CZipReader::findFile(const char* name)
+{
+    SZipFileEntry key;
+    key.simpleFileName = name ? name : "";
+    if (IgnoreCase)
+        lowerAscii(key.simpleFileName);
+    if (IgnorePaths)
+    {
+        const size_t sep = key.simpleFileName.find_last_of("/\\");
+        if (sep != std::string::npos)
+            key.simpleFileName.erase(0, sep + 1);
+    }
+    auto it = std::lower_bound(FileList.begin(), FileList.end(), key);
+    if (it == FileList.end() || !(*it == key))
+        return -1;
+    return static_cast<int>(it - FileList.begin());
+}
+
+IReadFile* CZipReader::openFile(const char* name)
+{
+    const int index = findFile(name);
+    return index == -1 ? 0 : openFile(index);
+}
+
+IReadFile* CZipReader::openFile(int index)
+{
+    if (index < 0 || static_cast<u32>(index) >= FileList.size())
+        return 0;
+    const SZipFileEntry& entry = FileList[index];
+    switch (entry.header.CompressionMethod)
+    {
+    case 0:
+        return openStored(entry);
+    case 8:
+        return openDeflated(entry);
+    default:
+        zipLogError("file has unsupported compression method.", entry.simpleFileName.c_str());
+        return 0;
+    }
+}
+
+IReadFile* CZipReader::openStored(const SZipFileEntry& entry)
+{
+    const u32 size = entry.header.UncompressedSize;
+    if (size > MaxEntrySize)
+    {
+        zipLogError("Not enough memory for decompressing", entry.simpleFileName.c_str());
+        return 0;
+    }
+    // Stored data is the content itself: less data than content is damage.
+    if (size > entry.header.CompressedSize)
+    {
+        zipLogError("Error decompressing", entry.simpleFileName.c_str());
+        return 0;
+    }
+    c8* block = allocBlock((static_cast<u64>(size) + 3) & ~static_cast<u64>(3));
+    if (!block)
+    {
+        zipLogError("Not enough memory for decompressing", entry.simpleFileName.c_str());
+        return 0;
+    }
+    if (!readAt(File, entry.fileDataPosition, block, size))
+    {
+        delete[] block;
+        zipLogError("Error decompressing", entry.simpleFileName.c_str());
+        return 0;
+    }
+    return createMemoryReadFile(block, size, entry.zipFileName.c_str(), true);
+}
+
+IReadFile* CZipReader::openDeflated(const SZipFileEntry& entry)
+{
+    const u32 size = entry.header.UncompressedSize;
+    const u32 packed = entry.header.CompressedSize;
+    if (size > MaxEntrySize || packed > MaxEntrySize)
+    {
+        zipLogError("Not enough memory for decompressing", entry.simpleFileName.c_str());
+        return 0;
+    }
+    if (size > static_cast<u64>(packed) * kMaxDeflateRatio + 64)
+    {
+        zipLogError("Error decompressing", entry.simpleFileName.c_str());
+        return 0;
+    }
+
+    c8* out = allocBlock(size);
+    c8* in = out ? allocBlock(packed) : 0;
+    if (!in)
+    {
+        delete[] out;
+        zipLogError("Not enough memory for decompressing", entry.simpleFileName.c_str());
+        return 0;
+    }
+
+    bool ok = readAt(File, entry.fileDataPosition, in, packed);
+    if (ok)
+    {
+        z_stream stream = z_stream();
+        stream.next_in = reinterpret_cast<Bytef*>(in);
+        stream.avail_in = packed;
+        stream.next_out = reinterpret_cast<Bytef*>(out);
+        stream.avail_out = size;
+        ok = inflateInit2(&stream, -15) == Z_OK;
+        if (ok)
+        {
+            // One call must finish the stream with exactly the promised size.
+            const int rc = inflate(&stream, Z_FINISH);
+            ok = rc == Z_STREAM_END && stream.total_out == size;
+            inflateEnd(&stream);
+        }
+    }
+    delete[] in;
+    if (!ok)
+    {
+        zipLogError("Error decompressing", entry.simpleFileName.c_str());
+        delete[] out;
+        return 0;
+    }
+    return createMemoryReadFile(out, size, entry.zipFileName.c_str(), true);
+}
+
+CUnzipReadFile::CUnzipReadFile(const char* realName, const char* hashName)
+    : CReadFile(realName), CallFileName(hashName ? hashName : "")
+{
+}
+
+CUnZipReader::CUnZipReader(IFileSystem* parent, const char* basename, bool ignoreCase, bool ignorePaths)
+    : CZipReader(0, ignoreCase, ignorePaths), Base(basename ? basename : "")
+{
+    (void)parent;
+    Base += '/';
+}
+
+IReadFile* CUnZipReader::openFile(const char* name)
+{
+    const std::string real = Base + (name ? name : "");
+    return diskfile::keepIfOpen(new (MEMHINT_NONE) CUnzipReadFile(real.c_str(), name));
+}
+
+int CUnZipReader::findFile(const char* name)
+{
+    IReadFile* file = openFile(name);
+    if (!file)
+        return -1;
+    file->drop();
+    return 1;
+}
+
+} // namespace io
+} // namespace irr

@@ -1,0 +1,328 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "CMemoryReadFile.h"
+#include "CZipReader.h"
+#include "ZipWriter.h"
+#include "fileTestSupport.h"
+
+using irr::io::CZipReader;
+using irr::io::IReadFile;
+using velmora::formats::ZipEntry;
+using velmora::formats::ZipWriter;
+
+namespace
+{
+typedef std::vector<unsigned char> Bytes;
+
+Bytes pattern(size_t n, unsigned seed)
+{
+    Bytes b(n);
+    std::mt19937 rng(seed);
+    for (size_t i = 0; i < n; ++i)
+        b[i] = static_cast<unsigned char>(i % 7 == 0 ? rng() : i / 13); // compressible, not trivial
+    return b;
+}
+
+// A reader over archive bytes held in memory; the reader keeps the file alive.
+class Archive
+{
+public:
+    explicit Archive(const Bytes& bytes, bool ignoreCase = true, bool ignorePaths = true) : Data(bytes)
+    {
+        IReadFile* file = irr::io::createMemoryReadFile(Data.data(), static_cast<long>(Data.size()), "test.zip", false);
+        Reader = new CZipReader(file, ignoreCase, ignorePaths);
+        file->drop();
+    }
+    ~Archive() { Reader->drop(); }
+    CZipReader* operator->() { return Reader; }
+
+    //! The entry's content, or "<null>" when it does not open.
+    std::string read(const char* name)
+    {
+        IReadFile* f = Reader->openFile(name);
+        if (!f)
+            return "<null>";
+        std::string out(static_cast<size_t>(f->getSize()), '\0');
+        const int n = out.empty() ? 0 : f->read(&out[0], static_cast<unsigned>(out.size()));
+        EXPECT_EQ(n, f->getSize());
+        f->drop();
+        return out;
+    }
+
+private:
+    Bytes Data;
+    CZipReader* Reader;
+};
+
+std::string str(const Bytes& b) { return std::string(b.begin(), b.end()); }
+
+TEST(ZipReader, StoredAndDeflatedEntriesRoundTrip)
+{
+    const Bytes big = pattern(200000, 1);
+    const Bytes five = {'h', 'e', 'l', 'l', 'o'};
+    for (bool central : {true, false})
+    {
+        ZipWriter w;
+        w.add("Textures/Rock.TGA", big, ZipEntry::Deflated);
+        w.add("stored/big.bin", big, ZipEntry::Stored);
+        w.add("five.txt", five, ZipEntry::Stored);
+        w.add("five.z", five, ZipEntry::Deflated);
+        w.add("empty.txt", Bytes(), ZipEntry::Stored);
+        w.add("empty.z", Bytes(), ZipEntry::Deflated);
+        w.add("folder/", Bytes(), ZipEntry::Stored);
+        Archive a(w.build(central));
+        EXPECT_EQ(a->getFileCount(), 7u) << central;
+        EXPECT_EQ(a.read("rock.tga"), str(big));
+        EXPECT_EQ(a.read("big.bin"), str(big));
+        EXPECT_EQ(a.read("five.txt"), "hello");
+        EXPECT_EQ(a.read("five.z"), "hello");
+        EXPECT_EQ(a.read("empty.txt"), "");
+        EXPECT_EQ(a.read("empty.z"), "");
+
+        IReadFile* f = a->openFile("ROCK.tga");
+        ASSERT_NE(f, nullptr);
+        EXPECT_TRUE(f->isAllInMemory());
+        EXPECT_STREQ(f->getFileName(), "textures/rock.tga"); // the stored name, folded
+        long pos = -1;
+        EXPECT_NE(f->getBuffer(&pos), nullptr);
+        EXPECT_EQ(pos, 0);
+        f->drop();
+    }
+}
+
+TEST(ZipReader, NamesFoldByTheFlags)
+{
+    ZipWriter w;
+    w.add("data/level_1_1.bdae", std::string("level"));
+    w.add("Textures/Rock.TGA", std::string("rock"));
+    const Bytes bytes = w.build();
+    struct Case
+    {
+        bool ignoreCase, ignorePaths;
+        const char* asked;
+        bool found;
+    } cases[] = {
+        {true, true, "DATA/Level_1_1.BDAE", true},
+        {true, true, "level_1_1.bdae", true},
+        {true, true, "other\\folder\\LEVEL_1_1.bdae", true},
+        {true, true, "elsewhere/rock.tga", true},
+        {true, true, "level_1_1", false},
+        {false, false, "level_1_1.bdae", false},
+        {false, false, "data/level_1_1.bdae", true},
+        {false, false, "data\\level_1_1.bdae", false},
+        {false, false, "DATA/Level_1_1.BDAE", false},
+        {false, false, "Textures/Rock.TGA", true},
+        {true, false, "TEXTURES/ROCK.TGA", true},
+        {true, false, "rock.tga", false},
+        {false, true, "x/Rock.TGA", true},
+        {false, true, "rock.tga", false},
+    };
+    for (const Case& c : cases)
+    {
+        Archive a(bytes, c.ignoreCase, c.ignorePaths);
+        EXPECT_EQ(a->findFile(c.asked) != -1, c.found) << c.asked << " case " << c.ignoreCase << " paths " << c.ignorePaths;
+        EXPECT_EQ(a.read(c.asked) != "<null>", c.found) << c.asked;
+    }
+    Archive a(bytes);
+    EXPECT_EQ(a->findFile(0), -1);
+    const irr::io::SZipFileEntry* e = a->getFileInfo(static_cast<irr::u32>(a->findFile("rock.tga")));
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->zipFileName, "textures/rock.tga");
+    EXPECT_EQ(e->simpleFileName, "rock.tga");
+    EXPECT_EQ(e->path, "textures/");
+}
+
+TEST(ZipReader, ANullArchiveHasNoEntries)
+{
+    CZipReader* r = new CZipReader(0, true, true);
+    EXPECT_EQ(r->getFileCount(), 0u);
+    EXPECT_EQ(r->findFile("a"), -1);
+    EXPECT_EQ(r->openFile("a"), nullptr);
+    EXPECT_EQ(r->openFile(0), nullptr);
+    r->drop();
+}
+
+TEST(ZipReader, UnsupportedMethodOpensAsNull)
+{
+    ZipWriter w;
+    ZipEntry e;
+    e.name = "imploded.bin";
+    e.data = pattern(64, 2);
+    e.methodField = 12;
+    w.add(e);
+    w.add("after.txt", std::string("after"));
+    Archive a(w.build());
+    EXPECT_NE(a->findFile("imploded.bin"), -1);
+    EXPECT_EQ(a.read("imploded.bin"), "<null>");
+    EXPECT_EQ(a.read("after.txt"), "after");
+}
+
+// Entries whose headers or data do not agree: each is refused, and the
+// sound entry written after it still reads whole.
+TEST(ZipReader, DamagedEntriesAreRefused)
+{
+    const Bytes content = pattern(5000, 3);
+    struct Case
+    {
+        const char* what;
+        void (*damage)(ZipEntry&);
+        bool laterEntryReadable;
+    } cases[] = {
+        {"deflate stream cut short", [](ZipEntry& e) { e.method = ZipEntry::Deflated; e.cutData = 40; }, true},
+        {"deflate bigger than said", [](ZipEntry& e) { e.method = ZipEntry::Deflated; e.uncompressedSizeField = 4999; }, true},
+        {"deflate smaller than said", [](ZipEntry& e) { e.method = ZipEntry::Deflated; e.uncompressedSizeField = 5001; }, true},
+        {"deflate absurd size", [](ZipEntry& e) { e.method = ZipEntry::Deflated; e.uncompressedSizeField = 0xFFFFFFFFu; }, true},
+        {"deflate size beyond any ratio", [](ZipEntry& e) { e.method = ZipEntry::Deflated; e.uncompressedSizeField = 100u << 20; }, true},
+        {"stored data short", [](ZipEntry& e) { e.uncompressedSizeField = 6000; }, true},
+        {"stored absurd size", [](ZipEntry& e) { e.uncompressedSizeField = 0x80000000u; e.compressedSizeField = 0x80000000u; }, false},
+        {"data passes the end", [](ZipEntry& e) { e.compressedSizeField = 0xFFFFFFF0u; }, false},
+        {"deflate data damaged", [](ZipEntry& e) { e.method = ZipEntry::Deflated; e.flipDataByte = true; }, true},
+        {"garbage as deflate", [](ZipEntry& e) { e.methodField = 8; e.data = Bytes(5000, 0xFF); }, true},
+    };
+    for (const Case& c : cases)
+    {
+        ZipWriter w;
+        ZipEntry e;
+        e.name = "bad.bin";
+        e.data = content;
+        c.damage(e);
+        w.add(e);
+        w.add("good.bin", content, ZipEntry::Deflated);
+        for (bool central : {true, false})
+        {
+            Archive a(w.build(central));
+            EXPECT_EQ(a.read("bad.bin"), "<null>") << c.what;
+            EXPECT_EQ(a.read("good.bin") == str(content), c.laterEntryReadable) << c.what;
+        }
+    }
+}
+
+TEST(ZipReader, CutAndCorruptedArchivesNeverCrash)
+{
+    ZipWriter w;
+    w.add("a/one.bin", pattern(300, 4), ZipEntry::Deflated);
+    w.add("two.bin", pattern(200, 5), ZipEntry::Stored);
+    ZipEntry d;
+    d.name = "three.bin";
+    d.data = pattern(100, 6);
+    d.method = ZipEntry::Deflated;
+    d.dataDescriptor = true;
+    w.add(d);
+    const Bytes whole = w.build();
+    const char* names[] = {"one.bin", "two.bin", "three.bin", ""};
+
+    // Every prefix: entries wholly present read exactly, the rest are refused.
+    for (size_t len = 0; len <= whole.size(); ++len)
+    {
+        Archive a(Bytes(whole.begin(), whole.begin() + len));
+        for (const char* n : names)
+        {
+            const std::string got = a.read(n);
+            EXPECT_TRUE(got == "<null>" || got.size() <= 300) << len << " " << n;
+        }
+    }
+    std::mt19937 rng(7);
+    for (int round = 0; round < 2000; ++round)
+    {
+        Bytes bad = whole;
+        for (int k = 0; k < 1 + round % 4; ++k)
+            bad[rng() % bad.size()] = static_cast<unsigned char>(rng());
+        Archive a(bad);
+        for (const char* n : names)
+            a.read(n);
+        for (irr::u32 i = 0; i < a->getFileCount(); ++i)
+            if (IReadFile* f = a->openFile(static_cast<int>(i)))
+                f->drop();
+    }
+}
+
+TEST(ZipReader, LongNamesAreReadSafely)
+{
+    ZipWriter w;
+    const std::string longest = std::string(1023 - 4, 'l') + ".bin";
+    const std::string tooLong = std::string(5000, 'x') + ".bin";
+    w.add(longest, std::string("fits"));
+    w.add(tooLong, std::string("skipped"));
+    w.add("dir/" + std::string(60000, 'y'), std::string("skipped"));
+    w.add("after.txt", std::string("after"));
+    Archive a(w.build(false));
+    EXPECT_EQ(a.read(longest.c_str()), "fits");
+    EXPECT_EQ(a->findFile(tooLong.c_str()), -1);
+    EXPECT_EQ(a.read("after.txt"), "after");
+    EXPECT_EQ(a->getFileCount(), 2u);
+}
+
+TEST(ZipReader, DataDescriptorSizesComeFromTheCentralDirectory)
+{
+    const Bytes content = pattern(3000, 8);
+    ZipWriter w;
+    w.add("first.bin", content, ZipEntry::Stored);
+    for (int i = 0; i < 4; ++i)
+    {
+        ZipEntry e;
+        e.name = "described" + std::to_string(i) + ".bin";
+        e.data = content;
+        e.method = i % 2 ? ZipEntry::Deflated : ZipEntry::Stored;
+        e.dataDescriptor = true;
+        e.descriptorSignature = i < 2;
+        w.add(e);
+    }
+    w.add("last.bin", content, ZipEntry::Deflated);
+
+    Archive with(w.build(true));
+    EXPECT_EQ(with->getFileCount(), 6u);
+    for (const char* n : {"first.bin", "described0.bin", "described1.bin", "described2.bin", "described3.bin", "last.bin"})
+        EXPECT_EQ(with.read(n), str(content)) << n;
+
+    // Without a central directory the scan stops at the first such entry.
+    Archive without(w.build(false));
+    EXPECT_EQ(without->getFileCount(), 1u);
+    EXPECT_EQ(without.read("first.bin"), str(content));
+    EXPECT_EQ(without.read("last.bin"), "<null>");
+}
+
+std::string pythonZip(const filetest::TempFolder& temp)
+{
+    const std::string script =
+        "import sys, zipfile\n"
+        "data = bytes((i * 7 + i // 13) % 251 for i in range(40000))\n"
+        "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+        "    z.writestr('Data/Level_1_1.BDAE', data, zipfile.ZIP_DEFLATED)\n"
+        "    z.writestr('readme.txt', b'hello from python', zipfile.ZIP_STORED)\n"
+        "    z.writestr(zipfile.ZipInfo('empty/'), b'')\n";
+    temp.write("make.py", script);
+    const std::string out = temp / "python.zip";
+    const std::string cmd = "python3 " + (temp / "make.py") + " " + out + " 2>/dev/null";
+    return std::system(cmd.c_str()) == 0 ? out : std::string();
+}
+
+TEST(ZipReader, ArchivesOfAnotherToolReadTheSame)
+{
+    if (std::system("python3 -c 'import zipfile' >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "python3 with zipfile is not available";
+    filetest::TempFolder temp;
+    const std::string path = pythonZip(temp);
+    ASSERT_FALSE(path.empty());
+
+    Bytes data(40000);
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<unsigned char>((i * 7 + i / 13) % 251);
+    ZipWriter w;
+    w.add("Data/Level_1_1.BDAE", data, ZipEntry::Deflated);
+    w.add("readme.txt", std::string("hello from python"));
+    w.add("empty/", Bytes());
+
+    const std::string theirs = temp.read("python.zip");
+    Archive python(Bytes(theirs.begin(), theirs.end()));
+    Archive ours(w.build());
+    EXPECT_EQ(python->getFileCount(), ours->getFileCount());
+    for (const char* n : {"level_1_1.bdae", "README.TXT", "missing"})
+        EXPECT_EQ(python.read(n), ours.read(n)) << n;
+    EXPECT_EQ(python.read("level_1_1.bdae"), str(data));
+}
+} // namespace

@@ -1,0 +1,181 @@
+#include "ZipWriter.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+
+namespace velmora
+{
+namespace formats
+{
+
+namespace
+{
+const uint32_t kLocalSignature = 0x04034B50;
+const uint32_t kCentralSignature = 0x02014B50;
+const uint32_t kEndSignature = 0x06054B50;
+const uint32_t kDescriptorSignature = 0x08074B50;
+const uint16_t kVersion = 20;
+const uint16_t kTime = 0x6000; // 12:00:00
+const uint16_t kDate = 0x5A21; // 2025-01-01
+
+void put16(std::vector<uint8_t>& out, uint32_t v)
+{
+    out.push_back(static_cast<uint8_t>(v));
+    out.push_back(static_cast<uint8_t>(v >> 8));
+}
+
+void put32(std::vector<uint8_t>& out, uint32_t v)
+{
+    put16(out, v & 0xFFFF);
+    put16(out, v >> 16);
+}
+
+void putBytes(std::vector<uint8_t>& out, const void* p, size_t n)
+{
+    const uint8_t* b = static_cast<const uint8_t*>(p);
+    out.insert(out.end(), b, b + n);
+}
+
+// What the headers say about one entry.
+struct HeaderFields
+{
+    uint16_t flags;
+    uint16_t method;
+    uint32_t crc;
+    uint32_t compressedSize;
+    uint32_t uncompressedSize;
+};
+
+// Fields shared by local and central headers, from "version needed" to the name length.
+void putCommon(std::vector<uint8_t>& out, const HeaderFields& h, bool zeroSizes, size_t nameLen)
+{
+    put16(out, kVersion);
+    put16(out, h.flags);
+    put16(out, h.method);
+    put16(out, kTime);
+    put16(out, kDate);
+    put32(out, zeroSizes ? 0 : h.crc);
+    put32(out, zeroSizes ? 0 : h.compressedSize);
+    put32(out, zeroSizes ? 0 : h.uncompressedSize);
+    put16(out, static_cast<uint32_t>(nameLen));
+}
+} // namespace
+
+ZipEntry& ZipWriter::add(const std::string& name, const std::vector<uint8_t>& data, ZipEntry::Method method)
+{
+    ZipEntry e;
+    e.name = name;
+    e.data = data;
+    e.method = method;
+    return add(e);
+}
+
+ZipEntry& ZipWriter::add(const std::string& name, const std::string& text, ZipEntry::Method method)
+{
+    return add(name, std::vector<uint8_t>(text.begin(), text.end()), method);
+}
+
+ZipEntry& ZipWriter::add(const ZipEntry& entry)
+{
+    if (entry.name.size() > 0xFFFF || entry.extra.size() > 0xFFFF)
+        throw std::invalid_argument("zip entry name or extra field longer than 65535 bytes");
+    Entries.push_back(entry);
+    return Entries.back();
+}
+
+std::vector<uint8_t> ZipWriter::deflateRaw(const std::vector<uint8_t>& data, int level)
+{
+    z_stream s{};
+    if (deflateInit2(&s, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw std::runtime_error("deflateInit2 failed");
+    std::vector<uint8_t> out(deflateBound(&s, static_cast<uLong>(data.size())));
+    s.next_in = const_cast<Bytef*>(data.data());
+    s.avail_in = static_cast<uInt>(data.size());
+    s.next_out = out.data();
+    s.avail_out = static_cast<uInt>(out.size());
+    const int rc = deflate(&s, Z_FINISH);
+    out.resize(s.total_out);
+    deflateEnd(&s);
+    if (rc != Z_STREAM_END)
+        throw std::runtime_error("deflate did not finish");
+    return out;
+}
+
+std::vector<uint8_t> ZipWriter::build(bool centralDirectory) const
+{
+    std::vector<uint8_t> out;
+    std::vector<uint8_t> central;
+
+    for (const ZipEntry& e : Entries)
+    {
+        std::vector<uint8_t> payload = e.method == ZipEntry::Deflated ? deflateRaw(e.data) : e.data;
+        payload.resize(payload.size() - std::min(e.cutData, payload.size()));
+        if (e.flipDataByte && !payload.empty())
+            payload[payload.size() / 2] ^= 0xFF;
+        HeaderFields h;
+        h.flags = e.dataDescriptor ? 8 : 0;
+        h.method = e.methodField ? *e.methodField : static_cast<uint16_t>(e.method);
+        h.crc = static_cast<uint32_t>(crc32(0L, e.data.data(), static_cast<uInt>(e.data.size())));
+        h.compressedSize = e.compressedSizeField ? *e.compressedSizeField : static_cast<uint32_t>(payload.size());
+        h.uncompressedSize = e.uncompressedSizeField ? *e.uncompressedSizeField : static_cast<uint32_t>(e.data.size());
+
+
+        const uint32_t offset = static_cast<uint32_t>(out.size());
+        put32(out, kLocalSignature);
+        putCommon(out, h, e.dataDescriptor, e.name.size());
+        put16(out, static_cast<uint32_t>(e.extra.size()));
+        putBytes(out, e.name.data(), e.name.size());
+        putBytes(out, e.extra.data(), e.extra.size());
+        putBytes(out, payload.data(), payload.size());
+        if (e.dataDescriptor)
+        {
+            if (e.descriptorSignature)
+                put32(out, kDescriptorSignature);
+            put32(out, h.crc);
+            put32(out, h.compressedSize);
+            put32(out, h.uncompressedSize);
+        }
+
+        put32(central, kCentralSignature);
+        put16(central, kVersion); // made by
+        putCommon(central, h, false, e.name.size());
+        put16(central, 0); // extra length
+        put16(central, 0); // comment length
+        put16(central, 0); // disk number
+        put16(central, 0); // internal attributes
+        put32(central, 0); // external attributes
+        put32(central, offset);
+        putBytes(central, e.name.data(), e.name.size());
+    }
+
+    if (centralDirectory)
+    {
+        const uint32_t centralOffset = static_cast<uint32_t>(out.size());
+        putBytes(out, central.data(), central.size());
+        put32(out, kEndSignature);
+        put16(out, 0); // this disk
+        put16(out, 0); // disk with the central directory
+        put16(out, static_cast<uint32_t>(Entries.size()));
+        put16(out, static_cast<uint32_t>(Entries.size()));
+        put32(out, static_cast<uint32_t>(central.size()));
+        put32(out, centralOffset);
+        put16(out, 0); // comment length
+    }
+    return out;
+}
+
+bool ZipWriter::writeFile(const std::string& path, bool centralDirectory) const
+{
+    const std::vector<uint8_t> bytes = build(centralDirectory);
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return false;
+    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+} // namespace formats
+} // namespace velmora
