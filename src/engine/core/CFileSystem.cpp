@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "CAttributes.h"
 #include "CMemoryReadFile.h"
 #include "CZipReader.h"
 #include "diskFile.h"
@@ -185,7 +186,10 @@ IXMLReaderUTF8* CFileSystem::createXMLReaderUTF8(const char*) { return 0; }
 IXMLReaderUTF8* CFileSystem::createXMLReaderUTF8(IReadFile*) { return 0; }
 IXMLWriter* CFileSystem::createXMLWriter(const char*) { return 0; }
 IXMLWriter* CFileSystem::createXMLWriter(IWriteFile*) { return 0; }
-IAttributes* CFileSystem::createEmptyAttributes(video::IVideoDriver*) { return 0; }
+IAttributes* CFileSystem::createEmptyAttributes(video::IVideoDriver* driver)
+{
+    return new (MEMHINT_NONE) CAttributes(driver);
+}
 
 IFileSystem* createFileSystem()
 {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "CFileSystem.h"
+#include "IAttributes.h"
 #include "IReadFile.h"
 #include "IWriteFile.h"
 #include "fileTestSupport.h"
@@ -171,7 +172,10 @@ TEST(FileSystemLeftOut, LibraryPartsAreNotCarried)
     EXPECT_EQ(fs->createXMLReaderUTF8("a.xml"), nullptr);
     EXPECT_EQ(fs->createXMLWriter("a.xml"), nullptr);
     EXPECT_EQ(fs->createXMLReader(static_cast<IReadFile*>(0)), nullptr);
-    EXPECT_EQ(fs->createEmptyAttributes(), nullptr);
+    irr::io::IAttributes* attributes = fs->createEmptyAttributes();
+    ASSERT_NE(attributes, nullptr);
+    EXPECT_EQ(attributes->getAttributeCount(), 0u);
+    attributes->drop();
     EXPECT_FALSE(fs->addPakFileArchive("missing.pak"));
     char block[3] = {1, 2, 3};
     EXPECT_EQ(fs->createMemoryReadFile(0, 3, "null", false), nullptr);
