@@ -103,19 +103,6 @@ Bytes writeDds(const DdsFile& file)
     return out;
 }
 
-uint64_t ddsDataSize(uint32_t width, uint32_t height, uint32_t bytesPerBlock, uint32_t levels)
-{
-    uint64_t total = 0;
-    uint64_t w = width, h = height;
-    for (uint32_t level = 0; level < (levels ? levels : 1); ++level)
-    {
-        total += uint64_t(bytesPerBlock) * (w ? (w + 3) / 4 : 1) * (h ? (h + 3) / 4 : 1);
-        w /= 2;
-        h /= 2;
-    }
-    return total;
-}
-
 bool saveBytes(const std::string& path, const Bytes& data)
 {
     FILE* f = std::fopen(path.c_str(), "wb");

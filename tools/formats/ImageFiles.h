@@ -55,10 +55,6 @@ struct DdsFile
 
 Bytes writeDds(const DdsFile& file);
 
-//! Bytes of block data of `levels` mip-map levels (0 counts as 1) of a
-//! block-compressed picture, as the DDS loader expects them.
-uint64_t ddsDataSize(uint32_t width, uint32_t height, uint32_t bytesPerBlock, uint32_t levels);
-
 //! Writes `data` to `path`; false when the file cannot be written.
 bool saveBytes(const std::string& path, const Bytes& data);
 
