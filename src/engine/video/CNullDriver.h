@@ -250,6 +250,13 @@ public:
 
     //! Makes a driver texture from an image; the derived driver makes real ones.
     virtual ITexture* createDeviceDependentTexture(IImage* surface, const c8* name);
+    //! A native ("BTEX") texture or one made from an image of the file; null
+    //! when neither comes out. The name defaults to the file's.
+    ITexture* loadTextureFromFile(io::IReadFile* file, const c8* hashName, bool flag);
+    //! Drops every cached texture and empties the cache.
+    void deleteAllTextures();
+    //! Grabs the texture and adds it to the cache, which is sorted again.
+    void addTexture(ITexture* texture);
     virtual ITexture* createDeviceDependentNativeTextureFromFile(io::IReadFile* file, const c8* name,
                                                                  bool flag);
 
@@ -269,6 +276,33 @@ public:
                      SColor* colors);
 
 protected:
+    //! The texture cache's search key: a texture made from a name alone.
+    struct SDummyTexture : public ITexture
+    {
+        SDummyTexture(const c8* name) : ITexture(name ? name : ""), size(0, 0) {}
+
+        void* lock(bool) override { return 0; }
+        void unlock() override {}
+        const core::dimension2d<s32>& getOriginalSize() const override { return size; }
+        const core::dimension2d<s32>& getSize() const override { return size; }
+        E_DRIVER_TYPE getDriverType() const override { return EDT_NULL; }
+        ECOLOR_FORMAT getColorFormat() const override { return ECF_A1R5G5B5; }
+        u32 getPitch() const override { return 0; }
+        void regenerateMipMapLevels() override {}
+
+        core::dimension2d<s32> size;
+    };
+
+    //! One cache entry, ordered by its texture's name.
+    struct SSurface
+    {
+        ITexture* Surface;
+
+        bool operator<(const SSurface& other) const { return Surface->getName() < other.Surface->getName(); }
+    };
+
+    core::array<SSurface> Textures;
+
     struct SMaterialRenderer
     {
         core::stringc Name;
