@@ -1,5 +1,6 @@
 #include "ResFile.h"
 
+#include <cstring>
 #include <new>
 
 #include "irrMemHint.h"

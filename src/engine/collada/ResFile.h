@@ -6,7 +6,6 @@
 // and res::File, which loads and relocates a blob in place or through a
 // reader.
 
-#include <cstring>
 #include <type_traits>
 
 #include "irrTypes.h"

@@ -1,5 +1,7 @@
 #include "CFileSystem.h"
 
+#include <limits.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -7,8 +9,10 @@
 #include "CAttributes.h"
 #include "CMemoryReadFile.h"
 #include "CZipReader.h"
+#include "diskFile.h"
 #include "irrMemHint.h"
-#include "zipLog.h"
+#include "os.h"
+#include "pathText.h"
 
 namespace irr
 {
@@ -24,10 +28,10 @@ CFileSystem::CFileSystem()
 
 CFileSystem::~CFileSystem()
 {
-    for (CZipReader* r : ZipFileSystems)
-        r->drop();
-    for (CUnZipReader* r : UnZipFileSystems)
-        r->drop();
+    for (u32 i = 0; i < ZipFileSystems.size(); ++i)
+        ZipFileSystems[i]->drop();
+    for (u32 i = 0; i < UnZipFileSystems.size(); ++i)
+        UnZipFileSystems[i]->drop();
 }
 
 FILE* CFileSystem::open(const char* name, const char* mode)
@@ -40,11 +44,11 @@ FILE* CFileSystem::open(const char* name, const char* mode)
 
 IReadFile* CFileSystem::createAndOpenFile(const char* filename)
 {
-    for (CZipReader* r : ZipFileSystems)
-        if (IReadFile* file = r->openFile(filename))
+    for (u32 i = 0; i < ZipFileSystems.size(); ++i)
+        if (IReadFile* file = ZipFileSystems[i]->openFile(filename))
             return file;
-    for (CUnZipReader* r : UnZipFileSystems)
-        if (IReadFile* file = r->openFile(filename))
+    for (u32 i = 0; i < UnZipFileSystems.size(); ++i)
+        if (IReadFile* file = UnZipFileSystems[i]->openFile(filename))
             return file;
     return createReadFile(filename);
 }
@@ -66,7 +70,7 @@ bool CFileSystem::addZipFileArchive(const char* filename, bool ignoreCase, bool 
     IReadFile* file = createAndOpenFile(filename);
     if (!file)
     {
-        zipLogError("Could not open file. Zipfile not added", filename);
+        os::Printer::log("Could not open file. Zipfile not added", filename, ELL_ERROR);
         return false;
     }
     CZipReader* reader = new (MEMHINT_NONE) CZipReader(file, ignoreCase, ignorePaths);
@@ -82,7 +86,7 @@ bool CFileSystem::addFolderFileArchive(const char* filename, bool ignoreCase, bo
     CUnZipReader* reader = new (MEMHINT_NONE) CUnZipReader(this, filename, ignoreCase, ignorePaths);
     if (!reader)
     {
-        zipLogError("Could not open file. Folderfile not added", filename);
+        os::Printer::log("Could not open file. Folderfile not added", filename, ELL_ERROR);
         return false;
     }
     UnZipFileSystems.push_back(reader);
@@ -97,7 +101,7 @@ bool CFileSystem::addPakFileArchive(const char* filename, bool ignoreCase, bool 
     IReadFile* file = createAndOpenFile(filename);
     if (!file)
     {
-        zipLogError("Could not open file. Pakfile not added", filename);
+        os::Printer::log("Could not open file. Pakfile not added", filename, ELL_ERROR);
         return false;
     }
     file->drop();
@@ -122,6 +126,40 @@ bool CFileSystem::changeWorkingDirectoryTo(const char* newDirectory)
     return changed;
 }
 
+core::stringc CFileSystem::getAbsolutePath(const core::stringc& filename) const
+{
+    char resolved[PATH_MAX > 4096 ? PATH_MAX : 4096];
+    if (!realpath(filename.c_str(), resolved))
+        return filename;
+    return core::stringc(resolved);
+}
+
+core::stringc CFileSystem::getFileDir(const core::stringc& filename) const
+{
+    const s32 sep = findLastSeparator(filename, true);
+    if (sep < 0)
+        return core::stringc(".");
+    return filename.subString(0, sep);
+}
+
+core::stringc CFileSystem::getFileBasename(const core::stringc& filename, bool keepExtension) const
+{
+    const s32 sep = findLastSeparator(filename, true);
+    const s32 begin = sep + 1;
+    s32 end = static_cast<s32>(filename.size());
+    if (!keepExtension)
+        for (s32 i = end - 1; i >= 0; --i)
+            if (filename[i] == '.')
+            {
+                end = i;
+                break;
+            }
+    // A dot before the last separator belongs to a folder, not the extension.
+    if (end < begin)
+        end = static_cast<s32>(filename.size());
+    return filename.subString(begin, end - begin);
+}
+
 IFileList* CFileSystem::createFileList()
 {
     return 0;
@@ -129,13 +167,13 @@ IFileList* CFileSystem::createFileList()
 
 bool CFileSystem::existFile(const char* filename)
 {
-    for (CZipReader* r : ZipFileSystems)
-        if (r->findFile(filename) != -1)
+    for (u32 i = 0; i < ZipFileSystems.size(); ++i)
+        if (ZipFileSystems[i]->findFile(filename) != -1)
             return true;
-    for (CUnZipReader* r : UnZipFileSystems)
-        if (r->findFile(filename) != -1)
+    for (u32 i = 0; i < UnZipFileSystems.size(); ++i)
+        if (UnZipFileSystems[i]->findFile(filename) != -1)
             return true;
-    FILE* f = open(filename, "rb");
+    FILE* f = diskfile::openRegular(filename, "rb");
     if (!f)
         return false;
     std::fclose(f);

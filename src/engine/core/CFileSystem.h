@@ -2,9 +2,9 @@
 #define VELMORA_C_FILE_SYSTEM_H
 
 #include <cstdio>
-#include <vector>
 
 #include "IFileSystem.h"
+#include "irrArray.h"
 
 namespace irr
 {
@@ -40,9 +40,13 @@ public:
 
     virtual const char* getWorkingDirectory();
     virtual bool changeWorkingDirectoryTo(const char* newDirectory);
+    virtual core::stringc getAbsolutePath(const core::stringc& filename) const;
+    virtual core::stringc getFileDir(const core::stringc& filename) const;
+    virtual core::stringc getFileBasename(const core::stringc& filename, bool keepExtension = true) const;
 
     virtual IFileList* createFileList();
     virtual bool existFile(const char* filename);
+    using IFileSystem::existFile;
 
     virtual IXMLReader* createXMLReader(const char* filename);
     virtual IXMLReader* createXMLReader(IReadFile* file);
@@ -56,8 +60,8 @@ private:
     static char WorkingDirectory[PathBufferSize];
     static char RealPathName[PathBufferSize];
 
-    std::vector<CZipReader*> ZipFileSystems;
-    std::vector<CUnZipReader*> UnZipFileSystems;
+    core::array<CZipReader*> ZipFileSystems;
+    core::array<CUnZipReader*> UnZipFileSystems;
 };
 
 } // namespace io

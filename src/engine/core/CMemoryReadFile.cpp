@@ -16,7 +16,7 @@ CMemoryReadFile::CMemoryReadFile()
 }
 
 CMemoryReadFile::CMemoryReadFile(void* memory, long len, const char* fileName, bool deleteMemoryWhenDropped)
-    : Buffer(memory), Len(len), Pos(0), Filename(fileName ? fileName : ""),
+    : Buffer(memory), Len(len), Pos(0), Filename(fileName),
       DeleteMemoryWhenDropped(deleteMemoryWhenDropped)
 {
 }
@@ -32,7 +32,7 @@ void CMemoryReadFile::set(void* memory, long len, const char* fileName)
     Buffer = memory;
     Len = len;
     Pos = 0;
-    Filename = fileName ? fileName : "";
+    Filename = fileName;
 }
 
 int CMemoryReadFile::read(void* buffer, unsigned int sizeToRead)

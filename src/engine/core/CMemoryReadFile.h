@@ -1,9 +1,9 @@
 #ifndef VELMORA_C_MEMORY_READ_FILE_H
 #define VELMORA_C_MEMORY_READ_FILE_H
 
-#include <string>
 
 #include "IReadFile.h"
+#include "irrString.h"
 
 namespace irr
 {
@@ -39,7 +39,7 @@ private:
     // constructor is cut and position arithmetic cannot overflow.
     long Len;
     long Pos;
-    std::string Filename;
+    core::stringc Filename;
     bool DeleteMemoryWhenDropped;
 };
 

@@ -2,9 +2,9 @@
 #define VELMORA_C_READ_FILE_H
 
 #include <cstdio>
-#include <string>
 
 #include "IReadFile.h"
+#include "irrString.h"
 
 namespace irr
 {
@@ -29,7 +29,7 @@ public:
 protected:
     FILE* File;
     long FileSize;
-    std::string Filename;
+    core::stringc Filename;
 };
 
 } // namespace io

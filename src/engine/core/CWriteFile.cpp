@@ -9,7 +9,7 @@ namespace io
 {
 
 CWriteFile::CWriteFile(const char* fileName, bool append)
-    : Filename(fileName ? fileName : ""), File(0), FileSize(0)
+    : Filename(fileName), File(0), FileSize(0)
 {
     // In append mode every write still goes to the end of the file.
     File = diskfile::openMeasured(fileName, append ? "ab" : "wb", FileSize);

@@ -2,9 +2,9 @@
 #define VELMORA_C_WRITE_FILE_H
 
 #include <cstdio>
-#include <string>
 
 #include "IWriteFile.h"
+#include "irrString.h"
 
 namespace irr
 {
@@ -25,7 +25,7 @@ public:
     bool isOpen() const { return File != 0; }
 
 private:
-    std::string Filename;
+    core::stringc Filename;
     FILE* File;
     long FileSize;
 };

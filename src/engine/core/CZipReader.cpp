@@ -3,10 +3,12 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "diskFile.h"
-#include "zipLog.h"
 #include "irrMemHint.h"
+#include "os.h"
+#include "pathText.h"
 
 namespace irr
 {
@@ -47,13 +49,6 @@ void parseLocalHeader(const u8* raw, SZipFileDataHeader& h)
     h.ExtraFieldLength = get16(raw + 28);
 }
 
-void lowerAscii(std::string& s)
-{
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c + ('a' - 'A'));
-}
-
 // A hinted block of at least one byte, so an empty entry still has a buffer.
 c8* allocBlock(u64 size)
 {
@@ -63,6 +58,11 @@ c8* allocBlock(u64 size)
 bool readAt(IReadFile* file, long pos, void* buffer, u32 size)
 {
     return file->seek(pos, false) && file->read(buffer, size) == static_cast<int>(size);
+}
+
+void logError(const c8* text, const core::stringc& name)
+{
+    os::Printer::log(text, name.c_str(), ELL_ERROR);
 }
 } // namespace
 
@@ -75,7 +75,7 @@ CZipReader::CZipReader(IReadFile* file, bool ignoreCase, bool ignorePaths)
         while (scanLocalHeader())
         {
         }
-        std::sort(FileList.begin(), FileList.end());
+        FileList.sort();
     }
 }
 
@@ -96,12 +96,17 @@ bool CZipReader::scanLocalHeader()
     if (entry.header.Sig != kLocalSignature)
         return false;
 
-    std::string name(entry.header.FilenameLength, '\0');
-    if (!name.empty() && File->read(&name[0], entry.header.FilenameLength) != entry.header.FilenameLength)
+    // Names longer than the work area are stepped over and not indexed; what
+    // fits is kept for messages.
+    c8 name[kNameWorkArea];
+    const u32 nameLength = entry.header.FilenameLength;
+    const bool nameFits = nameLength < kNameWorkArea;
+    const u32 kept = nameFits ? nameLength : kNameWorkArea - 1;
+    if (File->read(name, kept) != static_cast<int>(kept))
         return false;
-    // A name stops at its first NUL, as a terminated work area would hold it.
-    name.resize(std::find(name.begin(), name.end(), '\0') - name.begin());
-    const bool nameFits = entry.header.FilenameLength < kNameWorkArea;
+    name[kept] = 0;
+    if (!nameFits && !File->seek(nameLength - kept, true))
+        return false;
     if (nameFits)
     {
         entry.zipFileName = name;
@@ -115,7 +120,7 @@ bool CZipReader::scanLocalHeader()
     if (descriptor && !findCentralSizes(headerPos, entry.header))
     {
         // Without its sizes the scan cannot step over the data.
-        zipLogError("Could not find the sizes of a zip entry written with a data descriptor", name.c_str());
+        os::Printer::log("Could not find the sizes of a zip entry written with a data descriptor", name, ELL_ERROR);
         return false;
     }
 
@@ -146,19 +151,19 @@ void CZipReader::extractFilename(SZipFileEntry* entry)
     if (!entry->header.FilenameLength)
         return;
     if (IgnoreCase)
-        lowerAscii(entry->zipFileName);
+        entry->zipFileName.make_lower();
 
-    const std::string& full = entry->zipFileName;
-    const size_t slash = full.rfind('/');
-    if (slash != std::string::npos)
+    const core::stringc& full = entry->zipFileName;
+    const s32 slash = findLastSeparator(full, false);
+    if (slash >= 0)
     {
-        entry->simpleFileName = full.substr(slash + 1);
-        entry->path = full.substr(0, slash + 1);
+        entry->simpleFileName = textAfter(full, slash);
+        entry->path = full.subString(0, slash + 1);
     }
     else
     {
         entry->simpleFileName = full;
-        entry->path.clear();
+        entry->path = "";
     }
     if (!IgnorePaths)
         entry->simpleFileName = full;
@@ -214,8 +219,7 @@ void CZipReader::loadCentralDirectory()
             at += kCentralHeaderSize + get16(rec + 28) + get16(rec + 30) + get16(rec + 32);
         }
     }
-    std::sort(Central.begin(), Central.end(),
-              [](const CentralSizes& a, const CentralSizes& b) { return a.headerPos < b.headerPos; });
+    Central.sort();
     File->seek(savedPos, false);
 }
 
@@ -223,32 +227,30 @@ bool CZipReader::findCentralSizes(long headerPos, SZipFileDataHeader& header)
 {
     if (!CentralLoaded)
         loadCentralDirectory();
-    auto it = std::lower_bound(Central.begin(), Central.end(), headerPos,
-                               [](const CentralSizes& c, long pos) { return c.headerPos < pos; });
-    if (it == Central.end() || it->headerPos != headerPos)
+    CentralSizes key;
+    key.headerPos = headerPos;
+    const s32 index = Central.binary_search(key);
+    if (index < 0)
         return false;
-    header.CRC32 = it->crc;
-    header.CompressedSize = it->compressedSize;
-    header.UncompressedSize = it->uncompressedSize;
+    header.CRC32 = Central[index].crc;
+    header.CompressedSize = Central[index].compressedSize;
+    header.UncompressedSize = Central[index].uncompressedSize;
     return true;
 }
 
 int CZipReader::findFile(const char* name)
 {
     SZipFileEntry key;
-    key.simpleFileName = name ? name : "";
+    key.simpleFileName = name;
     if (IgnoreCase)
-        lowerAscii(key.simpleFileName);
+        key.simpleFileName.make_lower();
     if (IgnorePaths)
     {
-        const size_t sep = key.simpleFileName.find_last_of("/\\");
-        if (sep != std::string::npos)
-            key.simpleFileName.erase(0, sep + 1);
+        const s32 sep = findLastSeparator(key.simpleFileName, true);
+        if (sep >= 0)
+            key.simpleFileName = textAfter(key.simpleFileName, sep);
     }
-    auto it = std::lower_bound(FileList.begin(), FileList.end(), key);
-    if (it == FileList.end() || !(*it == key))
-        return -1;
-    return static_cast<int>(it - FileList.begin());
+    return FileList.binary_search(key);
 }
 
 IReadFile* CZipReader::openFile(const char* name)
@@ -269,7 +271,7 @@ IReadFile* CZipReader::openFile(int index)
     case 8:
         return openDeflated(entry);
     default:
-        zipLogError("file has unsupported compression method.", entry.simpleFileName.c_str());
+        logError("file has unsupported compression method.", entry.simpleFileName);
         return 0;
     }
 }
@@ -279,25 +281,25 @@ IReadFile* CZipReader::openStored(const SZipFileEntry& entry)
     const u32 size = entry.header.UncompressedSize;
     if (size > MaxEntrySize)
     {
-        zipLogError("Not enough memory for decompressing", entry.simpleFileName.c_str());
+        logError("Not enough memory for decompressing", entry.simpleFileName);
         return 0;
     }
     // Stored data is the content itself: less data than content is damage.
     if (size > entry.header.CompressedSize)
     {
-        zipLogError("Error decompressing", entry.simpleFileName.c_str());
+        logError("Error decompressing", entry.simpleFileName);
         return 0;
     }
     c8* block = allocBlock((static_cast<u64>(size) + 3) & ~static_cast<u64>(3));
     if (!block)
     {
-        zipLogError("Not enough memory for decompressing", entry.simpleFileName.c_str());
+        logError("Not enough memory for decompressing", entry.simpleFileName);
         return 0;
     }
     if (!readAt(File, entry.fileDataPosition, block, size))
     {
         delete[] block;
-        zipLogError("Error decompressing", entry.simpleFileName.c_str());
+        logError("Error decompressing", entry.simpleFileName);
         return 0;
     }
     return createMemoryReadFile(block, size, entry.zipFileName.c_str(), true);
@@ -309,12 +311,12 @@ IReadFile* CZipReader::openDeflated(const SZipFileEntry& entry)
     const u32 packed = entry.header.CompressedSize;
     if (size > MaxEntrySize || packed > MaxEntrySize)
     {
-        zipLogError("Not enough memory for decompressing", entry.simpleFileName.c_str());
+        logError("Not enough memory for decompressing", entry.simpleFileName);
         return 0;
     }
     if (size > static_cast<u64>(packed) * kMaxDeflateRatio + 64)
     {
-        zipLogError("Error decompressing", entry.simpleFileName.c_str());
+        logError("Error decompressing", entry.simpleFileName);
         return 0;
     }
 
@@ -323,7 +325,7 @@ IReadFile* CZipReader::openDeflated(const SZipFileEntry& entry)
     if (!in)
     {
         delete[] out;
-        zipLogError("Not enough memory for decompressing", entry.simpleFileName.c_str());
+        logError("Not enough memory for decompressing", entry.simpleFileName);
         return 0;
     }
 
@@ -347,7 +349,7 @@ IReadFile* CZipReader::openDeflated(const SZipFileEntry& entry)
     delete[] in;
     if (!ok)
     {
-        zipLogError("Error decompressing", entry.simpleFileName.c_str());
+        logError("Error decompressing", entry.simpleFileName);
         delete[] out;
         return 0;
     }
@@ -355,20 +357,20 @@ IReadFile* CZipReader::openDeflated(const SZipFileEntry& entry)
 }
 
 CUnzipReadFile::CUnzipReadFile(const char* realName, const char* hashName)
-    : CReadFile(realName), CallFileName(hashName ? hashName : "")
+    : CReadFile(realName), CallFileName(hashName)
 {
 }
 
 CUnZipReader::CUnZipReader(IFileSystem* parent, const char* basename, bool ignoreCase, bool ignorePaths)
-    : CZipReader(0, ignoreCase, ignorePaths), Base(basename ? basename : "")
+    : CZipReader(0, ignoreCase, ignorePaths), Base(basename)
 {
     (void)parent;
-    Base += '/';
+    Base.append('/');
 }
 
 IReadFile* CUnZipReader::openFile(const char* name)
 {
-    const std::string real = Base + (name ? name : "");
+    const core::stringc real = Base + name;
     return diskfile::keepIfOpen(new (MEMHINT_NONE) CUnzipReadFile(real.c_str(), name));
 }
 

@@ -1,12 +1,11 @@
 #ifndef VELMORA_C_ZIP_READER_H
 #define VELMORA_C_ZIP_READER_H
 
-#include <string>
-#include <vector>
-
 #include "CReadFile.h"
 #include "IReadFile.h"
 #include "IReferenceCounted.h"
+#include "irrArray.h"
+#include "irrString.h"
 
 namespace irr
 {
@@ -34,14 +33,17 @@ struct SZipFileDataHeader
 //! One entry of the archive's table, ordered by its simple name.
 struct SZipFileEntry
 {
-    std::string zipFileName;    //!< name as stored (lower-cased when case is ignored)
-    std::string simpleFileName; //!< key of the table
-    std::string path;           //!< folder part of the name, up to its last '/'
+    core::stringc zipFileName;    //!< name as stored (lower-cased when case is ignored)
+    core::stringc simpleFileName; //!< key of the table
+    core::stringc path;           //!< folder part of the name, up to its last '/'
     long fileDataPosition;      //!< offset of the entry's data in the archive
     SZipFileDataHeader header;
 
     bool operator<(const SZipFileEntry& other) const { return simpleFileName < other.simpleFileName; }
-    bool operator==(const SZipFileEntry& other) const { return simpleFileName == other.simpleFileName; }
+    bool operator==(const SZipFileEntry& other) const
+    {
+        return !(simpleFileName < other.simpleFileName) && !(other.simpleFileName < simpleFileName);
+    }
 };
 
 //! Makes the files of a ZIP archive openable by name. The archive is indexed
@@ -81,7 +83,7 @@ private:
     IReadFile* File;
     bool IgnoreCase;
     bool IgnorePaths;
-    std::vector<SZipFileEntry> FileList;
+    core::array<SZipFileEntry> FileList;
 
     // Sizes from the central directory, read only for entries whose local
     // header leaves them to a data descriptor.
@@ -91,9 +93,10 @@ private:
         u32 crc;
         u32 compressedSize;
         u32 uncompressedSize;
+        bool operator<(const CentralSizes& other) const { return headerPos < other.headerPos; }
     };
     bool CentralLoaded;
-    std::vector<CentralSizes> Central;
+    core::array<CentralSizes> Central;
 };
 
 //! A disk read file handed out by the folder reader, named as it was asked for.
@@ -104,7 +107,7 @@ public:
     virtual const char* getFileName() const { return CallFileName.c_str(); }
 
 private:
-    std::string CallFileName;
+    core::stringc CallFileName;
 };
 
 //! The folder reader: answers like an archive for the files of a disk folder.
@@ -118,7 +121,7 @@ public:
     int findFile(const char* name);
 
 private:
-    std::string Base;
+    core::stringc Base;
 };
 
 } // namespace io

@@ -4,6 +4,7 @@
 #include "IReadFile.h"
 #include "IReferenceCounted.h"
 #include "IWriteFile.h"
+#include "irrString.h"
 
 namespace irr
 {
@@ -44,8 +45,17 @@ public:
     //! Changes the process's folder and the working folder; true on success.
     virtual bool changeWorkingDirectoryTo(const char* newDirectory) = 0;
 
+    //! The name resolved against the process's current folder; the name
+    //! itself when it cannot be resolved.
+    virtual core::stringc getAbsolutePath(const core::stringc& filename) const = 0;
+    //! The text before the last '/' or '\\'; "." when there is none.
+    virtual core::stringc getFileDir(const core::stringc& filename) const = 0;
+    //! The text after the last '/' or '\\', without the extension unless kept.
+    virtual core::stringc getFileBasename(const core::stringc& filename, bool keepExtension = true) const = 0;
+
     virtual IFileList* createFileList() = 0;
     virtual bool existFile(const char* filename) = 0;
+    virtual bool existFile(const core::stringc& filename) { return existFile(filename.c_str()); }
 
     virtual IXMLReader* createXMLReader(const char* filename) = 0;
     virtual IXMLReader* createXMLReader(IReadFile* file) = 0;

@@ -5,6 +5,8 @@
 
 #include "BdaeWriter.h"
 #include "BlobLoading.h"
+#include "CResFileReader.h"
+#include "IReadFile.h"
 #include "SColladaRecords.h"
 
 using namespace irr;
@@ -322,4 +324,41 @@ TEST(ResFile, ContainsChecksRangesAndTexts)
     res::vector<int> bad;
     bad.count = -1;
     EXPECT_FALSE(f.contains(bad));
+}
+
+TEST(ResFile, LoadsFromAnEngineReadFile)
+{
+    BdaeWriter w;
+    const std::vector<uint8_t> file = smallScene(w);
+    uint8_t* memory = new uint8_t[file.size()];
+    std::memcpy(memory, file.data(), file.size());
+    io::IReadFile* f = io::createMemoryReadFile(memory, static_cast<long>(file.size()), "small.bdae", true);
+    ASSERT_NE(f, nullptr);
+
+    // Through a reader from the file's start; from anywhere else the blob is
+    // cut short and refused.
+    f->seek(4);
+    {
+        collada::CResFileReader reader(f);
+        res::File blob;
+        EXPECT_EQ(blob.Init(&reader), 1);
+        delete[] blob.data;
+    }
+    f->seek(0);
+    {
+        collada::CResFileReader reader(f);
+        res::File blob;
+        ASSERT_EQ(blob.Init(&reader), 0);
+        expectSmallScene(blob);
+        delete[] blob.data;
+    }
+
+    // In place over the file's own buffer.
+    res::File blob;
+    blob.data = static_cast<uint8_t*>(f->getBuffer());
+    blob.size = static_cast<u32>(f->getSize());
+    blob.valid = blob.Init() == 0;
+    expectSmallScene(blob);
+    EXPECT_EQ(memory[7] & 0x80, 0x80) << "the buffer itself is relocated";
+    f->drop();
 }

@@ -31,14 +31,14 @@ protected:
         ASSERT_FALSE(Temp.path().empty());
         ASSERT_TRUE(Fs.changeWorkingDirectoryTo(Temp.path().c_str()));
     }
-    filetest::WorkingFolderGuard Guard;
-    filetest::TempFolder Temp;
+    velmora::testing::WorkingFolderGuard Guard;
+    velmora::testing::TempFolder Temp;
     CFileSystem Fs;
 };
 
 TEST_F(DiskFile, SizeRelativeSeeksAndShortReads)
 {
-    Temp.write("x.bin", bytes(100));
+    filetest::write(Temp, "x.bin", bytes(100));
     IReadFile* f = irr::io::createReadFile("x.bin");
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->getSize(), 100);
@@ -57,18 +57,26 @@ TEST_F(DiskFile, SizeRelativeSeeksAndShortReads)
     EXPECT_EQ(irr::io::createReadFile(""), nullptr);
     EXPECT_EQ(irr::io::createReadFile("missing.bin"), nullptr);
     EXPECT_EQ(irr::io::createReadFile("no/such/folder.bin"), nullptr);
+
+    // A folder is not a file: not opened, not reported as existing.
+    filetest::write(Temp, "sub/inner.bin", "i");
+    EXPECT_EQ(irr::io::createReadFile("sub"), nullptr);
+    EXPECT_EQ(Fs.createAndOpenFile("sub"), nullptr);
+    EXPECT_FALSE(Fs.existFile("sub"));
+    EXPECT_FALSE(Fs.existFile(""));
+    EXPECT_TRUE(Fs.existFile("sub/inner.bin"));
 }
 
 TEST_F(DiskFile, WriteFilesAppendOrReplace)
 {
-    Temp.write("ten.bin", bytes(10));
+    filetest::write(Temp, "ten.bin", bytes(10));
     IWriteFile* w = irr::io::createWriteFile("ten.bin", true);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->getPos(), 0);
     EXPECT_EQ(w->write("abc", 3), 3);
     EXPECT_STREQ(w->getFileName(), "ten.bin");
     w->drop();
-    EXPECT_EQ(Temp.read("ten.bin"), bytes(10) + "abc");
+    EXPECT_EQ(filetest::read(Temp, "ten.bin"), bytes(10) + "abc");
 
     w = Fs.createAndWriteFile("ten.bin", false);
     ASSERT_NE(w, nullptr);
@@ -76,7 +84,7 @@ TEST_F(DiskFile, WriteFilesAppendOrReplace)
     EXPECT_TRUE(w->seek(0, false));
     EXPECT_EQ(w->write("z", 1), 1);
     w->drop();
-    EXPECT_EQ(Temp.read("ten.bin"), "zy");
+    EXPECT_EQ(filetest::read(Temp, "ten.bin"), "zy");
 
     EXPECT_EQ(irr::io::createWriteFile("", false), nullptr);
     EXPECT_EQ(irr::io::createWriteFile("no/such/folder.bin", false), nullptr);
@@ -84,9 +92,9 @@ TEST_F(DiskFile, WriteFilesAppendOrReplace)
 
 TEST_F(DiskFile, NamesAreOpenedBelowTheWorkingFolder)
 {
-    Temp.write("a/b/x.tga", "tga");
+    filetest::write(Temp, "a/b/x.tga", "tga");
     // The prefix is the text given, composed with a slash.
-    ASSERT_TRUE(Fs.changeWorkingDirectoryTo((Temp / "a/b").c_str()));
+    ASSERT_TRUE(Fs.changeWorkingDirectoryTo(Temp.file("a/b").c_str()));
     IReadFile* f = Fs.createAndOpenFile("x.tga");
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->getSize(), 3);
@@ -99,16 +107,16 @@ TEST_F(DiskFile, NamesAreOpenedBelowTheWorkingFolder)
     ASSERT_TRUE(Fs.changeWorkingDirectoryTo(".."));
     EXPECT_TRUE(Fs.existFile("a/b/x.tga"));
     EXPECT_FALSE(Fs.existFile("b/x.tga"));
-    EXPECT_STREQ(Fs.getWorkingDirectory(), (Temp / "a").c_str());
+    EXPECT_STREQ(Fs.getWorkingDirectory(), Temp.file("a").c_str());
     ASSERT_TRUE(Fs.changeWorkingDirectoryTo("."));
-    EXPECT_STREQ(Fs.getWorkingDirectory(), (Temp / "a").c_str());
+    EXPECT_STREQ(Fs.getWorkingDirectory(), Temp.file("a").c_str());
     EXPECT_TRUE(Fs.existFile("b/x.tga"));
 }
 
 TEST(FileSystemPrefix, EmptyPrefixOpensFromTheRoot)
 {
-    filetest::TempFolder temp;
-    temp.write("root.bin", "r");
+    velmora::testing::TempFolder temp;
+    filetest::write(temp, "root.bin", "r");
     // Before any change the prefix is empty: "name" opens "/name".
     const std::string fromRoot = temp.path().substr(1) + "/root.bin";
     IReadFile* f = irr::io::createReadFile(fromRoot.c_str());
@@ -118,17 +126,17 @@ TEST(FileSystemPrefix, EmptyPrefixOpensFromTheRoot)
 
 TEST_F(DiskFile, FailedChangeStillSetsThePrefix)
 {
-    Temp.write("x.bin", "x");
-    EXPECT_FALSE(Fs.changeWorkingDirectoryTo((Temp / "later").c_str()));
+    filetest::write(Temp, "x.bin", "x");
+    EXPECT_FALSE(Fs.changeWorkingDirectoryTo(Temp.file("later").c_str()));
     EXPECT_EQ(std::filesystem::current_path().string(), Temp.path());
     EXPECT_FALSE(Fs.existFile("x.bin"));
-    Temp.write("later/y.bin", "y");
+    filetest::write(Temp, "later/y.bin", "y");
     EXPECT_TRUE(Fs.existFile("y.bin"));
 }
 
 TEST_F(DiskFile, OverlongFoldersAndPathsAreRefused)
 {
-    Temp.write("x.bin", "x");
+    filetest::write(Temp, "x.bin", "x");
     const std::string longFolder = "/" + std::string(1100, 'd');
     EXPECT_FALSE(Fs.changeWorkingDirectoryTo(longFolder.c_str()));
     // The old prefix is kept, and the process stays where it was.
@@ -145,6 +153,14 @@ TEST_F(DiskFile, OverlongFoldersAndPathsAreRefused)
     EXPECT_EQ(Fs.createAndWriteFile(tooLong.c_str()), nullptr);
     EXPECT_EQ(CFileSystem::open(std::string(5000, 'q').c_str(), "rb"), nullptr);
     EXPECT_FALSE(Fs.changeWorkingDirectoryTo(0));
+
+    // A process folder too long for the buffer leaves the prefix as it was.
+    const std::string deep = Temp.path() + "/" + std::string(250, 'a') + "/" + std::string(250, 'b') + "/" +
+                             std::string(250, 'c') + "/" + std::string(250, 'd') + "/" + std::string(250, 'e');
+    std::filesystem::create_directories(deep);
+    std::filesystem::current_path(deep);
+    EXPECT_STREQ(Fs.getWorkingDirectory(), Temp.path().c_str());
+    EXPECT_TRUE(Fs.existFile("x.bin"));
 }
 
 TEST(FileSystemLeftOut, LibraryPartsAreNotCarried)

@@ -31,9 +31,9 @@ protected:
         ZipWriter w;
         w.add("data/level_1_1.bdae", std::string("from archive"), ZipEntry::Deflated);
         w.add("textures/rock.tga", std::string("archive rock"));
-        ASSERT_TRUE(w.writeFile(Temp / "data.bar"));
-        Temp.write("level_1_1.bdae", "from disk");
-        Temp.write("only_on_disk.txt", "disk only");
+        ASSERT_TRUE(w.writeFile(Temp.file("data.bar")));
+        filetest::write(Temp, "level_1_1.bdae", "from disk");
+        filetest::write(Temp, "only_on_disk.txt", "disk only");
     }
     std::string open(const char* name)
     {
@@ -44,8 +44,8 @@ protected:
         f->drop();
         return s;
     }
-    filetest::WorkingFolderGuard Guard;
-    filetest::TempFolder Temp;
+    velmora::testing::WorkingFolderGuard Guard;
+    velmora::testing::TempFolder Temp;
     CFileSystem Fs;
 };
 
@@ -73,7 +73,7 @@ TEST_F(FileSystemArchives, ArchivesAreSearchedInMountingOrder)
     ZipWriter second;
     second.add("rock.tga", std::string("second rock"));
     second.add("new.txt", std::string("second only"));
-    ASSERT_TRUE(second.writeFile(Temp / "second.zip"));
+    ASSERT_TRUE(second.writeFile(Temp.file("second.zip")));
     ASSERT_TRUE(Fs.addZipFileArchive("data.bar"));
     ASSERT_TRUE(Fs.addZipFileArchive("second.zip", false, false));
     EXPECT_EQ(open("rock.tga"), "archive rock");
@@ -88,7 +88,7 @@ TEST_F(FileSystemArchives, AnArchiveInsideAnArchiveMounts)
     const std::vector<unsigned char> innerBytes = inner.build();
     ZipWriter outer;
     outer.add("pack/inner.zip", innerBytes, ZipEntry::Deflated);
-    ASSERT_TRUE(outer.writeFile(Temp / "outer.zip"));
+    ASSERT_TRUE(outer.writeFile(Temp.file("outer.zip")));
     ASSERT_TRUE(Fs.addZipFileArchive("outer.zip"));
     ASSERT_TRUE(Fs.addZipFileArchive("inner.zip"));
     EXPECT_EQ(open("inner.txt"), "nested");
@@ -96,13 +96,18 @@ TEST_F(FileSystemArchives, AnArchiveInsideAnArchiveMounts)
 
 TEST_F(FileSystemArchives, AMissingArchiveMountsNothing)
 {
+    filetest::LogRecorder log;
     EXPECT_FALSE(Fs.addZipFileArchive("missing.bar", true, true));
+    ASSERT_EQ(log.seen().size(), 1u);
+    EXPECT_EQ(log.seen()[0].text, "Could not open file. Zipfile not added: missing.bar");
+    EXPECT_EQ(log.seen()[0].level, irr::ELL_ERROR);
     EXPECT_EQ(open("level_1_1.bdae"), "from disk");
+    EXPECT_FALSE(Fs.existFile("data/level_1_1.bdae"));
 }
 
 TEST_F(FileSystemArchives, FolderReaderOpensBelowItsBase)
 {
-    Temp.write("media/a.txt", "media a");
+    filetest::write(Temp, "media/a.txt", "media a");
     ASSERT_TRUE(Fs.addFolderFileArchive("media", true, true));
     EXPECT_EQ(open("a.txt"), "media a");
     IReadFile* f = Fs.createAndOpenFile("a.txt");
@@ -121,5 +126,49 @@ TEST_F(FileSystemArchives, FolderReaderOpensBelowItsBase)
     // A trailing slash is kept, and a doubled slash still opens.
     irr::io::CUnZipReader slashed(&Fs, "media/", false, false);
     EXPECT_EQ(slashed.findFile("a.txt"), 1);
+}
+TEST(FileSystemNames, DirectoryAndBaseName)
+{
+    CFileSystem fs;
+    struct Case
+    {
+        const char* name;
+        const char* dir;
+        const char* baseKept;
+        const char* baseCut;
+    } cases[] = {
+        {"a/b/c.tga", "a/b", "c.tga", "c"},
+        {"c.tga", ".", "c.tga", "c"},
+        {"/c.tga", "", "c.tga", "c"},
+        {"a\\b\\c.tar.gz", "a\\b", "c.tar.gz", "c.tar"},
+        {"a/b\\c", "a/b", "c", "c"},
+        {"a\\b/c", "a\\b", "c", "c"},
+        {"dir.v2/file", "dir.v2", "file", "file"},
+        {"folder/", "folder", "", ""},
+        {"", ".", "", ""},
+        {".hidden", ".", ".hidden", ""},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_STREQ(fs.getFileDir(c.name).c_str(), c.dir) << c.name;
+        EXPECT_STREQ(fs.getFileBasename(c.name, true).c_str(), c.baseKept) << c.name;
+        EXPECT_STREQ(fs.getFileBasename(c.name, false).c_str(), c.baseCut) << c.name;
+    }
+}
+
+TEST(FileSystemNames, AbsolutePathsResolveAgainstTheProcessFolder)
+{
+    velmora::testing::WorkingFolderGuard guard;
+    velmora::testing::TempFolder temp;
+    filetest::write(temp, "sub/x.txt", "x");
+    CFileSystem fs;
+    ASSERT_TRUE(fs.changeWorkingDirectoryTo(temp.file("sub").c_str()));
+    const std::string real = std::filesystem::canonical(temp.file("sub/x.txt")).string();
+    EXPECT_STREQ(fs.getAbsolutePath("x.txt").c_str(), real.c_str());
+    EXPECT_STREQ(fs.getAbsolutePath("../sub/./x.txt").c_str(), real.c_str());
+    // A name that does not resolve (one inside an archive) comes back unchanged.
+    EXPECT_STREQ(fs.getAbsolutePath("textures/rock.tga").c_str(), "textures/rock.tga");
+    irr::core::stringc name("x.txt");
+    EXPECT_TRUE(fs.existFile(name));
 }
 } // namespace

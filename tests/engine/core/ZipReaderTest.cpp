@@ -157,9 +157,14 @@ TEST(ZipReader, UnsupportedMethodOpensAsNull)
     w.add(e);
     w.add("after.txt", std::string("after"));
     Archive a(w.build());
+    filetest::LogRecorder log;
     EXPECT_NE(a->findFile("imploded.bin"), -1);
-    EXPECT_EQ(a.read("imploded.bin"), "<null>");
+    EXPECT_EQ(a.read("IMPLODED.BIN"), "<null>");
+    ASSERT_EQ(log.seen().size(), 1u);
+    EXPECT_EQ(log.seen()[0].text, "file has unsupported compression method.: imploded.bin");
+    EXPECT_EQ(log.seen()[0].level, irr::ELL_ERROR);
     EXPECT_EQ(a.read("after.txt"), "after");
+    EXPECT_EQ(log.seen().size(), 1u);
 }
 
 // Entries whose headers or data do not agree: each is refused, and the
@@ -167,22 +172,25 @@ TEST(ZipReader, UnsupportedMethodOpensAsNull)
 TEST(ZipReader, DamagedEntriesAreRefused)
 {
     const Bytes content = pattern(5000, 3);
+    const char* error = "Error decompressing: bad.bin";
+    const char* memory = "Not enough memory for decompressing: bad.bin";
     struct Case
     {
         const char* what;
         void (*damage)(ZipEntry&);
         bool laterEntryReadable;
+        const char* message; // null: the entry is not indexed, nothing is logged
     } cases[] = {
-        {"deflate stream cut short", [](ZipEntry& e) { e.method = ZipEntry::Deflated; e.cutData = 40; }, true},
-        {"deflate bigger than said", [](ZipEntry& e) { e.method = ZipEntry::Deflated; e.uncompressedSizeField = 4999; }, true},
-        {"deflate smaller than said", [](ZipEntry& e) { e.method = ZipEntry::Deflated; e.uncompressedSizeField = 5001; }, true},
-        {"deflate absurd size", [](ZipEntry& e) { e.method = ZipEntry::Deflated; e.uncompressedSizeField = 0xFFFFFFFFu; }, true},
-        {"deflate size beyond any ratio", [](ZipEntry& e) { e.method = ZipEntry::Deflated; e.uncompressedSizeField = 100u << 20; }, true},
-        {"stored data short", [](ZipEntry& e) { e.uncompressedSizeField = 6000; }, true},
-        {"stored absurd size", [](ZipEntry& e) { e.uncompressedSizeField = 0x80000000u; e.compressedSizeField = 0x80000000u; }, false},
-        {"data passes the end", [](ZipEntry& e) { e.compressedSizeField = 0xFFFFFFF0u; }, false},
-        {"deflate data damaged", [](ZipEntry& e) { e.method = ZipEntry::Deflated; e.flipDataByte = true; }, true},
-        {"garbage as deflate", [](ZipEntry& e) { e.methodField = 8; e.data = Bytes(5000, 0xFF); }, true},
+        {"deflate stream cut short", [](ZipEntry& e) { e.method = ZipEntry::Deflated; e.cutData = 40; }, true, error},
+        {"deflate bigger than said", [](ZipEntry& e) { e.method = ZipEntry::Deflated; e.uncompressedSizeField = 4999; }, true, error},
+        {"deflate smaller than said", [](ZipEntry& e) { e.method = ZipEntry::Deflated; e.uncompressedSizeField = 5001; }, true, error},
+        {"deflate absurd size", [](ZipEntry& e) { e.method = ZipEntry::Deflated; e.uncompressedSizeField = 0xFFFFFFFFu; }, true, memory},
+        {"deflate size beyond any ratio", [](ZipEntry& e) { e.method = ZipEntry::Deflated; e.uncompressedSizeField = 100u << 20; }, true, error},
+        {"stored data short", [](ZipEntry& e) { e.uncompressedSizeField = 6000; }, true, error},
+        {"stored absurd size", [](ZipEntry& e) { e.uncompressedSizeField = 0x80000000u; e.compressedSizeField = 0x80000000u; }, false, nullptr},
+        {"data passes the end", [](ZipEntry& e) { e.compressedSizeField = 0xFFFFFFF0u; }, false, nullptr},
+        {"deflate data damaged", [](ZipEntry& e) { e.method = ZipEntry::Deflated; e.flipDataByte = true; }, true, error},
+        {"garbage as deflate", [](ZipEntry& e) { e.methodField = 8; e.data = Bytes(5000, 0xFF); }, true, error},
     };
     for (const Case& c : cases)
     {
@@ -196,8 +204,15 @@ TEST(ZipReader, DamagedEntriesAreRefused)
         for (bool central : {true, false})
         {
             Archive a(w.build(central));
+            filetest::LogRecorder log;
             EXPECT_EQ(a.read("bad.bin"), "<null>") << c.what;
+            ASSERT_EQ(log.seen().size(), c.message ? 1u : 0u) << c.what;
+            if (c.message)
+            {
+                EXPECT_EQ(log.seen()[0].text, c.message) << c.what;
+            }
             EXPECT_EQ(a.read("good.bin") == str(content), c.laterEntryReadable) << c.what;
+            EXPECT_EQ(log.seen().size(), c.message ? 1u : 0u) << c.what;
         }
     }
 }
@@ -280,13 +295,16 @@ TEST(ZipReader, DataDescriptorSizesComeFromTheCentralDirectory)
         EXPECT_EQ(with.read(n), str(content)) << n;
 
     // Without a central directory the scan stops at the first such entry.
+    filetest::LogRecorder log;
     Archive without(w.build(false));
+    ASSERT_EQ(log.seen().size(), 1u);
+    EXPECT_EQ(log.seen()[0].text, "Could not find the sizes of a zip entry written with a data descriptor: described0.bin");
     EXPECT_EQ(without->getFileCount(), 1u);
     EXPECT_EQ(without.read("first.bin"), str(content));
     EXPECT_EQ(without.read("last.bin"), "<null>");
 }
 
-std::string pythonZip(const filetest::TempFolder& temp)
+std::string pythonZip(const velmora::testing::TempFolder& temp)
 {
     const std::string script =
         "import sys, zipfile\n"
@@ -295,9 +313,9 @@ std::string pythonZip(const filetest::TempFolder& temp)
         "    z.writestr('Data/Level_1_1.BDAE', data, zipfile.ZIP_DEFLATED)\n"
         "    z.writestr('readme.txt', b'hello from python', zipfile.ZIP_STORED)\n"
         "    z.writestr(zipfile.ZipInfo('empty/'), b'')\n";
-    temp.write("make.py", script);
-    const std::string out = temp / "python.zip";
-    const std::string cmd = "python3 " + (temp / "make.py") + " " + out + " 2>/dev/null";
+    filetest::write(temp, "make.py", script);
+    const std::string out = temp.file("python.zip");
+    const std::string cmd = "python3 " + temp.file("make.py") + " " + out + " 2>/dev/null";
     return std::system(cmd.c_str()) == 0 ? out : std::string();
 }
 
@@ -305,7 +323,7 @@ TEST(ZipReader, ArchivesOfAnotherToolReadTheSame)
 {
     if (std::system("python3 -c 'import zipfile' >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "python3 with zipfile is not available";
-    filetest::TempFolder temp;
+    velmora::testing::TempFolder temp;
     const std::string path = pythonZip(temp);
     ASSERT_FALSE(path.empty());
 
@@ -317,7 +335,7 @@ TEST(ZipReader, ArchivesOfAnotherToolReadTheSame)
     w.add("readme.txt", std::string("hello from python"));
     w.add("empty/", Bytes());
 
-    const std::string theirs = temp.read("python.zip");
+    const std::string theirs = filetest::read(temp, "python.zip");
     Archive python(Bytes(theirs.begin(), theirs.end()));
     Archive ours(w.build());
     EXPECT_EQ(python->getFileCount(), ours->getFileCount());

@@ -1,86 +1,75 @@
 #ifndef VELMORA_TESTS_FILE_TEST_SUPPORT_H
 #define VELMORA_TESTS_FILE_TEST_SUPPORT_H
 
-// A temporary folder removed with its content, and a guard that gives the
-// process its working folder back, for the file tests.
-
-#include <unistd.h>
+// Helpers of the file tests: a recorder of log events, and whole-file
+// writes and reads below a temporary folder.
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "CLogger.h"
+#include "Folders.h"
+#include "IEventReceiver.h"
+#include "os.h"
+
 namespace filetest
 {
 
-class TempFolder
+//! Installs a logger for the test's lifetime and records the log events it posts.
+class LogRecorder : public irr::IEventReceiver
 {
 public:
-    TempFolder()
+    struct Entry
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "velmora-files-XXXXXX").string();
-        std::vector<char> buf(pattern.begin(), pattern.end());
-        buf.push_back('\0');
-        if (mkdtemp(buf.data()))
-            Path = buf.data();
-    }
-    ~TempFolder()
-    {
-        std::error_code ec;
-        if (!Path.empty())
-            std::filesystem::remove_all(Path, ec);
-    }
-    const std::string& path() const { return Path; }
-    std::string operator/(const std::string& name) const { return Path + "/" + name; }
+        std::string text;
+        irr::ELOG_LEVEL level;
+    };
 
-    //! Writes bytes to name below the folder (folders made as needed).
-    void write(const std::string& name, const std::string& bytes) const
+    LogRecorder() : Logger(this) { irr::os::Printer::Logger = &Logger; }
+    ~LogRecorder() { irr::os::Printer::Logger = 0; }
+
+    bool OnEvent(const irr::SEvent& e) override
     {
-        const std::filesystem::path p = Path + "/" + name;
-        std::filesystem::create_directories(p.parent_path());
-        FILE* f = std::fopen(p.c_str(), "wb");
-        if (!f)
-            return;
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
+        if (e.EventType == irr::EET_LOG_TEXT_EVENT)
+            Seen.push_back({e.LogEvent.Text, e.LogEvent.Level});
+        return false;
     }
-    void write(const std::string& name, const std::vector<unsigned char>& bytes) const
-    {
-        write(name, std::string(bytes.begin(), bytes.end()));
-    }
-    std::string read(const std::string& name) const
-    {
-        std::string out;
-        FILE* f = std::fopen((Path + "/" + name).c_str(), "rb");
-        if (!f)
-            return out;
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof(buf), f)) > 0)
-            out.append(buf, n);
-        std::fclose(f);
+    const std::vector<Entry>& seen() const { return Seen; }
+    void clear() { Seen.clear(); }
+
+private:
+    std::vector<Entry> Seen;
+    irr::CLogger Logger;
+};
+
+//! Writes bytes to name below the folder (folders made as needed).
+inline void write(const velmora::testing::TempFolder& folder, const std::string& name, const std::string& bytes)
+{
+    const std::filesystem::path p = folder.file(name);
+    std::filesystem::create_directories(p.parent_path());
+    FILE* f = std::fopen(p.c_str(), "wb");
+    if (!f)
+        return;
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+}
+
+//! The whole content of name below the folder; empty when it cannot be read.
+inline std::string read(const velmora::testing::TempFolder& folder, const std::string& name)
+{
+    std::string out;
+    FILE* f = std::fopen(folder.file(name).c_str(), "rb");
+    if (!f)
         return out;
-    }
-
-private:
-    std::string Path;
-};
-
-class WorkingFolderGuard
-{
-public:
-    WorkingFolderGuard() : Saved(std::filesystem::current_path()) {}
-    ~WorkingFolderGuard()
-    {
-        std::error_code ec;
-        std::filesystem::current_path(Saved, ec);
-    }
-
-private:
-    std::filesystem::path Saved;
-};
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof(buf), f)) > 0)
+        out.append(buf, n);
+    std::fclose(f);
+    return out;
+}
 
 } // namespace filetest
 

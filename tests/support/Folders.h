@@ -1,0 +1,49 @@
+#ifndef VELMORA_TEST_SUPPORT_FOLDERS_H
+#define VELMORA_TEST_SUPPORT_FOLDERS_H
+
+#include <string>
+
+namespace velmora
+{
+namespace testing
+{
+
+// A new, empty, uniquely named folder under the system's temporary folder,
+// removed with everything in it when the guard goes.
+class TempFolder
+{
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    // Absolute path without a trailing slash; empty if it could not be made.
+    const std::string& path() const { return Path; }
+    // path() + "/" + name.
+    std::string file(const std::string& name) const;
+
+private:
+    std::string Path;
+};
+
+// Remembers the working folder and changes back to it when the guard goes,
+// so a test that changes folder leaves the process as it found it.
+class WorkingFolderGuard
+{
+public:
+    WorkingFolderGuard();
+    ~WorkingFolderGuard();
+    WorkingFolderGuard(const WorkingFolderGuard&) = delete;
+    WorkingFolderGuard& operator=(const WorkingFolderGuard&) = delete;
+
+    const std::string& saved() const { return Saved; }
+
+private:
+    std::string Saved;
+};
+
+} // namespace testing
+} // namespace velmora
+
+#endif
