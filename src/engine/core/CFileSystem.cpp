@@ -6,8 +6,10 @@
 
 #include <cstring>
 
+#include "CAttributes.h"
 #include "CMemoryReadFile.h"
 #include "CZipReader.h"
+#include "diskFile.h"
 #include "irrMemHint.h"
 #include "os.h"
 #include "pathText.h"
@@ -171,7 +173,7 @@ bool CFileSystem::existFile(const char* filename)
     for (u32 i = 0; i < UnZipFileSystems.size(); ++i)
         if (UnZipFileSystems[i]->findFile(filename) != -1)
             return true;
-    FILE* f = open(filename, "rb");
+    FILE* f = diskfile::openRegular(filename, "rb");
     if (!f)
         return false;
     std::fclose(f);
@@ -184,7 +186,10 @@ IXMLReaderUTF8* CFileSystem::createXMLReaderUTF8(const char*) { return 0; }
 IXMLReaderUTF8* CFileSystem::createXMLReaderUTF8(IReadFile*) { return 0; }
 IXMLWriter* CFileSystem::createXMLWriter(const char*) { return 0; }
 IXMLWriter* CFileSystem::createXMLWriter(IWriteFile*) { return 0; }
-IAttributes* CFileSystem::createEmptyAttributes(video::IVideoDriver*) { return 0; }
+IAttributes* CFileSystem::createEmptyAttributes(video::IVideoDriver* driver)
+{
+    return new (MEMHINT_NONE) CAttributes(driver);
+}
 
 IFileSystem* createFileSystem()
 {

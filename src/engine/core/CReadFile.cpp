@@ -1,5 +1,7 @@
 #include "CReadFile.h"
 
+#include <sys/stat.h>
+
 #include "CFileSystem.h"
 #include "diskFile.h"
 #include "irrMemHint.h"
@@ -11,12 +13,24 @@ namespace io
 
 namespace diskfile
 {
+FILE* openRegular(const char* name, const char* mode)
+{
+    FILE* file = CFileSystem::open(name, mode);
+    struct stat info;
+    if (file && (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)))
+    {
+        std::fclose(file);
+        file = 0;
+    }
+    return file;
+}
+
 FILE* openMeasured(const char* name, const char* mode, long& size)
 {
     size = 0;
     if (!name || !*name)
         return 0;
-    FILE* file = CFileSystem::open(name, mode);
+    FILE* file = openRegular(name, mode);
     if (!file)
         return 0;
     if (std::fseek(file, 0, SEEK_END) == 0)

@@ -12,6 +12,9 @@ namespace io
 namespace diskfile
 {
 
+//! Opens name below the working folder when it is a regular file (a folder
+//! or device is not a file the engine can read or write); else null.
+FILE* openRegular(const char* name, const char* mode);
 //! Opens name below the working folder and measures its size, leaving the
 //! position at the start. Null for an empty name or a file that cannot be opened.
 FILE* openMeasured(const char* name, const char* mode, long& size);

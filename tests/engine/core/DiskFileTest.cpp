@@ -4,6 +4,7 @@
 #include <string>
 
 #include "CFileSystem.h"
+#include "IAttributes.h"
 #include "IReadFile.h"
 #include "IWriteFile.h"
 #include "fileTestSupport.h"
@@ -56,6 +57,14 @@ TEST_F(DiskFile, SizeRelativeSeeksAndShortReads)
     EXPECT_EQ(irr::io::createReadFile(""), nullptr);
     EXPECT_EQ(irr::io::createReadFile("missing.bin"), nullptr);
     EXPECT_EQ(irr::io::createReadFile("no/such/folder.bin"), nullptr);
+
+    // A folder is not a file: not opened, not reported as existing.
+    filetest::write(Temp, "sub/inner.bin", "i");
+    EXPECT_EQ(irr::io::createReadFile("sub"), nullptr);
+    EXPECT_EQ(Fs.createAndOpenFile("sub"), nullptr);
+    EXPECT_FALSE(Fs.existFile("sub"));
+    EXPECT_FALSE(Fs.existFile(""));
+    EXPECT_TRUE(Fs.existFile("sub/inner.bin"));
 }
 
 TEST_F(DiskFile, WriteFilesAppendOrReplace)
@@ -163,7 +172,10 @@ TEST(FileSystemLeftOut, LibraryPartsAreNotCarried)
     EXPECT_EQ(fs->createXMLReaderUTF8("a.xml"), nullptr);
     EXPECT_EQ(fs->createXMLWriter("a.xml"), nullptr);
     EXPECT_EQ(fs->createXMLReader(static_cast<IReadFile*>(0)), nullptr);
-    EXPECT_EQ(fs->createEmptyAttributes(), nullptr);
+    irr::io::IAttributes* attributes = fs->createEmptyAttributes();
+    ASSERT_NE(attributes, nullptr);
+    EXPECT_EQ(attributes->getAttributeCount(), 0u);
+    attributes->drop();
     EXPECT_FALSE(fs->addPakFileArchive("missing.pak"));
     char block[3] = {1, 2, 3};
     EXPECT_EQ(fs->createMemoryReadFile(0, 3, "null", false), nullptr);

@@ -1,0 +1,131 @@
+#ifndef VELMORA_C_ATTRIBUTES_H
+#define VELMORA_C_ATTRIBUTES_H
+
+#include "IAttributes.h"
+
+#include <string>
+#include <vector>
+
+namespace irr
+{
+namespace video
+{
+class IVideoDriver;
+} // namespace video
+
+namespace io
+{
+
+//! The engine's small attribute set: an ordered list of named, typed values.
+class CAttributes : public IAttributes
+{
+public:
+    //! The driver is kept for the interface's shape; textures are stored as pointers.
+    explicit CAttributes(video::IVideoDriver* driver = 0);
+
+    u32 getAttributeCount() const override;
+    const c8* getAttributeName(s32 index) const override;
+    E_ATTRIBUTE_TYPE getAttributeType(const c8* attributeName) const override;
+    E_ATTRIBUTE_TYPE getAttributeType(s32 index) const override;
+    const c8* getAttributeTypeString(const c8* attributeName) const override;
+    const c8* getAttributeTypeString(s32 index) const override;
+    bool existsAttribute(const c8* attributeName) const override;
+    s32 findAttribute(const c8* attributeName) const override;
+    void clear() override;
+
+    void addInt(const c8* attributeName, s32 value) override;
+    void setAttribute(const c8* attributeName, s32 value) override;
+    s32 getAttributeAsInt(const c8* attributeName) const override;
+    s32 getAttributeAsInt(s32 index) const override;
+
+    void addFloat(const c8* attributeName, f32 value) override;
+    void setAttribute(const c8* attributeName, f32 value) override;
+    f32 getAttributeAsFloat(const c8* attributeName) const override;
+    f32 getAttributeAsFloat(s32 index) const override;
+
+    void addString(const c8* attributeName, const c8* value) override;
+    void setAttribute(const c8* attributeName, const c8* value) override;
+    core::stringc getAttributeAsString(const c8* attributeName) const override;
+    core::stringc getAttributeAsString(s32 index) const override;
+
+    void addBool(const c8* attributeName, bool value) override;
+    void setAttribute(const c8* attributeName, bool value) override;
+    bool getAttributeAsBool(const c8* attributeName) const override;
+    bool getAttributeAsBool(s32 index) const override;
+
+    void addEnum(const c8* attributeName, s32 enumValue, const c8* const* enumerationLiterals) override;
+    void addEnum(const c8* attributeName, const c8* enumValue,
+                 const c8* const* enumerationLiterals) override;
+    void setAttribute(const c8* attributeName, const c8* enumValue,
+                      const c8* const* enumerationLiterals) override;
+    const c8* getAttributeAsEnumeration(const c8* attributeName) const override;
+    const c8* getAttributeAsEnumeration(s32 index) const override;
+    s32 getAttributeAsEnumeration(const c8* attributeName,
+                                  const c8* const* enumerationLiteralsToUse) const override;
+
+    void addColor(const c8* attributeName, video::SColor value) override;
+    void setAttribute(const c8* attributeName, video::SColor value) override;
+    video::SColor getAttributeAsColor(const c8* attributeName) const override;
+    video::SColor getAttributeAsColor(s32 index) const override;
+
+    void addTexture(const c8* attributeName, video::ITexture* texture) override;
+    void setAttribute(const c8* attributeName, video::ITexture* texture) override;
+    video::ITexture* getAttributeAsTexture(const c8* attributeName) const override;
+    video::ITexture* getAttributeAsTexture(s32 index) const override;
+
+    void addVector3d(const c8* attributeName, core::vector3df value) override;
+    void setAttribute(const c8* attributeName, core::vector3df value) override;
+    core::vector3df getAttributeAsVector3d(const c8* attributeName) const override;
+    core::vector3df getAttributeAsVector3d(s32 index) const override;
+
+    void addQuaternion(const c8* attributeName, core::quaternion value) override;
+    void setAttribute(const c8* attributeName, core::quaternion value) override;
+    core::quaternion getAttributeAsQuaternion(const c8* attributeName) const override;
+    core::quaternion getAttributeAsQuaternion(s32 index) const override;
+
+    void addColorf(const c8* attributeName, video::SColorf value) override;
+    void setAttribute(const c8* attributeName, video::SColorf value) override;
+    video::SColorf getAttributeAsColorf(const c8* attributeName) const override;
+    video::SColorf getAttributeAsColorf(s32 index) const override;
+
+private:
+    struct SAttribute
+    {
+        std::string Name;
+        E_ATTRIBUTE_TYPE Type;
+        // The value: numbers in Int or Float, bool and colour in Int, the
+        // enumeration's number in Int and its literal in Text; vectors,
+        // quaternions and float colours in V.
+        s32 Int;
+        f32 Float;
+        f32 V[4];
+        std::string Text;
+        video::ITexture* Texture;
+    };
+
+    //! The attribute by name or index, or null.
+    const SAttribute* find(const c8* name) const;
+    const SAttribute* at(s32 index) const;
+    //! The named entry, appended when missing; its value is reset.
+    SAttribute& slot(const c8* name, E_ATTRIBUTE_TYPE type);
+
+    static s32 asInt(const SAttribute* a);
+    static f32 asFloat(const SAttribute* a);
+    static bool asBool(const SAttribute* a);
+    static std::string asText(const SAttribute* a);
+    static video::SColor asColor(const SAttribute* a);
+    static video::ITexture* asTexture(const SAttribute* a);
+    static core::vector3df asVector(const SAttribute* a);
+    static core::quaternion asQuaternion(const SAttribute* a);
+    static video::SColorf asColorf(const SAttribute* a);
+    //! Stores four floats under the name.
+    void addFloats(const c8* name, E_ATTRIBUTE_TYPE type, f32 a, f32 b, f32 c, f32 d);
+
+    std::vector<SAttribute> Attributes;
+    video::IVideoDriver* Driver;
+};
+
+} // namespace io
+} // namespace irr
+
+#endif
