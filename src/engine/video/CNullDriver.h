@@ -7,6 +7,8 @@
 #include "IImageLoader.h"
 #include "IImageWriter.h"
 #include "CFPSCounter.h"
+#include "EHardwareBufferFlags.h"
+#include "irrMap.h"
 
 namespace irr
 {
@@ -201,9 +203,27 @@ public:
     void setColorMask(bool r, bool g, bool b, bool a) override;
     const SColorf& getAmbientLight() const override;
 
-    //! One hardware-buffer link per mesh buffer kept in hardware; the
-    //! record and its bookkeeping come with the mesh buffers.
-    struct SHWBufferLink;
+    //! One hardware-buffer link per mesh buffer kept in hardware. The link
+    //! holds a reference on its mesh buffer; the derived driver derives its
+    //! own link from this record.
+    struct SHWBufferLink
+    {
+        explicit SHWBufferLink(const scene::IMeshBuffer* meshBuffer);
+        virtual ~SHWBufferLink();
+
+        const scene::IMeshBuffer* MeshBuffer;
+        //! The mesh buffer's change ids as last uploaded.
+        u32 ChangedID_Vertex;
+        u32 ChangedID_Index;
+        //! Frames since the link was last drawn.
+        u32 LastUsed;
+        scene::E_HARDWARE_MAPPING Mapped_Vertex;
+        scene::E_HARDWARE_MAPPING Mapped_Index;
+
+    private:
+        SHWBufferLink(const SHWBufferLink&);
+        SHWBufferLink& operator=(const SHWBufferLink&);
+    };
 
     virtual SHWBufferLink* getBufferLink(const scene::IMeshBuffer* mb);
     virtual bool updateHardwareBuffer(SHWBufferLink* hwBuffer);
@@ -313,6 +333,7 @@ protected:
     core::array<IImageWriter*> SurfaceWriter;
     core::array<SLight> Lights;
     core::array<SMaterialRenderer> MaterialRenderers;
+    core::map<const scene::IMeshBuffer*, SHWBufferLink*> HWBufferMap;
 
     io::IFileSystem* FileSystem;
     scene::IMeshManipulator* MeshManipulator;
