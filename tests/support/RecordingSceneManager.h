@@ -59,6 +59,10 @@ public:
         Registrations.push_back(Registration{node, pass});
         return 1;
     }
+    bool postEventFromUser(const irr::SEvent& event) override
+    {
+        return ActiveCamera ? ActiveCamera->OnEvent(event) : false;
+    }
     irr::scene::E_SCENE_NODE_RENDER_PASS getSceneNodeRenderPass() const override { return Pass; }
 
     // ISceneNode (root)

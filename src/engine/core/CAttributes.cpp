@@ -11,7 +11,8 @@ namespace io
 
 namespace
 {
-const c8* const TypeNames[] = {"int", "float", "string", "bool", "enum", "color", "texture", "unknown"};
+const c8* const TypeNames[] = {"int",      "float",      "string", "bool",   "enum", "color",
+                               "texture",  "vector3d",   "quaternion", "colorf", "unknown"};
 } // namespace
 
 CAttributes::CAttributes(video::IVideoDriver* driver) : Driver(driver)
@@ -49,6 +50,7 @@ CAttributes::SAttribute& CAttributes::slot(const c8* name, E_ATTRIBUTE_TYPE type
     a->Type = type;
     a->Int = 0;
     a->Float = 0.0f;
+    a->V[0] = a->V[1] = a->V[2] = a->V[3] = 0.0f;
     a->Text.clear();
     a->Texture = 0;
     return *a;
@@ -162,6 +164,11 @@ std::string CAttributes::asText(const SAttribute* a)
     case EAT_FLOAT: snprintf(tmp, sizeof(tmp), "%f", a->Float); return tmp;
     case EAT_BOOL: return a->Int ? "true" : "false";
     case EAT_COLOR: snprintf(tmp, sizeof(tmp), "%08x", (u32)a->Int); return tmp;
+    case EAT_VECTOR3D: snprintf(tmp, sizeof(tmp), "%f, %f, %f", a->V[0], a->V[1], a->V[2]); return tmp;
+    case EAT_QUATERNION:
+    case EAT_COLORF:
+        snprintf(tmp, sizeof(tmp), "%f, %f, %f, %f", a->V[0], a->V[1], a->V[2], a->V[3]);
+        return tmp;
     case EAT_TEXTURE: return std::string();
     default: return a->Text;
     }
@@ -176,6 +183,7 @@ video::SColor CAttributes::asColor(const SAttribute* a)
     case EAT_COLOR:
     case EAT_INT: return video::SColor((u32)a->Int);
     case EAT_STRING: return video::SColor((u32)std::strtoul(a->Text.c_str(), 0, 16));
+    case EAT_COLORF: return asColorf(a).toSColor();
     default: return video::SColor(0);
     }
 }
@@ -183,6 +191,38 @@ video::SColor CAttributes::asColor(const SAttribute* a)
 video::ITexture* CAttributes::asTexture(const SAttribute* a)
 {
     return (a && a->Type == EAT_TEXTURE) ? a->Texture : 0;
+}
+
+core::vector3df CAttributes::asVector(const SAttribute* a)
+{
+    if (!a || a->Type != EAT_VECTOR3D)
+        return core::vector3df(0.0f, 0.0f, 0.0f);
+    return core::vector3df(a->V[0], a->V[1], a->V[2]);
+}
+
+core::quaternion CAttributes::asQuaternion(const SAttribute* a)
+{
+    if (!a || a->Type != EAT_QUATERNION)
+        return core::quaternion();
+    return core::quaternion(a->V[0], a->V[1], a->V[2], a->V[3]);
+}
+
+video::SColorf CAttributes::asColorf(const SAttribute* a)
+{
+    if (a && a->Type == EAT_COLORF)
+        return video::SColorf(a->V[0], a->V[1], a->V[2], a->V[3]);
+    if (a && (a->Type == EAT_COLOR || a->Type == EAT_INT || a->Type == EAT_STRING))
+        return video::SColorf(asColor(a));
+    return video::SColorf(0.0f, 0.0f, 0.0f, 0.0f);
+}
+
+void CAttributes::addFloats(const c8* name, E_ATTRIBUTE_TYPE type, f32 a, f32 b, f32 c, f32 d)
+{
+    SAttribute& s = slot(name, type);
+    s.V[0] = a;
+    s.V[1] = b;
+    s.V[2] = c;
+    s.V[3] = d;
 }
 
 // Typed forms ----------------------------------------------------------------------
@@ -306,6 +346,12 @@ const c8* CAttributes::getAttributeAsEnumeration(const c8* attributeName) const
     return (a && (a->Type == EAT_ENUM || a->Type == EAT_STRING)) ? a->Text.c_str() : "";
 }
 
+const c8* CAttributes::getAttributeAsEnumeration(s32 index) const
+{
+    const SAttribute* a = at(index);
+    return (a && (a->Type == EAT_ENUM || a->Type == EAT_STRING)) ? a->Text.c_str() : "";
+}
+
 s32 CAttributes::getAttributeAsEnumeration(const c8* attributeName, const c8* const* literals) const
 {
     const SAttribute* a = find(attributeName);
@@ -360,6 +406,66 @@ video::ITexture* CAttributes::getAttributeAsTexture(const c8* attributeName) con
 video::ITexture* CAttributes::getAttributeAsTexture(s32 index) const
 {
     return asTexture(at(index));
+}
+
+void CAttributes::addVector3d(const c8* attributeName, core::vector3df value)
+{
+    addFloats(attributeName, EAT_VECTOR3D, value.X, value.Y, value.Z, 0.0f);
+}
+
+void CAttributes::setAttribute(const c8* attributeName, core::vector3df value)
+{
+    addVector3d(attributeName, value);
+}
+
+core::vector3df CAttributes::getAttributeAsVector3d(const c8* attributeName) const
+{
+    return asVector(find(attributeName));
+}
+
+core::vector3df CAttributes::getAttributeAsVector3d(s32 index) const
+{
+    return asVector(at(index));
+}
+
+void CAttributes::addQuaternion(const c8* attributeName, core::quaternion value)
+{
+    addFloats(attributeName, EAT_QUATERNION, value.X, value.Y, value.Z, value.W);
+}
+
+void CAttributes::setAttribute(const c8* attributeName, core::quaternion value)
+{
+    addQuaternion(attributeName, value);
+}
+
+core::quaternion CAttributes::getAttributeAsQuaternion(const c8* attributeName) const
+{
+    return asQuaternion(find(attributeName));
+}
+
+core::quaternion CAttributes::getAttributeAsQuaternion(s32 index) const
+{
+    return asQuaternion(at(index));
+}
+
+void CAttributes::addColorf(const c8* attributeName, video::SColorf value)
+{
+    addFloats(attributeName, EAT_COLORF, value.r, value.g, value.b, value.a);
+}
+
+void CAttributes::setAttribute(const c8* attributeName, video::SColorf value)
+{
+    addColorf(attributeName, value);
+}
+
+video::SColorf CAttributes::getAttributeAsColorf(const c8* attributeName) const
+{
+    return asColorf(find(attributeName));
+}
+
+video::SColorf CAttributes::getAttributeAsColorf(s32 index) const
+{
+    return asColorf(at(index));
 }
 
 } // namespace io

@@ -59,6 +59,7 @@ public:
     void setAttribute(const c8* attributeName, const c8* enumValue,
                       const c8* const* enumerationLiterals) override;
     const c8* getAttributeAsEnumeration(const c8* attributeName) const override;
+    const c8* getAttributeAsEnumeration(s32 index) const override;
     s32 getAttributeAsEnumeration(const c8* attributeName,
                                   const c8* const* enumerationLiteralsToUse) const override;
 
@@ -72,15 +73,32 @@ public:
     video::ITexture* getAttributeAsTexture(const c8* attributeName) const override;
     video::ITexture* getAttributeAsTexture(s32 index) const override;
 
+    void addVector3d(const c8* attributeName, core::vector3df value) override;
+    void setAttribute(const c8* attributeName, core::vector3df value) override;
+    core::vector3df getAttributeAsVector3d(const c8* attributeName) const override;
+    core::vector3df getAttributeAsVector3d(s32 index) const override;
+
+    void addQuaternion(const c8* attributeName, core::quaternion value) override;
+    void setAttribute(const c8* attributeName, core::quaternion value) override;
+    core::quaternion getAttributeAsQuaternion(const c8* attributeName) const override;
+    core::quaternion getAttributeAsQuaternion(s32 index) const override;
+
+    void addColorf(const c8* attributeName, video::SColorf value) override;
+    void setAttribute(const c8* attributeName, video::SColorf value) override;
+    video::SColorf getAttributeAsColorf(const c8* attributeName) const override;
+    video::SColorf getAttributeAsColorf(s32 index) const override;
+
 private:
     struct SAttribute
     {
         std::string Name;
         E_ATTRIBUTE_TYPE Type;
         // The value: numbers in Int or Float, bool and colour in Int, the
-        // enumeration's number in Int and its literal in Text.
+        // enumeration's number in Int and its literal in Text; vectors,
+        // quaternions and float colours in V.
         s32 Int;
         f32 Float;
+        f32 V[4];
         std::string Text;
         video::ITexture* Texture;
     };
@@ -97,6 +115,11 @@ private:
     static std::string asText(const SAttribute* a);
     static video::SColor asColor(const SAttribute* a);
     static video::ITexture* asTexture(const SAttribute* a);
+    static core::vector3df asVector(const SAttribute* a);
+    static core::quaternion asQuaternion(const SAttribute* a);
+    static video::SColorf asColorf(const SAttribute* a);
+    //! Stores four floats under the name.
+    void addFloats(const c8* name, E_ATTRIBUTE_TYPE type, f32 a, f32 b, f32 c, f32 d);
 
     std::vector<SAttribute> Attributes;
     video::IVideoDriver* Driver;

@@ -4,6 +4,8 @@
 #include "IReferenceCounted.h"
 #include "SColor.h"
 #include "irrString.h"
+#include "vector3d.h"
+#include "quaternion.h"
 
 namespace irr
 {
@@ -25,6 +27,9 @@ enum E_ATTRIBUTE_TYPE
     EAT_ENUM,
     EAT_COLOR,
     EAT_TEXTURE,
+    EAT_VECTOR3D,
+    EAT_QUATERNION,
+    EAT_COLORF,
     EAT_UNKNOWN
 };
 
@@ -42,7 +47,8 @@ public:
     virtual const c8* getAttributeName(s32 index) const = 0;
     virtual E_ATTRIBUTE_TYPE getAttributeType(const c8* attributeName) const = 0;
     virtual E_ATTRIBUTE_TYPE getAttributeType(s32 index) const = 0;
-    //! "int", "float", "string", "bool", "enum", "color", "texture" or "unknown".
+    //! "int", "float", "string", "bool", "enum", "color", "texture",
+    //! "vector3d", "quaternion", "colorf" or "unknown".
     virtual const c8* getAttributeTypeString(const c8* attributeName) const = 0;
     virtual const c8* getAttributeTypeString(s32 index) const = 0;
     virtual bool existsAttribute(const c8* attributeName) const = 0;
@@ -80,6 +86,7 @@ public:
                               const c8* const* enumerationLiterals) = 0;
     //! The stored literal ("" when missing).
     virtual const c8* getAttributeAsEnumeration(const c8* attributeName) const = 0;
+    virtual const c8* getAttributeAsEnumeration(s32 index) const = 0;
     //! Index of the stored literal among the given ones; an enumeration whose
     //! literal is not among them answers its stored number; otherwise 0.
     virtual s32 getAttributeAsEnumeration(const c8* attributeName,
@@ -95,6 +102,23 @@ public:
     virtual void setAttribute(const c8* attributeName, video::ITexture* texture) = 0;
     virtual video::ITexture* getAttributeAsTexture(const c8* attributeName) const = 0;
     virtual video::ITexture* getAttributeAsTexture(s32 index) const = 0;
+
+    virtual void addVector3d(const c8* attributeName, core::vector3df value) = 0;
+    virtual void setAttribute(const c8* attributeName, core::vector3df value) = 0;
+    virtual core::vector3df getAttributeAsVector3d(const c8* attributeName) const = 0;
+    virtual core::vector3df getAttributeAsVector3d(s32 index) const = 0;
+
+    //! Reading a missing or other-kind attribute gives the identity (0, 0, 0, 1).
+    virtual void addQuaternion(const c8* attributeName, core::quaternion value) = 0;
+    virtual void setAttribute(const c8* attributeName, core::quaternion value) = 0;
+    virtual core::quaternion getAttributeAsQuaternion(const c8* attributeName) const = 0;
+    virtual core::quaternion getAttributeAsQuaternion(s32 index) const = 0;
+
+    //! Float colours; a colour word reads as its channels / 255 and back.
+    virtual void addColorf(const c8* attributeName, video::SColorf value) = 0;
+    virtual void setAttribute(const c8* attributeName, video::SColorf value) = 0;
+    virtual video::SColorf getAttributeAsColorf(const c8* attributeName) const = 0;
+    virtual video::SColorf getAttributeAsColorf(s32 index) const = 0;
 };
 
 } // namespace io

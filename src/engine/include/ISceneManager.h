@@ -1,6 +1,7 @@
 #ifndef VELMORA_I_SCENE_MANAGER_H
 #define VELMORA_I_SCENE_MANAGER_H
 
+#include "IEventReceiver.h"
 #include "IReferenceCounted.h"
 #include "irrTypes.h"
 
@@ -50,6 +51,9 @@ public:
     //! Queues the node into a render pass of the current frame; 1 when it was
     //! taken, 0 when it was refused.
     virtual u32 registerNodeForRendering(ISceneNode* node, E_SCENE_NODE_RENDER_PASS pass = ESNRP_AUTOMATIC) = 0;
+
+    //! Offers an input event to the active camera; its answer is returned.
+    virtual bool postEventFromUser(const SEvent& event) = 0;
 
     //! The pass being drawn; ESNRP_NONE outside drawing.
     virtual E_SCENE_NODE_RENDER_PASS getSceneNodeRenderPass() const = 0;

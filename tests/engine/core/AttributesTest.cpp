@@ -96,3 +96,35 @@ TEST(Attributes, Enumerations)
     a.addString("T", "sphere");
     EXPECT_EQ(0, a.getAttributeAsEnumeration("T", lits));
 }
+
+TEST(Attributes, VectorsQuaternionsAndFloatColours)
+{
+    CAttributes a;
+    a.addVector3d("Position", core::vector3df(1, 2, 3));
+    a.addQuaternion("Rotation", core::quaternion(0.5f, 0.5f, 0.5f, 0.5f));
+    a.addColorf("Diffuse", video::SColorf(0.2f, 0.4f, 1.0f, 1.0f));
+    a.addColor("Word", video::SColor(255, 0, 51, 255));
+    a.addInt("Id", 4);
+
+    EXPECT_EQ(core::vector3df(1, 2, 3), a.getAttributeAsVector3d("Position"));
+    EXPECT_EQ(core::vector3df(1, 2, 3), a.getAttributeAsVector3d(0));
+    EXPECT_STREQ("vector3d", a.getAttributeTypeString("Position"));
+    EXPECT_STREQ("quaternion", a.getAttributeTypeString(1));
+    EXPECT_STREQ("colorf", a.getAttributeTypeString("Diffuse"));
+    const core::quaternion q = a.getAttributeAsQuaternion("Rotation");
+    EXPECT_EQ(0.5f, q.X);
+    EXPECT_EQ(0.5f, q.W);
+    EXPECT_FLOAT_EQ(0.4f, a.getAttributeAsColorf("Diffuse").g);
+    EXPECT_FLOAT_EQ(0.2f, a.getAttributeAsColorf("Word").g);
+    EXPECT_EQ(0xFF3366FFu, a.getAttributeAsColor("Diffuse").color);
+
+    // Other kinds and missing names give zero vectors and the identity.
+    EXPECT_EQ(core::vector3df(0, 0, 0), a.getAttributeAsVector3d("Id"));
+    EXPECT_EQ(1.0f, a.getAttributeAsQuaternion("nope").W);
+    EXPECT_EQ(0.0f, a.getAttributeAsQuaternion("Position").X);
+
+    // Replacing by name changes the kind.
+    a.setAttribute("Position", 7);
+    EXPECT_EQ(EAT_INT, a.getAttributeType("Position"));
+    EXPECT_EQ(core::vector3df(0, 0, 0), a.getAttributeAsVector3d("Position"));
+}
