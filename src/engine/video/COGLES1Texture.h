@@ -1,0 +1,119 @@
+#ifndef VELMORA_C_OGLES1_TEXTURE_H
+#define VELMORA_C_OGLES1_TEXTURE_H
+
+#include "ITexture.h"
+#include "IReadFile.h"
+#include "IVideoDriver.h"
+#include "COGLES1ExtensionHandler.h"
+
+namespace irr
+{
+namespace video
+{
+
+//! The OpenGL ES driver's texture: one GL texture object and what the driver
+//! needs to bind, filter, lock and draw into it. Made from an image, from a
+//! native "BTEX" file, or as an empty render target.
+//!
+//! The driver hands itself in twice: as the video driver (texture-creation
+//! flags, feature queries, image creation) and as the extension handler that
+//! tells whether the GL takes compressed data; without that extension the
+//! data is decoded on the CPU and uploaded as RGBA8.
+class COGLES1Texture : public ITexture
+{
+public:
+    //! Image form; the texture holds no GL object when the image is missing or empty.
+    COGLES1Texture(IImage* image, const c8* name, IVideoDriver* driver,
+                   const COpenGLESExtensionHandler* extensions);
+    //! Native form: file is positioned at the "BTEX" tag. Invalid (isValid()
+    //! false) when the file is refused.
+    COGLES1Texture(io::IReadFile* file, const c8* name, IVideoDriver* driver,
+                   const COpenGLESExtensionHandler* extensions);
+    //! Render-target form: no image, no mip maps, and its own GL object
+    //! (filled by unbindRTT).
+    COGLES1Texture(const core::dimension2d<s32>& size, const c8* name, IVideoDriver* driver,
+                   const COpenGLESExtensionHandler* extensions, bool flag);
+    virtual ~COGLES1Texture();
+
+    void* lock(bool readOnly = false) override;
+    void unlock() override;
+    const core::dimension2d<s32>& getOriginalSize() const override;
+    const core::dimension2d<s32>& getSize() const override;
+    E_DRIVER_TYPE getDriverType() const override;
+    ECOLOR_FORMAT getColorFormat() const override;
+    u32 getPitch() const override;
+    bool hasMipMaps() const override;
+    void regenerateMipMapLevels() override;
+    bool isRenderTarget() const override;
+
+    bool isValid() const { return TextureName != 0; }
+    void setIsRenderTarget(bool isTarget) { IsRenderTarget = isTarget; }
+    u32 getOpenGLTextureName() const { return TextureName; }
+
+    //! Sets the viewport to the target's size.
+    void bindRTT();
+    //! Copies the lower-left part of the colour buffer into the target.
+    void unbindRTT();
+
+    // Filter and wrap modes last set on the GL object; the driver's render
+    // state code compares against them before calling glTexParameteri.
+    u32 MinFilter;
+    u32 MagFilter;
+    u32 WrapS;
+    u32 WrapT;
+
+private:
+    void initDefaults(IVideoDriver* driver, const COpenGLESExtensionHandler* extensions);
+    ECOLOR_FORMAT getBestColorFormat(ECOLOR_FORMAT format);
+    void getImageData(IImage* image);
+    //! Sends image into the texture: a new level 0 (with mip levels) or,
+    //! for an update, the same area of level 0.
+    void copyTexture(bool newTexture, IImage* image);
+    //! Fills the lock image with the texture's level 0 when the GL can read it.
+    void readTexels();
+    //! The picture of a DXT image decoded to a new ECF_A8R8G8B8 image, or
+    //! null when the GL takes DXT itself or the data does not fit.
+    IImage* decodeCompressedImage(IImage* image);
+    //! A new image of the given format and size from the driver.
+    IImage* createImage(ECOLOR_FORMAT format, const core::dimension2d<s32>& size);
+    //! Turns an image's rows upside down (GL takes the bottom row first).
+    static void flipRows(IImage* image);
+
+    core::dimension2d<s32> ImageSize;
+    //! Size of GL's level 0 (power-of-two sides for the image form).
+    core::dimension2d<s32> TextureSize;
+    IVideoDriver* Driver;
+    const COpenGLESExtensionHandler* Extensions;
+    IImage* Image;
+    u32 TextureName;
+    u32 InternalFormat;
+    u32 PixelFormat;
+    u32 PixelType;
+    bool HasMipMaps;
+    bool IsRenderTarget;
+    bool AutomaticMipmapUpdate;
+    bool ReadOnlyLock;
+    //! The rows went to GL bottom first (image form, render targets); lock
+    //! and unlock turn them the same way.
+    bool FlipRows;
+};
+
+//! Reads the GL error; logs and answers true for the six GL error codes.
+bool checkGLError();
+
+//! True when the GL reported the named extension to the handler.
+bool hasGLExtension(const COpenGLESExtensionHandler* extensions, const c8* name);
+
+//! Reads the PVR part of a native texture file (file size minus offset bytes
+//! from the current position) and uploads every level into a new GL texture
+//! object, which stays bound. Returns its name, or 0 with size (0, 0) when
+//! the file is refused or GL fails. The formats answer what GL holds: PVRTC
+//! data that the GL cannot take (no extension, or a null handler) is decoded
+//! and uploaded as GL_RGBA / GL_UNSIGNED_BYTE.
+u32 loadPVRTexture(io::IReadFile* file, core::dimension2d<s32>& size, u32& internalFormat, u32& format,
+                   u32& type, u32& mipLevels, u32 offset, const COpenGLESExtensionHandler* extensions = 0);
+
+} // namespace video
+} // namespace irr
+
+#endif
