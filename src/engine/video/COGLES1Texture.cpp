@@ -1,4 +1,5 @@
 #include "COGLES1Texture.h"
+#include "COGLES1Driver.h"
 #include "CCompressedTextureDecoder.h"
 #include "irrMemHint.h"
 #include "os.h"
@@ -104,14 +105,13 @@ bool readTextureTexels(u32 textureName, s32 width, s32 height, u8* rgba)
 
 } // namespace
 
-void COGLES1Texture::initDefaults(IVideoDriver* driver, const COpenGLESExtensionHandler* extensions)
+void COpenGLESTexture::initDefaults(COpenGLESDriver* driver)
 {
     MinFilter = GL_NEAREST;
     MagFilter = GL_NEAREST;
     WrapS = GL_REPEAT;
     WrapT = GL_REPEAT;
     Driver = driver;
-    Extensions = extensions;
     Image = 0;
     TextureName = 0;
     InternalFormat = GL_RGBA;
@@ -124,11 +124,10 @@ void COGLES1Texture::initDefaults(IVideoDriver* driver, const COpenGLESExtension
     FlipRows = true;
 }
 
-COGLES1Texture::COGLES1Texture(IImage* image, const c8* name, IVideoDriver* driver,
-                               const COpenGLESExtensionHandler* extensions)
+COpenGLESTexture::COpenGLESTexture(IImage* image, const c8* name, COpenGLESDriver* driver)
     : ITexture(name)
 {
-    initDefaults(driver, extensions);
+    initDefaults(driver);
     getImageData(image);
     HasMipMaps = Driver && Driver->getTextureCreationFlag(ETCF_CREATE_MIP_MAPS);
     if (Image)
@@ -140,11 +139,10 @@ COGLES1Texture::COGLES1Texture(IImage* image, const c8* name, IVideoDriver* driv
     }
 }
 
-COGLES1Texture::COGLES1Texture(io::IReadFile* file, const c8* name, IVideoDriver* driver,
-                               const COpenGLESExtensionHandler* extensions)
+COpenGLESTexture::COpenGLESTexture(io::IReadFile* file, const c8* name, COpenGLESDriver* driver)
     : ITexture(name)
 {
-    initDefaults(driver, extensions);
+    initDefaults(driver);
     HasMipMaps = Driver && Driver->getTextureCreationFlag(ETCF_CREATE_MIP_MAPS);
     // The file's rows go to GL as they are stored.
     FlipRows = false;
@@ -154,7 +152,14 @@ COGLES1Texture::COGLES1Texture(io::IReadFile* file, const c8* name, IVideoDriver
     if (file->read(tag, 8) != 8 || std::memcmp(tag, "BTEX", 4) != 0 || std::memcmp(tag + 4, "pvr", 4) != 0)
         return;
     u32 levels = 0;
-    TextureName = loadPVRTexture(file, ImageSize, InternalFormat, PixelFormat, PixelType, levels, 8, Extensions);
+    u32 internalFormat = 0, format = 0, type = 0;
+    TextureName = loadPVRTexture(file, ImageSize, internalFormat, format, type, levels, 8, Driver);
+    if (TextureName)
+    {
+        InternalFormat = internalFormat;
+        PixelFormat = format;
+        PixelType = type;
+    }
     TextureSize = ImageSize;
     if (levels <= 1)
         HasMipMaps = false;
@@ -167,11 +172,10 @@ COGLES1Texture::COGLES1Texture(io::IReadFile* file, const c8* name, IVideoDriver
     }
 }
 
-COGLES1Texture::COGLES1Texture(const core::dimension2d<s32>& size, const c8* name, IVideoDriver* driver,
-                               const COpenGLESExtensionHandler* extensions, bool)
+COpenGLESTexture::COpenGLESTexture(const core::dimension2d<s32>& size, const c8* name, COpenGLESDriver* driver, bool)
     : ITexture(name)
 {
-    initDefaults(driver, extensions);
+    initDefaults(driver);
     ImageSize = size;
     TextureSize = size;
     IsRenderTarget = true;
@@ -188,7 +192,7 @@ COGLES1Texture::COGLES1Texture(const core::dimension2d<s32>& size, const c8* nam
     glBindTexture(GL_TEXTURE_2D, (GLuint)previous);
 }
 
-COGLES1Texture::~COGLES1Texture()
+COpenGLESTexture::~COpenGLESTexture()
 {
     if (TextureName)
         glDeleteTextures(1, &TextureName);
@@ -196,12 +200,12 @@ COGLES1Texture::~COGLES1Texture()
         Image->drop();
 }
 
-IImage* COGLES1Texture::createImage(ECOLOR_FORMAT format, const core::dimension2d<s32>& size)
+IImage* COpenGLESTexture::createImage(ECOLOR_FORMAT format, const core::dimension2d<s32>& size)
 {
     return Driver ? Driver->createImage(format, size) : 0;
 }
 
-ECOLOR_FORMAT COGLES1Texture::getBestColorFormat(ECOLOR_FORMAT format)
+ECOLOR_FORMAT COpenGLESTexture::getBestColorFormat(ECOLOR_FORMAT format)
 {
     const bool noAlpha = Driver && Driver->getTextureCreationFlag(ETCF_NO_ALPHA_CHANNEL);
     const bool always16 = Driver && (Driver->getTextureCreationFlag(ETCF_ALWAYS_16_BIT) ||
@@ -226,7 +230,7 @@ ECOLOR_FORMAT COGLES1Texture::getBestColorFormat(ECOLOR_FORMAT format)
     }
 }
 
-IImage* COGLES1Texture::decodeCompressedImage(IImage* image)
+IImage* COpenGLESTexture::decodeCompressedImage(IImage* image)
 {
     E_COMPRESSED_TEXTURE_FORMAT format;
     switch (image->getColorFormat())
@@ -264,7 +268,7 @@ IImage* COGLES1Texture::decodeCompressedImage(IImage* image)
     return decoded;
 }
 
-void COGLES1Texture::getImageData(IImage* image)
+void COpenGLESTexture::getImageData(IImage* image)
 {
     if (!image)
     {
@@ -306,7 +310,7 @@ void COGLES1Texture::getImageData(IImage* image)
         flipRows(Image);
 }
 
-void COGLES1Texture::flipRows(IImage* image)
+void COpenGLESTexture::flipRows(IImage* image)
 {
     u8* pixels = (u8*)image->lock();
     const u32 pitch = image->getPitch();
@@ -330,7 +334,7 @@ void COGLES1Texture::flipRows(IImage* image)
     image->unlock();
 }
 
-void COGLES1Texture::copyTexture(bool newTexture, IImage* image)
+void COpenGLESTexture::copyTexture(bool newTexture, IImage* image)
 {
     glBindTexture(GL_TEXTURE_2D, TextureName);
     if (checkGLError())
@@ -400,7 +404,7 @@ void COGLES1Texture::copyTexture(bool newTexture, IImage* image)
         os::Printer::log("Could not glTexImage2D", ELL_ERROR);
 }
 
-void COGLES1Texture::regenerateMipMapLevels()
+void COpenGLESTexture::regenerateMipMapLevels()
 {
     if (AutomaticMipmapUpdate || !HasMipMaps || !Image)
         return;
@@ -426,7 +430,7 @@ void COGLES1Texture::regenerateMipMapLevels()
     delete[] buffer;
 }
 
-void* COGLES1Texture::lock(bool readOnly)
+void* COpenGLESTexture::lock(bool readOnly)
 {
     ReadOnlyLock |= readOnly;
     if (!Image)
@@ -439,7 +443,7 @@ void* COGLES1Texture::lock(bool readOnly)
     return Image->lock();
 }
 
-void COGLES1Texture::readTexels()
+void COpenGLESTexture::readTexels()
 {
     // GL's level 0 is TextureSize, rows bottom first; the lock image is the
     // picture at ImageSize in the orientation the texture was made with.
@@ -472,7 +476,7 @@ void COGLES1Texture::readTexels()
     texels->drop();
 }
 
-void COGLES1Texture::unlock()
+void COpenGLESTexture::unlock()
 {
     if (!Image)
         return;
@@ -499,22 +503,22 @@ void COGLES1Texture::unlock()
     ReadOnlyLock = false;
 }
 
-const core::dimension2d<s32>& COGLES1Texture::getOriginalSize() const
+const core::dimension2d<s32>& COpenGLESTexture::getOriginalSize() const
 {
     return ImageSize;
 }
 
-const core::dimension2d<s32>& COGLES1Texture::getSize() const
+const core::dimension2d<s32>& COpenGLESTexture::getSize() const
 {
     return Image ? Image->getDimension() : ImageSize;
 }
 
-E_DRIVER_TYPE COGLES1Texture::getDriverType() const
+E_DRIVER_TYPE COpenGLESTexture::getDriverType() const
 {
     return EDT_OGLES1;
 }
 
-ECOLOR_FORMAT COGLES1Texture::getColorFormat() const
+ECOLOR_FORMAT COpenGLESTexture::getColorFormat() const
 {
     if (InternalFormat == GL_RGBA && PixelType == GL_UNSIGNED_SHORT_5_5_5_1)
         return ECF_A1R5G5B5;
@@ -529,28 +533,28 @@ ECOLOR_FORMAT COGLES1Texture::getColorFormat() const
     return ECF_UNKNOWN;
 }
 
-u32 COGLES1Texture::getPitch() const
+u32 COpenGLESTexture::getPitch() const
 {
     return Image ? Image->getPitch() : 0;
 }
 
-bool COGLES1Texture::hasMipMaps() const
+bool COpenGLESTexture::hasMipMaps() const
 {
     return HasMipMaps;
 }
 
-bool COGLES1Texture::isRenderTarget() const
+bool COpenGLESTexture::isRenderTarget() const
 {
     return IsRenderTarget;
 }
 
-void COGLES1Texture::bindRTT()
+void COpenGLESTexture::bindRTT()
 {
     const core::dimension2d<s32>& size = getSize();
     glViewport(0, 0, size.Width, size.Height);
 }
 
-void COGLES1Texture::unbindRTT()
+void COpenGLESTexture::unbindRTT()
 {
     const core::dimension2d<s32>& size = getSize();
     glBindTexture(GL_TEXTURE_2D, TextureName);

@@ -3,37 +3,35 @@
 
 #include "ITexture.h"
 #include "IReadFile.h"
-#include "IVideoDriver.h"
 #include "COGLES1ExtensionHandler.h"
+
+#include <GLES/gl.h>
 
 namespace irr
 {
 namespace video
 {
+class COpenGLESDriver;
 
 //! The OpenGL ES driver's texture: one GL texture object and what the driver
 //! needs to bind, filter, lock and draw into it. Made from an image, from a
 //! native "BTEX" file, or as an empty render target.
 //!
-//! The driver hands itself in twice: as the video driver (texture-creation
-//! flags, feature queries, image creation) and as the extension handler that
-//! tells whether the GL takes compressed data; without that extension the
-//! data is decoded on the CPU and uploaded as RGBA8.
-class COGLES1Texture : public ITexture
+//! The driver's extension handler tells whether the GL takes PVRTC data;
+//! without that extension the data is decoded on the CPU and uploaded as
+//! RGBA8. Block-compressed (DXT) images are always decoded.
+class COpenGLESTexture : public ITexture
 {
 public:
     //! Image form; the texture holds no GL object when the image is missing or empty.
-    COGLES1Texture(IImage* image, const c8* name, IVideoDriver* driver,
-                   const COpenGLESExtensionHandler* extensions);
+    COpenGLESTexture(IImage* image, const c8* name, COpenGLESDriver* driver);
     //! Native form: file is positioned at the "BTEX" tag. Invalid (isValid()
     //! false) when the file is refused.
-    COGLES1Texture(io::IReadFile* file, const c8* name, IVideoDriver* driver,
-                   const COpenGLESExtensionHandler* extensions);
+    COpenGLESTexture(io::IReadFile* file, const c8* name, COpenGLESDriver* driver);
     //! Render-target form: no image, no mip maps, and its own GL object
     //! (filled by unbindRTT).
-    COGLES1Texture(const core::dimension2d<s32>& size, const c8* name, IVideoDriver* driver,
-                   const COpenGLESExtensionHandler* extensions, bool flag);
-    virtual ~COGLES1Texture();
+    COpenGLESTexture(const core::dimension2d<s32>& size, const c8* name, COpenGLESDriver* driver, bool flag);
+    virtual ~COpenGLESTexture();
 
     void* lock(bool readOnly = false) override;
     void unlock() override;
@@ -48,22 +46,15 @@ public:
 
     bool isValid() const { return TextureName != 0; }
     void setIsRenderTarget(bool isTarget) { IsRenderTarget = isTarget; }
-    u32 getOpenGLTextureName() const { return TextureName; }
+    GLuint getOpenGLTextureName() const { return TextureName; }
 
     //! Sets the viewport to the target's size.
     void bindRTT();
     //! Copies the lower-left part of the colour buffer into the target.
     void unbindRTT();
 
-    // Filter and wrap modes last set on the GL object; the driver's render
-    // state code compares against them before calling glTexParameteri.
-    u32 MinFilter;
-    u32 MagFilter;
-    u32 WrapS;
-    u32 WrapT;
-
 private:
-    void initDefaults(IVideoDriver* driver, const COpenGLESExtensionHandler* extensions);
+    void initDefaults(COpenGLESDriver* driver);
     ECOLOR_FORMAT getBestColorFormat(ECOLOR_FORMAT format);
     void getImageData(IImage* image);
     //! Sends image into the texture: a new level 0 (with mip levels) or,
@@ -79,16 +70,20 @@ private:
     //! Turns an image's rows upside down (GL takes the bottom row first).
     static void flipRows(IImage* image);
 
+public:
     core::dimension2d<s32> ImageSize;
-    //! Size of GL's level 0 (power-of-two sides for the image form).
-    core::dimension2d<s32> TextureSize;
-    IVideoDriver* Driver;
-    const COpenGLESExtensionHandler* Extensions;
+    COpenGLESDriver* Driver;
     IImage* Image;
-    u32 TextureName;
-    u32 InternalFormat;
-    u32 PixelFormat;
-    u32 PixelType;
+    GLuint TextureName;
+    GLenum InternalFormat;
+    GLenum PixelFormat;
+    GLenum PixelType;
+    // Filter and wrap modes last set on the GL object; the driver's render
+    // state code compares against them before calling glTexParameteri.
+    GLint MinFilter;
+    GLint MagFilter;
+    GLint WrapS;
+    GLint WrapT;
     bool HasMipMaps;
     bool IsRenderTarget;
     bool AutomaticMipmapUpdate;
@@ -96,6 +91,8 @@ private:
     //! The rows went to GL bottom first (image form, render targets); lock
     //! and unlock turn them the same way.
     bool FlipRows;
+    //! Size of GL's level 0 (power-of-two sides for the image form).
+    core::dimension2d<s32> TextureSize;
 };
 
 //! Reads the GL error; logs and answers true for the six GL error codes.

@@ -1,5 +1,5 @@
 #include "COGLES1Texture.h"
-#include "CNullDriver.h"
+#include "COGLES1Driver.h"
 #include "CMemoryReadFile.h"
 #include "HeadlessGL.h"
 #include "LogCapture.h"
@@ -23,16 +23,16 @@ namespace
 
 const int kSide = 64;
 
-// A headless GL, a null driver for the creation flags and an extension
-// handler that read what Mesa offers (no PVRTC).
+// The OpenGL ES driver on a headless GL; Mesa offers no PVRTC.
 class NativeTexture : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(GL.ok()) << GL.error();
-        Driver = createNullDriver(0, core::dimension2d<s32>(kSide, kSide));
-        Extensions.initExtensions(false);
+        Driver = static_cast<COpenGLESDriver*>(
+            createOpenGLDriver(core::dimension2d<s32>(kSide, kSide), 0xF000, 32, false, 0, false, false));
+        ASSERT_NE(Driver, nullptr);
     }
     void TearDown() override
     {
@@ -40,19 +40,31 @@ protected:
             Driver->drop();
     }
 
-    COGLES1Texture* load(const PvrTexture& t)
+    COpenGLESTexture* load(const PvrTexture& t)
     {
         Bytes = buildPvr(t);
         io::CMemoryReadFile* file = new io::CMemoryReadFile(Bytes.data(), (long)Bytes.size(), "t.pvr", false);
-        COGLES1Texture* texture = new COGLES1Texture(file, "T.pvr", Driver, &Extensions);
+        COpenGLESTexture* texture = new COpenGLESTexture(file, "T.pvr", Driver);
         file->drop();
         return texture;
     }
 
     // Draws the texture over the viewport (nearest filtering, texel colours
     // replace the fragment's); texture row 0 lands at the bottom.
-    void draw(const COGLES1Texture* texture, int viewport, bool keepFilters = false)
+    void draw(const COpenGLESTexture* texture, int viewport, bool keepFilters = false)
     {
+        // Plain GL state, whatever the driver set up.
+        const GLenum off[] = {GL_CULL_FACE, GL_DEPTH_TEST, GL_LIGHTING, GL_BLEND, GL_ALPHA_TEST,
+                              GL_FOG,       GL_SCISSOR_TEST, GL_STENCIL_TEST};
+        for (GLenum cap : off)
+            glDisable(cap);
+        glColorMask(1, 1, 1, 1);
+        glActiveTexture(GL_TEXTURE0);
+        glClientActiveTexture(GL_TEXTURE0);
+        glDisableClientState(GL_COLOR_ARRAY);
+        glDisableClientState(GL_NORMAL_ARRAY);
+        glMatrixMode(GL_TEXTURE);
+        glLoadIdentity();
         glViewport(0, 0, viewport, viewport);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
@@ -79,8 +91,7 @@ protected:
     }
 
     HeadlessGL GL{kSide, kSide};
-    IVideoDriver* Driver = 0;
-    COpenGLESExtensionHandler Extensions;
+    COpenGLESDriver* Driver = 0;
     std::vector<uint8_t> Bytes;
 };
 
@@ -142,7 +153,7 @@ TEST_F(NativeTexture, UncompressedTypesLoadAndDraw)
         t.width = t.height = 2;
         t.pixelType = c.type;
         t.levels = {c.pixels};
-        COGLES1Texture* texture = load(t);
+        COpenGLESTexture* texture = load(t);
         ASSERT_TRUE(texture->isValid());
         EXPECT_EQ(texture->getOriginalSize(), core::dimension2d<s32>(2, 2));
         EXPECT_EQ(texture->getSize(), core::dimension2d<s32>(2, 2));
@@ -205,7 +216,7 @@ TEST_F(NativeTexture, RefusedFilesGiveNoTexture)
     {
         PvrTexture t = good;
         c.damage(t, (uint32_t)maxSize);
-        COGLES1Texture* texture = load(t);
+        COpenGLESTexture* texture = load(t);
         EXPECT_FALSE(texture->isValid()) << c.name;
         EXPECT_EQ(texture->getOriginalSize(), core::dimension2d<s32>(0, 0)) << c.name;
         EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR) << c.name;
@@ -216,16 +227,16 @@ TEST_F(NativeTexture, RefusedFilesGiveNoTexture)
     for (size_t keep : {size_t(0), size_t(7), size_t(8), size_t(30), size_t(59)})
     {
         io::CMemoryReadFile* file = new io::CMemoryReadFile(Bytes.data(), (long)keep, "cut.pvr", false);
-        COGLES1Texture* texture = new COGLES1Texture(file, "cut", Driver, &Extensions);
+        COpenGLESTexture* texture = new COpenGLESTexture(file, "cut", Driver);
         EXPECT_FALSE(texture->isValid()) << keep;
         texture->drop();
         file->drop();
     }
-    COGLES1Texture* none = new COGLES1Texture((io::IReadFile*)0, "none", Driver, &Extensions);
+    COpenGLESTexture* none = new COpenGLESTexture((io::IReadFile*)0, "none", Driver);
     EXPECT_FALSE(none->isValid());
     none->drop();
 
-    COGLES1Texture* texture = load(good);
+    COpenGLESTexture* texture = load(good);
     EXPECT_TRUE(texture->isValid());
     texture->drop();
 }
@@ -269,7 +280,7 @@ TEST_F(NativeTexture, PvrtcFixturesDecodeAndDraw)
         t.alpha = c.alpha;
         t.levels = {uniformPvrtcLevel(c.width, c.height, c.type == PvrPVRTC2, c.modulation,
                                       pvrtcOpaqueA(31, 0, 0), pvrtcOpaqueB(0, 31, 0), false)};
-        COGLES1Texture* texture = load(t);
+        COpenGLESTexture* texture = load(t);
         ASSERT_TRUE(texture->isValid());
         EXPECT_EQ(texture->getColorFormat(), ECF_A8R8G8B8); // what GL holds
         EXPECT_EQ(texture->getOriginalSize(), core::dimension2d<s32>((s32)c.width, (s32)c.height));
@@ -303,11 +314,11 @@ TEST_F(NativeTexture, PvrtcMipLevelsLoad)
     EXPECT_EQ(total, 2048u + 512u + 128u + 32u * 4u);
 
     Driver->setTextureCreationFlag(ETCF_CREATE_MIP_MAPS, true);
-    COGLES1Texture* texture = load(t);
+    COpenGLESTexture* texture = load(t);
     ASSERT_TRUE(texture->isValid());
     EXPECT_TRUE(texture->hasMipMaps());
-    EXPECT_EQ(texture->MinFilter, (u32)GL_LINEAR_MIPMAP_NEAREST);
-    EXPECT_EQ(texture->MagFilter, (u32)GL_LINEAR);
+    EXPECT_EQ(texture->MinFilter, (GLint)GL_LINEAR_MIPMAP_NEAREST);
+    EXPECT_EQ(texture->MagFilter, (GLint)GL_LINEAR);
     // Drawn 8 pixels wide, the 64-texel texture samples level 3.
     draw(texture, 8, true);
     EXPECT_EQ(rgbAt(readPixelsRGBA(0, 0, 8, 8), 4, 4), levelColours[3]);
@@ -326,7 +337,7 @@ TEST_F(NativeTexture, PvrtcMipLevelsLoad)
     texture = load(t);
     ASSERT_TRUE(texture->isValid());
     EXPECT_FALSE(texture->hasMipMaps());
-    EXPECT_EQ(texture->MinFilter, (u32)GL_LINEAR);
+    EXPECT_EQ(texture->MinFilter, (GLint)GL_LINEAR);
     texture->drop();
 }
 
@@ -359,8 +370,8 @@ TEST_F(NativeTexture, LoaderWithoutHandlerDecodes)
 // Each render target has a GL object of its own.
 TEST_F(NativeTexture, RenderTargetsHaveTheirOwnObjects)
 {
-    COGLES1Texture* a = new COGLES1Texture(core::dimension2d<s32>(32, 32), "rt1", Driver, &Extensions, false);
-    COGLES1Texture* b = new COGLES1Texture(core::dimension2d<s32>(32, 32), "rt2", Driver, &Extensions, false);
+    COpenGLESTexture* a = new COpenGLESTexture(core::dimension2d<s32>(32, 32), "rt1", Driver, false);
+    COpenGLESTexture* b = new COpenGLESTexture(core::dimension2d<s32>(32, 32), "rt2", Driver, false);
     EXPECT_TRUE(a->isRenderTarget());
     EXPECT_FALSE(a->hasMipMaps());
     EXPECT_NE(a->getOpenGLTextureName(), 0u);
