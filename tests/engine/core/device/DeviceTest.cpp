@@ -4,6 +4,7 @@
 #include "IGUIEnvironment.h"
 #include "ILogger.h"
 #include "ISceneManager.h"
+#include "RecordingSceneManager.h"
 #include "ITimer.h"
 #include "IVideoDriver.h"
 #include "irrMemHint.h"
@@ -11,6 +12,8 @@
 
 #include <SDL/SDL.h>
 #include <gtest/gtest.h>
+
+#include "RecordingSceneManager.h"
 
 #include <vector>
 
@@ -48,7 +51,7 @@ struct RecordingGUIEnvironment : gui::IGUIEnvironment
     std::vector<SEvent> Events;
 };
 
-struct RecordingSceneManager : scene::ISceneManager
+struct RecordingSceneManager : velmora::testing::RecordingSceneManager
 {
     bool postEventFromUser(const SEvent& event) override
     {
