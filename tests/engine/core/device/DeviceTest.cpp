@@ -48,6 +48,7 @@ struct RecordingGUIEnvironment : gui::IGUIEnvironment
     std::vector<SEvent> Events;
 };
 
+//! Records the events that reach the scene stage; knows nothing else.
 struct RecordingSceneManager : scene::ISceneManager
 {
     bool postEventFromUser(const SEvent& event) override
@@ -55,6 +56,12 @@ struct RecordingSceneManager : scene::ISceneManager
         Events.push_back(event);
         return true;
     }
+    video::IVideoDriver* getVideoDriver() override { return 0; }
+    scene::ISceneNode* getRootSceneNode() override { return 0; }
+    scene::ICameraSceneNode* getActiveCamera() override { return 0; }
+    void setActiveCamera(scene::ICameraSceneNode*) override {}
+    u32 registerNodeForRendering(scene::ISceneNode*, scene::E_SCENE_NODE_RENDER_PASS) override { return 0; }
+    scene::E_SCENE_NODE_RENDER_PASS getSceneNodeRenderPass() const override { return scene::ESNRP_NONE; }
     std::vector<SEvent> Events;
 };
 
