@@ -364,3 +364,60 @@ TEST_F(ParticleNodeTest, DeserialisedEmitterAndAffector)
     EXPECT_EQ(EPET_POINT, Node->getEmitter()->getType());
     EXPECT_EQ(10u, Node->getEmitter()->getMaxParticlesPerSecond());
 }
+
+TEST_F(ParticleNodeTest, HorizontalSquaresLieAcrossTheCamerasUpVector)
+{
+    Node->setParticleSize(core::dimension2d<f32>(2, 4));
+    Node->setBillboardType(EPBT_HORIZONTAL);
+    pointEmitter(vector3df(), 100000);
+    Node->doParticleSystem(1000);
+    Node->doParticleSystem(1010);
+    Node->render();
+    u32 count = 0;
+    const S3DVertex* v = drawnVertices(count);
+    ASSERT_EQ(4u, count);
+    for (u32 k = 0; k < 4; ++k)
+    {
+        EXPECT_NEAR(0.0f, v[k].Position.Y, 1e-5f) << k;
+        EXPECT_EQ(vector3df(0, 1, 0), v[k].Normal);
+    }
+    // Width across the view, height along it.
+    EXPECT_NEAR(2.0f, (v[3].Position - v[0].Position).getLength(), 1e-4f);
+    EXPECT_NEAR(4.0f, (v[0].Position - v[1].Position).getLength(), 1e-4f);
+    EXPECT_NEAR(4.0f, std::fabs(v[0].Position.Z - v[1].Position.Z), 1e-4f);
+}
+
+namespace
+{
+u32 FakeNow = 0;
+u32 fakeNow()
+{
+    return FakeNow;
+}
+} // namespace
+
+TEST_F(ParticleNodeTest, AnimationRunsOnTheEngineClockAndNotWhileItIsStopped)
+{
+    os::Timer::setRealTimeSource(fakeNow);
+    FakeNow = 5000;
+    os::Timer::tick();
+    os::Timer::setTime(1000);
+    pointEmitter(vector3df(), 100000);
+    Node->OnAnimate(77); // the time given is not the one used
+    FakeNow += 10;
+    os::Timer::tick();
+    Node->OnAnimate(77);
+    EXPECT_EQ(1u, Node->getNumberOfParticles());
+
+    os::Timer::stopTimer();
+    FakeNow += 10;
+    os::Timer::tick();
+    Node->OnAnimate(77);
+    EXPECT_EQ(1u, Node->getNumberOfParticles());
+    os::Timer::startTimer();
+    FakeNow += 10;
+    os::Timer::tick();
+    Node->OnAnimate(77);
+    EXPECT_EQ(2u, Node->getNumberOfParticles());
+    os::Timer::setRealTimeSource(0);
+}
