@@ -4,6 +4,7 @@
 #include "CNullDriver.h"
 #include "COGLES1ExtensionHandler.h"
 #include "IMaterialRendererServices.h"
+#include "S3DVertexComponentArrays.h"
 #include "SMaterial.h"
 
 #include <GLES/gl.h>
@@ -100,6 +101,32 @@ public:
     void setRenderStates2DMode(bool alpha, bool texture, bool alphaChannel);
     void setMaterialColor(const SMaterial& material);
     void setWrapMode(const SMaterial& material);
+    //! view x world as setTransform loads it (affine, identity shortcuts).
+    core::matrix4 getViewWorldMatrix() const;
+
+    // 3D drawing and hardware buffers: COGLES1DriverDraw3D.cpp.
+    void drawVertexPrimitiveList(const void* vertices, u32 vertexCount, const void* indexList, u32 primitiveCount,
+                                 E_VERTEX_TYPE vType, scene::E_PRIMITIVE_TYPE pType, E_INDEX_TYPE iType) override;
+    void draw3DLine(const core::vector3df& start, const core::vector3df& end,
+                    SColor color = SColor(255, 255, 255, 255)) override;
+
+    //! A link whose buffer names GL never gives: they stay 0.
+    struct SHWBufferLink_opengl : public SHWBufferLink
+    {
+        explicit SHWBufferLink_opengl(const scene::IMeshBuffer* meshBuffer);
+
+        u32 vbo_verticesID;
+        u32 vbo_indicesID;
+        u32 vbo_verticesSize;
+        u32 vbo_indicesSize;
+    };
+
+    SHWBufferLink* createHardwareBuffer(const scene::IMeshBuffer* mb) override;
+    bool updateHardwareBuffer(SHWBufferLink* hwBuffer) override;
+    void drawHardwareBuffer(SHWBufferLink* hwBuffer) override;
+    void deleteHardwareBuffer(SHWBufferLink* hwBuffer) override;
+    bool updateVertexHardwareBuffer(SHWBufferLink_opengl* hwBuffer);
+    bool updateIndexHardwareBuffer(SHWBufferLink_opengl* hwBuffer);
 
     //! A 2D texture transform (translation in elements 8 and 9) as a GL matrix.
     static void createGLTextureMatrix(GLfloat* out, const core::matrix4& m);
@@ -190,6 +217,10 @@ public:
     SShadowState GLState;
     u32 TexGenUnits;
     u32 TexGenMode[4];
+    //! Positions and normals of component arrays, de-quantised for the
+    //! sphere map; they keep their storage between draws.
+    core::array<core::vector3df> TexGenPositions;
+    core::array<core::vector3df> TexGenNormals;
 
     bool QuadBatchAlpha;
     bool QuadBatchTextured;
@@ -208,6 +239,14 @@ private:
     void setTextureMatrix(u32 unit, const core::matrix4& mat);
     //! The modelview matrix: view x world, with the identity shortcuts.
     void loadModelViewMatrix(bool affine);
+    //! Texture coordinates of the units asked for through TexGenUnits, each
+    //! in a process-buffer block given to its unit's array; blocks[u] stays
+    //! null for a unit that gets none.
+    void generateTexCoords(u32 vertexCount, const S3DVertexComponentArrays* arrays, void* blocks[4]);
+    //! The GL draw calls of one primitive list.
+    void drawPrimitives(u32 vertexCount, const u16* indices, u32 primitiveCount, scene::E_PRIMITIVE_TYPE pType);
+    //! Records the size a buffer would need; false without a buffer name.
+    static bool recordBufferSize(u32 name, u32& recorded, u64 size);
 };
 
 //! Creates the OpenGL ES driver on the current GL context; never null.

@@ -185,21 +185,27 @@ void COpenGLESDriver::createGLTextureMatrix(GLfloat* o, const core::matrix4& m)
     o[15] = 1.0f;
 }
 
+core::matrix4 COpenGLESDriver::getViewWorldMatrix() const
+{
+    const core::matrix4& view = TransformMatrices[ETS_VIEW];
+    const core::matrix4& world = TransformMatrices[ETS_WORLD];
+    if (view.getDefinitelyIdentityMatrix())
+        return world;
+    if (world.getDefinitelyIdentityMatrix())
+        return view;
+    core::matrix4 p(core::matrix4::EM4CONST_NOTHING);
+    multiplyAffine(p.pointer(), view, world);
+    p.setDefinitelyIdentityMatrix(false);
+    return p;
+}
+
 void COpenGLESDriver::loadModelViewMatrix(bool affine)
 {
     const core::matrix4& view = TransformMatrices[ETS_VIEW];
     const core::matrix4& world = TransformMatrices[ETS_WORLD];
     glMatrixMode(GL_MODELVIEW);
-    if (view.getDefinitelyIdentityMatrix())
-        glLoadMatrixf(world.pointer());
-    else if (world.getDefinitelyIdentityMatrix())
-        glLoadMatrixf(view.pointer());
-    else if (affine)
-    {
-        GLfloat p[16];
-        multiplyAffine(p, view, world);
-        glLoadMatrixf(p);
-    }
+    if (affine || view.getDefinitelyIdentityMatrix() || world.getDefinitelyIdentityMatrix())
+        glLoadMatrixf(getViewWorldMatrix().pointer());
     else
         glLoadMatrixf((view * world).pointer());
 }
