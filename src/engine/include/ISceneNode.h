@@ -75,6 +75,13 @@ public:
                const core::quaternion& rotation = core::quaternion(0, 0, 0, 1),
                const core::vector3df& scale = core::vector3df(1.0f, 1.0f, 1.0f));
 
+    //! Name, id, transform, visibility, culling and debug settings; with the
+    //! relative-paths flag (2) also the camera offset and rendering layer.
+    void serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options = 0) const override;
+    //! Reads the same back ("Rotation" may also be Euler angles in degrees)
+    //! and updates the absolute matrix.
+    void deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options = 0) override;
+
     ~ISceneNode() override;
 
     //! Passes registration on to the children while the node is visible.

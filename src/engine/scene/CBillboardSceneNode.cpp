@@ -1,5 +1,6 @@
 #include "CBillboardSceneNode.h"
 
+#include "IAttributes.h"
 #include "ICameraSceneNode.h"
 #include "ISceneManager.h"
 #include "IVideoDriver.h"
@@ -144,6 +145,28 @@ ISceneNode* CBillboardSceneNode::clone()
     node->cloneMembers(this);
     node->Material = Material;
     return node;
+}
+
+void CBillboardSceneNode::serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options) const
+{
+    ISceneNode::serializeAttributes(out, options);
+    if (!out)
+        return;
+    out->addFloat("Width", Size.Width);
+    out->addFloat("Height", Size.Height);
+    out->addColor("Shade_Top", vertices[1].Color);
+    out->addColor("Shade_Down", vertices[0].Color);
+}
+
+void CBillboardSceneNode::deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options)
+{
+    ISceneNode::deserializeAttributes(in, options);
+    if (!in)
+        return;
+    core::dimension2d<f32> size(in->getAttributeAsFloat("Width"), in->getAttributeAsFloat("Height"));
+    vertices[1].Color = in->getAttributeAsColor("Shade_Top");
+    vertices[0].Color = in->getAttributeAsColor("Shade_Down");
+    setSize(size);
 }
 
 } // namespace scene

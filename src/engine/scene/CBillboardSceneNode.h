@@ -35,6 +35,10 @@ public:
     video::SMaterial& getMaterial(u32 i) override;
     u32 getMaterialCount() const override { return 1; }
 
+    void serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options = 0) const override;
+    //! The shades go to corners 1 and 0 only; the size through setSize.
+    void deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options = 0) override;
+
     ESCENE_NODE_TYPE getType() const override { return ESNT_BILLBOARD; }
     ISceneNode* clone() override;
 

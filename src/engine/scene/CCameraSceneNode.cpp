@@ -1,5 +1,6 @@
 #include "CCameraSceneNode.h"
 
+#include "IAttributes.h"
 #include "ISceneManager.h"
 #include "ISceneNodeAnimator.h"
 #include "IVideoDriver.h"
@@ -187,17 +188,49 @@ void CCameraSceneNode::render()
     driver->setTransform(video::ETS_VIEW, ViewArea.getTransform(video::ETS_VIEW));
 }
 
+f32 CCameraSceneNode::renderTargetAspect() const
+{
+    video::IVideoDriver* driver = getDriver();
+    if (!driver)
+        return DEFAULT_ASPECT;
+    const core::dimension2d<s32> size = driver->getCurrentRenderTargetSize();
+    // A target without height keeps the default aspect.
+    if (size.Height == 0)
+        return DEFAULT_ASPECT;
+    return (f32)size.Width / (f32)size.Height;
+}
+
 void CCameraSceneNode::onChangedSceneManager()
 {
-    Aspect = DEFAULT_ASPECT;
-    video::IVideoDriver* driver = getDriver();
-    if (driver)
-    {
-        const core::dimension2d<s32> size = driver->getCurrentRenderTargetSize();
-        // A target without height keeps the default aspect.
-        if (size.Height != 0)
-            Aspect = (f32)size.Width / (f32)size.Height;
-    }
+    Aspect = renderTargetAspect();
+    recalculateProjectionMatrix();
+    recalculateViewArea();
+}
+
+void CCameraSceneNode::serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options) const
+{
+    ISceneNode::serializeAttributes(out, options);
+    if (!out)
+        return;
+    out->addVector3d("Target", Target);
+    out->addVector3d("UpVector", UpVector);
+    out->addFloat("Fovy", Fovy);
+    out->addFloat("Aspect", Aspect);
+    out->addFloat("ZNear", ZNear);
+    out->addFloat("ZFar", ZFar);
+}
+
+void CCameraSceneNode::deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options)
+{
+    ISceneNode::deserializeAttributes(in, options);
+    if (!in)
+        return;
+    Target = in->getAttributeAsVector3d("Target");
+    UpVector = in->getAttributeAsVector3d("UpVector");
+    Fovy = in->getAttributeAsFloat("Fovy");
+    Aspect = renderTargetAspect();
+    ZNear = in->getAttributeAsFloat("ZNear");
+    ZFar = in->getAttributeAsFloat("ZFar");
     recalculateProjectionMatrix();
     recalculateViewArea();
 }

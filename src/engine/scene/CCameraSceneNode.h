@@ -55,6 +55,10 @@ public:
     //! Takes the aspect ratio from the new scene's render target.
     void onChangedSceneManager() override;
 
+    void serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options = 0) const override;
+    //! The aspect ratio is not read but taken from the render target.
+    void deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options = 0) override;
+
     //! For an orthogonal camera: the half height of the view volume (kept
     //! in the field of view).
     virtual void setMAG(f32 mag);
@@ -65,6 +69,8 @@ public:
 
 protected:
     video::IVideoDriver* getDriver() const;
+    //! The render target's width over its height; 4/3 without one.
+    f32 renderTargetAspect() const;
 
     core::vector3df Target;
     core::vector3df UpVector;

@@ -1,5 +1,6 @@
 #include "CLightSceneNode.h"
 
+#include "IAttributes.h"
 #include "ISceneManager.h"
 #include "IVideoDriver.h"
 #include "irrMemHint.h"
@@ -99,6 +100,45 @@ ISceneNode* CLightSceneNode::clone(ISceneNode* newParent, ISceneManager* newMana
     node->LightData = LightData;
     node->Box = Box;
     return node;
+}
+
+void CLightSceneNode::serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options) const
+{
+    ISceneNode::serializeAttributes(out, options);
+    if (!out)
+        return;
+    out->addColorf("AmbientColor", LightData.AmbientColor);
+    out->addColorf("DiffuseColor", LightData.DiffuseColor);
+    out->addColorf("SpecularColor", LightData.SpecularColor);
+    out->addVector3d("Attenuation", LightData.Attenuation);
+    out->addFloat("Radius", LightData.Radius);
+    out->addFloat("OuterCone", LightData.OuterCone);
+    out->addFloat("InnerCone", LightData.InnerCone);
+    out->addFloat("Falloff", LightData.Falloff);
+    out->addBool("CastShadows", LightData.CastShadows);
+    out->addEnum("LightType", LightData.Type, video::LightTypeNames);
+}
+
+void CLightSceneNode::deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options)
+{
+    if (!in)
+        return;
+    LightData.AmbientColor = in->getAttributeAsColorf("AmbientColor");
+    LightData.DiffuseColor = in->getAttributeAsColorf("DiffuseColor");
+    LightData.SpecularColor = in->getAttributeAsColorf("SpecularColor");
+    // Older stores may lack these; the light then keeps its own.
+    if (in->existsAttribute("Attenuation"))
+        LightData.Attenuation = in->getAttributeAsVector3d("Attenuation");
+    if (in->existsAttribute("OuterCone"))
+        LightData.OuterCone = in->getAttributeAsFloat("OuterCone");
+    if (in->existsAttribute("InnerCone"))
+        LightData.InnerCone = in->getAttributeAsFloat("InnerCone");
+    if (in->existsAttribute("Falloff"))
+        LightData.Falloff = in->getAttributeAsFloat("Falloff");
+    LightData.Radius = in->getAttributeAsFloat("Radius");
+    LightData.CastShadows = in->getAttributeAsBool("CastShadows");
+    LightData.Type = (video::E_LIGHT_TYPE)in->getAttributeAsEnumeration("LightType", video::LightTypeNames);
+    ISceneNode::deserializeAttributes(in, options);
 }
 
 } // namespace scene

@@ -31,6 +31,10 @@ public:
     const core::aabbox3d<f32>& getBoundingBox() const override { return Box; }
     ESCENE_NODE_TYPE getType() const override { return ESNT_LIGHT; }
 
+    void serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options = 0) const override;
+    //! Does not recompute the light.
+    void deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options = 0) override;
+
     //! The light's transformation, direction, position, box and culling from
     //! the node's absolute transformation and the light type.
     void doLightRecalc();

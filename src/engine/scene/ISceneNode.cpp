@@ -1,5 +1,6 @@
 #include "ISceneNode.h"
 
+#include "IAttributes.h"
 #include "ISceneNodeAnimator.h"
 #include "ITriangleSelector.h"
 #include "SMaterial.h"
@@ -542,6 +543,87 @@ const ISceneNode* ISceneNode::getSceneNodeFromName(const c8* name) const
 ISceneNode* ISceneNode::getSceneNodeFromName(const c8* name)
 {
     return const_cast<ISceneNode*>(static_cast<const ISceneNode*>(this)->getSceneNodeFromName(name));
+}
+
+// ---------------------------------------------------------------- attributes
+
+namespace
+{
+// Flags of an exchange that also carries the sorting settings.
+const s32 SORTING_SETTINGS_FLAGS = io::EARWF_USE_RELATIVE_PATHS;
+
+bool exchangesSortingSettings(const io::SAttributeReadWriteOptions* options)
+{
+    return options && options->Flags == SORTING_SETTINGS_FLAGS;
+}
+
+// Truncates toward zero; values beyond the integer range saturate and NaN
+// gives 0 instead of an undefined conversion.
+s32 truncateToInt(f32 v)
+{
+    if (!(v == v))
+        return 0;
+    if (v >= 2147483647.0f)
+        return 2147483647;
+    if (v <= -2147483648.0f)
+        return -2147483647 - 1;
+    return (s32)v;
+}
+} // namespace
+
+void ISceneNode::serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options) const
+{
+    if (!out)
+        return;
+    out->addString("Name", Name.c_str());
+    out->addInt("Id", ID);
+    out->addVector3d("Position", getPosition());
+    out->addQuaternion("Rotation", getRotation());
+    out->addVector3d("Scale", getScale());
+    out->addBool("Visible", Visible != 0);
+    out->addEnum("AutomaticCulling", AutomaticCullingState, AutomaticCullingNames);
+    out->addInt("DebugDataVisible", DebugDataVisible);
+    out->addBool("IsDebugObject", isDebugObject());
+    if (exchangesSortingSettings(options))
+    {
+        out->addFloat("Camera Offset", CameraOffset);
+        out->addInt("Rendering Layer", RenderingLayer);
+    }
+}
+
+void ISceneNode::deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options)
+{
+    if (!in)
+        return;
+    Name = in->getAttributeAsString("Name");
+    ID = in->getAttributeAsInt("Id");
+    setPosition(in->getAttributeAsVector3d("Position"));
+
+    const c8* rotationType = in->getAttributeTypeString("Rotation");
+    if (rotationType && std::strcmp(rotationType, "vector3d") == 0)
+    {
+        // Euler angles in degrees.
+        const core::vector3df euler = in->getAttributeAsVector3d("Rotation") * 0.017453294f;
+        core::quaternion q;
+        q.set(euler.X, euler.Y, euler.Z);
+        setRotation(q);
+    }
+    else
+    {
+        setRotation(in->getAttributeAsQuaternion("Rotation"));
+    }
+
+    setScale(in->getAttributeAsVector3d("Scale"));
+    Visible = in->getAttributeAsBool("Visible") ? 1 : 0;
+    AutomaticCullingState = (E_CULLING_TYPE)in->getAttributeAsEnumeration("AutomaticCulling", AutomaticCullingNames);
+    DebugDataVisible = in->getAttributeAsInt("DebugDataVisible");
+    setIsDebugObject(in->getAttributeAsBool("IsDebugObject"));
+    if (exchangesSortingSettings(options))
+    {
+        CameraOffset = in->getAttributeAsFloat("Camera Offset");
+        RenderingLayer = truncateToInt(in->getAttributeAsFloat("Rendering Layer"));
+    }
+    updateAbsolutePosition(false);
 }
 
 // ---------------------------------------------------------------- other

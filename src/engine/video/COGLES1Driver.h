@@ -51,6 +51,10 @@ public:
     core::stringc getVendorInfo() override;
     bool testGLError();
 
+    // Textures (COGLES1DriverTextures.cpp).
+    ITexture* createDeviceDependentTexture(IImage* surface, const c8* name) override;
+    ITexture* createDeviceDependentNativeTextureFromFile(io::IReadFile* file, const c8* name, bool flag) override;
+
     // Transforms and render states.
     void setTransform(E_TRANSFORMATION_STATE state, const core::matrix4& mat) override;
     const core::matrix4& getTransform(E_TRANSFORMATION_STATE state) const override;

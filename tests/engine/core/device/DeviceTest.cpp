@@ -13,8 +13,6 @@
 #include <SDL/SDL.h>
 #include <gtest/gtest.h>
 
-#include "RecordingSceneManager.h"
-
 #include <vector>
 
 using namespace irr;
@@ -51,6 +49,7 @@ struct RecordingGUIEnvironment : gui::IGUIEnvironment
     std::vector<SEvent> Events;
 };
 
+//! Records the events that reach the scene stage.
 struct RecordingSceneManager : velmora::testing::RecordingSceneManager
 {
     bool postEventFromUser(const SEvent& event) override
