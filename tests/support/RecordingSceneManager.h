@@ -72,7 +72,12 @@ public:
 
     // Test controls
     void setVideoDriver(irr::video::IVideoDriver* driver) { Driver = driver; }
-    void setSceneNodeRenderPass(irr::scene::E_SCENE_NODE_RENDER_PASS pass) { Pass = pass; }
+    irr::scene::E_SCENE_NODE_RENDER_PASS setSceneNodeRenderPass(irr::scene::E_SCENE_NODE_RENDER_PASS pass) override
+    {
+        const irr::scene::E_SCENE_NODE_RENDER_PASS previous = Pass;
+        Pass = pass;
+        return previous;
+    }
 
     // How often the node registered for the pass.
     int registrationsOf(const irr::scene::ISceneNode* node, irr::scene::E_SCENE_NODE_RENDER_PASS pass) const

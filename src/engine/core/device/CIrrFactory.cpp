@@ -2,6 +2,7 @@
 
 #include "CFileSystem.h"
 #include "CGUIEnvironment.h"
+#include "CSceneManager.h"
 #include "irrMemHint.h"
 
 namespace irr
@@ -37,11 +38,11 @@ io::IFileSystem* CIrrFactory::createFileSystem()
     return new (MEMHINT_NONE) io::CFileSystem();
 }
 
-scene::ISceneManager* CIrrFactory::createSceneManager(video::IVideoDriver*, io::IFileSystem*,
-                                                      gui::ICursorControl*, gui::IGUIEnvironment*)
+scene::ISceneManager* CIrrFactory::createSceneManager(video::IVideoDriver* driver, io::IFileSystem* fs,
+                                                      gui::ICursorControl* cursorControl,
+                                                      gui::IGUIEnvironment* guiEnvironment)
 {
-    // The scene graph is not part of the engine build yet.
-    return 0;
+    return new (MEMHINT_NONE) scene::CSceneManager(driver, fs, cursorControl, 0, guiEnvironment);
 }
 
 gui::IGUIEnvironment* CIrrFactory::createGUIEnvironment(io::IFileSystem* fs, video::IVideoDriver* driver,
