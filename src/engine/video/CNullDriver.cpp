@@ -1,5 +1,7 @@
 #include "CNullDriver.h"
 
+#include "CImageLoaderDDS.h"
+#include "CImageLoaderTGA.h"
 #include "IFileSystem.h"
 #include "irrMemHint.h"
 #include "os.h"
@@ -28,8 +30,10 @@ CNullDriver::CNullDriver(io::IFileSystem* io, const core::dimension2d<s32>& scre
     if (FileSystem)
         FileSystem->grab();
 
-    // The image loaders and writers are registered by the image code; the
-    // stock codecs are not part of this engine.
+    // Our own image loaders only; the stock codecs and every image writer
+    // are not part of this engine.
+    SurfaceLoader.push_back(createImageLoaderTGA());
+    SurfaceLoader.push_back(createImageLoaderDDS());
 
     for (u32 i = 0; i < EVDF_COUNT; ++i)
         FeatureEnabled[i] = true;

@@ -7,6 +7,8 @@
 #include "IImageLoader.h"
 #include "IImageWriter.h"
 #include "CFPSCounter.h"
+#include "EHardwareBufferFlags.h"
+#include "irrMap.h"
 
 namespace irr
 {
@@ -201,9 +203,27 @@ public:
     void setColorMask(bool r, bool g, bool b, bool a) override;
     const SColorf& getAmbientLight() const override;
 
-    //! One hardware-buffer link per mesh buffer kept in hardware; the
-    //! record and its bookkeeping come with the mesh buffers.
-    struct SHWBufferLink;
+    //! One hardware-buffer link per mesh buffer kept in hardware. The link
+    //! holds a reference on its mesh buffer; the derived driver derives its
+    //! own link from this record.
+    struct SHWBufferLink
+    {
+        explicit SHWBufferLink(const scene::IMeshBuffer* meshBuffer);
+        virtual ~SHWBufferLink();
+
+        const scene::IMeshBuffer* MeshBuffer;
+        //! The mesh buffer's change ids as last uploaded.
+        u32 ChangedID_Vertex;
+        u32 ChangedID_Index;
+        //! Frames since the link was last drawn.
+        u32 LastUsed;
+        scene::E_HARDWARE_MAPPING Mapped_Vertex;
+        scene::E_HARDWARE_MAPPING Mapped_Index;
+
+    private:
+        SHWBufferLink(const SHWBufferLink&);
+        SHWBufferLink& operator=(const SHWBufferLink&);
+    };
 
     virtual SHWBufferLink* getBufferLink(const scene::IMeshBuffer* mb);
     virtual bool updateHardwareBuffer(SHWBufferLink* hwBuffer);
@@ -250,6 +270,13 @@ public:
 
     //! Makes a driver texture from an image; the derived driver makes real ones.
     virtual ITexture* createDeviceDependentTexture(IImage* surface, const c8* name);
+    //! A native ("BTEX") texture or one made from an image of the file; null
+    //! when neither comes out. The name defaults to the file's.
+    ITexture* loadTextureFromFile(io::IReadFile* file, const c8* hashName, bool flag);
+    //! Drops every cached texture and empties the cache.
+    void deleteAllTextures();
+    //! Grabs the texture and adds it to the cache, which is sorted again.
+    void addTexture(ITexture* texture);
     virtual ITexture* createDeviceDependentNativeTextureFromFile(io::IReadFile* file, const c8* name,
                                                                  bool flag);
 
@@ -269,6 +296,33 @@ public:
                      SColor* colors);
 
 protected:
+    //! The texture cache's search key: a texture made from a name alone.
+    struct SDummyTexture : public ITexture
+    {
+        SDummyTexture(const c8* name) : ITexture(name ? name : ""), size(0, 0) {}
+
+        void* lock(bool) override { return 0; }
+        void unlock() override {}
+        const core::dimension2d<s32>& getOriginalSize() const override { return size; }
+        const core::dimension2d<s32>& getSize() const override { return size; }
+        E_DRIVER_TYPE getDriverType() const override { return EDT_NULL; }
+        ECOLOR_FORMAT getColorFormat() const override { return ECF_A1R5G5B5; }
+        u32 getPitch() const override { return 0; }
+        void regenerateMipMapLevels() override {}
+
+        core::dimension2d<s32> size;
+    };
+
+    //! One cache entry, ordered by its texture's name.
+    struct SSurface
+    {
+        ITexture* Surface;
+
+        bool operator<(const SSurface& other) const { return Surface->getName() < other.Surface->getName(); }
+    };
+
+    core::array<SSurface> Textures;
+
     struct SMaterialRenderer
     {
         core::stringc Name;
@@ -279,6 +333,7 @@ protected:
     core::array<IImageWriter*> SurfaceWriter;
     core::array<SLight> Lights;
     core::array<SMaterialRenderer> MaterialRenderers;
+    core::map<const scene::IMeshBuffer*, SHWBufferLink*> HWBufferMap;
 
     io::IFileSystem* FileSystem;
     scene::IMeshManipulator* MeshManipulator;

@@ -610,3 +610,48 @@ TEST(OGLES1DriverStates, ScissorFollowsTheOrientation)
     d.driver->resetScissor();
     EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
 }
+
+TEST(OGLES1DriverStates, TextureMatricesOfTheMaterial)
+{
+    DriverOnPbuffer d;
+    ASSERT_NE(d.driver, nullptr) << d.gl.error();
+    TestTexture texture(d.driver);
+
+    // A layer matrix becomes a GL texture matrix with its translation in
+    // elements 12 and 13.
+    core::matrix4 m;
+    m[0] = 2.0f;
+    m[5] = 3.0f;
+    m[8] = 0.25f;
+    m[9] = 0.5f;
+    m.setDefinitelyIdentityMatrix(false);
+    SMaterial material;
+    material.setTexture(0, &texture);
+    material.setTextureMatrix(0, m);
+    d.driver->setMaterial(material);
+    glActiveTexture(GL_TEXTURE0);
+    std::vector<f32> expected = {2, 0, 0, 0, 0, 3, 0, 0, 0, 0, 1, 0, 0.25f, 0.5f, 0, 1};
+    glMatrixMode(GL_TEXTURE);
+    EXPECT_EQ(glMatrix(GL_TEXTURE_MATRIX), expected);
+    EXPECT_EQ(d.driver->TextureMatrixIdentityMask & 1u, 0u);
+
+    // Without a matrix the identity returns, once.
+    SMaterial plain;
+    plain.setTexture(0, &texture);
+    d.driver->setMaterial(plain);
+    EXPECT_EQ(glMatrix(GL_TEXTURE_MATRIX), elements(core::IdentityMatrix));
+    EXPECT_EQ(d.driver->TextureMatrixIdentityMask & 1u, 1u);
+    glIntercept().reset();
+    d.driver->setMaterial(plain);
+    EXPECT_EQ(glIntercept().total(), 0);
+
+    // A render target is drawn upside down: v becomes 1 - v.
+    texture.IsRenderTarget = true;
+    d.driver->setMaterial(plain);
+    glActiveTexture(GL_TEXTURE0);
+    glMatrixMode(GL_TEXTURE);
+    const std::vector<f32> flip = {1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1, 0, 0, 1, 0, 1};
+    EXPECT_EQ(glMatrix(GL_TEXTURE_MATRIX), flip);
+    EXPECT_EQ(d.driver->TextureMatrixIdentityMask & 1u, 0u);
+    glActiveTexture(d.driver->GLState.ActiveTexture);
+}

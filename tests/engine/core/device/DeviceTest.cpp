@@ -4,6 +4,7 @@
 #include "IGUIEnvironment.h"
 #include "ILogger.h"
 #include "ISceneManager.h"
+#include "RecordingSceneManager.h"
 #include "ITimer.h"
 #include "IVideoDriver.h"
 #include "irrMemHint.h"
@@ -48,7 +49,8 @@ struct RecordingGUIEnvironment : gui::IGUIEnvironment
     std::vector<SEvent> Events;
 };
 
-struct RecordingSceneManager : scene::ISceneManager
+//! Records the events that reach the scene stage.
+struct RecordingSceneManager : velmora::testing::RecordingSceneManager
 {
     bool postEventFromUser(const SEvent& event) override
     {

@@ -1,0 +1,182 @@
+#include "CImageLoaderTGA.h"
+
+#include "CColorConverter.h"
+#include "CImage.h"
+#include "IReadFile.h"
+#include "irrMemHint.h"
+#include "os.h"
+
+#include <cstring>
+
+namespace irr
+{
+namespace video
+{
+namespace
+{
+// Larger pixel blocks than an image can hold are refused.
+const u64 MaxTgaBytes = 0x7FFFFFFFu;
+const u64 MaxRunLength = 128;
+
+const c8 FooterSignature[] = "TRUEVISION-XFILE."; // 17 characters and the 0
+
+u16 le16(const u8* p) { return u16(p[0] | (p[1] << 8)); }
+
+bool readHeader(io::IReadFile* file, STGAHeader& header)
+{
+    u8 raw[18];
+    if (file->read(raw, sizeof(raw)) != s32(sizeof(raw)))
+        return false;
+    header.IdLength = raw[0];
+    header.ColorMapType = raw[1];
+    header.ImageType = raw[2];
+    header.FirstEntryIndex = le16(raw + 3);
+    header.ColorMapLength = le16(raw + 5);
+    header.ColorMapEntrySize = raw[7];
+    header.XOrigin = le16(raw + 8);
+    header.YOrigin = le16(raw + 10);
+    header.ImageWidth = le16(raw + 12);
+    header.ImageHeight = le16(raw + 14);
+    header.PixelDepth = raw[16];
+    header.ImageDescriptor = raw[17];
+    return true;
+}
+} // namespace
+
+bool CImageLoaderTGA::isALoadableFileExtension(const c8* fileName) const
+{
+    return fileName && (std::strstr(fileName, ".tga") || std::strstr(fileName, ".TGA"));
+}
+
+bool CImageLoaderTGA::isALoadableFileFormat(io::IReadFile* file) const
+{
+    if (!file || file->getSize() <= 25)
+        return false;
+    u8 footer[26] = {0};
+    if (!file->seek(file->getSize() - 26))
+        return false;
+    file->read(footer, sizeof(footer));
+    return std::memcmp(footer + 8, FooterSignature, sizeof(FooterSignature)) == 0;
+}
+
+void CImageLoaderTGA::loadCompressedImage(io::IReadFile* file, u8* data, u64 size, u32 bytesPerPixel) const
+{
+    u64 p = 0;
+    while (p < size)
+    {
+        u8 h = 0;
+        if (file->read(&h, 1) != 1)
+            break; // the rest stays zero
+        const u64 count = h < 128 ? u64(h) + 1 : u64(h) - 127;
+        u64 bytes = count * bytesPerPixel;
+        if (bytes > size - p)
+            bytes = size - p; // a packet reaching past the picture is cut off
+        if (h < 128)
+        {
+            const s32 got = file->read(data + p, u32(bytes));
+            if (got < s32(bytes))
+                break;
+        }
+        else
+        {
+            u8 pixel[4] = {0, 0, 0, 0};
+            file->read(pixel, bytesPerPixel);
+            for (u64 i = 0; i < bytes; ++i)
+                data[p + i] = pixel[i % bytesPerPixel];
+        }
+        p += bytes;
+    }
+}
+
+IImage* CImageLoaderTGA::loadImage(io::IReadFile* file) const
+{
+    if (!file)
+        return 0;
+    STGAHeader header;
+    if (!readHeader(file, header))
+        return 0;
+
+    if (header.IdLength && !file->seek(header.IdLength, true))
+        return 0;
+
+    // The colour map is not used: skipped whole.
+    if (header.ColorMapType)
+    {
+        const long mapBytes = long(header.ColorMapLength) * (header.ColorMapEntrySize / 8);
+        if (mapBytes && !file->seek(mapBytes, true))
+            return 0;
+    }
+
+    if (header.ImageType != 2 && header.ImageType != 10)
+    {
+        os::Printer::log("Unsupported TGA file type", file->getFileName(), ELL_ERROR);
+        return 0;
+    }
+    if (header.PixelDepth != 16 && header.PixelDepth != 24 && header.PixelDepth != 32)
+    {
+        os::Printer::log("Unsupported TGA format", file->getFileName(), ELL_ERROR);
+        return 0;
+    }
+
+    // A picture larger than an image holds, or larger than the rest of the
+    // file could encode (a run packet gives at most 128 pixels), is refused
+    // before anything is allocated for it.
+    const u32 bytesPerPixel = header.PixelDepth / 8;
+    const u64 size = u64(header.ImageWidth) * header.ImageHeight * bytesPerPixel;
+    const long remaining = file->getSize() - file->getPos();
+    if (size > MaxTgaBytes || size > u64(remaining > 0 ? remaining : 0) * MaxRunLength)
+        return 0;
+
+    // Zeroed, so pixels a short file does not supply come out 0.
+    u8* data = new (MEMHINT_NONE) u8[size ? size_t(size) : 1];
+    if (!data)
+        return 0;
+    std::memset(data, 0, size_t(size));
+
+    if (header.ImageType == 2)
+        file->read(data, u32(size));
+    else
+        loadCompressedImage(file, data, size, bytesPerPixel);
+
+    // Red and blue exchanged in place.
+    if (bytesPerPixel == 3 || bytesPerPixel == 4)
+        for (u64 i = 0; i + 2 < size; i += bytesPerPixel)
+        {
+            const u8 t = data[i];
+            data[i] = data[i + 2];
+            data[i + 2] = t;
+        }
+
+    const core::dimension2d<s32> dim(header.ImageWidth, header.ImageHeight);
+    const bool flip = !(header.ImageDescriptor & 0x20);
+    const ECOLOR_FORMAT format =
+        header.PixelDepth == 24 ? ECF_R8G8B8 : (header.PixelDepth == 32 ? ECF_A8R8G8B8 : ECF_A1R5G5B5);
+    CImage* image = new (MEMHINT_NONE) CImage(format, dim);
+    if (image && image->getDimension() == dim)
+    {
+        void* pixels = image->lock();
+        if (header.PixelDepth == 24)
+            CColorConverter::convert24BitTo24Bit(data, static_cast<u8*>(pixels), dim.Width, dim.Height, 0, flip, true);
+        else if (header.PixelDepth == 32)
+            CColorConverter::convert32BitTo32Bit(reinterpret_cast<const s32*>(data), static_cast<s32*>(pixels),
+                                                 dim.Width, dim.Height, 0, flip);
+        else
+            CColorConverter::convert16BitTo16Bit(reinterpret_cast<const s16*>(data), static_cast<s16*>(pixels),
+                                                 dim.Width, dim.Height, 0, flip);
+        image->unlock();
+    }
+    else if (image)
+    {
+        // The image could not take the picture (out of memory).
+        image->drop();
+        image = 0;
+    }
+
+    delete[] data;
+    return image;
+}
+
+IImageLoader* createImageLoaderTGA() { return new (MEMHINT_NONE) CImageLoaderTGA(); }
+
+} // namespace video
+} // namespace irr

@@ -1,0 +1,24 @@
+#ifndef VELMORA_TEST_SCENE_EXPECT_H
+#define VELMORA_TEST_SCENE_EXPECT_H
+
+#include "vector3d.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora
+{
+namespace testing
+{
+
+inline void expectVector(const irr::core::vector3df& v, irr::f32 x, irr::f32 y, irr::f32 z,
+                         irr::f32 tolerance = 1e-4f)
+{
+    EXPECT_NEAR(v.X, x, tolerance);
+    EXPECT_NEAR(v.Y, y, tolerance);
+    EXPECT_NEAR(v.Z, z, tolerance);
+}
+
+} // namespace testing
+} // namespace velmora
+
+#endif

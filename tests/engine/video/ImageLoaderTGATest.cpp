@@ -1,0 +1,208 @@
+#include "CImageLoaderTGA.h"
+#include "IReadFile.h"
+#include "ImageTestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace irr;
+using namespace irr::video;
+using formats::Bytes;
+using formats::TgaFile;
+using imagetest::logged;
+using imagetest::memoryFile;
+using imagetest::pixelBytes;
+
+namespace
+{
+// Loads `bytes` as a file named `name`; null when the loader refuses it.
+IImage* load(const Bytes& bytes, const char* name = "test.tga")
+{
+    return imagetest::loadWith(createImageLoaderTGA(), bytes, name);
+}
+
+TgaFile picture(u8 type, u16 w, u16 h, u8 depth, Bytes pixels, u8 descriptor = 0)
+{
+    TgaFile f;
+    f.imageType = type;
+    f.width = w;
+    f.height = h;
+    f.depth = depth;
+    f.descriptor = descriptor;
+    f.pixels = pixels;
+    return f;
+}
+} // namespace
+
+TEST(ImageLoaderTGA, DecodesTheDocumentedPictures)
+{
+    struct Case
+    {
+        const char* name;
+        TgaFile file;
+        ECOLOR_FORMAT format;
+        Bytes expected;
+    };
+    const Bytes rows = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    TgaFile withExtras = picture(2, 1, 1, 24, {1, 2, 3});
+    withExtras.idField = Bytes(5, 0xEE);
+    withExtras.colourMapType = 1;
+    withExtras.colourMapLength = 256;
+    withExtras.colourMapEntryBits = 24;
+    withExtras.colourMap = Bytes(768, 0xCC);
+    const Case cases[] = {
+        {"24-bit bottom-up rows are reversed", picture(2, 2, 2, 24, rows), ECF_R8G8B8,
+         {7, 8, 9, 10, 11, 12, 1, 2, 3, 4, 5, 6}},
+        {"24-bit top-down rows keep their order", picture(2, 2, 2, 24, rows, 0x20), ECF_R8G8B8, rows},
+        {"32-bit red and blue exchanged", picture(2, 1, 1, 32, {10, 20, 30, 40}), ECF_A8R8G8B8, {30, 20, 10, 40}},
+        {"16-bit words unchanged", picture(2, 1, 1, 16, {0x00, 0x7C}), ECF_A1R5G5B5, {0x00, 0x7C}},
+        {"run packet", picture(10, 2, 1, 24, {0x81, 1, 2, 3}), ECF_R8G8B8, {1, 2, 3, 1, 2, 3}},
+        {"raw packet", picture(10, 2, 1, 24, {0x01, 1, 2, 3, 4, 5, 6}), ECF_R8G8B8, {1, 2, 3, 4, 5, 6}},
+        {"packets cross rows", picture(10, 1, 3, 16, {0x82, 0x11, 0x22}, 0x20), ECF_A1R5G5B5,
+         {0x11, 0x22, 0x11, 0x22, 0x11, 0x22}},
+        {"id field and colour map skipped", withExtras, ECF_R8G8B8, {1, 2, 3}},
+    };
+    for (const Case& c : cases)
+    {
+        IImage* image = load(formats::writeTga(c.file));
+        ASSERT_TRUE(image) << c.name;
+        EXPECT_EQ(image->getColorFormat(), c.format) << c.name;
+        EXPECT_EQ(image->getDimension(), core::dimension2d<s32>(c.file.width, c.file.height)) << c.name;
+        EXPECT_EQ(pixelBytes(image), c.expected) << c.name;
+        image->drop();
+    }
+}
+
+TEST(ImageLoaderTGA, RefusesOtherTypesAndDepths)
+{
+    struct Case
+    {
+        u8 type, depth;
+        const char* message;
+    };
+    const Case cases[] = {
+        {1, 24, "Unsupported TGA file type: bad.tga"},
+        {3, 24, "Unsupported TGA file type: bad.tga"},
+        {9, 24, "Unsupported TGA file type: bad.tga"},
+        {2, 8, "Unsupported TGA format: bad.tga"},
+        {10, 15, "Unsupported TGA format: bad.tga"},
+    };
+    for (const Case& c : cases)
+    {
+        capturedLog().clear();
+        EXPECT_FALSE(load(formats::writeTga(picture(c.type, 1, 1, c.depth, Bytes(4, 0))), "bad.tga"))
+            << int(c.type) << "/" << int(c.depth);
+        EXPECT_TRUE(logged(c.message, ELL_ERROR)) << c.message;
+        EXPECT_EQ(capturedLog().size(), 1u);
+    }
+}
+
+TEST(ImageLoaderTGA, RecognisesNamesAndFooters)
+{
+    IImageLoader* loader = createImageLoaderTGA();
+    struct NameCase
+    {
+        const char* name;
+        bool accepted;
+    };
+    const NameCase names[] = {{"a.tga", true}, {"A.TGA", true}, {"x.tga.bak", true},
+                              {"a.Tga", false}, {"a.png", false}, {"tga", false}};
+    for (const NameCase& n : names)
+        EXPECT_EQ(loader->isALoadableFileExtension(n.name), n.accepted) << n.name;
+    EXPECT_FALSE(loader->isALoadableFileExtension(0));
+
+    TgaFile withFooter = picture(2, 1, 1, 24, {1, 2, 3});
+    withFooter.footer = true;
+    Bytes footer = formats::writeTga(withFooter);
+    Bytes broken = footer;
+    broken.back() = 'X'; // the terminating 0 is part of the signature
+    struct ContentCase
+    {
+        const char* what;
+        Bytes bytes;
+        bool accepted;
+    };
+    const ContentCase contents[] = {
+        {"footer", footer, true},
+        {"no footer", formats::writeTga(picture(2, 1, 1, 24, {1, 2, 3})), false},
+        {"footer without its 0", broken, false},
+        {"25 bytes", Bytes(footer.end() - 25, footer.end()), false},
+        {"26 bytes of footer", Bytes(footer.end() - 26, footer.end()), true},
+    };
+    for (const ContentCase& c : contents)
+    {
+        io::IReadFile* file = memoryFile(c.bytes, "noname");
+        EXPECT_EQ(loader->isALoadableFileFormat(file), c.accepted) << c.what;
+        file->drop();
+    }
+    EXPECT_FALSE(loader->isALoadableFileFormat(0));
+    loader->drop();
+}
+
+TEST(ImageLoaderTGA, HostileFilesStayInsideTheirBlocks)
+{
+    // A run of 128 pixels and a raw packet of 128 pixels for a 2 x 1 picture.
+    Bytes longRun = {0xFF, 1, 2, 3};
+    IImage* run = load(formats::writeTga(picture(10, 2, 1, 24, longRun)));
+    ASSERT_TRUE(run);
+    EXPECT_EQ(pixelBytes(run), (Bytes{1, 2, 3, 1, 2, 3}));
+    run->drop();
+
+    Bytes longRaw = {0x7F};
+    for (int i = 0; i < 128 * 3; ++i)
+        longRaw.push_back(u8(i));
+    IImage* raw = load(formats::writeTga(picture(10, 2, 1, 24, longRaw)));
+    ASSERT_TRUE(raw);
+    EXPECT_EQ(pixelBytes(raw), (Bytes{0, 1, 2, 3, 4, 5}));
+    raw->drop();
+
+    // Short pixel data: what the file does not supply is 0.
+    IImage* shortPlain = load(formats::writeTga(picture(2, 2, 1, 32, {1, 2, 3, 4}, 0x20)));
+    ASSERT_TRUE(shortPlain);
+    EXPECT_EQ(pixelBytes(shortPlain), (Bytes{3, 2, 1, 4, 0, 0, 0, 0}));
+    shortPlain->drop();
+    IImage* shortRle = load(formats::writeTga(picture(10, 3, 1, 16, {0x01, 9, 9})));
+    ASSERT_TRUE(shortRle);
+    EXPECT_EQ(pixelBytes(shortRle), (Bytes{9, 9, 0, 0, 0, 0}));
+    shortRle->drop();
+
+    // Sizes beyond what an image holds or the file could encode, and headers
+    // cut short.
+    EXPECT_FALSE(load(formats::writeTga(picture(2, 1000, 1000, 32, Bytes(100, 1)))));
+    EXPECT_FALSE(load(formats::writeTga(picture(10, 1000, 1000, 32, {0xFF, 1, 2, 3, 4}))));
+    EXPECT_FALSE(load(formats::writeTga(picture(2, 0xFFFF, 0xFFFF, 32, {}))));
+    EXPECT_FALSE(load(formats::writeTga(picture(10, 0xFFFF, 0xFFFF, 32, {0xFF, 1, 2, 3, 4}))));
+    const Bytes header = formats::writeTga(picture(2, 1, 1, 24, {}));
+    EXPECT_FALSE(load(Bytes(header.begin(), header.begin() + 17)));
+    EXPECT_FALSE(load(Bytes()));
+    TgaFile lyingId = picture(2, 1, 1, 24, {});
+    lyingId.idField = Bytes(3, 0);
+    Bytes cutId = formats::writeTga(lyingId);
+    cutId.resize(19);
+    EXPECT_FALSE(load(cutId));
+}
+
+TEST(ImageLoaderTGA, RunLengthStreamsRoundTrip)
+{
+    // Runs, raw stretches and packets longer than 128 pixels.
+    Bytes pixels;
+    for (int i = 0; i < 300; ++i)
+    {
+        const u8 v = i < 200 ? 7 : u8(i);
+        pixels.insert(pixels.end(), {v, u8(v + 1), u8(v + 2), 0xFF});
+    }
+    TgaFile f = picture(10, 30, 10, 32, formats::encodeTgaRle(pixels.data(), 300, 4), 0x20);
+    IImage* image = load(formats::writeTga(f));
+    ASSERT_TRUE(image);
+    const Bytes got = pixelBytes(image);
+    ASSERT_EQ(got.size(), pixels.size());
+    for (size_t i = 0; i < pixels.size(); i += 4)
+    {
+        EXPECT_EQ(got[i], pixels[i + 2]);
+        EXPECT_EQ(got[i + 1], pixels[i + 1]);
+        EXPECT_EQ(got[i + 2], pixels[i]);
+        EXPECT_EQ(got[i + 3], pixels[i + 3]);
+    }
+    image->drop();
+}

@@ -1,0 +1,63 @@
+#ifndef VELMORA_FORMATS_IMAGE_FILES_H
+#define VELMORA_FORMATS_IMAGE_FILES_H
+
+// Writers of the engine's picture files (TGA, DDS) for fixtures and sample
+// data. The writers put down exactly what they are given, so a test can also
+// build a file that lies about its contents.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace formats
+{
+
+typedef std::vector<uint8_t> Bytes;
+
+//! A TGA file: the 18-byte header, the identification field, the colour map,
+//! the pixel data as stored, and optionally the TGA 2.0 footer.
+struct TgaFile
+{
+    uint8_t imageType = 2;          // 2 true colour, 10 run-length encoded
+    uint16_t width = 0;
+    uint16_t height = 0;
+    uint8_t depth = 24;             // bits per pixel
+    uint8_t descriptor = 0;         // 0x20: first row is the top row
+    Bytes idField;                  // its length goes to header byte 0
+    uint8_t colourMapType = 0;
+    uint16_t colourMapLength = 0;   // entries
+    uint8_t colourMapEntryBits = 0;
+    Bytes colourMap;                // written as given
+    Bytes pixels;                   // written as given (encode with encodeTgaRle)
+    bool footer = false;            // append "TRUEVISION-XFILE." footer
+};
+
+Bytes writeTga(const TgaFile& file);
+
+//! Run-length encodes `count` pixels of `bytesPerPixel` bytes into TGA packets:
+//! runs of two or more equal pixels become run packets, the rest raw packets.
+Bytes encodeTgaRle(const uint8_t* pixels, size_t count, unsigned bytesPerPixel);
+
+//! A DDS file: "DDS ", the 124-byte header and the block data.
+struct DdsFile
+{
+    uint32_t headerSize = 124;
+    uint32_t flags = 0x1 | 0x2 | 0x4 | 0x1000; // caps, height, width, pixel format
+    uint32_t width = 0;
+    uint32_t height = 0;
+    uint32_t depth = 0;
+    uint32_t mipMapCount = 0;
+    uint32_t pixelFormatFlags = 0x4;           // four-character code present
+    char fourCC[4] = {'D', 'X', 'T', '1'};
+    Bytes data;                                // every level, largest first
+};
+
+Bytes writeDds(const DdsFile& file);
+
+//! Writes `data` to `path`; false when the file cannot be written.
+bool saveBytes(const std::string& path, const Bytes& data);
+
+} // namespace formats
+
+#endif
