@@ -95,6 +95,44 @@ public:
     //! Unbinds the units from fromStage up; the AND of the results.
     bool disableTextures(u32 fromStage = 0);
 
+    // 2D drawing and the quad batch (COGLES1Driver2D.cpp).
+    bool beginScene2D(bool flag = false) override;
+    bool endScene2D() override;
+    using CNullDriver::draw2DImage;
+    void draw2DImage(const ITexture* texture, const core::position2d<s32>& destPos,
+                     const core::rect<s32>& sourceRect, const core::rect<s32>* clipRect = 0,
+                     SColor color = SColor(255, 255, 255, 255), bool useAlphaChannelOfTexture = false) override;
+    void draw2DImage(const ITexture* texture, const core::rect<s32>& destRect, const core::rect<s32>& sourceRect,
+                     const core::rect<s32>* clipRect = 0, const SColor* colors = 0,
+                     bool useAlphaChannelOfTexture = false) override;
+    void draw2DImage(const ITexture* texture, const core::rect<s32>& destRect, const core::rect<s32>& sourceRect,
+                     const core::matrix4& matrix, const core::rect<s32>* clipRect = 0, const SColor* colors = 0,
+                     bool useAlphaChannelOfTexture = false) override;
+    //! A row of image parts picked by index, side by side; an invalid part
+    //! or an index outside sourceRects ends the row; a null clip draws it whole.
+    virtual void draw2DImage(const ITexture* texture, const core::position2d<s32>& pos,
+                             const core::array<core::rect<s32> >& sourceRects, const core::array<s32>& indices,
+                             const core::rect<s32>* clipRect, SColor color, bool useAlphaChannelOfTexture);
+    void draw2DRectangle(SColor color, const core::rect<s32>& pos, const core::rect<s32>* clip = 0) override;
+    void draw2DRectangle(const core::rect<s32>& pos, SColor colorLeftUp, SColor colorRightUp,
+                         SColor colorLeftDown, SColor colorRightDown, const core::rect<s32>* clip = 0) override;
+    void draw2DLine(const core::position2d<s32>& start, const core::position2d<s32>& end,
+                    SColor color = SColor(255, 255, 255, 255)) override;
+    //! Appends one quad (corner colours upper-left, lower-left, lower-right,
+    //! upper-right); draws it at once outside beginScene2D/endScene2D.
+    void drawQuads(const core::rect<s32>& dest, const core::rect<f32>& tc, const SColor* colors);
+    //! Draws and empties the batch.
+    void flushQuadBuffer();
+    //! The pending batch is drawn first, so that nothing draws with a freed texture.
+    void removeTexture(ITexture* texture) override;
+    void removeAllTextures() override;
+
+    // Stencil shadows (COGLES1DriverShadows.cpp).
+    void drawStencilShadowVolume(const core::vector3df* triangles, s32 count, bool zfail = true) override;
+    void drawStencilShadow(bool clearStencilBuffer = false, SColor leftUpEdge = SColor(255, 0, 0, 0),
+                           SColor rightUpEdge = SColor(255, 0, 0, 0), SColor leftDownEdge = SColor(255, 0, 0, 0),
+                           SColor rightDownEdge = SColor(255, 0, 0, 0)) override;
+
     //! The state sets: 3D runs before every 3D draw, 2D at the start of 2D
     //! drawing and at every flush of the 2D batch.
     void setRenderStates3DMode();
@@ -235,6 +273,11 @@ public:
     ECOLOR_FORMAT ColorFormat;
 
 private:
+    //! Flushes when the batch key differs, then makes this the key.
+    void setQuadBatch(const ITexture* texture, bool alpha, bool textured, bool alphaChannel);
+    bool prepareImageQuad(const ITexture* texture, core::rect<s32>& dest, const core::rect<s32>& sourceRect,
+                          const core::rect<s32>* clipRect, const SColor* colors, SColor* out, core::rect<f32>& tc,
+                          bool useAlphaChannelOfTexture);
     //! The texture matrix of one unit (state ETS_TEXTURE_0 + unit).
     void setTextureMatrix(u32 unit, const core::matrix4& mat);
     //! The modelview matrix: view x world, with the identity shortcuts.

@@ -42,6 +42,13 @@ void __real_glViewport(GLint a, GLint b, GLsizei c, GLsizei d);
 void __real_glLightfv(GLenum a, GLenum b, const GLfloat* c);
 void __real_glClear(GLbitfield mask);
 const GLubyte* __real_glGetString(GLenum name);
+void __real_glDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices);
+void __real_glDrawArrays(GLenum mode, GLint first, GLsizei count);
+void __real_glCullFace(GLenum mode);
+void __real_glStencilOp(GLenum fail, GLenum zfail, GLenum zpass);
+GLboolean __real_glIsEnabled(GLenum cap);
+void __real_glPushMatrix(void);
+void __real_glPopMatrix(void);
 EGLBoolean __real_eglSwapBuffers(EGLDisplay display, EGLSurface surface);
 
 void __wrap_glActiveTexture(GLenum a)
@@ -162,6 +169,54 @@ const GLubyte* __wrap_glGetString(GLenum name)
     default: return __real_glGetString(name);
     }
     return reinterpret_cast<const GLubyte*>(text);
+}
+
+static void trace(const std::string& call)
+{
+    ++glIntercept().Calls[call.substr(0, call.find('('))];
+    glIntercept().Trace += call + ";";
+}
+
+void __wrap_glDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices)
+{
+    trace("glDrawElements(" + std::to_string(count) + ")");
+    __real_glDrawElements(mode, count, type, indices);
+}
+
+void __wrap_glDrawArrays(GLenum mode, GLint first, GLsizei count)
+{
+    trace("glDrawArrays(" + std::to_string(mode) + "," + std::to_string(first) + "," + std::to_string(count) + ")");
+    __real_glDrawArrays(mode, first, count);
+}
+
+void __wrap_glCullFace(GLenum mode)
+{
+    trace("glCullFace(" + std::to_string(mode) + ")");
+    __real_glCullFace(mode);
+}
+
+void __wrap_glStencilOp(GLenum fail, GLenum zfail, GLenum zpass)
+{
+    trace("glStencilOp(" + std::to_string(fail) + "," + std::to_string(zfail) + "," + std::to_string(zpass) + ")");
+    __real_glStencilOp(fail, zfail, zpass);
+}
+
+GLboolean __wrap_glIsEnabled(GLenum cap)
+{
+    ++glIntercept().Calls["glIsEnabled"];
+    return __real_glIsEnabled(cap);
+}
+
+void __wrap_glPushMatrix(void)
+{
+    ++glIntercept().Calls["glPushMatrix"];
+    __real_glPushMatrix();
+}
+
+void __wrap_glPopMatrix(void)
+{
+    ++glIntercept().Calls["glPopMatrix"];
+    __real_glPopMatrix();
 }
 
 EGLBoolean __wrap_eglSwapBuffers(EGLDisplay display, EGLSurface surface)

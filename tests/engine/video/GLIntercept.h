@@ -17,6 +17,9 @@ struct SGLIntercept
     std::map<std::string, int> Calls;
     //! Masks given to glClear, in order.
     std::string ClearMasks;
+    //! Draw calls, culling and stencil operations with their arguments, in
+    //! order: "glDrawElements(6);glCullFace(1029);..." (enums in decimal).
+    std::string Trace;
 
     //! When set, glGetString answers these for the named strings; a null
     //! answer is passed on as null.
@@ -28,7 +31,7 @@ struct SGLIntercept
 
     int total() const;
     int count(const char* name) const;
-    void reset() { Calls.clear(); ClearMasks.clear(); }
+    void reset() { Calls.clear(); ClearMasks.clear(); Trace.clear(); }
 };
 
 SGLIntercept& glIntercept();

@@ -182,15 +182,7 @@ TEST(OGLES1Driver, BeginSceneClearsDepthAndLeavesColour)
     EXPECT_EQ(before.at(160, 240)[2], 0);
 
     const GLfloat quad[] = {-1, -1, 0, 1, -1, 0, -1, 1, 0, 1, 1, 0};
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_BLEND);
-    glDisable(GL_ALPHA_TEST);
-    glDisable(GL_CULL_FACE);
+    plainGLState();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glColor4f(0.0f, 1.0f, 0.0f, 1.0f);

@@ -9,11 +9,11 @@
 //! started on it (GL holds its initial state, as the driver assumes).
 struct DriverOnPbuffer
 {
-    explicit DriverOnPbuffer(int width = 320, int height = 480) : gl(width, height)
+    explicit DriverOnPbuffer(int width = 320, int height = 480, bool stencil = false) : gl(width, height, stencil)
     {
         if (gl.ok())
             driver = static_cast<irr::video::COpenGLESDriver*>(irr::video::createOpenGLDriver(
-                irr::core::dimension2d<irr::s32>(width, height), 0xF000, 32, false, 0, false, false));
+                irr::core::dimension2d<irr::s32>(width, height), 0xF000, 32, stencil, 0, false, false));
     }
     ~DriverOnPbuffer()
     {
@@ -23,6 +23,21 @@ struct DriverOnPbuffer
     velmora::testing::HeadlessGL gl;
     irr::video::COpenGLESDriver* driver = 0;
 };
+
+//! Plain GL for a test's own drawing: identity projection and modelview, no
+//! texture, lighting, blending, alpha test or culling.
+inline void plainGLState()
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_BLEND);
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_CULL_FACE);
+}
 
 //! A driver texture holding a real 2 x 2 GL texture object.
 struct TestTexture : irr::video::COpenGLESTexture
