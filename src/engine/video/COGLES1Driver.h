@@ -127,6 +127,13 @@ public:
     void removeTexture(ITexture* texture) override;
     void removeAllTextures() override;
 
+    // Render targets and screen shot (COGLES1DriverRenderTargets.cpp).
+    bool setRenderTarget(ITexture* texture, bool clearBackBuffer = true, bool clearZBuffer = true,
+                         SColor color = SColor(0, 0, 0, 0)) override;
+    ITexture* addRenderTargetTexture(const core::dimension2d<s32>& size, const c8* name = 0,
+                                     ECOLOR_FORMAT format = ECF_A8R8G8B8) override;
+    IImage* createScreenShot() override;
+
     // Stencil shadows (COGLES1DriverShadows.cpp).
     void drawStencilShadowVolume(const core::vector3df* triangles, s32 count, bool zfail = true) override;
     void drawStencilShadow(bool clearStencilBuffer = false, SColor leftUpEdge = SColor(255, 0, 0, 0),
