@@ -1,4 +1,5 @@
 #include "CSceneManager.h"
+#include "CParticleSystemSceneNode.h"
 
 #include "CBillboardSceneNode.h"
 #include "CCameraSceneNode.h"
@@ -377,10 +378,12 @@ ISceneNode* CSceneManager::addSkyDomeSceneNode(video::ITexture*, u32, u32, f64, 
     return 0;
 }
 
-IParticleSystemSceneNode* CSceneManager::addParticleSystemSceneNode(bool, ISceneNode*, s32, const core::vector3df&,
-                                                                    const core::vector3df&, const core::vector3df&)
+IParticleSystemSceneNode* CSceneManager::addParticleSystemSceneNode(bool withDefaultEmitter, ISceneNode* parent, s32 id,
+                                                                    const core::vector3df& position,
+                                                                    const core::vector3df& rotation,
+                                                                    const core::vector3df& scale)
 {
-    return 0;
+    return adopt(new (MEMHINT_NONE) CParticleSystemSceneNode(withDefaultEmitter, id, position, rotation, scale), parent);
 }
 
 ITerrainSceneNode* CSceneManager::addTerrainSceneNode(const c8* heightMapFileName, ISceneNode* parent, s32 id,
