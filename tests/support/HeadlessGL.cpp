@@ -70,5 +70,11 @@ RGBAPixels readPixelsRGBA()
     return readPixelsRGBA(0, 0, context->width(), context->height());
 }
 
+void clearColourBuffer()
+{
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
 } // namespace testing
 } // namespace velmora

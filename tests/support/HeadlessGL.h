@@ -55,6 +55,10 @@ RGBAPixels readPixelsRGBA(int x, int y, int width, int height);
 // The whole surface of the current context.
 RGBAPixels readPixelsRGBA();
 
+// Clears the current surface's colour to opaque black, as the game does
+// before a frame (the driver's beginScene leaves colour alone).
+void clearColourBuffer();
+
 } // namespace testing
 } // namespace velmora
 

@@ -83,6 +83,8 @@ TEST(MainRoad, MeshAndBillboardLandWhereTheCameraPutsThem)
     ASSERT_NE(billboard, nullptr);
     billboard->setMaterialFlag(video::EMF_LIGHTING, false);
 
+    velmora::testing::clearColourBuffer(); // beginScene leaves colour alone
+
     ASSERT_TRUE(driver->beginScene(true, true, video::SColor(255, 0, 0, 0)));
     smgr->update(-123456.0f);
     smgr->drawAll();

@@ -58,6 +58,7 @@ TEST(ParticleDraw, TexturedSquaresReachTheScreen)
     {
         g_now += 100;
         os::Timer::tick();
+        velmora::testing::clearColourBuffer(); // beginScene leaves colour alone
         driver->beginScene(true, true, video::SColor(255, 0, 0, 0));
         smgr->update(-123456.0f); // the engine clock gives the time
         smgr->drawAll();
@@ -67,6 +68,7 @@ TEST(ParticleDraw, TexturedSquaresReachTheScreen)
 
     // endScene presented the frame; draw it once more without presenting to
     // read what the last frame holds.
+    velmora::testing::clearColourBuffer(); // beginScene leaves colour alone
     driver->beginScene(true, true, video::SColor(255, 0, 0, 0));
     smgr->drawAll();
     const velmora::testing::RGBAPixels pixels = velmora::testing::readPixelsRGBA();
