@@ -3,6 +3,8 @@
 #include <cstring>
 #include <stdexcept>
 
+namespace velmora
+{
 namespace formats
 {
 namespace
@@ -263,3 +265,4 @@ std::vector<uint8_t> BdaeWriter::bytes() const
 }
 
 } // namespace formats
+} // namespace velmora

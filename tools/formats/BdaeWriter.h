@@ -20,6 +20,10 @@
 #include <map>
 #include <vector>
 
+#include "ByteOutput.h"
+
+namespace velmora
+{
 namespace formats
 {
 namespace bdae
@@ -258,5 +262,6 @@ private:
 };
 
 } // namespace formats
+} // namespace velmora
 
 #endif

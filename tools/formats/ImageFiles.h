@@ -5,15 +5,12 @@
 // data. The writers put down exactly what they are given, so a test can also
 // build a file that lies about its contents.
 
-#include <cstddef>
-#include <cstdint>
-#include <string>
-#include <vector>
+#include "ByteOutput.h"
 
+namespace velmora
+{
 namespace formats
 {
-
-typedef std::vector<uint8_t> Bytes;
 
 //! A TGA file: the 18-byte header, the identification field, the colour map,
 //! the pixel data as stored, and optionally the TGA 2.0 footer.
@@ -55,9 +52,7 @@ struct DdsFile
 
 Bytes writeDds(const DdsFile& file);
 
-//! Writes `data` to `path`; false when the file cannot be written.
-bool saveBytes(const std::string& path, const Bytes& data);
-
 } // namespace formats
+} // namespace velmora
 
 #endif

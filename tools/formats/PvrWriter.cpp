@@ -1,6 +1,5 @@
 #include "PvrWriter.h"
 
-#include <cstdio>
 
 namespace velmora
 {
@@ -10,12 +9,6 @@ namespace formats
 namespace
 {
 const uint32_t kHeaderSize = 52;
-
-void put32(std::vector<uint8_t>& out, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
 
 // Exactly four bytes of text, padded with zero bytes.
 void putCode(std::vector<uint8_t>& out, const std::string& code)
@@ -61,29 +54,24 @@ std::vector<uint8_t> buildPvr(const PvrTexture& t)
     std::vector<uint8_t> out;
     putCode(out, t.magic);
     putCode(out, t.subtype);
-    put32(out, t.headerSizeField.value_or(kHeaderSize));
-    put32(out, t.height);
-    put32(out, t.width);
-    put32(out, t.mipCountField.value_or(t.levels.empty() ? 0 : static_cast<uint32_t>(t.levels.size() - 1)));
-    put32(out, t.flagsField.value_or(t.pixelType | (t.alpha ? kPvrAlphaFlag : 0)));
-    put32(out, t.dataSizeField.value_or(static_cast<uint32_t>(data.size())));
-    put32(out, t.bitsPerPixelField.value_or(pvrBitsPerPixel(t.pixelType)));
+    putLE32(out, t.headerSizeField.value_or(kHeaderSize));
+    putLE32(out, t.height);
+    putLE32(out, t.width);
+    putLE32(out, t.mipCountField.value_or(t.levels.empty() ? 0 : static_cast<uint32_t>(t.levels.size() - 1)));
+    putLE32(out, t.flagsField.value_or(t.pixelType | (t.alpha ? kPvrAlphaFlag : 0)));
+    putLE32(out, t.dataSizeField.value_or(static_cast<uint32_t>(data.size())));
+    putLE32(out, t.bitsPerPixelField.value_or(pvrBitsPerPixel(t.pixelType)));
     for (int i = 0; i < 4; ++i)
-        put32(out, 0); // channel masks, not read
+        putLE32(out, 0); // channel masks, not read
     putCode(out, t.tag);
-    put32(out, 1); // surface count
+    putLE32(out, 1); // surface count
     out.insert(out.end(), data.begin(), data.end());
     return out;
 }
 
 bool writePvrFile(const std::string& path, const PvrTexture& texture)
 {
-    const std::vector<uint8_t> bytes = buildPvr(texture);
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && ok;
+    return saveBytes(path, buildPvr(texture));
 }
 
 uint16_t pvrtcOpaqueA(uint32_t r5, uint32_t g5, uint32_t b4)
@@ -109,8 +97,8 @@ uint16_t pvrtcTranslucentB(uint32_t a3, uint32_t r4, uint32_t g4, uint32_t b4)
 void appendPvrtcBlock(std::vector<uint8_t>& out, uint32_t modulation, uint16_t colourA, uint16_t colourB,
                       bool modeBit)
 {
-    put32(out, modulation);
-    put32(out, static_cast<uint32_t>(colourB) << 16 | (colourA & 0xFFFE) | (modeBit ? 1 : 0));
+    putLE32(out, modulation);
+    putLE32(out, static_cast<uint32_t>(colourB) << 16 | (colourA & 0xFFFE) | (modeBit ? 1 : 0));
 }
 
 std::vector<uint8_t> uniformPvrtcLevel(uint32_t width, uint32_t height, bool twoBpp, uint32_t modulation,

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "ByteOutput.h"
+
 namespace velmora
 {
 namespace formats

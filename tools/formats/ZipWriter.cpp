@@ -3,7 +3,6 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <stdexcept>
 
 namespace velmora
@@ -21,24 +20,6 @@ const uint16_t kVersion = 20;
 const uint16_t kTime = 0x6000; // 12:00:00
 const uint16_t kDate = 0x5A21; // 2025-01-01
 
-void put16(std::vector<uint8_t>& out, uint32_t v)
-{
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
-
-void put32(std::vector<uint8_t>& out, uint32_t v)
-{
-    put16(out, v & 0xFFFF);
-    put16(out, v >> 16);
-}
-
-void putBytes(std::vector<uint8_t>& out, const void* p, size_t n)
-{
-    const uint8_t* b = static_cast<const uint8_t*>(p);
-    out.insert(out.end(), b, b + n);
-}
-
 // What the headers say about one entry.
 struct HeaderFields
 {
@@ -52,15 +33,15 @@ struct HeaderFields
 // Fields shared by local and central headers, from "version needed" to the name length.
 void putCommon(std::vector<uint8_t>& out, const HeaderFields& h, bool zeroSizes, size_t nameLen)
 {
-    put16(out, kVersion);
-    put16(out, h.flags);
-    put16(out, h.method);
-    put16(out, kTime);
-    put16(out, kDate);
-    put32(out, zeroSizes ? 0 : h.crc);
-    put32(out, zeroSizes ? 0 : h.compressedSize);
-    put32(out, zeroSizes ? 0 : h.uncompressedSize);
-    put16(out, static_cast<uint32_t>(nameLen));
+    putLE16(out, kVersion);
+    putLE16(out, h.flags);
+    putLE16(out, h.method);
+    putLE16(out, kTime);
+    putLE16(out, kDate);
+    putLE32(out, zeroSizes ? 0 : h.crc);
+    putLE32(out, zeroSizes ? 0 : h.compressedSize);
+    putLE32(out, zeroSizes ? 0 : h.uncompressedSize);
+    putLE16(out, static_cast<uint32_t>(nameLen));
 }
 } // namespace
 
@@ -124,30 +105,30 @@ std::vector<uint8_t> ZipWriter::build(bool centralDirectory) const
 
 
         const uint32_t offset = static_cast<uint32_t>(out.size());
-        put32(out, kLocalSignature);
+        putLE32(out, kLocalSignature);
         putCommon(out, h, e.dataDescriptor, e.name.size());
-        put16(out, static_cast<uint32_t>(e.extra.size()));
+        putLE16(out, static_cast<uint32_t>(e.extra.size()));
         putBytes(out, e.name.data(), e.name.size());
         putBytes(out, e.extra.data(), e.extra.size());
         putBytes(out, payload.data(), payload.size());
         if (e.dataDescriptor)
         {
             if (e.descriptorSignature)
-                put32(out, kDescriptorSignature);
-            put32(out, h.crc);
-            put32(out, h.compressedSize);
-            put32(out, h.uncompressedSize);
+                putLE32(out, kDescriptorSignature);
+            putLE32(out, h.crc);
+            putLE32(out, h.compressedSize);
+            putLE32(out, h.uncompressedSize);
         }
 
-        put32(central, kCentralSignature);
-        put16(central, kVersion); // made by
+        putLE32(central, kCentralSignature);
+        putLE16(central, kVersion); // made by
         putCommon(central, h, false, e.name.size());
-        put16(central, 0); // extra length
-        put16(central, 0); // comment length
-        put16(central, 0); // disk number
-        put16(central, 0); // internal attributes
-        put32(central, 0); // external attributes
-        put32(central, offset);
+        putLE16(central, 0); // extra length
+        putLE16(central, 0); // comment length
+        putLE16(central, 0); // disk number
+        putLE16(central, 0); // internal attributes
+        putLE32(central, 0); // external attributes
+        putLE32(central, offset);
         putBytes(central, e.name.data(), e.name.size());
     }
 
@@ -155,26 +136,21 @@ std::vector<uint8_t> ZipWriter::build(bool centralDirectory) const
     {
         const uint32_t centralOffset = static_cast<uint32_t>(out.size());
         putBytes(out, central.data(), central.size());
-        put32(out, kEndSignature);
-        put16(out, 0); // this disk
-        put16(out, 0); // disk with the central directory
-        put16(out, static_cast<uint32_t>(Entries.size()));
-        put16(out, static_cast<uint32_t>(Entries.size()));
-        put32(out, static_cast<uint32_t>(central.size()));
-        put32(out, centralOffset);
-        put16(out, 0); // comment length
+        putLE32(out, kEndSignature);
+        putLE16(out, 0); // this disk
+        putLE16(out, 0); // disk with the central directory
+        putLE16(out, static_cast<uint32_t>(Entries.size()));
+        putLE16(out, static_cast<uint32_t>(Entries.size()));
+        putLE32(out, static_cast<uint32_t>(central.size()));
+        putLE32(out, centralOffset);
+        putLE16(out, 0); // comment length
     }
     return out;
 }
 
 bool ZipWriter::writeFile(const std::string& path, bool centralDirectory) const
 {
-    const std::vector<uint8_t> bytes = build(centralDirectory);
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && ok;
+    return saveBytes(path, build(centralDirectory));
 }
 
 } // namespace formats

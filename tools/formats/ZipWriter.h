@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "ByteOutput.h"
+
 namespace velmora
 {
 namespace formats
