@@ -7,6 +7,7 @@
 
 #include "CLogger.h"
 #include "CProcessBufferHeap.h"
+#include "LogRecorder.h"
 #include "irrMemHint.h"
 #include "irrProcessBufferHeap.h"
 #include "os.h"
@@ -206,22 +207,19 @@ TEST(ProcessBufferHeap, DumpListsBlocksInUse)
     EXPECT_EQ(dumpProcessBufferAllocations(&logger, ELL_WARNING), 0);
 }
 
-struct Recorder : IEventReceiver
+// The error lines the engine's logger posted.
+std::vector<std::string> errorsOf(const velmora::testing::LogRecorder& log)
 {
     std::vector<std::string> texts;
-    bool OnEvent(const SEvent& e) override
-    {
-        if (e.EventType == EET_LOG_TEXT_EVENT && e.LogEvent.Level == ELL_ERROR)
-            texts.push_back(e.LogEvent.Text);
-        return false;
-    }
-};
+    for (const auto& e : log.seen())
+        if (e.level == ELL_ERROR)
+            texts.push_back(e.text);
+    return texts;
+}
 
 TEST(ProcessBufferHeap, DestroyingWithBlocksInUseReportsThem)
 {
-    Recorder r;
-    CLogger* logger = new (MEMHINT_NONE) CLogger(&r);
-    os::Printer::Logger = logger;
+    velmora::testing::LogRecorder log;
     void* kept;
     {
         CProcessBufferHeap heap(256);
@@ -230,14 +228,13 @@ TEST(ProcessBufferHeap, DestroyingWithBlocksInUseReportsThem)
         heap.release(a);
     }
     // The plain heading writes nothing; the dump reaches the logger.
-    ASSERT_EQ(r.texts.size(), 1u);
-    EXPECT_EQ(r.texts[0], dumpLine(kept, 24));
+    ASSERT_EQ(errorsOf(log).size(), 1u);
+    EXPECT_EQ(errorsOf(log)[0], dumpLine(kept, 24));
     {
         CProcessBufferHeap clean(256);
         clean.release(clean.alloc(4));
     }
-    EXPECT_EQ(r.texts.size(), 1u);
-    logger->drop();
+    EXPECT_EQ(errorsOf(log).size(), 1u);
 }
 
 } // namespace

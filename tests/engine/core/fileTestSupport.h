@@ -1,7 +1,7 @@
 #ifndef VELMORA_TESTS_FILE_TEST_SUPPORT_H
 #define VELMORA_TESTS_FILE_TEST_SUPPORT_H
 
-// Helpers of the file tests: a recorder of log events, and whole-file
+// Helpers of the file tests: the shared log recorder, and whole-file
 // writes and reads below a temporary folder.
 
 #include <cstdio>
@@ -9,40 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "CLogger.h"
 #include "Folders.h"
-#include "IEventReceiver.h"
-#include "os.h"
+#include "LogRecorder.h"
 
 namespace filetest
 {
 
-//! Installs a logger for the test's lifetime and records the log events it posts.
-class LogRecorder : public irr::IEventReceiver
-{
-public:
-    struct Entry
-    {
-        std::string text;
-        irr::ELOG_LEVEL level;
-    };
-
-    LogRecorder() : Logger(this) { irr::os::Printer::Logger = &Logger; }
-    ~LogRecorder() { irr::os::Printer::Logger = 0; }
-
-    bool OnEvent(const irr::SEvent& e) override
-    {
-        if (e.EventType == irr::EET_LOG_TEXT_EVENT)
-            Seen.push_back({e.LogEvent.Text, e.LogEvent.Level});
-        return false;
-    }
-    const std::vector<Entry>& seen() const { return Seen; }
-    void clear() { Seen.clear(); }
-
-private:
-    std::vector<Entry> Seen;
-    irr::CLogger Logger;
-};
+using LogRecorder = velmora::testing::LogRecorder;
 
 //! Writes bytes to name below the folder (folders made as needed).
 inline void write(const velmora::testing::TempFolder& folder, const std::string& name, const std::string& bytes)

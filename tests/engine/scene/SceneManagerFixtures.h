@@ -3,6 +3,7 @@
 
 // Small nodes, animators and a log recorder for the scene manager's tests.
 
+#include "LogRecorder.h"
 #include "ILogger.h"
 #include "ISceneManager.h"
 #include "ISceneNode.h"
@@ -78,43 +79,7 @@ public:
     u32 Type;
 };
 
-//! Installs itself as the engine's logger and keeps "text: hint" lines.
-class CLogRecorder : public ILogger
-{
-public:
-    struct SLine
-    {
-        std::string Text;
-        ELOG_LEVEL Level;
-    };
-
-    CLogRecorder() { os::Printer::Logger = this; }
-    ~CLogRecorder() override
-    {
-        if (os::Printer::Logger == this)
-            os::Printer::Logger = 0;
-    }
-
-    ELOG_LEVEL getLogLevel() const override { return ELL_INFORMATION; }
-    void setLogLevel(ELOG_LEVEL) override {}
-    void log(const c8* text, ELOG_LEVEL ll) override { Lines.push_back(SLine{text, ll}); }
-    void log(const c8* text, const c8* hint, ELOG_LEVEL ll) override
-    {
-        Lines.push_back(SLine{std::string(text) + ": " + hint, ll});
-    }
-    void log(const wchar_t*, const wchar_t*, ELOG_LEVEL) override {}
-    void log(const wchar_t*, ELOG_LEVEL) override {}
-
-    bool has(const std::string& text, ELOG_LEVEL level) const
-    {
-        for (const SLine& l : Lines)
-            if (l.Text == text && l.Level == level)
-                return true;
-        return false;
-    }
-
-    std::vector<SLine> Lines;
-};
+using CLogRecorder = velmora::testing::LogRecorder;
 
 } // namespace test
 
