@@ -1,4 +1,5 @@
 #include "CZipReader.h"
+#include "irrLittleEndian.h"
 
 #include <zlib.h>
 
@@ -31,22 +32,19 @@ const u32 kNameWorkArea = 1024;
 // a damaged header, refused before anything is allocated for it.
 const u64 kMaxDeflateRatio = 1032;
 
-u16 get16(const u8* p) { return static_cast<u16>(p[0] | (p[1] << 8)); }
-u32 get32(const u8* p) { return static_cast<u32>(get16(p)) | (static_cast<u32>(get16(p + 2)) << 16); }
-
 void parseLocalHeader(const u8* raw, SZipFileDataHeader& h)
 {
-    h.Sig = get32(raw);
-    h.VersionToExtract = get16(raw + 4);
-    h.GeneralBitFlag = get16(raw + 6);
-    h.CompressionMethod = get16(raw + 8);
-    h.LastModFileTime = get16(raw + 10);
-    h.LastModFileDate = get16(raw + 12);
-    h.CRC32 = get32(raw + 14);
-    h.CompressedSize = get32(raw + 18);
-    h.UncompressedSize = get32(raw + 22);
-    h.FilenameLength = get16(raw + 26);
-    h.ExtraFieldLength = get16(raw + 28);
+    h.Sig = core::readLE32(raw);
+    h.VersionToExtract = core::readLE16(raw + 4);
+    h.GeneralBitFlag = core::readLE16(raw + 6);
+    h.CompressionMethod = core::readLE16(raw + 8);
+    h.LastModFileTime = core::readLE16(raw + 10);
+    h.LastModFileDate = core::readLE16(raw + 12);
+    h.CRC32 = core::readLE32(raw + 14);
+    h.CompressedSize = core::readLE32(raw + 18);
+    h.UncompressedSize = core::readLE32(raw + 22);
+    h.FilenameLength = core::readLE16(raw + 26);
+    h.ExtraFieldLength = core::readLE16(raw + 28);
 }
 
 // A hinted block of at least one byte, so an empty entry still has a buffer.
@@ -137,7 +135,7 @@ bool CZipReader::scanLocalHeader()
         u8 sig[4];
         if (File->read(sig, 4) != 4)
             return false;
-        if (!File->seek(get32(sig) == kDescriptorSignature ? 12 : 8, true))
+        if (!File->seek(core::readLE32(sig) == kDescriptorSignature ? 12 : 8, true))
             return false;
     }
 
@@ -187,7 +185,7 @@ void CZipReader::loadCentralDirectory()
     }
     s64 endPos = -1;
     for (s64 i = tailSize - kEndRecordSize; i >= 0; --i)
-        if (get32(&tail[static_cast<size_t>(i)]) == kEndSignature)
+        if (core::readLE32(&tail[static_cast<size_t>(i)]) == kEndSignature)
         {
             endPos = i;
             break;
@@ -195,8 +193,8 @@ void CZipReader::loadCentralDirectory()
     if (endPos >= 0)
     {
         const u8* end = &tail[static_cast<size_t>(endPos)];
-        const u64 dirSize = get32(end + 12);
-        const u64 dirOffset = get32(end + 16);
+        const u64 dirSize = core::readLE32(end + 12);
+        const u64 dirOffset = core::readLE32(end + 16);
         const s64 endAbs = size - tailSize + endPos;
         std::vector<u8> dir;
         if (dirOffset + dirSize <= static_cast<u64>(endAbs))
@@ -207,16 +205,16 @@ void CZipReader::loadCentralDirectory()
         }
         // Walk the records while each one fits in what was read.
         size_t at = 0;
-        while (at + kCentralHeaderSize <= dir.size() && get32(&dir[at]) == kCentralSignature)
+        while (at + kCentralHeaderSize <= dir.size() && core::readLE32(&dir[at]) == kCentralSignature)
         {
             const u8* rec = &dir[at];
             CentralSizes c;
-            c.crc = get32(rec + 16);
-            c.compressedSize = get32(rec + 20);
-            c.uncompressedSize = get32(rec + 24);
-            c.headerPos = static_cast<long>(get32(rec + 42));
+            c.crc = core::readLE32(rec + 16);
+            c.compressedSize = core::readLE32(rec + 20);
+            c.uncompressedSize = core::readLE32(rec + 24);
+            c.headerPos = static_cast<long>(core::readLE32(rec + 42));
             Central.push_back(c);
-            at += kCentralHeaderSize + get16(rec + 28) + get16(rec + 30) + get16(rec + 32);
+            at += kCentralHeaderSize + core::readLE16(rec + 28) + core::readLE16(rec + 30) + core::readLE16(rec + 32);
         }
     }
     Central.sort();

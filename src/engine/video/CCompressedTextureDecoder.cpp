@@ -1,4 +1,5 @@
 #include "CCompressedTextureDecoder.h"
+#include "irrLittleEndian.h"
 
 #include <cstring>
 #include <vector>
@@ -12,10 +13,6 @@ namespace
 {
 
 bool isPowerOfTwo(u32 v) { return v != 0 && (v & (v - 1)) == 0; }
-
-u32 read32(const u8* p) { return (u32)p[0] | ((u32)p[1] << 8) | ((u32)p[2] << 16) | ((u32)p[3] << 24); }
-
-u32 read16(const u8* p) { return (u32)p[0] | ((u32)p[1] << 8); }
 
 // ---------------------------------------------------------------- PVRTC1
 
@@ -124,8 +121,8 @@ void decodePVRTC(const u8* data, u32 width, u32 height, bool twoBpp, u8* rgba)
         for (u32 bx = 0; bx < xBlocks; ++bx)
         {
             const u8* block = data + (size_t)mortonIndex(xBlocks, yBlocks, bx, by) * 8;
-            u32 bits = read32(block);
-            const u32 colour = read32(block + 4);
+            u32 bits = core::readLE32(block);
+            const u32 colour = core::readLE32(block + 4);
             const size_t b = (size_t)by * xBlocks + bx;
             colA[b] = colourA(colour);
             colB[b] = colourB(colour);
@@ -285,7 +282,7 @@ void expand565(u32 c, s32 rgb[3])
 // black when the first colour is not above the second.
 void decodeColourBlock(const u8* block, bool allowThreeColour, u8 tile[16][4])
 {
-    const u32 c0 = read16(block), c1 = read16(block + 2);
+    const u32 c0 = core::readLE16(block), c1 = core::readLE16(block + 2);
     s32 palette[4][4];
     expand565(c0, palette[0]);
     expand565(c1, palette[1]);
@@ -307,7 +304,7 @@ void decodeColourBlock(const u8* block, bool allowThreeColour, u8 tile[16][4])
         }
         palette[3][3] = 0;
     }
-    u32 indices = read32(block + 4);
+    u32 indices = core::readLE32(block + 4);
     for (int i = 0; i < 16; ++i, indices >>= 2)
         for (int c = 0; c < 4; ++c)
             tile[i][c] = (u8)palette[indices & 3][c];

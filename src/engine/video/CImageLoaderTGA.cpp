@@ -1,4 +1,5 @@
 #include "CImageLoaderTGA.h"
+#include "irrLittleEndian.h"
 
 #include "CColorConverter.h"
 #include "CImage.h"
@@ -20,8 +21,6 @@ const u64 MaxRunLength = 128;
 
 const c8 FooterSignature[] = "TRUEVISION-XFILE."; // 17 characters and the 0
 
-u16 le16(const u8* p) { return u16(p[0] | (p[1] << 8)); }
-
 bool readHeader(io::IReadFile* file, STGAHeader& header)
 {
     u8 raw[18];
@@ -30,13 +29,13 @@ bool readHeader(io::IReadFile* file, STGAHeader& header)
     header.IdLength = raw[0];
     header.ColorMapType = raw[1];
     header.ImageType = raw[2];
-    header.FirstEntryIndex = le16(raw + 3);
-    header.ColorMapLength = le16(raw + 5);
+    header.FirstEntryIndex = core::readLE16(raw + 3);
+    header.ColorMapLength = core::readLE16(raw + 5);
     header.ColorMapEntrySize = raw[7];
-    header.XOrigin = le16(raw + 8);
-    header.YOrigin = le16(raw + 10);
-    header.ImageWidth = le16(raw + 12);
-    header.ImageHeight = le16(raw + 14);
+    header.XOrigin = core::readLE16(raw + 8);
+    header.YOrigin = core::readLE16(raw + 10);
+    header.ImageWidth = core::readLE16(raw + 12);
+    header.ImageHeight = core::readLE16(raw + 14);
     header.PixelDepth = raw[16];
     header.ImageDescriptor = raw[17];
     return true;

@@ -1,6 +1,7 @@
 // Native "BTEX" texture files: the PVR version-2 header and its levels,
 // uploaded as they are or, for PVRTC without GL support, decoded first.
 #include "COGLES1Texture.h"
+#include "irrLittleEndian.h"
 #include "CCompressedTextureDecoder.h"
 #include "irrMemHint.h"
 #include "os.h"
@@ -20,8 +21,6 @@ namespace
 
 const u32 kPVRHeaderSize = 52;
 const u32 kPVRAlphaFlag = 0x8000;
-
-u32 readU32(const u8* p) { return (u32)p[0] | ((u32)p[1] << 8) | ((u32)p[2] << 16) | ((u32)p[3] << 24); }
 
 // How one pixel type of the header is uploaded.
 struct SPVRPixelType
@@ -183,17 +182,17 @@ u32 loadPVRTexture(io::IReadFile* file, core::dimension2d<s32>& size, u32& inter
         if (file->read(buffer, (unsigned int)bytes) != (int)bytes)
             break;
         const u8* header = buffer;
-        if (readU32(header) != kPVRHeaderSize || std::memcmp(header + 44, "PVR!", 4) != 0 ||
-            (u64)readU32(header + 20) != bytes - kPVRHeaderSize)
+        if (core::readLE32(header) != kPVRHeaderSize || std::memcmp(header + 44, "PVR!", 4) != 0 ||
+            (u64)core::readLE32(header + 20) != bytes - kPVRHeaderSize)
             break;
-        const u32 height = readU32(header + 4);
-        const u32 width = readU32(header + 8);
-        const u32 mipCount = readU32(header + 12);
-        const u32 flags = readU32(header + 16);
+        const u32 height = core::readLE32(header + 4);
+        const u32 width = core::readLE32(header + 8);
+        const u32 mipCount = core::readLE32(header + 12);
+        const u32 flags = core::readLE32(header + 16);
         SPVRPixelType t;
         // The bits per pixel follow from the pixel type; a header that says
         // otherwise is refused rather than trusted for the level sizes.
-        if (!getPVRPixelType(flags, t) || readU32(header + 24) != t.BitsPerPixel)
+        if (!getPVRPixelType(flags, t) || core::readLE32(header + 24) != t.BitsPerPixel)
             break;
         GLint maxSize = 0;
         glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
