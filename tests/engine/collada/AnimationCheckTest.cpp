@@ -27,21 +27,11 @@ struct SDamage
 
 bdae::AnimationSpec position(std::vector<int32_t> times, size_t floats)
 {
-    bdae::AnimationSpec s;
-    s.type = bdae::Channel::Position;
-    s.times = std::move(times);
-    s.values = bdae::floatKeys(std::vector<float>(floats, 1.0f));
-    return s;
+    return animationSpec(bdae::Channel::Position, std::move(times),
+                         bdae::floatKeys(std::vector<float>(floats, 1.0f)));
 }
 
-bdae::AnimationSpec typed(int32_t type, std::vector<int32_t> times, std::vector<uint8_t> values)
-{
-    bdae::AnimationSpec s;
-    s.type = type;
-    s.times = std::move(times);
-    s.values = std::move(values);
-    return s;
-}
+const auto typed = animationSpec;
 
 void nothing(SAnimation&, res::File&) {}
 
