@@ -26,6 +26,9 @@ struct SKeys
     const u8* values;
     s32 interpolation;
 
+    //! Times only (values unset).
+    SKeys(const u8* keyTimes, s32 lastKey) : times(keyTimes), last(lastKey), values(nullptr), interpolation(0) {}
+
     explicit SKeys(const SAnimation& animation)
     {
         const SSampler& sampler = animation.samplers[0];

@@ -49,11 +49,7 @@ struct SCase
 template <class T, class Same>
 void run(int type, const std::vector<SCase<T> >& cases, const Same& same)
 {
-    bdae::AnimationSpec s;
-    s.type = type;
-    s.times = {0};
-    s.values = bdae::floatKeys({0, 0, 0, 0});
-    Loaded f(animationFile({s}));
+    Loaded f(animationFile({animationSpec(type, {0}, bdae::floatKeys({0, 0, 0, 0}))}));
     CAnimationTrack* track = createTrack(f[0]);
     ASSERT_NE(track, nullptr);
     const IAnimationTrackEx* ex = track->getAnimationTrackEx();

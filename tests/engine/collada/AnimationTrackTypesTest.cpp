@@ -28,14 +28,7 @@ const float HalfPi = 1.57079632679f;
 const float S45 = 0.70710678f;                       // sin and cos of a quarter turn's half
 const float S22 = 0.38268343f, C22 = 0.92387953f;    // of an eighth turn's half
 
-bdae::AnimationSpec spec(int32_t type, std::vector<int32_t> times, std::vector<uint8_t> values)
-{
-    bdae::AnimationSpec s;
-    s.type = type;
-    s.times = std::move(times);
-    s.values = std::move(values);
-    return s;
-}
+const auto spec = animationSpec;
 
 //! Value at t from start, through the track object and through the
 //! evaluator the track names (hinted forms; weighted ones unless NoWeight).

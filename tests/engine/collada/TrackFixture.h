@@ -44,6 +44,17 @@ struct Loaded
     blobtest::InPlace Blob;
 };
 
+//! An animation of a channel type with its key times and packed values.
+inline bdae::AnimationSpec animationSpec(int32_t type, std::vector<int32_t> times,
+                                         std::vector<uint8_t> values)
+{
+    bdae::AnimationSpec s;
+    s.type = type;
+    s.times = std::move(times);
+    s.values = std::move(values);
+    return s;
+}
+
 //! A file holding one animation per spec.
 inline std::vector<uint8_t> animationFile(const std::vector<bdae::AnimationSpec>& specs)
 {
