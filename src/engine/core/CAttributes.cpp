@@ -41,7 +41,10 @@ const CAttributes::SAttribute* CAttributes::at(s32 index) const
 
 CAttributes::SAttribute& CAttributes::slot(const c8* name, E_ATTRIBUTE_TYPE type)
 {
-    SAttribute* a = const_cast<SAttribute*>(find(name ? name : ""));
+    // add appends, so a name can be held more than once (positional
+    // readers such as the particle node's affector list rely on it); set
+    // replaces the first of that name.
+    SAttribute* a = Replace ? const_cast<SAttribute*>(find(name ? name : "")) : 0;
     if (!a)
     {
         Attributes.push_back(SAttribute());
@@ -265,6 +268,7 @@ void CAttributes::addInt(const c8* attributeName, s32 value)
 
 void CAttributes::setAttribute(const c8* attributeName, s32 value)
 {
+    const Replacing replacing(*this);
     addInt(attributeName, value);
 }
 
@@ -285,6 +289,7 @@ void CAttributes::addFloat(const c8* attributeName, f32 value)
 
 void CAttributes::setAttribute(const c8* attributeName, f32 value)
 {
+    const Replacing replacing(*this);
     addFloat(attributeName, value);
 }
 
@@ -305,6 +310,7 @@ void CAttributes::addString(const c8* attributeName, const c8* value)
 
 void CAttributes::setAttribute(const c8* attributeName, const c8* value)
 {
+    const Replacing replacing(*this);
     addString(attributeName, value);
 }
 
@@ -350,6 +356,7 @@ void CAttributes::addBool(const c8* attributeName, bool value)
 
 void CAttributes::setAttribute(const c8* attributeName, bool value)
 {
+    const Replacing replacing(*this);
     addBool(attributeName, value);
 }
 
@@ -393,6 +400,7 @@ void CAttributes::addEnum(const c8* attributeName, const c8* enumValue, const c8
 
 void CAttributes::setAttribute(const c8* attributeName, const c8* enumValue, const c8* const* literals)
 {
+    const Replacing replacing(*this);
     addEnum(attributeName, enumValue, literals);
 }
 
@@ -431,6 +439,7 @@ void CAttributes::addColor(const c8* attributeName, video::SColor value)
 
 void CAttributes::setAttribute(const c8* attributeName, video::SColor value)
 {
+    const Replacing replacing(*this);
     addColor(attributeName, value);
 }
 
@@ -451,6 +460,7 @@ void CAttributes::addTexture(const c8* attributeName, video::ITexture* texture)
 
 void CAttributes::setAttribute(const c8* attributeName, video::ITexture* texture)
 {
+    const Replacing replacing(*this);
     addTexture(attributeName, texture);
 }
 
@@ -471,6 +481,7 @@ void CAttributes::addVector3d(const c8* attributeName, core::vector3df value)
 
 void CAttributes::setAttribute(const c8* attributeName, core::vector3df value)
 {
+    const Replacing replacing(*this);
     addVector3d(attributeName, value);
 }
 
@@ -491,6 +502,7 @@ void CAttributes::addQuaternion(const c8* attributeName, core::quaternion value)
 
 void CAttributes::setAttribute(const c8* attributeName, core::quaternion value)
 {
+    const Replacing replacing(*this);
     addQuaternion(attributeName, value);
 }
 
@@ -511,6 +523,7 @@ void CAttributes::addColorf(const c8* attributeName, video::SColorf value)
 
 void CAttributes::setAttribute(const c8* attributeName, video::SColorf value)
 {
+    const Replacing replacing(*this);
     addColorf(attributeName, value);
 }
 

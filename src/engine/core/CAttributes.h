@@ -17,6 +17,8 @@ namespace io
 {
 
 //! The engine's small attribute set: an ordered list of named, typed values.
+//! The add forms append (a name may repeat; look-ups by name find the
+//! first), the set forms replace.
 class CAttributes : public IAttributes
 {
 public:
@@ -124,8 +126,18 @@ private:
     //! The attribute by name or index, or null.
     const SAttribute* find(const c8* name) const;
     const SAttribute* at(s32 index) const;
-    //! The named entry, appended when missing; its value is reset.
+    //! A new entry at the end, or while Replacing the first of the name
+    //! (appended when missing); its value is reset.
     SAttribute& slot(const c8* name, E_ATTRIBUTE_TYPE type);
+
+    //! While one lives, the add forms replace the first attribute of the
+    //! name instead of appending (the set forms).
+    struct Replacing
+    {
+        explicit Replacing(CAttributes& a) : A(a) { A.Replace = true; }
+        ~Replacing() { A.Replace = false; }
+        CAttributes& A;
+    };
 
     static s32 asInt(const SAttribute* a);
     static f32 asFloat(const SAttribute* a);
@@ -143,6 +155,7 @@ private:
     void addFloats(const c8* name, E_ATTRIBUTE_TYPE type, f32 a, f32 b, f32 c, f32 d);
 
     std::vector<SAttribute> Attributes;
+    bool Replace = false;
     video::IVideoDriver* Driver;
 };
 
