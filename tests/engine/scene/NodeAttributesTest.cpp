@@ -145,10 +145,10 @@ TEST(NodeAttributes, BillboardShadesReachOnlyTwoCorners)
     EXPECT_EQ(store->getAttributeAsColor("Shade_Down").color, 0xFF222222u);
     EXPECT_EQ(store->getAttributeAsFloat("Width"), 2.0f);
 
-    store->addColor("Shade_Top", video::SColor(0xFFAAAAAA));
-    store->addColor("Shade_Down", video::SColor(0xFFBBBBBB));
-    store->addFloat("Width", 0.0f);
-    store->addFloat("Height", 6.0f);
+    store->setAttribute("Shade_Top", video::SColor(0xFFAAAAAA));
+    store->setAttribute("Shade_Down", video::SColor(0xFFBBBBBB));
+    store->setAttribute("Width", 0.0f);
+    store->setAttribute("Height", 6.0f);
     bb->deserializeAttributes(store, 0);
     EXPECT_EQ(bb->getVertices()[1].Color.color, 0xFFAAAAAAu);
     EXPECT_EQ(bb->getVertices()[0].Color.color, 0xFFBBBBBBu);
