@@ -40,6 +40,10 @@ inline void putBytes(Bytes& out, const void* p, size_t n)
     out.insert(out.end(), b, b + n);
 }
 
+//! Deflates data at the given level; windowBits as zlib takes it (-15 for
+//! raw deflate, 15 for a zlib stream with header and checksum).
+Bytes deflateBytes(const Bytes& data, int level, int windowBits);
+
 //! Writes the bytes to a new file at path; false when it cannot be written whole.
 bool saveBytes(const std::string& path, const Bytes& data);
 

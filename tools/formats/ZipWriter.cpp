@@ -72,20 +72,7 @@ ZipEntry& ZipWriter::add(const ZipEntry& entry)
 
 std::vector<uint8_t> ZipWriter::deflateRaw(const std::vector<uint8_t>& data, int level)
 {
-    z_stream s{};
-    if (deflateInit2(&s, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        throw std::runtime_error("deflateInit2 failed");
-    std::vector<uint8_t> out(deflateBound(&s, static_cast<uLong>(data.size())));
-    s.next_in = const_cast<Bytef*>(data.data());
-    s.avail_in = static_cast<uInt>(data.size());
-    s.next_out = out.data();
-    s.avail_out = static_cast<uInt>(out.size());
-    const int rc = deflate(&s, Z_FINISH);
-    out.resize(s.total_out);
-    deflateEnd(&s);
-    if (rc != Z_STREAM_END)
-        throw std::runtime_error("deflate did not finish");
-    return out;
+    return deflateBytes(data, level, -15);
 }
 
 std::vector<uint8_t> ZipWriter::build(bool centralDirectory) const

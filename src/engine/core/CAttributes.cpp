@@ -12,7 +12,8 @@ namespace io
 namespace
 {
 const c8* const TypeNames[] = {"int",      "float",      "string", "bool",   "enum", "color",
-                               "texture",  "vector3d",   "quaternion", "colorf", "unknown"};
+                               "texture",  "vector3d",   "quaternion", "colorf", "rect", "position",
+                               "unknown"};
 } // namespace
 
 CAttributes::CAttributes(video::IVideoDriver* driver) : Driver(driver)
@@ -55,6 +56,9 @@ CAttributes::SAttribute& CAttributes::slot(const c8* name, E_ATTRIBUTE_TYPE type
     a->Float = 0.0f;
     a->V[0] = a->V[1] = a->V[2] = a->V[3] = 0.0f;
     a->Text.clear();
+    a->WText.clear();
+    a->Wide = false;
+    a->R[0] = a->R[1] = a->R[2] = a->R[3] = 0;
     a->Texture = 0;
     return *a;
 }
@@ -172,6 +176,8 @@ std::string CAttributes::asText(const SAttribute* a)
     case EAT_COLORF:
         snprintf(tmp, sizeof(tmp), "%f, %f, %f, %f", a->V[0], a->V[1], a->V[2], a->V[3]);
         return tmp;
+    case EAT_RECT: snprintf(tmp, sizeof(tmp), "%d, %d, %d, %d", a->R[0], a->R[1], a->R[2], a->R[3]); return tmp;
+    case EAT_POSITION2D: snprintf(tmp, sizeof(tmp), "%d, %d", a->R[0], a->R[1]); return tmp;
     case EAT_TEXTURE: return std::string();
     default: return a->Text;
     }
@@ -217,6 +223,31 @@ video::SColorf CAttributes::asColorf(const SAttribute* a)
     if (a && (a->Type == EAT_COLOR || a->Type == EAT_INT || a->Type == EAT_STRING))
         return video::SColorf(asColor(a));
     return video::SColorf(0.0f, 0.0f, 0.0f, 0.0f);
+}
+
+std::wstring CAttributes::asWideText(const SAttribute* a)
+{
+    if (a && a->Wide)
+        return a->WText;
+    const std::string narrow = asText(a);
+    std::wstring wide;
+    for (char c : narrow)
+        wide += (wchar_t)(unsigned char)c;
+    return wide;
+}
+
+core::rect<s32> CAttributes::asRect(const SAttribute* a)
+{
+    if (!a || a->Type != EAT_RECT)
+        return core::rect<s32>(0, 0, 0, 0);
+    return core::rect<s32>(a->R[0], a->R[1], a->R[2], a->R[3]);
+}
+
+core::position2di CAttributes::asPosition(const SAttribute* a)
+{
+    if (!a || a->Type != EAT_POSITION2D)
+        return core::position2di(0, 0);
+    return core::position2di(a->R[0], a->R[1]);
 }
 
 void CAttributes::addFloats(const c8* name, E_ATTRIBUTE_TYPE type, f32 a, f32 b, f32 c, f32 d)
@@ -291,6 +322,32 @@ core::stringc CAttributes::getAttributeAsString(const c8* attributeName) const
 core::stringc CAttributes::getAttributeAsString(s32 index) const
 {
     return core::stringc(asText(at(index)).c_str());
+}
+
+void CAttributes::addString(const c8* attributeName, const wchar_t* value)
+{
+    SAttribute& a = slot(attributeName, EAT_STRING);
+    a.Wide = true;
+    if (value)
+        a.WText = value;
+    for (wchar_t c : a.WText)
+        a.Text += (char)(unsigned char)((u32)c & 0xFF);
+}
+
+void CAttributes::setAttribute(const c8* attributeName, const wchar_t* value)
+{
+    const Replacing replacing(*this);
+    addString(attributeName, value);
+}
+
+core::stringw CAttributes::getAttributeAsStringW(const c8* attributeName) const
+{
+    return core::stringw(asWideText(find(attributeName)).c_str());
+}
+
+core::stringw CAttributes::getAttributeAsStringW(s32 index) const
+{
+    return core::stringw(asWideText(at(index)).c_str());
 }
 
 void CAttributes::addBool(const c8* attributeName, bool value)
@@ -479,6 +536,54 @@ video::SColorf CAttributes::getAttributeAsColorf(const c8* attributeName) const
 video::SColorf CAttributes::getAttributeAsColorf(s32 index) const
 {
     return asColorf(at(index));
+}
+
+void CAttributes::addRect(const c8* attributeName, core::rect<s32> value)
+{
+    SAttribute& a = slot(attributeName, EAT_RECT);
+    a.R[0] = value.UpperLeftCorner.X;
+    a.R[1] = value.UpperLeftCorner.Y;
+    a.R[2] = value.LowerRightCorner.X;
+    a.R[3] = value.LowerRightCorner.Y;
+}
+
+void CAttributes::setAttribute(const c8* attributeName, core::rect<s32> value)
+{
+    const Replacing replacing(*this);
+    addRect(attributeName, value);
+}
+
+core::rect<s32> CAttributes::getAttributeAsRect(const c8* attributeName) const
+{
+    return asRect(find(attributeName));
+}
+
+core::rect<s32> CAttributes::getAttributeAsRect(s32 index) const
+{
+    return asRect(at(index));
+}
+
+void CAttributes::addPosition2d(const c8* attributeName, core::position2di value)
+{
+    SAttribute& a = slot(attributeName, EAT_POSITION2D);
+    a.R[0] = value.X;
+    a.R[1] = value.Y;
+}
+
+void CAttributes::setAttribute(const c8* attributeName, core::position2di value)
+{
+    const Replacing replacing(*this);
+    addPosition2d(attributeName, value);
+}
+
+core::position2di CAttributes::getAttributeAsPosition2d(const c8* attributeName) const
+{
+    return asPosition(find(attributeName));
+}
+
+core::position2di CAttributes::getAttributeAsPosition2d(s32 index) const
+{
+    return asPosition(at(index));
 }
 
 } // namespace io

@@ -1,3 +1,4 @@
+#include "CGUIEnvironment.h"
 #include "CIrrDeviceWin32.h"
 #include "CIrrFactory.h"
 #include "CResFileManager.h"
@@ -36,8 +37,9 @@ struct RecordingReceiver : IEventReceiver
     std::vector<SEvent> Events;
 };
 
-struct RecordingGUIEnvironment : gui::IGUIEnvironment
+struct RecordingGUIEnvironment : gui::CGUIEnvironment
 {
+    RecordingGUIEnvironment() : gui::CGUIEnvironment(0, 0, 0) {}
     bool postEventFromUser(const SEvent& event) override
     {
         Events.push_back(event);
