@@ -156,7 +156,7 @@ private:
 
     std::vector<SAttribute> Attributes;
     bool Replace = false;
-    video::IVideoDriver* Driver;
+    [[maybe_unused]] video::IVideoDriver* Driver;
 };
 
 } // namespace io
