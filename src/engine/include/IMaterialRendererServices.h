@@ -20,9 +20,9 @@ public:
     virtual void setBasicRenderStates(const SMaterial& material, const SMaterial& lastMaterial,
                                       bool resetAllRenderstates) = 0;
 
-    virtual void setVertexShaderConstant(const c8* name, const f32* floats, int count) = 0;
+    virtual bool setVertexShaderConstant(const c8* name, const f32* floats, int count) = 0;
     virtual void setVertexShaderConstant(const f32* data, s32 startRegister, s32 constantAmount = 1) = 0;
-    virtual void setPixelShaderConstant(const c8* name, const f32* floats, int count) = 0;
+    virtual bool setPixelShaderConstant(const c8* name, const f32* floats, int count) = 0;
     virtual void setPixelShaderConstant(const f32* data, s32 startRegister, s32 constantAmount = 1) = 0;
 
     virtual IVideoDriver* getVideoDriver() = 0;

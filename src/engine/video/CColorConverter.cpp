@@ -120,9 +120,10 @@ void CColorConverter::convert_R5G6B5toR5G6B5(const void* sP, s32 sN, void* dP) {
 void CColorConverter::convert_viaFormat(const void* sP, ECOLOR_FORMAT sF, s32 sN, void* dP, ECOLOR_FORMAT dF)
 {
     typedef void (*Converter)(const void*, s32, void*);
-    // [source][target] over A1R5G5B5, R5G6B5, R8G8B8, A8R8G8B8.
+    // [source][target] over A1R5G5B5, R5G6B5, R8G8B8, A8R8G8B8. An
+    // ECF_R8G8B8 pixel holds red in byte 0, as every other entry writes it.
     static const Converter table[4][4] = {
-        {convert_A1R5G5B5toA1R5G5B5, convert_A1R5G5B5toR5G6B5, convert_A1R5G5B5toR8G8B8, convert_A1R5G5B5toA8R8G8B8},
+        {convert_A1R5G5B5toA1R5G5B5, convert_A1R5G5B5toR5G6B5, convert_A1R5G5B5toB8G8R8, convert_A1R5G5B5toA8R8G8B8},
         {convert_R5G6B5toA1R5G5B5, convert_R5G6B5toR5G6B5, convert_R5G6B5toR8G8B8, convert_R5G6B5toA8R8G8B8},
         {convert_R8G8B8toA1R5G5B5, convert_R8G8B8toR5G6B5, convert_R8G8B8toR8G8B8, convert_R8G8B8toA8R8G8B8},
         {convert_A8R8G8B8toA1R5G5B5, convert_A8R8G8B8toR5G6B5, convert_A8R8G8B8toR8G8B8, convert_A8R8G8B8toA8R8G8B8},

@@ -97,7 +97,7 @@ const u8 kPunchThrough = 0x10;
 inline s32 expandColour(s32 sum, u32 shift) { return (sum >> (shift - 3)) + (sum >> (shift + 2)); }
 inline s32 expandAlpha(s32 sum, u32 shift) { return (sum >> shift) + (sum >> (shift - 4)); }
 
-void decodePVRTC(const u8* data, u32 width, u32 height, bool twoBpp, u8* rgba)
+void decodePVRTC(const u8* data, u32 width, u32 height, bool twoBpp, u8* argb)
 {
     const u32 blockW = twoBpp ? 8 : 4;
     const u32 blockH = 4;
@@ -227,7 +227,7 @@ void decodePVRTC(const u8* data, u32 width, u32 height, bool twoBpp, u8* rgba)
         const s32 fy = sy - row0 * (s32)blockH;
         const size_t r0 = (size_t)((row0 + (s32)yBlocks) % (s32)yBlocks) * xBlocks;
         const size_t r1 = (size_t)((row0 + 1) % (s32)yBlocks) * xBlocks;
-        u8* out = rgba + (size_t)y * width * 4;
+        u8* out = argb + (size_t)y * width * 4;
         for (u32 x = 0; x < width; ++x, out += 4)
         {
             const s32 sx = (s32)x - (s32)(blockW / 2);
@@ -259,8 +259,10 @@ void decodePVRTC(const u8* data, u32 width, u32 height, bool twoBpp, u8* rgba)
                 expandAlpha(bP.a * wP + bQ.a * wQ + bR.a * wR + bS.a * wS, shift)};
             const u8 w = weight[(size_t)y * fullW + x];
             const s32 mod = w & 0xF;
-            for (int c = 0; c < 4; ++c)
-                out[c] = (u8)((ca[c] * (8 - mod) + cb[c] * mod) / 8);
+            // An ECF_A8R8G8B8 word: blue, green, red, alpha in memory.
+            for (int c = 0; c < 3; ++c)
+                out[2 - c] = (u8)((ca[c] * (8 - mod) + cb[c] * mod) / 8);
+            out[3] = (u8)((ca[3] * (8 - mod) + cb[3] * mod) / 8);
             if (w & kPunchThrough)
                 out[3] = 0;
         }
@@ -310,7 +312,7 @@ void decodeColourBlock(const u8* block, bool allowThreeColour, u8 tile[16][4])
             tile[i][c] = (u8)palette[indices & 3][c];
 }
 
-void decodeDXT(E_COMPRESSED_TEXTURE_FORMAT format, const u8* data, u32 width, u32 height, u8* rgba)
+void decodeDXT(E_COMPRESSED_TEXTURE_FORMAT format, const u8* data, u32 width, u32 height, u8* argb)
 {
     const u32 xBlocks = (width + 3) / 4;
     const u32 yBlocks = (height + 3) / 4;
@@ -363,7 +365,15 @@ void decodeDXT(E_COMPRESSED_TEXTURE_FORMAT format, const u8* data, u32 width, u3
             }
             for (u32 y = 0; y < 4 && by * 4 + y < height; ++y)
                 for (u32 x = 0; x < 4 && bx * 4 + x < width; ++x)
-                    std::memcpy(rgba + (((size_t)(by * 4 + y) * width) + bx * 4 + x) * 4, tile[y * 4 + x], 4);
+                {
+                    // An ECF_A8R8G8B8 word: blue, green, red, alpha in memory.
+                    const u8* t = tile[y * 4 + x];
+                    u8* out = argb + (((size_t)(by * 4 + y) * width) + bx * 4 + x) * 4;
+                    out[0] = t[2];
+                    out[1] = t[1];
+                    out[2] = t[0];
+                    out[3] = t[3];
+                }
         }
     }
 }
@@ -393,10 +403,10 @@ u64 getCompressedLevelSize(E_COMPRESSED_TEXTURE_FORMAT format, u32 width, u32 he
 }
 
 bool decodeCompressedLevel(E_COMPRESSED_TEXTURE_FORMAT format, const u8* data, u64 dataSize,
-                           u32 width, u32 height, u8* rgba)
+                           u32 width, u32 height, u8* argb)
 {
     const u64 needed = getCompressedLevelSize(format, width, height);
-    if (needed == 0 || !data || !rgba || dataSize < needed)
+    if (needed == 0 || !data || !argb || dataSize < needed)
         return false;
     switch (format)
     {
@@ -405,12 +415,12 @@ bool decodeCompressedLevel(E_COMPRESSED_TEXTURE_FORMAT format, const u8* data, u
         // The block order and the wrapping upscale only hold for power-of-two sides.
         if (!isPowerOfTwo(width) || !isPowerOfTwo(height))
             return false;
-        decodePVRTC(data, width, height, format == ECTF_PVRTC_2BPP, rgba);
+        decodePVRTC(data, width, height, format == ECTF_PVRTC_2BPP, argb);
         return true;
     case ECTF_DXT1:
     case ECTF_DXT3:
     case ECTF_DXT5:
-        decodeDXT(format, data, width, height, rgba);
+        decodeDXT(format, data, width, height, argb);
         return true;
     }
     return false;

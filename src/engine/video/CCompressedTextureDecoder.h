@@ -3,8 +3,8 @@
 
 // CPU decoders for block-compressed textures, used when the GL cannot take
 // the compressed data itself: PVRTC1 (2 and 4 bits per pixel) and DXT1/3/5,
-// each level decoded to RGBA8 (4 bytes per pixel, R G B A in memory, rows
-// top-down as they are stored).
+// each level decoded to ECF_A8R8G8B8 pixels (32-bit words, alpha in the top
+// byte: B G R A in memory), rows top-down as they are stored.
 
 #include "irrTypes.h"
 
@@ -28,11 +28,11 @@ enum E_COMPRESSED_TEXTURE_FORMAT
 u64 getCompressedLevelSize(E_COMPRESSED_TEXTURE_FORMAT format, u32 width, u32 height);
 
 //! Decodes one level of width x height pixels from data (dataSize bytes
-//! available) into rgba, which must hold width x height x 4 bytes. Returns
+//! available) into argb, which must hold width x height x 4 bytes. Returns
 //! false and writes nothing when a side is 0, the data is shorter than the
 //! level, or (PVRTC) a side is not a power of two.
 bool decodeCompressedLevel(E_COMPRESSED_TEXTURE_FORMAT format, const u8* data, u64 dataSize,
-                           u32 width, u32 height, u8* rgba);
+                           u32 width, u32 height, u8* argb);
 
 } // namespace video
 } // namespace irr

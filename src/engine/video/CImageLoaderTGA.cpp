@@ -137,15 +137,9 @@ IImage* CImageLoaderTGA::loadImage(io::IReadFile* file) const
     else
         loadCompressedImage(file, data, size, bytesPerPixel);
 
-    // Red and blue exchanged in place.
-    if (bytesPerPixel == 3 || bytesPerPixel == 4)
-        for (u64 i = 0; i + 2 < size; i += bytesPerPixel)
-        {
-            const u8 t = data[i];
-            data[i] = data[i + 2];
-            data[i + 2] = t;
-        }
-
+    // The file's 32-bit pixels (B, G, R, A) are the image's ECF_A8R8G8B8
+    // words as they stand; its 24-bit pixels (B, G, R) become the image's
+    // R, G, B bytes in the copy below.
     const core::dimension2d<s32> dim(header.ImageWidth, header.ImageHeight);
     const bool flip = !(header.ImageDescriptor & 0x20);
     const ECOLOR_FORMAT format =

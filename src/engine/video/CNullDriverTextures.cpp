@@ -209,19 +209,28 @@ void makeColorKey(ITexture* texture, const SColor& key, const core::position2d<s
         os::Printer::log("Error: Unsupported texture color format for making color key channel.", ELL_ERROR);
         return;
     }
-    const core::dimension2d<s32> size = texture->getSize();
-    const bool wide = format == ECF_A8R8G8B8;
-    const u32 bytes = wide ? 4 : 2;
-    const u64 rowPixels = texture->getPitch() / bytes;
-    const u64 count = rowPixels * u64(size.Height > 0 ? size.Height : 0);
-    if (pos && (pos->X < 0 || pos->Y < 0 || pos->X >= size.Width || pos->Y >= size.Height ||
-                u64(pos->Y) * u64(size.Width) + u64(pos->X) >= count))
-        return; // a position outside the texture names no colour
+    if (pos)
+    {
+        const core::dimension2d<s32>& size = texture->getSize();
+        if (pos->X < 0 || pos->Y < 0 || pos->X >= size.Width || pos->Y >= size.Height)
+            return; // a position outside the texture names no colour
+    }
 
     u8* pixels = static_cast<u8*>(texture->lock(false));
     if (!pixels)
     {
         os::Printer::log("Could not lock texture for making color key channel.", ELL_ERROR);
+        return;
+    }
+    // Size and pitch after the lock: a texture may hold no pixels before it.
+    const core::dimension2d<s32> size = texture->getSize();
+    const bool wide = format == ECF_A8R8G8B8;
+    const u32 bytes = wide ? 4 : 2;
+    const u64 rowPixels = texture->getPitch() / bytes;
+    const u64 count = rowPixels * u64(size.Height > 0 ? size.Height : 0);
+    if (pos && u64(pos->Y) * u64(size.Width) + u64(pos->X) >= count)
+    {
+        texture->unlock();
         return;
     }
     const u32 alpha = wide ? 0xFF000000u : 0x8000u;

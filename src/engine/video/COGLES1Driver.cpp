@@ -261,15 +261,16 @@ void COpenGLESDriver::setVertexShaderConstant(const f32*, s32, s32) {}
 
 void COpenGLESDriver::setPixelShaderConstant(const f32*, s32, s32) {}
 
-void COpenGLESDriver::setPixelShaderConstant(const c8*, const f32*, int)
+bool COpenGLESDriver::setPixelShaderConstant(const c8*, const f32*, int)
 {
     os::Printer::log("Error: Please call services->setPixelShaderConstant(), not VideoDriver->setPixelShaderConstant().",
                      ELL_INFORMATION);
+    return false;
 }
 
-void COpenGLESDriver::setVertexShaderConstant(const c8* name, const f32* floats, int count)
+bool COpenGLESDriver::setVertexShaderConstant(const c8* name, const f32* floats, int count)
 {
-    setPixelShaderConstant(name, floats, count);
+    return setPixelShaderConstant(name, floats, count);
 }
 
 IVideoDriver* createOpenGLDriver(const core::dimension2d<s32>& screenSize, u32 windowId, u32, bool stencilBuffer,

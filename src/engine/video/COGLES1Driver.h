@@ -84,8 +84,8 @@ public:
     // Shader constants: this driver has no shaders.
     void setVertexShaderConstant(const f32* data, s32 startRegister, s32 constantAmount = 1) override;
     void setPixelShaderConstant(const f32* data, s32 startRegister, s32 constantAmount = 1) override;
-    void setVertexShaderConstant(const c8* name, const f32* floats, int count) override;
-    void setPixelShaderConstant(const c8* name, const f32* floats, int count) override;
+    bool setVertexShaderConstant(const c8* name, const f32* floats, int count) override;
+    bool setPixelShaderConstant(const c8* name, const f32* floats, int count) override;
     IVideoDriver* getVideoDriver() override;
     core::array<u8>* getColorBuffer();
 

@@ -47,6 +47,19 @@ private:
     GLint Previous;
 };
 
+// Restores the texture bound to the active unit when it goes: the driver's
+// record of bound textures must stay true after the texture binds its own
+// object to upload or copy.
+class SKeepBinding
+{
+public:
+    SKeepBinding() : Previous(0) { glGetIntegerv(GL_TEXTURE_BINDING_2D, &Previous); }
+    ~SKeepBinding() { glBindTexture(GL_TEXTURE_2D, (GLuint)Previous); }
+
+private:
+    GLint Previous;
+};
+
 s32 nextPowerOfTwo(s32 side)
 {
     s32 p = 1;
@@ -105,6 +118,55 @@ bool readTextureTexels(u32 textureName, s32 width, s32 height, u8* rgba)
 
 } // namespace
 
+void convertPixelsToGL(ECOLOR_FORMAT format, void* pixels, size_t count)
+{
+    u8* p = static_cast<u8*>(pixels);
+    if (!p)
+        return;
+    if (format == ECF_A8R8G8B8)
+    {
+        // B, G, R, A in memory to R, G, B, A.
+        for (size_t i = 0; i < count; ++i, p += 4)
+        {
+            const u8 b = p[0];
+            p[0] = p[2];
+            p[2] = b;
+        }
+    }
+    else if (format == ECF_A1R5G5B5)
+    {
+        // A1R5G5B5 to GL's R5G5B5A1: colour up one bit, alpha to bit 0.
+        for (size_t i = 0; i < count; ++i, p += 2)
+        {
+            const u32 c = u32(p[0]) | (u32(p[1]) << 8);
+            const u32 gl = ((c << 1) & 0xFFFE) | (c >> 15);
+            p[0] = u8(gl);
+            p[1] = u8(gl >> 8);
+        }
+    }
+}
+
+void convertPixelsFromGL(ECOLOR_FORMAT format, void* pixels, size_t count)
+{
+    u8* p = static_cast<u8*>(pixels);
+    if (!p)
+        return;
+    if (format == ECF_A8R8G8B8)
+    {
+        convertPixelsToGL(format, pixels, count); // the swap is its own inverse
+    }
+    else if (format == ECF_A1R5G5B5)
+    {
+        for (size_t i = 0; i < count; ++i, p += 2)
+        {
+            const u32 gl = u32(p[0]) | (u32(p[1]) << 8);
+            const u32 c = (gl >> 1) | ((gl & 1) << 15);
+            p[0] = u8(c);
+            p[1] = u8(c >> 8);
+        }
+    }
+}
+
 void COpenGLESTexture::initDefaults(COpenGLESDriver* driver)
 {
     MinFilter = GL_NEAREST;
@@ -113,6 +175,7 @@ void COpenGLESTexture::initDefaults(COpenGLESDriver* driver)
     WrapT = GL_REPEAT;
     Driver = driver;
     Image = 0;
+    IsLocked = false;
     TextureName = 0;
     InternalFormat = GL_RGBA;
     PixelFormat = GL_RGBA;
@@ -148,6 +211,8 @@ COpenGLESTexture::COpenGLESTexture(io::IReadFile* file, const c8* name, COpenGLE
     FlipRows = false;
     if (!file)
         return;
+    // The load binds the new object; the driver's binding stays as it was.
+    SKeepBinding keep;
     c8 tag[8];
     if (file->read(tag, 8) != 8 || std::memcmp(tag, "BTEX", 4) != 0 || std::memcmp(tag + 4, "pvr", 4) != 0)
         return;
@@ -254,10 +319,10 @@ IImage* COpenGLESTexture::decodeCompressedImage(IImage* image)
     if (!decoded)
         return 0;
     const u8* blocks = (const u8*)image->lock();
-    u8* rgba = (u8*)decoded->lock();
-    const bool ok = blocks && rgba &&
+    u8* pixels = (u8*)decoded->lock();
+    const bool ok = blocks && pixels &&
                     decodeCompressedLevel(format, blocks, image->getImageDataSizeInBytes(), (u32)size.Width,
-                                          (u32)size.Height, rgba);
+                                          (u32)size.Height, pixels);
     decoded->unlock();
     image->unlock();
     if (!ok)
@@ -336,6 +401,7 @@ void COpenGLESTexture::flipRows(IImage* image)
 
 void COpenGLESTexture::copyTexture(bool newTexture, IImage* image)
 {
+    SKeepBinding keep;
     glBindTexture(GL_TEXTURE_2D, TextureName);
     if (checkGLError())
         os::Printer::log("Could not bind Texture", ELL_ERROR);
@@ -345,7 +411,8 @@ void COpenGLESTexture::copyTexture(bool newTexture, IImage* image)
         return;
     }
 
-    switch (image->getColorFormat())
+    const ECOLOR_FORMAT format = image->getColorFormat();
+    switch (format)
     {
     case ECF_A1R5G5B5:
         InternalFormat = PixelFormat = GL_RGBA;
@@ -373,6 +440,19 @@ void COpenGLESTexture::copyTexture(bool newTexture, IImage* image)
 
     const core::dimension2d<s32>& size = image->getDimension();
     void* pixels = image->lock();
+    // The image's pixels in GL's layout; a copy where the layouts differ.
+    u8* converted = 0;
+    if (pixels && (format == ECF_A8R8G8B8 || format == ECF_A1R5G5B5))
+    {
+        const size_t bytes = image->getImageDataSizeInBytes();
+        converted = new (MEMHINT_NONE) u8[bytes ? bytes : 1];
+        if (converted)
+        {
+            std::memcpy(converted, pixels, bytes);
+            convertPixelsToGL(format, converted, image->getImageDataSizeInPixels());
+        }
+    }
+    const void* upload = converted ? converted : pixels;
     {
         SAlignmentOne packed(GL_UNPACK_ALIGNMENT);
         if (newTexture)
@@ -385,20 +465,21 @@ void COpenGLESTexture::copyTexture(bool newTexture, IImage* image)
             else
             {
                 AutomaticMipmapUpdate = false;
-                regenerateMipMapLevels();
+                uploadMipMapLevels(image);
             }
             MinFilter = HasMipMaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR;
             MagFilter = GL_LINEAR;
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, MinFilter);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, MagFilter);
             glTexImage2D(GL_TEXTURE_2D, 0, InternalFormat, size.Width, size.Height, 0, PixelFormat, PixelType,
-                         pixels);
+                         upload);
         }
         else
         {
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, size.Width, size.Height, PixelFormat, PixelType, pixels);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, size.Width, size.Height, PixelFormat, PixelType, upload);
         }
     }
+    delete[] converted;
     image->unlock();
     if (checkGLError())
         os::Printer::log("Could not glTexImage2D", ELL_ERROR);
@@ -408,10 +489,26 @@ void COpenGLESTexture::regenerateMipMapLevels()
 {
     if (AutomaticMipmapUpdate || !HasMipMaps || !Image)
         return;
-    const core::dimension2d<s32> size = Image->getDimension();
+    // The held image is the lock's picture: levels come from it as GL holds
+    // level 0 (texture size, format and row order).
+    IImage* source = createUploadImage();
+    if (!source)
+        return;
+    SKeepBinding keep;
+    glBindTexture(GL_TEXTURE_2D, TextureName);
+    uploadMipMapLevels(source);
+    source->drop();
+}
+
+void COpenGLESTexture::uploadMipMapLevels(IImage* image)
+{
+    if (AutomaticMipmapUpdate || !HasMipMaps || !image)
+        return;
+    const core::dimension2d<s32> size = image->getDimension();
     if (size.Width <= 1 && size.Height <= 1)
         return;
-    u8* buffer = new (MEMHINT_NONE) u8[Image->getImageDataSizeInBytes()];
+    const ECOLOR_FORMAT format = image->getColorFormat();
+    u8* buffer = new (MEMHINT_NONE) u8[image->getImageDataSizeInBytes()];
     if (!buffer)
         return;
     SAlignmentOne packed(GL_UNPACK_ALIGNMENT);
@@ -424,7 +521,8 @@ void COpenGLESTexture::regenerateMipMapLevels()
         if (height > 1)
             height /= 2;
         ++level;
-        Image->copyToScaling(buffer, width, height, Image->getColorFormat(), 0);
+        image->copyToScaling(buffer, width, height, format, 0);
+        convertPixelsToGL(format, buffer, size_t(width) * size_t(height));
         glTexImage2D(GL_TEXTURE_2D, level, InternalFormat, width, height, 0, PixelFormat, PixelType, buffer);
     } while (width != 1 || height != 1);
     delete[] buffer;
@@ -433,14 +531,32 @@ void COpenGLESTexture::regenerateMipMapLevels()
 void* COpenGLESTexture::lock(bool readOnly)
 {
     ReadOnlyLock |= readOnly;
+    // A target may have been drawn into since its last lock: read it again.
+    if (IsRenderTarget && Image && !IsLocked)
+    {
+        Image->drop();
+        Image = 0;
+    }
     if (!Image)
     {
-        Image = createImage(PixelFormat == GL_ALPHA ? ECF_A8 : ECF_A8R8G8B8, ImageSize);
+        // A texture locks in its own format where an image has one: 32-bit
+        // for 24-bit and GL-only formats.
+        ECOLOR_FORMAT format = getColorFormat();
+        if (PixelFormat == GL_ALPHA)
+            format = ECF_A8;
+        else if (format != ECF_A1R5G5B5 && format != ECF_R5G6B5 && format != ECF_A8)
+            format = ECF_A8R8G8B8;
+        Image = createImage(format, ImageSize);
         if (!Image)
             return 0;
+        // A target being drawn holds its picture in the colour buffer.
+        if (IsRenderTarget && Driver && Driver->RenderTargetTexture == this)
+            copyFromColorBuffer();
         readTexels();
     }
-    return Image->lock();
+    void* pixels = Image->lock();
+    IsLocked = pixels != 0;
+    return pixels;
 }
 
 void COpenGLESTexture::readTexels()
@@ -453,11 +569,15 @@ void COpenGLESTexture::readTexels()
     IImage* texels = createImage(ECF_A8R8G8B8, TextureSize);
     if (!texels)
         return;
-    GLint previous = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
-    const bool ok = readTextureTexels(TextureName, TextureSize.Width, TextureSize.Height, (u8*)texels->lock());
-    texels->unlock();
-    glBindTexture(GL_TEXTURE_2D, (GLuint)previous);
+    bool ok;
+    {
+        SKeepBinding keep;
+        u8* rgba = (u8*)texels->lock();
+        ok = readTextureTexels(TextureName, TextureSize.Width, TextureSize.Height, rgba);
+        if (ok)
+            convertPixelsFromGL(ECF_A8R8G8B8, rgba, texels->getImageDataSizeInPixels());
+        texels->unlock();
+    }
     if (ok)
     {
         if (FlipRows)
@@ -476,26 +596,32 @@ void COpenGLESTexture::readTexels()
     texels->drop();
 }
 
+IImage* COpenGLESTexture::createUploadImage()
+{
+    // Back to the texture's size, format and row order.
+    const ECOLOR_FORMAT format = getColorFormat();
+    IImage* upload = 0;
+    if (format == ECF_UNKNOWN)
+        os::Printer::log("Unsupported texture format", ELL_ERROR);
+    else if (TextureSize == ImageSize)
+        upload = Driver ? Driver->createImage(format, Image) : 0;
+    else if ((upload = createImage(format, TextureSize)) != 0)
+        Image->copyToScaling(upload);
+    if (upload && FlipRows)
+        flipRows(upload);
+    return upload;
+}
+
 void COpenGLESTexture::unlock()
 {
     if (!Image)
         return;
     Image->unlock();
+    IsLocked = false;
     if (!ReadOnlyLock)
     {
-        // Back to the texture's size, format and row order before upload.
-        const ECOLOR_FORMAT format = getColorFormat();
-        IImage* upload = 0;
-        if (format == ECF_UNKNOWN)
-            os::Printer::log("Unsupported texture format", ELL_ERROR);
-        else if (TextureSize == ImageSize)
-            upload = Driver ? Driver->createImage(format, Image) : 0;
-        else if ((upload = createImage(format, TextureSize)) != 0)
-            Image->copyToScaling(upload);
-        if (upload)
+        if (IImage* upload = createUploadImage())
         {
-            if (FlipRows)
-                flipRows(upload);
             copyTexture(false, upload);
             upload->drop();
         }
@@ -556,7 +682,20 @@ void COpenGLESTexture::bindRTT()
 
 void COpenGLESTexture::unbindRTT()
 {
+    copyFromColorBuffer();
+    // A picture locked before is stale now; the next lock reads the new one.
+    if (Image && !IsLocked)
+    {
+        Image->drop();
+        Image = 0;
+        ReadOnlyLock = false;
+    }
+}
+
+void COpenGLESTexture::copyFromColorBuffer()
+{
     const core::dimension2d<s32>& size = getSize();
+    SKeepBinding keep;
     glBindTexture(GL_TEXTURE_2D, TextureName);
     glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, size.Width, size.Height, 0);
     // What the copy made, so that a lock's upload matches it.

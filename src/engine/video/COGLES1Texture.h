@@ -50,7 +50,8 @@ public:
 
     //! Sets the viewport to the target's size.
     void bindRTT();
-    //! Copies the lower-left part of the colour buffer into the target.
+    //! Copies the lower-left part of the colour buffer into the target and
+    //! forgets a picture locked before.
     void unbindRTT();
 
 private:
@@ -60,8 +61,16 @@ private:
     //! Sends image into the texture: a new level 0 (with mip levels) or,
     //! for an update, the same area of level 0.
     void copyTexture(bool newTexture, IImage* image);
+    //! Uploads levels 1 and up, each scaled from the whole image, into the
+    //! bound texture object.
+    void uploadMipMapLevels(IImage* image);
     //! Fills the lock image with the texture's level 0 when the GL can read it.
     void readTexels();
+    //! The lock image as GL holds level 0: texture size, format and row
+    //! order; null when the texture's format has no image form.
+    IImage* createUploadImage();
+    //! Copies the lower-left part of the colour buffer into the texture.
+    void copyFromColorBuffer();
     //! The picture of a DXT image decoded to a new ECF_A8R8G8B8 image, or
     //! null when the GL takes DXT itself or the data does not fit.
     IImage* decodeCompressedImage(IImage* image);
@@ -88,12 +97,21 @@ public:
     bool IsRenderTarget;
     bool AutomaticMipmapUpdate;
     bool ReadOnlyLock;
+    //! Between lock and unlock: the lock image is in the caller's hands.
+    bool IsLocked;
     //! The rows went to GL bottom first (image form, render targets); lock
     //! and unlock turn them the same way.
     bool FlipRows;
     //! Size of GL's level 0 (power-of-two sides for the image form).
     core::dimension2d<s32> TextureSize;
 };
+
+//! Pixels of an engine colour format turned in place into what GL reads for
+//! that format: ECF_A8R8G8B8 words become R, G, B, A bytes and ECF_A1R5G5B5
+//! words GL's R5G5B5A1. The other formats are laid out as GL reads them.
+void convertPixelsToGL(ECOLOR_FORMAT format, void* pixels, size_t count);
+//! The reverse of convertPixelsToGL, for pixels read back from GL.
+void convertPixelsFromGL(ECOLOR_FORMAT format, void* pixels, size_t count);
 
 //! Reads the GL error; logs and answers true for the six GL error codes.
 bool checkGLError();

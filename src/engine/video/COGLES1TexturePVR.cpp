@@ -94,7 +94,7 @@ bool getPVRPixelType(u32 flags, SPVRPixelType& t)
 
 bool isPowerOfTwo(u32 v) { return v != 0 && (v & (v - 1)) == 0; }
 
-// Decodes one PVRTC level and uploads it as RGBA8. Without the alpha flag the
+// Decodes one PVRTC level and uploads it as GL's RGBA8. Without the alpha flag the
 // GL would ignore the data's alpha, so the decoded alpha is made opaque.
 bool uploadDecodedLevel(const SPVRPixelType& t, bool alpha, s32 level, u32 width, u32 height, const u8* data,
                         u64 dataSize)
@@ -111,6 +111,7 @@ bool uploadDecodedLevel(const SPVRPixelType& t, bool alpha, s32 level, u32 width
         if (!alpha)
             for (u64 i = 3; i < bytes; i += 4)
                 rgba[i] = 255;
+        convertPixelsToGL(ECF_A8R8G8B8, rgba, (size_t)width * height);
         glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA, (GLsizei)width, (GLsizei)height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      rgba);
         ok = !checkGLError();

@@ -24,7 +24,7 @@ struct Decoded
     RGBA at(u32 x, u32 y) const
     {
         const u8* p = &rgba[((size_t)y * width + x) * 4];
-        return RGBA{p[0], p[1], p[2], p[3]};
+        return RGBA{p[2], p[1], p[0], p[3]}; // ECF_A8R8G8B8 words: B, G, R, A in memory
     }
 };
 

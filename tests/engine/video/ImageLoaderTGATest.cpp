@@ -51,17 +51,21 @@ TEST(ImageLoaderTGA, DecodesTheDocumentedPictures)
     withExtras.colourMapLength = 256;
     withExtras.colourMapEntryBits = 24;
     withExtras.colourMap = Bytes(768, 0xCC);
+    // Image memory order: 24-bit pixels R, G, B (the file's B, G, R turned
+    // round); 32-bit pixels are ECF_A8R8G8B8 words, which the file's B, G, R, A
+    // bytes already are.
     const Case cases[] = {
         {"24-bit bottom-up rows are reversed", picture(2, 2, 2, 24, rows), ECF_R8G8B8,
-         {7, 8, 9, 10, 11, 12, 1, 2, 3, 4, 5, 6}},
-        {"24-bit top-down rows keep their order", picture(2, 2, 2, 24, rows, 0x20), ECF_R8G8B8, rows},
-        {"32-bit red and blue exchanged", picture(2, 1, 1, 32, {10, 20, 30, 40}), ECF_A8R8G8B8, {30, 20, 10, 40}},
+         {9, 8, 7, 12, 11, 10, 3, 2, 1, 6, 5, 4}},
+        {"24-bit top-down rows keep their order", picture(2, 2, 2, 24, rows, 0x20), ECF_R8G8B8,
+         {3, 2, 1, 6, 5, 4, 9, 8, 7, 12, 11, 10}},
+        {"32-bit bytes as in the file", picture(2, 1, 1, 32, {10, 20, 30, 40}), ECF_A8R8G8B8, {10, 20, 30, 40}},
         {"16-bit words unchanged", picture(2, 1, 1, 16, {0x00, 0x7C}), ECF_A1R5G5B5, {0x00, 0x7C}},
-        {"run packet", picture(10, 2, 1, 24, {0x81, 1, 2, 3}), ECF_R8G8B8, {1, 2, 3, 1, 2, 3}},
-        {"raw packet", picture(10, 2, 1, 24, {0x01, 1, 2, 3, 4, 5, 6}), ECF_R8G8B8, {1, 2, 3, 4, 5, 6}},
+        {"run packet", picture(10, 2, 1, 24, {0x81, 1, 2, 3}), ECF_R8G8B8, {3, 2, 1, 3, 2, 1}},
+        {"raw packet", picture(10, 2, 1, 24, {0x01, 1, 2, 3, 4, 5, 6}), ECF_R8G8B8, {3, 2, 1, 6, 5, 4}},
         {"packets cross rows", picture(10, 1, 3, 16, {0x82, 0x11, 0x22}, 0x20), ECF_A1R5G5B5,
          {0x11, 0x22, 0x11, 0x22, 0x11, 0x22}},
-        {"id field and colour map skipped", withExtras, ECF_R8G8B8, {1, 2, 3}},
+        {"id field and colour map skipped", withExtras, ECF_R8G8B8, {3, 2, 1}},
     };
     for (const Case& c : cases)
     {
@@ -70,6 +74,34 @@ TEST(ImageLoaderTGA, DecodesTheDocumentedPictures)
         EXPECT_EQ(image->getColorFormat(), c.format) << c.name;
         EXPECT_EQ(image->getDimension(), core::dimension2d<s32>(c.file.width, c.file.height)) << c.name;
         EXPECT_EQ(pixelBytes(image), c.expected) << c.name;
+        image->drop();
+    }
+}
+
+// getPixel reads a loaded pixel as the colour the file holds, in every depth.
+TEST(ImageLoaderTGA, PixelsReadBackAsTheFileColour)
+{
+    struct Case
+    {
+        u8 depth;
+        Bytes pixel; // file order
+        u32 colour;
+    };
+    const Case cases[] = {
+        {24, {20, 60, 200}, 0xFFC83C14},
+        {32, {20, 60, 200, 128}, 0x80C83C14},
+        {16, {0x00, 0x7C}, 0x00FF0000}, // red, alpha bit clear
+        {16, {0x1F, 0x80}, 0xFF0000FF}, // blue, alpha bit set
+    };
+    for (const Case& c : cases)
+    {
+        IImage* image = load(formats::writeTga(picture(10, 1, 1, c.depth, [&] {
+            Bytes packet{0x00};
+            packet.insert(packet.end(), c.pixel.begin(), c.pixel.end());
+            return packet;
+        }())));
+        ASSERT_TRUE(image) << int(c.depth);
+        EXPECT_EQ(image->getPixel(0, 0).color, c.colour) << int(c.depth);
         image->drop();
     }
 }
@@ -146,7 +178,7 @@ TEST(ImageLoaderTGA, HostileFilesStayInsideTheirBlocks)
     Bytes longRun = {0xFF, 1, 2, 3};
     IImage* run = load(formats::writeTga(picture(10, 2, 1, 24, longRun)));
     ASSERT_TRUE(run);
-    EXPECT_EQ(pixelBytes(run), (Bytes{1, 2, 3, 1, 2, 3}));
+    EXPECT_EQ(pixelBytes(run), (Bytes{3, 2, 1, 3, 2, 1}));
     run->drop();
 
     Bytes longRaw = {0x7F};
@@ -154,13 +186,13 @@ TEST(ImageLoaderTGA, HostileFilesStayInsideTheirBlocks)
         longRaw.push_back(u8(i));
     IImage* raw = load(formats::writeTga(picture(10, 2, 1, 24, longRaw)));
     ASSERT_TRUE(raw);
-    EXPECT_EQ(pixelBytes(raw), (Bytes{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(pixelBytes(raw), (Bytes{2, 1, 0, 5, 4, 3}));
     raw->drop();
 
     // Short pixel data: what the file does not supply is 0.
     IImage* shortPlain = load(formats::writeTga(picture(2, 2, 1, 32, {1, 2, 3, 4}, 0x20)));
     ASSERT_TRUE(shortPlain);
-    EXPECT_EQ(pixelBytes(shortPlain), (Bytes{3, 2, 1, 4, 0, 0, 0, 0}));
+    EXPECT_EQ(pixelBytes(shortPlain), (Bytes{1, 2, 3, 4, 0, 0, 0, 0}));
     shortPlain->drop();
     IImage* shortRle = load(formats::writeTga(picture(10, 3, 1, 16, {0x01, 9, 9})));
     ASSERT_TRUE(shortRle);
@@ -195,14 +227,7 @@ TEST(ImageLoaderTGA, RunLengthStreamsRoundTrip)
     TgaFile f = picture(10, 30, 10, 32, formats::encodeTgaRle(pixels.data(), 300, 4), 0x20);
     IImage* image = load(formats::writeTga(f));
     ASSERT_TRUE(image);
-    const Bytes got = pixelBytes(image);
-    ASSERT_EQ(got.size(), pixels.size());
-    for (size_t i = 0; i < pixels.size(); i += 4)
-    {
-        EXPECT_EQ(got[i], pixels[i + 2]);
-        EXPECT_EQ(got[i + 1], pixels[i + 1]);
-        EXPECT_EQ(got[i + 2], pixels[i]);
-        EXPECT_EQ(got[i + 3], pixels[i + 3]);
-    }
+    // The file's B, G, R, A bytes are the image's ECF_A8R8G8B8 words.
+    EXPECT_EQ(pixelBytes(image), pixels);
     image->drop();
 }

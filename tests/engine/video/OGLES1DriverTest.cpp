@@ -275,10 +275,11 @@ TEST(OGLES1Driver, ShaderConstantsAreRefused)
     ASSERT_NE(d.driver, nullptr) << d.gl.error();
     capturedLog().clear();
     const f32 value = 1.0f;
-    d.driver->setVertexShaderConstant("x", &value, 1);
+    EXPECT_FALSE(d.driver->setVertexShaderConstant("x", &value, 1));
     ASSERT_EQ(capturedLog().size(), 1u);
     EXPECT_EQ(capturedLog()[0].Text,
               "Error: Please call services->setPixelShaderConstant(), not VideoDriver->setPixelShaderConstant().");
+    EXPECT_FALSE(d.driver->setPixelShaderConstant("x", &value, 1));
     EXPECT_EQ(d.driver->getVideoDriver(), d.driver);
     EXPECT_EQ(d.driver->getColorBuffer(), &d.driver->VertexColorBuffer);
 }

@@ -1,6 +1,7 @@
 #include "OGLES1TextureFixture.h"
 #include "CMemoryReadFile.h"
 #include "ImageFiles.h"
+#include "LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,18 +20,17 @@ IImage* filledImage(IVideoDriver* driver, ECOLOR_FORMAT format, s32 w, s32 h, SC
     return image;
 }
 
-// A 32-bit image whose memory holds the given R, G, B, A bytes per pixel,
-// rows top first (the byte order GL receives).
+// A 32-bit image whose rows (top first) take the given R, G, B, A colours
+// in turn.
 IImage* rgbaImage(IVideoDriver* driver, s32 w, s32 h, const std::vector<std::array<u8, 4>>& rows)
 {
     IImage* image = driver->createImage(ECF_A8R8G8B8, core::dimension2d<s32>(w, h));
-    if (!image)
-        return 0;
-    u8* p = (u8*)image->lock();
-    for (s32 y = 0; y < h; ++y)
+    for (s32 y = 0; image && y < h; ++y)
+    {
+        const std::array<u8, 4>& c = rows[(size_t)y % rows.size()];
         for (s32 x = 0; x < w; ++x)
-            std::memcpy(p + (size_t)y * image->getPitch() + (size_t)x * 4, rows[(size_t)y % rows.size()].data(), 4);
-    image->unlock();
+            image->setPixel((u32)x, (u32)y, SColor(c[3], c[0], c[1], c[2]));
+    }
     return image;
 }
 
@@ -95,9 +95,33 @@ TEST_F(ImageTexture, SizesAndFormatChoice)
 
 TEST_F(ImageTexture, MissingOrEmptyImagesGiveNoGLObject)
 {
-    COpenGLESTexture* none = new COpenGLESTexture((IImage*)0, "none", Driver);
-    EXPECT_FALSE(none->isValid());
-    none->drop();
+    IImage* wide = Driver->createImage(ECF_A8R8G8B8, core::dimension2d<s32>(4, 0));
+    IImage* tall = Driver->createImage(ECF_A8R8G8B8, core::dimension2d<s32>(0, 4));
+    ASSERT_NE(wide, nullptr);
+    ASSERT_NE(tall, nullptr);
+    const struct
+    {
+        IImage* image;
+        const char* message;
+    } cases[] = {
+        {0, "No image for OpenGL texture."},
+        {wide, "Invalid size of image for OpenGL Texture."},
+        {tall, "Invalid size of image for OpenGL Texture."},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.message);
+        capturedLog().clear();
+        COpenGLESTexture* texture = new COpenGLESTexture(c.image, "none", Driver);
+        EXPECT_FALSE(texture->isValid());
+        EXPECT_EQ(texture->getOpenGLTextureName(), 0u);
+        ASSERT_EQ(capturedLog().size(), 1u);
+        EXPECT_EQ(capturedLog()[0].Text, c.message);
+        EXPECT_EQ(capturedLog()[0].Level, irr::ELL_ERROR);
+        texture->drop();
+    }
+    wide->drop();
+    tall->drop();
 }
 
 // With mip maps asked for, a 256 x 64 picture gets levels down to 1 x 1:
@@ -171,8 +195,9 @@ TEST_F(ImageTexture, LockAndUnlock)
     u8* texels = (u8*)texture->lock(true);
     ASSERT_NE(texels, nullptr);
     EXPECT_EQ(texture->getPitch(), 16u);
-    const u8 red[4] = {255, 0, 0, 255};
-    const u8 blue[4] = {0, 0, 255, 255};
+    // ECF_A8R8G8B8 words: B, G, R, A in memory.
+    const u8 red[4] = {0, 0, 255, 255};
+    const u8 blue[4] = {255, 0, 0, 255};
     EXPECT_EQ(0, std::memcmp(texels, red, 4));           // top-left
     EXPECT_EQ(0, std::memcmp(texels + 3 * 16, blue, 4)); // bottom-left
     std::memset(texels, 0, 64);                          // black, read-only: not sent

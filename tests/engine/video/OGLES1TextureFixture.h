@@ -45,11 +45,26 @@ protected:
     // replace the fragment's); texture row 0 lands at the bottom.
     void draw(const COpenGLESTexture* texture, int viewport, bool keepFilters = false)
     {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture->getOpenGLTextureName());
+        if (!keepFilters)
+        {
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        }
+        drawBound(viewport);
+    }
+
+    // Draws a quad over the viewport with the texture bound to unit 0 now
+    // (no bind here: what the driver left bound shows).
+    void drawBound(int viewport)
+    {
         // Plain GL state, whatever the driver set up.
         const GLenum off[] = {GL_CULL_FACE, GL_DEPTH_TEST, GL_LIGHTING, GL_BLEND, GL_ALPHA_TEST,
                               GL_FOG,       GL_SCISSOR_TEST, GL_STENCIL_TEST};
         for (GLenum cap : off)
-            glDisable(cap);
+            if (cap != GL_BLEND || !KeepBlending)
+                glDisable(cap);
         glColorMask(1, 1, 1, 1);
         glActiveTexture(GL_TEXTURE0);
         glClientActiveTexture(GL_TEXTURE0);
@@ -65,12 +80,6 @@ protected:
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, texture->getOpenGLTextureName());
-        if (!keepFilters)
-        {
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        }
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
         const GLfloat vertices[] = {-1, -1, 1, -1, -1, 1, 1, 1};
         const GLfloat coords[] = {0, 0, 1, 0, 0, 1, 1, 1};
@@ -82,6 +91,8 @@ protected:
         glFinish();
     }
 
+    //! Leaves blending as the test set it (for keyed textures).
+    bool KeepBlending = false;
     HeadlessGL GL{kSide, kSide};
     COpenGLESDriver* Driver = 0;
 };

@@ -244,7 +244,7 @@ TEST(ImageCreation, LoadersAreAskedByNameThenByContent)
     file->seek(7);
     image = d.driver->createImageFromFile(file);
     ASSERT_TRUE(image);
-    EXPECT_EQ(image->getPixel(0, 0).color, 0x04010203u);
+    EXPECT_EQ(image->getPixel(0, 0).color, 0x04030201u); // the file's B, G, R, A
     image->drop();
     file->drop();
 
@@ -272,7 +272,7 @@ TEST(ImageCreation, AddedLoadersComeLastInBothPasses)
     d.write("pic.tga", tga1x1());
     IImage* image = d.driver->createImageFromFile("pic.tga");
     ASSERT_TRUE(image);
-    EXPECT_EQ(image->getPixel(0, 0).color, 0x04010203u);
+    EXPECT_EQ(image->getPixel(0, 0).color, 0x04030201u); // the file's B, G, R, A
     EXPECT_EQ(greedy->asked, 0);
     image->drop();
 

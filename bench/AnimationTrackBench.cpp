@@ -1,0 +1,139 @@
+// Track evaluation as the animator runs it every frame: 1,000 tracks of
+// mixed types (position, rotation, float, material colour; 30 keys each),
+// evaluated once per frame into their targets with per-track hints, through
+// the track objects and through the shared evaluators. "Steps" advances the
+// time by 33 ms a frame (the hint's walk); "Jumps" moves it far each frame
+// (the bisection). Reports track evaluations per second.
+
+#include <cstring>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "AnimationTracks.h"
+#include "BdaeAnimation.h"
+#include "ResFile.h"
+
+using namespace irr;
+using namespace irr::collada;
+namespace bdae = velmora::formats::bdae;
+
+namespace
+{
+
+const int Tracks = 1000;
+const int Keys = 30;
+const int KeyStep = 100; // ms
+
+struct Scene
+{
+    Scene()
+    {
+        const int types[] = {bdae::Channel::Position, bdae::Channel::Rotation, 27,
+                             bdae::Channel::DiffuseColor};
+        std::vector<bdae::AnimationSpec> specs;
+        for (int i = 0; i < Tracks; ++i)
+        {
+            bdae::AnimationSpec s;
+            s.type = types[i % 4];
+            const int floats = s.type == bdae::Channel::Position ? 3 : s.type == bdae::Channel::Rotation ? 4 : 1;
+            std::vector<float> values;
+            for (int k = 0; k < Keys; ++k)
+            {
+                s.times.push_back(k * KeyStep);
+                for (int c = 0; c < floats; ++c)
+                    values.push_back(0.25f * static_cast<float>((k + c) % 5));
+            }
+            if (s.type == bdae::Channel::Rotation)
+                for (size_t v = 3; v < values.size(); v += 4)
+                    values[v] = 1.0f;
+            s.values = bdae::floatKeys(values);
+            specs.push_back(s);
+        }
+        velmora::formats::BdaeWriter w;
+        bdae::writeAnimations(w, specs);
+        const std::vector<uint8_t> bytes = w.bytes();
+        Words.resize(bytes.size() / 4 + 1);
+        std::memcpy(Words.data(), bytes.data(), bytes.size());
+        Blob.data = reinterpret_cast<u8*>(Words.data());
+        Blob.size = static_cast<u32>(bytes.size());
+        Blob.valid = Blob.Init() == 0;
+        SCollada* root = Blob.getRoot<SCollada>();
+        // The load pass's sampler and evaluator fix-ups.
+        for (SAnimation& a : root->animations)
+        {
+            SSampler& s = a.samplers[0];
+            s.keyTimes.set(&a.sources[s.keyTimes.raw()]);
+            s.keyValues.set(&a.sources[s.keyValues.raw()]);
+            a.evaluator = static_cast<u32>(a.channels[0].type);
+            Animations.push_back(&a);
+            TrackObjects.push_back(animation_track::createTrack(a));
+        }
+        Targets.resize(Tracks * 4);
+        Hints.assign(Tracks, 0);
+    }
+    ~Scene()
+    {
+        for (CAnimationTrack* t : TrackObjects)
+            t->drop();
+    }
+
+    std::vector<u32> Words;
+    res::File Blob;
+    std::vector<SAnimation*> Animations;
+    std::vector<CAnimationTrack*> TrackObjects;
+    std::vector<f32> Targets; // 16 bytes per track
+    std::vector<int> Hints;
+};
+
+Scene& scene()
+{
+    static Scene s;
+    return s;
+}
+
+int frameTime(int frame, bool jumps)
+{
+    const int length = Keys * KeyStep;
+    return jumps ? static_cast<int>((static_cast<unsigned>(frame) * 7919u) % length) : (frame * 33) % length;
+}
+
+void TrackObjects(benchmark::State& state)
+{
+    Scene& s = scene();
+    const bool jumps = state.range(0) != 0;
+    int frame = 0;
+    for (auto _ : state)
+    {
+        const int t = frameTime(frame++, jumps);
+        for (int i = 0; i < Tracks; ++i)
+            s.TrackObjects[i]->getValue(t, &s.Targets[i * 4], s.Hints[i], true);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * Tracks);
+    state.SetLabel(jumps ? "jumps" : "33 ms steps");
+}
+
+void Evaluators(benchmark::State& state)
+{
+    Scene& s = scene();
+    const bool jumps = state.range(0) != 0;
+    int frame = 0;
+    for (auto _ : state)
+    {
+        const int t = frameTime(frame++, jumps);
+        for (int i = 0; i < Tracks; ++i)
+        {
+            const SAnimation& a = *s.Animations[i];
+            animation_track::getEvaluator(a)->getValue(a, t, &s.Targets[i * 4], s.Hints[i], true);
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * Tracks);
+    state.SetLabel(jumps ? "jumps" : "33 ms steps");
+}
+
+} // namespace
+
+BENCHMARK(TrackObjects)->Arg(0)->Arg(1);
+BENCHMARK(Evaluators)->Arg(0)->Arg(1);
