@@ -157,6 +157,30 @@ public:
     particle_system::CForceSceneNode* constructForce(const char* id, IRootSceneNode* root);
     particle_system::CForceSceneNode* constructForce(SInstanceForce* instance, IRootSceneNode* root);
 
+    //! A material made and prepared by the factory. A record of another
+    //! cached file is made over that file, whose textures it shows.
+    CMaterial* constructMaterial(SMaterial* material, IRootSceneNode* root);
+    CMaterial* constructMaterial(int i, IRootSceneNode* root);
+    CMaterial* constructMaterial(const char* id, IRootSceneNode* root);
+    //! A new image object (count 1) of an image record.
+    CImage* constructImage(SImage* image, IRootSceneNode* root);
+    CImage* constructImage(int i, IRootSceneNode* root);
+    CImage* constructImage(const char* id, IRootSceneNode* root);
+    //! The static mesh of a geometry.
+    scene::IColladaMesh* constructGeometry(SGeometry* geometry, IRootSceneNode* root);
+    scene::IColladaMesh* constructGeometry(int i, IRootSceneNode* root);
+    scene::IColladaMesh* constructGeometry(const char* id, IRootSceneNode* root);
+    //! A geometry of another file (named relative to this file's folder),
+    //! built with the default factory.
+    scene::IColladaMesh* constructGeometry(const char* file, const char* id, IRootSceneNode* root);
+    //! The mesh of a geometry instance with its material bindings.
+    scene::IColladaMesh* constructGeometry(SInstanceGeometry* instance, IRootSceneNode* root);
+    //! A particle-system node of an emitter.
+    CParticleSystemSceneNode* constructEmitter(SEmitter* emitter, res::vector<res::String>* strings,
+                                               IRootSceneNode* root);
+    //! The same for an emitter instance, with the materials of its bindings.
+    CParticleSystemSceneNode* constructEmitter(SInstanceEmitter* instance, IRootSceneNode* root);
+
     // Static entries: load the file through the cache, build with a
     // temporary handle while automatic unloading is off, and restore it.
     static CRootSceneNode* constructScene(const char* name, bool withAnimator, CColladaFactory* factory);

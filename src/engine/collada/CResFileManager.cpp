@@ -332,6 +332,14 @@ s32 CResFileManager::unloadOwnEntry(CResFile* file)
     return unloadEntry(file->getName(), false);
 }
 
+CResFile* CResFileManager::findFileContaining(const void* p) const
+{
+    for (CacheMap::Iterator it = Cache.getIterator(); !it.atEnd(); ++it)
+        if (it->getValue()->getBlob().contains(p, 1))
+            return it->getValue();
+    return 0;
+}
+
 // -------------------------------------------------------- post-processing
 
 s32 CResFileManager::postLoadProcess(CResFile* file, io::IReadFile* source)
