@@ -213,6 +213,48 @@ BdaeWriter::Record BdaeWriter::instance(const Record& entry, int32_t type, const
 
 void BdaeWriter::setRoot(const Record& r) { RootRecord = r; }
 
+BdaeWriter::Record BdaeWriter::visualScene(const Record& scene, const char* id, const char* name,
+                                           std::initializer_list<const char*> uids)
+{
+    scene.str(bdae::VisualScene::Id, id).str(bdae::VisualScene::Name, name);
+    return nodes(scene, bdae::VisualScene::Nodes, uids);
+}
+
+BdaeWriter::Record BdaeWriter::instances(const Record& node, uint32_t count)
+{
+    return node.vec(bdae::Node::Instances, count, bdae::Size::Instance);
+}
+
+void BdaeWriter::camera(const Record& camera, const char* id, bool orthographic, float xfov, float aspect,
+                        const char* target)
+{
+    camera.str(bdae::Camera::Id, id)
+        .s32(bdae::Camera::Orthographic, orthographic ? 1 : 0)
+        .f32(bdae::Camera::XFov, xfov)
+        .f32(bdae::Camera::Aspect, aspect)
+        .str(bdae::Camera::Target, target);
+}
+
+void BdaeWriter::light(const Record& light, const char* id, int32_t kind, std::initializer_list<uint8_t> rgba,
+                       float intensity, std::initializer_list<float> parameters)
+{
+    light.str(bdae::Light::Id, id)
+        .s32(bdae::Light::Kind, kind)
+        .bytes(bdae::Light::Color, rgba)
+        .f32(bdae::Light::Intensity, intensity);
+    if (parameters.size())
+    {
+        Record block = add(4 * static_cast<uint32_t>(parameters.size()));
+        block.f32s(0, parameters);
+        light.ptr(bdae::Light::Parameters, block);
+    }
+}
+
+void BdaeWriter::force(const Record& force, const char* id, int32_t type)
+{
+    force.str(bdae::Force::Id, id).s32(bdae::Force::Type, type);
+}
+
 void BdaeWriter::image(const Record& image, const char* id, const char* fileName)
 {
     image.str(bdae::Image::Id, id).str(bdae::Image::FileName, fileName);

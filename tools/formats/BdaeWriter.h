@@ -242,6 +242,24 @@ public:
     // Records of the database's libraries. Index words are written as
     // indices, as the stored file has them.
 
+    //! A visual scene with id and name and its top nodes (as nodes());
+    //! returns the nodes.
+    Record visualScene(const Record& scene, const char* id, const char* name,
+                       std::initializer_list<const char*> uids);
+    //! count instance-list entries of a node, to be filled with instance().
+    Record instances(const Record& node, uint32_t count);
+    //! A camera: perspective (xfov in degrees) or orthographic (magnification
+    //! in xfov); target is "#" + a node's UID, or "" for none.
+    void camera(const Record& camera, const char* id, bool orthographic, float xfov, float aspect,
+                const char* target);
+    //! A light of kind 0-3 with colour bytes and intensity; parameters
+    //! (attenuation, then cone and falloff) go to a block of their own, none
+    //! when empty.
+    void light(const Record& light, const char* id, int32_t kind, std::initializer_list<uint8_t> rgba,
+               float intensity, std::initializer_list<float> parameters);
+    //! A force of type 0 gravity, 1 wind, 2 deflector.
+    void force(const Record& force, const char* id, int32_t type);
+
     //! A still image: id and file name.
     void image(const Record& image, const char* id, const char* fileName);
     //! An image list: animated, its list record with one animation of three

@@ -50,18 +50,6 @@ T* at(const res::vector<T>& library, int i)
     return library.data.get() + i;
 }
 
-CResFile* loadByName(const char* name)
-{
-    CResFileManager* cache = CResFileManager::s_Inst;
-    return cache ? cache->load(name, false) : 0;
-}
-
-CResFile* loadFromFile(io::IReadFile* file, bool inPlace)
-{
-    CResFileManager* cache = CResFileManager::s_Inst;
-    return cache && file ? cache->load(file, false, 0, inPlace) : 0;
-}
-
 SNode* findNode(const char* uid, SNode& node)
 {
     if (sameId(node.uid, uid))
@@ -94,19 +82,19 @@ const SChannel* firstChannel(const SAnimation* animation)
 // ------------------------------------------------------------- lifetime
 
 CColladaDatabase::CColladaDatabase(const char* name, CColladaFactory* factory)
-    : File(loadByName(name)), Factory(factory)
+    : File(loadNamed(name)), Factory(factory)
 {
     take();
 }
 
 CColladaDatabase::CColladaDatabase(io::IReadFile* file, bool inPlace, CColladaFactory* factory)
-    : File(loadFromFile(file, inPlace)), Factory(factory)
+    : File(loadOpen(file, inPlace)), Factory(factory)
 {
     take();
 }
 
 CColladaDatabase::CColladaDatabase(io::IReadFile* file, CColladaFactory* factory)
-    : File(loadFromFile(file, false)), Factory(factory)
+    : File(loadOpen(file, false)), Factory(factory)
 {
     take();
 }
@@ -147,6 +135,18 @@ CColladaDatabase& CColladaDatabase::operator=(const CColladaDatabase& other)
 }
 
 CColladaDatabase::~CColladaDatabase() { release(); }
+
+CResFile* CColladaDatabase::loadNamed(const char* name)
+{
+    CResFileManager* cache = CResFileManager::s_Inst;
+    return cache ? cache->load(name, false) : 0;
+}
+
+CResFile* CColladaDatabase::loadOpen(io::IReadFile* file, bool inPlace)
+{
+    CResFileManager* cache = CResFileManager::s_Inst;
+    return cache && file ? cache->load(file, false, 0, inPlace) : 0;
+}
 
 void CColladaDatabase::take()
 {

@@ -12,6 +12,12 @@ namespace io
 class IReadFile;
 } // namespace io
 
+namespace scene
+{
+class ISceneNode;
+class ISceneNodeAnimator;
+} // namespace scene
+
 namespace collada
 {
 
@@ -126,6 +132,54 @@ public:
     static IAnimationTrackEx* getAnimationTrackEx(const SAnimation* animation);
     static IAnimationTrackEx* getAnimationTrackEx(const SChannel* channel);
 
+    // Scene construction. root is the registry part of the scene's root, or
+    // null; elements built for it are appended to its lists.
+
+    //! The whole scene under a new root (null without a file).
+    CRootSceneNode* constructScene();
+    //! The same, with the file's animator added to the root when asked.
+    CRootSceneNode* constructScene(bool withAnimator);
+    //! The file's animator; null when there is nothing to animate.
+    scene::ISceneNodeAnimator* constructAnimator();
+    //! A group node named after the visual scene with its node trees.
+    scene::ISceneNode* constructVisualScene(SVisualScene* scene, IRootSceneNode* root);
+    scene::ISceneNode* constructVisualScene(int i, IRootSceneNode* root);
+    scene::ISceneNode* constructVisualScene(const char* id, IRootSceneNode* root);
+    //! The node tree of one file node.
+    scene::ISceneNode* constructNode(SNode* node, IRootSceneNode* root);
+    //! A new root with the node tree of one file node under it, without the
+    //! finishing steps of constructScene.
+    CRootSceneNode* constructNode(SNode* node);
+    CRootSceneNode* constructNode(const char* uid);
+    CCameraSceneNode* constructCamera(SCamera* camera, IRootSceneNode* root);
+    CCameraSceneNode* constructCamera(int i, IRootSceneNode* root);
+    CCameraSceneNode* constructCamera(const char* id, IRootSceneNode* root);
+    //! Does nothing: null.
+    CCameraSceneNode* constructCamera(SInstanceCamera* instance, IRootSceneNode* root);
+    CLightSceneNode* constructLight(SLight* light, IRootSceneNode* root);
+    CLightSceneNode* constructLight(int i, IRootSceneNode* root);
+    CLightSceneNode* constructLight(const char* id, IRootSceneNode* root);
+    //! A gravity, wind or deflector node by the force's type; null for others.
+    particle_system::CForceSceneNode* constructForce(SForce* force, IRootSceneNode* root);
+    particle_system::CForceSceneNode* constructForce(int i, IRootSceneNode* root);
+    particle_system::CForceSceneNode* constructForce(const char* id, IRootSceneNode* root);
+    particle_system::CForceSceneNode* constructForce(SInstanceForce* instance, IRootSceneNode* root);
+
+    // Static entries: load the file through the cache, build with a
+    // temporary handle while automatic unloading is off, and restore it.
+    static CRootSceneNode* constructScene(const char* name, bool withAnimator, CColladaFactory* factory);
+    static CRootSceneNode* constructScene(const char* name, CColladaFactory* factory);
+    static CRootSceneNode* constructScene(io::IReadFile* file, bool withAnimator, bool inPlace,
+                                          CColladaFactory* factory);
+    static CRootSceneNode* constructScene(io::IReadFile* file, bool withAnimator, CColladaFactory* factory);
+    static scene::ISceneNodeAnimator* constructAnimator(const char* name, CColladaFactory* factory);
+    static scene::ISceneNodeAnimator* constructAnimator(io::IReadFile* file, bool inPlace, CColladaFactory* factory);
+    static scene::ISceneNodeAnimator* constructAnimator(io::IReadFile* file, CColladaFactory* factory);
+    static CRootSceneNode* constructNode(const char* name, const char* uid, CColladaFactory* factory);
+    static CRootSceneNode* constructNode(io::IReadFile* file, const char* uid, bool inPlace,
+                                         CColladaFactory* factory);
+    static CRootSceneNode* constructNode(io::IReadFile* file, const char* uid, CColladaFactory* factory);
+
     //! The factory with the default behaviour.
     static CColladaFactory DefaultFactory;
     //! When true, a file node with exactly one instance gets no node of its own.
@@ -138,8 +192,15 @@ public:
     static f32 DefaultOffsetV;
 
 private:
+    //! The element of a controller, geometry or emitter instance; null while
+    //! the meshes and particle systems are not built.
+    scene::ISceneNode* constructInstance(SInstance& instance, SNode* node, IRootSceneNode* root);
+
     void take();
     void release();
+    //! The cache's load of a name or an open file; null without a cache.
+    static CResFile* loadNamed(const char* name);
+    static CResFile* loadOpen(io::IReadFile* file, bool inPlace);
 
     CResFile* File;
     CColladaFactory* Factory;

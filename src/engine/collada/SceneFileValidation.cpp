@@ -156,8 +156,11 @@ private:
     bool effectChannel(const SEffect& effect, const SEffectChannel& channel);
     bool controllers();
     bool cameras();
+    bool lights();
     bool visualScenes();
     bool node(const SNode& node, u32 depth);
+    bool instances(const res::vector<SInstance>& list);
+    bool bindings(const res::vector<SInstanceMaterial>& list);
 
     const res::File& Blob;
     const bool FixedUp;
@@ -181,7 +184,7 @@ const char* Validator::run()
     if (!text(Root->version, "version text"))
         return Failed;
     if (libraries() && ids() && animations() && images() && materials() && effects() && controllers() &&
-        cameras() && visualScenes() && commit())
+        cameras() && lights() && visualScenes() && instances(Root->scene) && commit())
         return 0;
     return Failed;
 }
@@ -447,13 +450,86 @@ bool Validator::node(const SNode& n, u32 depth)
         if (!record(p, sizeof(SUserProperty), "user property outside the block") ||
             !text(p->text, "user property text"))
             return false;
-    if (!vec(n.instances, "node instances outside the block"))
+    if (!vec(n.instances, "node instances outside the block") || !instances(n.instances))
         return false;
     if (!vecInside(n.children, "node children outside the block"))
         return false;
     for (const SNode& child : n.children)
         if (!node(child, depth + 1))
             return false;
+    return true;
+}
+
+bool Validator::lights()
+{
+    for (const SLight& l : Root->lights)
+    {
+        // Point lights store three attenuation values, spot lights five.
+        const u64 bytes = l.kind == 1 ? 12 : l.kind == 2 ? sizeof(SLightParameters) : 0;
+        if (bytes && l.parameters && !record(l.parameters.get(), bytes, "light parameters outside the block"))
+            return false;
+    }
+    return true;
+}
+
+bool Validator::bindings(const res::vector<SInstanceMaterial>& list)
+{
+    if (!vec(list, "material bindings outside the block"))
+        return false;
+    for (const SInstanceMaterial& m : list)
+        if (!text(m.file, "material binding text") || !text(m.url, "material binding text"))
+            return false;
+    return true;
+}
+
+bool Validator::instances(const res::vector<SInstance>& list)
+{
+    const char* check = "instance record outside the block";
+    for (const SInstance& entry : list)
+    {
+        const void* record = entry.record.get();
+        switch (entry.type)
+        {
+        case EIT_CAMERA:
+        case EIT_LIGHT:
+        case EIT_FORCE:
+        case EIT_VISUAL_SCENE:
+            if (!this->record(record, sizeof(SInstanceCamera), check) ||
+                !text(entry.as<SInstanceCamera>()->url, "instance url text"))
+                return false;
+            break;
+        case EIT_GEOMETRY:
+        {
+            const SInstanceGeometry* g = entry.as<SInstanceGeometry>();
+            if (!this->record(record, sizeof(SInstanceGeometry), check) || !text(g->file, "instance file text") ||
+                !text(g->url, "instance url text") || !bindings(g->materials))
+                return false;
+            break;
+        }
+        case EIT_CONTROLLER:
+        {
+            const SInstanceController* c = entry.as<SInstanceController>();
+            if (!this->record(record, sizeof(SInstanceController), check) || !text(c->url, "instance url text") ||
+                !bindings(c->materials))
+                return false;
+            break;
+        }
+        case EIT_EMITTER:
+        {
+            const SInstanceEmitter* e = entry.as<SInstanceEmitter>();
+            if (!this->record(record, sizeof(SInstanceEmitter), check) || !text(e->url, "instance url text") ||
+                !bindings(e->materials) || !vec(e->forces, check))
+                return false;
+            for (const res::String& force : e->forces)
+                if (!text(force, "instance force text"))
+                    return false;
+            break;
+        }
+        default:
+            // Not read.
+            break;
+        }
+    }
     return true;
 }
 

@@ -1,7 +1,12 @@
 #include "CGUIEnvironment.h"
 
+#include "BuiltInFont.h"
+#include "CDefaultGUIElementFactory.h"
+#include "CGUIFont.h"
 #include "CGUISkin.h"
+#include "CGUISpriteBank.h"
 #include "CGUIStaticText.h"
+#include "IAttributes.h"
 #include "IFileSystem.h"
 #include "IGUIFontBitmap.h"
 #include "IOSOperator.h"
@@ -26,6 +31,18 @@ core::rect<s32> screenRect(video::IVideoDriver* driver)
 
 //! The tooltip's wait after leaving an element that showed one, in ms.
 const u32 ToolTipRelaunchDelay = 500;
+
+//! The name of the built-in font in the font cache; getFont's lower-cased
+//! keys never equal it.
+const c8* const BuiltInFontName = "#DefaultFont";
+
+//! The name with the letters A-Z lowered (empty for null).
+core::stringc lowered(const c8* name)
+{
+    core::stringc key = name ? name : "";
+    key.make_lower();
+    return key;
+}
 } // namespace
 
 CGUIEnvironment::CGUIEnvironment(io::IFileSystem* fileSystem, video::IVideoDriver* driver, IOSOperator* op)
@@ -42,6 +59,12 @@ CGUIEnvironment::CGUIEnvironment(io::IFileSystem* fileSystem, video::IVideoDrive
         FileSystem->grab();
     if (Operator)
         Operator->grab();
+
+    IGUIElementFactory* factory = new (MEMHINT_NONE) CDefaultGUIElementFactory(this);
+    registerGUIElementFactory(factory);
+    factory->drop();
+
+    loadBuiltInFont();
 
     IGUISkin* skin = createSkin(EGST_WINDOWS_METALLIC);
     setSkin(skin);
@@ -74,6 +97,13 @@ CGUIEnvironment::~CGUIEnvironment()
     if (CurrentSkin)
         CurrentSkin->drop();
     CurrentSkin = 0;
+    for (u32 i = 0; i < Banks.size(); ++i)
+        if (Banks[i].Item)
+            Banks[i].Item->drop();
+    for (u32 i = 0; i < Fonts.size(); ++i)
+        Fonts[i].Item->drop();
+    for (u32 i = 0; i < GUIElementFactoryList.size(); ++i)
+        GUIElementFactoryList[i]->drop();
     // The root element part, destroyed after this, releases the children;
     // their destructors must not reach the environment.
 }
@@ -382,9 +412,82 @@ IGUISkin* CGUIEnvironment::createSkin(EGUI_SKIN_TYPE type)
     return skin;
 }
 
+IGUIFont* CGUIEnvironment::getFont(const c8* filename)
+{
+    const c8* name = filename ? filename : "";
+    SNamed<IGUIFont> record;
+    record.NamedPath = lowered(name);
+    record.Item = findNamed(Fonts, record.NamedPath);
+    if (record.Item)
+        return record.Item;
+
+    if (!FileSystem || !FileSystem->existFile(name))
+    {
+        os::Printer::log("Could not load font because the file does not exist", record.NamedPath.c_str(),
+                         ELL_ERROR);
+        return 0;
+    }
+
+    // A font described in XML needs an XML reader, which this engine does
+    // not have: every font is an image font loaded from the key.
+    CGUIFont* font = new (MEMHINT_NONE) CGUIFont(this, record.NamedPath.c_str());
+    if (!font->load(record.NamedPath.c_str()))
+    {
+        font->drop();
+        return 0;
+    }
+    record.Item = font;
+    Fonts.push_back(record);
+    return font;
+}
+
+void CGUIEnvironment::loadBuiltInFont()
+{
+    io::IReadFile* file = io::createMemoryReadFile(const_cast<u8*>(BuiltInFontData), (long)BuiltInFontDataSize,
+                                                   BuiltInFontName, false);
+    CGUIFont* font = new (MEMHINT_NONE) CGUIFont(this, BuiltInFontName);
+    if (!font->load(file))
+    {
+        os::Printer::log("Error: Could not load built-in Font. Did you compile without the BMP loader?", ELL_ERROR);
+        font->drop();
+        file->drop();
+        return;
+    }
+    SNamed<IGUIFont> record;
+    record.NamedPath = BuiltInFontName;
+    record.Item = font;
+    Fonts.push_back(record);
+    file->drop();
+}
+
 IGUIFont* CGUIEnvironment::getBuiltInFont()
 {
+    // Found by its name, so that a cached name sorting before it does not
+    // stand in for it.
+    return findNamed(Fonts, BuiltInFontName);
+}
+
+IGUISpriteBank* CGUIEnvironment::getSpriteBank(const c8* filename)
+{
+    const core::stringc key = lowered(filename);
+    if (IGUISpriteBank* bank = findNamed(Banks, key))
+        return bank;
+    if (!FileSystem || !FileSystem->existFile(key.c_str()))
+        os::Printer::log("Could not load sprite bank because the file does not exist", filename ? filename : "",
+                         ELL_ERROR);
+    // Nothing loads sprite banks from files.
     return 0;
+}
+
+IGUISpriteBank* CGUIEnvironment::addEmptySpriteBank(const c8* name)
+{
+    SNamed<IGUISpriteBank> record;
+    record.NamedPath = name ? name : "";
+    if (findNamed(Banks, record.NamedPath))
+        return 0;
+    record.Item = new (MEMHINT_NONE) CGUISpriteBank(this);
+    Banks.push_back(record);
+    return record.Item;
 }
 
 IGUIElement* CGUIEnvironment::getRootGUIElement()
@@ -400,6 +503,156 @@ IGUIStaticText* CGUIEnvironment::addStaticText(const wchar_t* text, const core::
     t->setWordWrap(wordWrap);
     t->drop();
     return t;
+}
+
+// The stock widgets are not part of this engine: their creators make nothing.
+IGUIElement* CGUIEnvironment::addButton(const core::rect<s32>&, IGUIElement*, s32, const wchar_t*, const wchar_t*)
+{
+    return 0;
+}
+IGUIElement* CGUIEnvironment::addWindow(const core::rect<s32>&, bool, const wchar_t*, IGUIElement*, s32)
+{
+    return 0;
+}
+IGUIElement* CGUIEnvironment::addModalScreen(IGUIElement*) { return 0; }
+IGUIElement* CGUIEnvironment::addMessageBox(const wchar_t*, const wchar_t*, bool, s32, IGUIElement*, s32)
+{
+    return 0;
+}
+IGUIElement* CGUIEnvironment::addScrollBar(bool, const core::rect<s32>&, IGUIElement*, s32) { return 0; }
+IGUIElement* CGUIEnvironment::addImage(video::ITexture*, core::position2d<s32>, bool, IGUIElement*, s32,
+                                       const wchar_t*)
+{
+    return 0;
+}
+IGUIElement* CGUIEnvironment::addImage(const core::rect<s32>&, IGUIElement*, s32, const wchar_t*) { return 0; }
+IGUIElement* CGUIEnvironment::addCheckBox(bool, const core::rect<s32>&, IGUIElement*, s32, const wchar_t*)
+{
+    return 0;
+}
+IGUIElement* CGUIEnvironment::addListBox(const core::rect<s32>&, IGUIElement*, s32, bool) { return 0; }
+IGUIElement* CGUIEnvironment::addMeshViewer(const core::rect<s32>&, IGUIElement*, s32, const wchar_t*)
+{
+    return 0;
+}
+IGUIElement* CGUIEnvironment::addFileOpenDialog(const wchar_t*, bool, IGUIElement*, s32) { return 0; }
+IGUIElement* CGUIEnvironment::addColorSelectDialog(const wchar_t*, bool, IGUIElement*, s32) { return 0; }
+IGUIElement* CGUIEnvironment::addEditBox(const wchar_t*, const core::rect<s32>&, bool, IGUIElement*, s32)
+{
+    return 0;
+}
+IGUIElement* CGUIEnvironment::addSpinBox(const wchar_t*, const core::rect<s32>&, IGUIElement*, s32) { return 0; }
+IGUIElement* CGUIEnvironment::addInOutFader(const core::rect<s32>*, IGUIElement*, s32) { return 0; }
+IGUIElement* CGUIEnvironment::addTabControl(const core::rect<s32>&, IGUIElement*, bool, bool, s32) { return 0; }
+IGUIElement* CGUIEnvironment::addTab(const core::rect<s32>&, IGUIElement*, s32) { return 0; }
+IGUIElement* CGUIEnvironment::addContextMenu(const core::rect<s32>&, IGUIElement*, s32) { return 0; }
+IGUIElement* CGUIEnvironment::addMenu(IGUIElement*, s32) { return 0; }
+IGUIElement* CGUIEnvironment::addToolBar(IGUIElement*, s32) { return 0; }
+IGUIElement* CGUIEnvironment::addComboBox(const core::rect<s32>&, IGUIElement*, s32) { return 0; }
+IGUIElement* CGUIEnvironment::addTable(const core::rect<s32>&, IGUIElement*, s32, bool) { return 0; }
+
+IGUIElementFactory* CGUIEnvironment::getDefaultGUIElementFactory() const
+{
+    return getGUIElementFactory(0);
+}
+
+void CGUIEnvironment::registerGUIElementFactory(IGUIElementFactory* factoryToAdd)
+{
+    if (!factoryToAdd)
+        return;
+    factoryToAdd->grab();
+    GUIElementFactoryList.push_back(factoryToAdd);
+}
+
+u32 CGUIEnvironment::getRegisteredGUIElementFactoryCount() const
+{
+    return GUIElementFactoryList.size();
+}
+
+IGUIElementFactory* CGUIEnvironment::getGUIElementFactory(u32 index) const
+{
+    return index < GUIElementFactoryList.size() ? GUIElementFactoryList[index] : 0;
+}
+
+IGUIElement* CGUIEnvironment::addGUIElement(const c8* elementName, IGUIElement* parent)
+{
+    if (!parent)
+        parent = root();
+    for (u32 i = 0; i < GUIElementFactoryList.size(); ++i)
+        if (IGUIElement* node = GUIElementFactoryList[i]->addGUIElement(elementName, parent))
+            return node;
+    return 0;
+}
+
+bool CGUIEnvironment::saveGUI(const c8*, IGUIElement*)
+{
+    // Saving needs an XML writer, which this engine does not have. The file
+    // is not created, so an existing one keeps its contents.
+    return false;
+}
+
+bool CGUIEnvironment::saveGUI(io::IWriteFile*, IGUIElement*)
+{
+    return false;
+}
+
+bool CGUIEnvironment::loadGUI(const c8* filename, IGUIElement* parent)
+{
+    io::IReadFile* file = FileSystem ? FileSystem->createAndOpenFile(filename) : 0;
+    if (!file)
+    {
+        os::Printer::log("Unable to open gui file", filename ? filename : "", ELL_ERROR);
+        return false;
+    }
+    const bool ok = loadGUI(file, parent);
+    file->drop();
+    return ok;
+}
+
+bool CGUIEnvironment::loadGUI(io::IReadFile* file, IGUIElement*)
+{
+    if (!file)
+    {
+        os::Printer::log("Unable to open GUI file", ELL_ERROR);
+        return false;
+    }
+    // Reading needs an XML reader, which this engine does not have.
+    os::Printer::log("GUI is not a valid XML file", file->getFileName(), ELL_ERROR);
+    return false;
+}
+
+void CGUIEnvironment::writeGUIElement(io::IXMLWriter*, IGUIElement*) {}
+
+void CGUIEnvironment::readGUIElement(io::IXMLReader*, IGUIElement*) {}
+
+void CGUIEnvironment::serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options) const
+{
+    if (!CurrentSkin)
+        return;
+    out->addEnum("Skin", CurrentSkin->getType(), GUISkinTypeNames);
+    CurrentSkin->serializeAttributes(out, options);
+}
+
+void CGUIEnvironment::deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options)
+{
+    if (in->existsAttribute("Skin"))
+    {
+        // By its name; any other value is an unknown skin.
+        const core::stringc name = in->getAttributeAsEnumeration("Skin");
+        s32 type = EGST_UNKNOWN;
+        for (s32 i = 0; GUISkinTypeNames[i]; ++i)
+            if (name == GUISkinTypeNames[i])
+                type = i;
+        if (!CurrentSkin || CurrentSkin->getType() != (EGUI_SKIN_TYPE)type)
+        {
+            IGUISkin* skin = createSkin((EGUI_SKIN_TYPE)type);
+            setSkin(skin);
+            skin->drop();
+        }
+        if (CurrentSkin)
+            CurrentSkin->deserializeAttributes(in, options);
+    }
+    RelativeRect = AbsoluteRect = screenRect(Driver);
 }
 
 } // namespace gui

@@ -3,6 +3,8 @@
 
 #include "IGUIElement.h"
 #include "IGUIEnvironment.h"
+#include "irrArray.h"
+#include "irrString.h"
 
 namespace irr
 {
@@ -31,11 +33,71 @@ public:
     IGUISkin* getSkin() const override;
     void setSkin(IGUISkin* skin) override;
     IGUISkin* createSkin(EGUI_SKIN_TYPE type) override;
+    IGUIFont* getFont(const c8* filename) override;
     IGUIFont* getBuiltInFont() override;
+    IGUISpriteBank* getSpriteBank(const c8* filename) override;
+    IGUISpriteBank* addEmptySpriteBank(const c8* name) override;
     IGUIElement* getRootGUIElement() override;
+
+    IGUIElement* addButton(const core::rect<s32>& rectangle, IGUIElement* parent = 0, s32 id = -1,
+                           const wchar_t* text = 0, const wchar_t* tooltiptext = 0) override;
+    IGUIElement* addWindow(const core::rect<s32>& rectangle, bool modal = false, const wchar_t* text = 0,
+                           IGUIElement* parent = 0, s32 id = -1) override;
+    IGUIElement* addModalScreen(IGUIElement* parent) override;
+    IGUIElement* addMessageBox(const wchar_t* caption, const wchar_t* text = 0, bool modal = true, s32 flags = 1,
+                               IGUIElement* parent = 0, s32 id = -1) override;
+    IGUIElement* addScrollBar(bool horizontal, const core::rect<s32>& rectangle, IGUIElement* parent = 0,
+                              s32 id = -1) override;
+    IGUIElement* addImage(video::ITexture* image, core::position2d<s32> pos, bool useAlphaChannel = true,
+                          IGUIElement* parent = 0, s32 id = -1, const wchar_t* text = 0) override;
+    IGUIElement* addImage(const core::rect<s32>& rectangle, IGUIElement* parent = 0, s32 id = -1,
+                          const wchar_t* text = 0) override;
+    IGUIElement* addCheckBox(bool checked, const core::rect<s32>& rectangle, IGUIElement* parent = 0, s32 id = -1,
+                             const wchar_t* text = 0) override;
+    IGUIElement* addListBox(const core::rect<s32>& rectangle, IGUIElement* parent = 0, s32 id = -1,
+                            bool drawBackground = false) override;
+    IGUIElement* addMeshViewer(const core::rect<s32>& rectangle, IGUIElement* parent = 0, s32 id = -1,
+                               const wchar_t* text = 0) override;
+    IGUIElement* addFileOpenDialog(const wchar_t* title = 0, bool modal = true, IGUIElement* parent = 0,
+                                   s32 id = -1) override;
+    IGUIElement* addColorSelectDialog(const wchar_t* title = 0, bool modal = true, IGUIElement* parent = 0,
+                                      s32 id = -1) override;
     IGUIStaticText* addStaticText(const wchar_t* text, const core::rect<s32>& rectangle, bool border = false,
                                   bool wordWrap = true, IGUIElement* parent = 0, s32 id = -1,
                                   bool fillBackground = false) override;
+    IGUIElement* addEditBox(const wchar_t* text, const core::rect<s32>& rectangle, bool border = true,
+                            IGUIElement* parent = 0, s32 id = -1) override;
+    IGUIElement* addSpinBox(const wchar_t* text, const core::rect<s32>& rectangle, IGUIElement* parent = 0,
+                            s32 id = -1) override;
+    IGUIElement* addInOutFader(const core::rect<s32>* rectangle = 0, IGUIElement* parent = 0, s32 id = -1) override;
+    IGUIElement* addTabControl(const core::rect<s32>& rectangle, IGUIElement* parent = 0, bool fillbackground = false,
+                               bool border = true, s32 id = -1) override;
+    IGUIElement* addTab(const core::rect<s32>& rectangle, IGUIElement* parent = 0, s32 id = -1) override;
+    IGUIElement* addContextMenu(const core::rect<s32>& rectangle, IGUIElement* parent = 0, s32 id = -1) override;
+    IGUIElement* addMenu(IGUIElement* parent = 0, s32 id = -1) override;
+    IGUIElement* addToolBar(IGUIElement* parent = 0, s32 id = -1) override;
+    IGUIElement* addComboBox(const core::rect<s32>& rectangle, IGUIElement* parent = 0, s32 id = -1) override;
+    IGUIElement* addTable(const core::rect<s32>& rectangle, IGUIElement* parent = 0, s32 id = -1,
+                          bool drawBackground = false) override;
+
+    IGUIElementFactory* getDefaultGUIElementFactory() const override;
+    void registerGUIElementFactory(IGUIElementFactory* factoryToAdd) override;
+    u32 getRegisteredGUIElementFactoryCount() const override;
+    IGUIElementFactory* getGUIElementFactory(u32 index) const override;
+    IGUIElement* addGUIElement(const c8* elementName, IGUIElement* parent = 0) override;
+
+    bool saveGUI(const c8* filename, IGUIElement* start = 0) override;
+    bool saveGUI(io::IWriteFile* file, IGUIElement* start = 0) override;
+    bool loadGUI(const c8* filename, IGUIElement* parent = 0) override;
+    bool loadGUI(io::IReadFile* file, IGUIElement* parent = 0) override;
+    void writeGUIElement(io::IXMLWriter* writer, IGUIElement* node) override;
+    void readGUIElement(io::IXMLReader* reader, IGUIElement* node) override;
+
+    //! "Skin": the skin's type over the skin-type names.
+    void serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options = 0) const override;
+    //! A "Skin" of another type makes a new skin (a name not among the four
+    //! reads as "unknown"); the root takes the screen's size.
+    void deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options = 0) override;
 
     //! Passes what elements send up to the user receiver, except input
     //! events and GUI events about the root itself.
@@ -52,6 +114,8 @@ public:
     u32 getToolTipTimeBase() const { return ToolTip.LastTime; }
 
 private:
+    //! Reads the built-in font image into the font cache as "#DefaultFont".
+    void loadBuiltInFont();
     //! What lies under the pointer now; tells the elements it left and
     //! entered and moves the tooltip's time base.
     void updateHoveredElement(core::position2d<s32> mousePos);
@@ -59,6 +123,25 @@ private:
     IGUIElement* root() { return static_cast<IGUIElement*>(this); }
     //! Sends a GUI event about caller to target.
     static bool sendGUIEvent(IGUIElement* target, EGUI_EVENT_TYPE type, IGUIElement* other);
+
+    //! A named font or sprite bank of a cache ordered by name.
+    template <class T>
+    struct SNamed
+    {
+        core::stringc NamedPath;
+        T* Item;
+        bool operator<(const SNamed& other) const { return NamedPath < other.NamedPath; }
+    };
+    //! The item of that name (sorting the list first when needed), or null.
+    template <class T>
+    static T* findNamed(core::array<SNamed<T> >& list, const core::stringc& name)
+    {
+        SNamed<T> record;
+        record.NamedPath = name;
+        record.Item = 0;
+        const s32 found = list.binary_search(record);
+        return found >= 0 ? list[found].Item : 0;
+    }
 
     struct SToolTip
     {
@@ -68,6 +151,9 @@ private:
     };
 
     SToolTip ToolTip;
+    core::array<IGUIElementFactory*> GUIElementFactoryList;
+    core::array<SNamed<IGUIFont> > Fonts;
+    core::array<SNamed<IGUISpriteBank> > Banks;
     video::IVideoDriver* Driver;
     IGUIElement* Hovered;
     IGUIElement* Focus;

@@ -4,6 +4,7 @@
 #include "IAttributeExchangingObject.h"
 #include "IEventReceiver.h"
 #include "IGUISkin.h"
+#include "position2d.h"
 #include "rect.h"
 
 namespace irr
@@ -13,10 +14,15 @@ class IOSOperator;
 namespace io
 {
 class IFileSystem;
+class IReadFile;
+class IWriteFile;
+class IXMLReader;
+class IXMLWriter;
 } // namespace io
 
 namespace video
 {
+class ITexture;
 class IVideoDriver;
 } // namespace video
 
@@ -24,7 +30,9 @@ namespace gui
 {
 
 class IGUIElement;
+class IGUIElementFactory;
 class IGUIFont;
+class IGUISpriteBank;
 class IGUIStaticText;
 
 //! The GUI environment: the root of an element tree that it draws, the
@@ -55,13 +63,81 @@ public:
     virtual void setSkin(IGUISkin* skin) = 0;
     //! A new skin; the caller owns its reference.
     virtual IGUISkin* createSkin(EGUI_SKIN_TYPE type) = 0;
+    //! A cached font, or one loaded from the image file of the lower-cased
+    //! name; null when there is none. The environment keeps the reference.
+    virtual IGUIFont* getFont(const c8* filename) = 0;
     //! The built-in font, or null.
     virtual IGUIFont* getBuiltInFont() = 0;
+    //! The bank of that name (lower-cased), or null: no file holds banks.
+    virtual IGUISpriteBank* getSpriteBank(const c8* filename) = 0;
+    //! A new empty bank under the name as given; null when it exists.
+    virtual IGUISpriteBank* addEmptySpriteBank(const c8* name) = 0;
     virtual IGUIElement* getRootGUIElement() = 0;
-    //! A static text under the parent (the root for null); the parent owns it.
+
+    // Element creation: each element goes under the parent (the root for
+    // null), which owns it; none carries a reference for the caller. Of the
+    // stock elements only the static text exists: the others give null.
+    virtual IGUIElement* addButton(const core::rect<s32>& rectangle, IGUIElement* parent = 0, s32 id = -1,
+                                   const wchar_t* text = 0, const wchar_t* tooltiptext = 0) = 0;
+    virtual IGUIElement* addWindow(const core::rect<s32>& rectangle, bool modal = false, const wchar_t* text = 0,
+                                   IGUIElement* parent = 0, s32 id = -1) = 0;
+    virtual IGUIElement* addModalScreen(IGUIElement* parent) = 0;
+    virtual IGUIElement* addMessageBox(const wchar_t* caption, const wchar_t* text = 0, bool modal = true,
+                                       s32 flags = 1, IGUIElement* parent = 0, s32 id = -1) = 0;
+    virtual IGUIElement* addScrollBar(bool horizontal, const core::rect<s32>& rectangle, IGUIElement* parent = 0,
+                                      s32 id = -1) = 0;
+    virtual IGUIElement* addImage(video::ITexture* image, core::position2d<s32> pos, bool useAlphaChannel = true,
+                                  IGUIElement* parent = 0, s32 id = -1, const wchar_t* text = 0) = 0;
+    virtual IGUIElement* addImage(const core::rect<s32>& rectangle, IGUIElement* parent = 0, s32 id = -1,
+                                  const wchar_t* text = 0) = 0;
+    virtual IGUIElement* addCheckBox(bool checked, const core::rect<s32>& rectangle, IGUIElement* parent = 0,
+                                     s32 id = -1, const wchar_t* text = 0) = 0;
+    virtual IGUIElement* addListBox(const core::rect<s32>& rectangle, IGUIElement* parent = 0, s32 id = -1,
+                                    bool drawBackground = false) = 0;
+    virtual IGUIElement* addMeshViewer(const core::rect<s32>& rectangle, IGUIElement* parent = 0, s32 id = -1,
+                                       const wchar_t* text = 0) = 0;
+    virtual IGUIElement* addFileOpenDialog(const wchar_t* title = 0, bool modal = true, IGUIElement* parent = 0,
+                                           s32 id = -1) = 0;
+    virtual IGUIElement* addColorSelectDialog(const wchar_t* title = 0, bool modal = true,
+                                              IGUIElement* parent = 0, s32 id = -1) = 0;
     virtual IGUIStaticText* addStaticText(const wchar_t* text, const core::rect<s32>& rectangle,
                                           bool border = false, bool wordWrap = true, IGUIElement* parent = 0,
                                           s32 id = -1, bool fillBackground = false) = 0;
+    virtual IGUIElement* addEditBox(const wchar_t* text, const core::rect<s32>& rectangle, bool border = true,
+                                    IGUIElement* parent = 0, s32 id = -1) = 0;
+    virtual IGUIElement* addSpinBox(const wchar_t* text, const core::rect<s32>& rectangle, IGUIElement* parent = 0,
+                                    s32 id = -1) = 0;
+    virtual IGUIElement* addInOutFader(const core::rect<s32>* rectangle = 0, IGUIElement* parent = 0,
+                                       s32 id = -1) = 0;
+    virtual IGUIElement* addTabControl(const core::rect<s32>& rectangle, IGUIElement* parent = 0,
+                                       bool fillbackground = false, bool border = true, s32 id = -1) = 0;
+    virtual IGUIElement* addTab(const core::rect<s32>& rectangle, IGUIElement* parent = 0, s32 id = -1) = 0;
+    virtual IGUIElement* addContextMenu(const core::rect<s32>& rectangle, IGUIElement* parent = 0,
+                                        s32 id = -1) = 0;
+    virtual IGUIElement* addMenu(IGUIElement* parent = 0, s32 id = -1) = 0;
+    virtual IGUIElement* addToolBar(IGUIElement* parent = 0, s32 id = -1) = 0;
+    virtual IGUIElement* addComboBox(const core::rect<s32>& rectangle, IGUIElement* parent = 0, s32 id = -1) = 0;
+    virtual IGUIElement* addTable(const core::rect<s32>& rectangle, IGUIElement* parent = 0, s32 id = -1,
+                                  bool drawBackground = false) = 0;
+
+    //! The factory registered first.
+    virtual IGUIElementFactory* getDefaultGUIElementFactory() const = 0;
+    //! A null factory is ignored; the environment takes a reference.
+    virtual void registerGUIElementFactory(IGUIElementFactory* factoryToAdd) = 0;
+    virtual u32 getRegisteredGUIElementFactoryCount() const = 0;
+    //! Null from the count on.
+    virtual IGUIElementFactory* getGUIElementFactory(u32 index) const = 0;
+    //! Asks the factories in registration order; null when none creates one.
+    virtual IGUIElement* addGUIElement(const c8* elementName, IGUIElement* parent = 0) = 0;
+
+    //! GUI files are XML, which this engine does not read or write: saving
+    //! and loading fail.
+    virtual bool saveGUI(const c8* filename, IGUIElement* start = 0) = 0;
+    virtual bool saveGUI(io::IWriteFile* file, IGUIElement* start = 0) = 0;
+    virtual bool loadGUI(const c8* filename, IGUIElement* parent = 0) = 0;
+    virtual bool loadGUI(io::IReadFile* file, IGUIElement* parent = 0) = 0;
+    virtual void writeGUIElement(io::IXMLWriter* writer, IGUIElement* node) = 0;
+    virtual void readGUIElement(io::IXMLReader* reader, IGUIElement* node) = 0;
     ~IGUIEnvironment() override {}
 };
 

@@ -8,6 +8,8 @@
 #include <cstdint>
 
 #include "S3DVertex.h"
+#include "irrMap.h"
+#include "irrString.h"
 #include "SMaterial.h"
 #include "rect.h"
 #include "vector3d.h"
@@ -51,6 +53,20 @@ const int SPRITE_MAX_FRAME_NESTING = 8;
 //! Texture file of each bank of the sprite table.
 const int SPRITE_TABLE_SIZE = 62;
 extern const char k_spriteImages[SPRITE_TABLE_SIZE][30];
+
+// Anchors of the text operations; left and top are the defaults.
+const int ANCHOR_HCENTER = 0x01;
+const int ANCHOR_VCENTER = 0x02;
+const int ANCHOR_LEFT = 0x04;
+const int ANCHOR_RIGHT = 0x08;
+const int ANCHOR_TOP = 0x10;
+const int ANCHOR_BOTTOM = 0x20;
+
+//! Lines a wrap records at most.
+const int TEXT_MAX_LINES = 256;
+
+//! Character -> glyph of the Japanese fonts, from "chartable.bin".
+extern irr::core::map<wchar_t, int> g_jap_char_table;
 
 //! Extra drawing parameters.
 struct EXT_DRAW_INFO
@@ -111,6 +127,39 @@ public:
                        float scaleY, float angle);
     void PaintAnimation3D(int animation, const irr::core::vector3df& position, int flags, bool loop,
                           float scaleX, float scaleY);
+
+    // Bitmap-font text (fonts are banks whose frame g is glyph g).
+    //! Draws the range [_index1, _index2) of text at (x, y).
+    void DrawString(const irr::core::stringw& text, int x, int y, int anchor, int alpha, int ignored, int scaleX,
+                    int scaleY, bool flagB, bool flagA, EXT_DRAW_INFO* ext, const irr::core::rect<int>* clip);
+    //! Draws wrapped lines; the page height (modes 0, 1) or the line count (modes 2, 3).
+    int DrawPage(const irr::core::stringw& text, int x, int y, int width, int firstLine, int lineCount,
+                 int charLimit, int anchor, int mode, bool wrap, bool flagB, const irr::core::rect<int>* clip);
+    //! Measures the range into _text_w, _text_h.
+    void UpdateStringSize(const irr::core::stringw& text);
+    //! Wraps the range to width into lines and off.
+    void UpdatePage(const irr::core::stringw& text, int width);
+    int GetPageHeight(const irr::core::stringw& text, int width);
+    int GetCharSize(wchar_t c);
+    int GetCharSpacing(int glyph) const;
+    int GetFontFrameWidth(int glyph) const;
+    int GetFontFrameLeft(int glyph) const;
+    //! The tag font (bank 3, or 6 in Japanese) for selection 0, else null.
+    ASprite* GetTagFont(int selection) const;
+    //! Builds g_jap_char_table from "chartable.bin" (empty when it is missing).
+    static void InitJapCharTable();
+    //! Glyph of a character in a Latin font (characters modulo 4096).
+    static int LatinGlyph(wchar_t c);
+
+    //! Range of characters [from, to) of the next text operation; -1: start, end.
+    static int _index1;
+    static int _index2;
+    //! Size of the last measured string.
+    static int _text_w;
+    static int _text_h;
+    //! Result of the last wrap: the line count and the character ending each line.
+    static int lines;
+    static int off[TEXT_MAX_LINES];
 
     // Table look-ups; zero outside the tables or where the entry has no such data.
     int GetModuleX(int module) const;
@@ -190,6 +239,21 @@ private:
                              float scaleX, float scaleY, float angle);
 
     int m_nPaintDepth; //!< guards frame-in-frame recursion while painting
+
+    bool IsJapanese() const { return m_nJapFont != -1; }
+    //! Glyph of a character in this font: the Latin mapping or the Japanese table (-1 if absent).
+    int GlyphOf(wchar_t c) const;
+    //! The font drawing under a tag-font selection: the tag font for 0, else this one.
+    ASprite* FontOf(int selection);
+    //! Advance of glyph g with the font's adjustment; 0 for a glyph past the frames.
+    int Advance(int glyph) const;
+    //! Applies a selection tag at text[i] (advancing i past its digit); false when there is none.
+    bool SelectionTag(const irr::core::stringw& text, int& i, int to, int& selection) const;
+    //! The range [from, to) of the statics within the text.
+    static void TextRange(const irr::core::stringw& text, int& from, int& to);
+    //! Draws characters [from, to) from (x, y); new lines return to x.
+    void DrawRange(const irr::core::stringw& text, int from, int to, int x, int y, int alpha, int ignored,
+                   int scaleX, int scaleY, EXT_DRAW_INFO* ext, const irr::core::rect<int>* clip);
 };
 
 //! Plays one animation of a bank on frame times given by its owner

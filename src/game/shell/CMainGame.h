@@ -17,6 +17,7 @@ class IVideoDriver;
 
 class ASprite;
 class Scene3d;
+class StringManager;
 
 //! Factor between logical (480 x 320) and physical screen coordinates.
 extern float g_fScreenScale;
@@ -53,6 +54,8 @@ public:
     irr::IrrlichtDevice* m_pDevice;
     irr::video::IVideoDriver* m_pDriver;
     Scene3d* m_pScene;
+
+    StringManager* m_pStringManager;
 
     ASprite** m_pSprites;
     unsigned char* m_pSpriteMarks;

@@ -257,13 +257,9 @@ TEST_F(SceneFileFixUp, DamagedFilesAreRefusedWithOneLogLine)
     {
         formats::BdaeWriter w;
         d.damage(w);
-        const std::string name = std::string(d.name) + ".bdae";
-        save(name, w);
-        Log->clear();
-        EXPECT_EQ(Cache->get(name.c_str(), true), nullptr) << d.name;
-        EXPECT_TRUE(refused(d.check, name)) << d.name;
+        expectRefused(w, std::string(d.name) + ".bdae", d.check,
+                      [this](const char* name) { return Cache->get(name, true) != nullptr; });
         EXPECT_EQ(Log->seen().size(), 1u) << d.name;
-        EXPECT_EQ(Cache->getCachedCount(), 0u) << d.name;
     }
 }
 

@@ -98,6 +98,18 @@ protected:
         return false;
     }
 
+    //! Saves w as name and expects load(name) to give nothing, the cache to
+    //! stay empty and the refusal line for check to be logged.
+    template <class Load>
+    void expectRefused(const formats::BdaeWriter& w, const std::string& name, const char* check, Load load)
+    {
+        save(name, w);
+        Log->clear();
+        EXPECT_FALSE(load(name.c_str())) << name;
+        EXPECT_TRUE(refused(check, name)) << name;
+        EXPECT_EQ(Cache->getCachedCount(), 0u) << name;
+    }
+
     velmora::testing::TempFolder Folder;
     velmora::testing::WorkingFolderGuard Guard;
     irr::IrrlichtDevice* Device = nullptr;

@@ -2,6 +2,7 @@
 #include "CGUIStaticText.h"
 #include "CRecordingVideoDriver.h"
 #include "GUITestSupport.h"
+#include "IGUIFontBitmap.h"
 #include "IGUIStaticText.h"
 
 #include <gtest/gtest.h>
@@ -86,9 +87,14 @@ TEST(GUIEnvironment, RootAndConstruction)
     EXPECT_EQ(nullptr, root->getTypeName());
     EXPECT_TRUE(root->isTabGroup());
     EXPECT_EQ(rect<s32>(0, 0, 480, 320), root->getAbsolutePosition());
-    EXPECT_EQ(2, f.Driver->getReferenceCount());
+    // The environment, the built-in font and its sprite bank hold the driver.
+    EXPECT_EQ(4, f.Driver->getReferenceCount());
     ASSERT_NE(nullptr, f.Env->getSkin());
     EXPECT_EQ(EGST_WINDOWS_METALLIC, f.Env->getSkin()->getType());
+    ASSERT_NE(nullptr, f.Env->getBuiltInFont());
+    EXPECT_EQ(f.Env->getBuiltInFont(), f.Env->getSkin()->getFont());
+    EXPECT_EQ(static_cast<IGUIFontBitmap*>(f.Env->getBuiltInFont())->getSpriteBank(),
+              f.Env->getSkin()->getSpriteBank());
     EXPECT_EQ(nullptr, f.Env->getFocus());
     EXPECT_EQ(nullptr, f.Env->getOSOperator());
 
@@ -419,6 +425,7 @@ TEST(GUIEnvironment, NoTooltipWithoutAFont)
     Fixture f;
     RecordingElement* a = f.add(rect<s32>(0, 0, 100, 100), 1);
     a->setToolTipText(L"Tip");
+    f.Env->getSkin()->setFont(0); // no built-in font either
     clock.set(10);
     f.mouse(50, 50);
     clock.set(5000);
@@ -615,7 +622,8 @@ TEST(GUIEnvironment, SkinsAndStaticTexts)
     Fixture f;
     IGUISkin* classic = f.Env->createSkin(EGST_WINDOWS_CLASSIC);
     EXPECT_EQ(1, classic->getReferenceCount());
-    EXPECT_EQ(nullptr, classic->getFont()); // no built-in font yet
+    EXPECT_EQ(f.Env->getBuiltInFont(), classic->getFont());
+    classic->setFont(0);
     f.Env->setSkin(classic);
     EXPECT_EQ(2, classic->getReferenceCount());
     f.Env->setSkin(classic);

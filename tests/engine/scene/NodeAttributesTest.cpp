@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace irr;
 using namespace irr::scene;
 using velmora::testing::expectVector;
@@ -83,6 +85,33 @@ TEST(NodeAttributes, SortingSettingsTravelOnlyWithTheirFlag)
     EXPECT_EQ(source->getRenderingLayer(), 3);
     source->drop();
     store->drop();
+}
+
+// A layer read back from a float saturates at the integer range; NaN gives 0.
+TEST(NodeAttributes, RenderingLayerSaturates)
+{
+    const struct
+    {
+        f32 stored;
+        s32 layer;
+    } cases[] = {
+        {3e10f, 2147483647}, {2147483648.0f, 2147483647}, {-3e10f, -2147483647 - 1},
+        {-2.9f, -2}, {std::numeric_limits<f32>::quiet_NaN(), 0}, {std::numeric_limits<f32>::infinity(), 2147483647},
+    };
+    io::SAttributeReadWriteOptions sorting;
+    sorting.Flags = io::EARWF_USE_RELATIVE_PATHS;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.stored);
+        io::CAttributes* store = new io::CAttributes();
+        store->addFloat("Rendering Layer", c.stored);
+        CEmptySceneNode* node = new CEmptySceneNode(1);
+        node->setRenderingLayer(5);
+        node->deserializeAttributes(store, &sorting);
+        EXPECT_EQ(node->getRenderingLayer(), c.layer);
+        node->drop();
+        store->drop();
+    }
 }
 
 TEST(NodeAttributes, RotationMayBeGivenAsEulerDegrees)

@@ -236,6 +236,27 @@ TEST_F(ParticleNodeTest, GlobalParticlesStayWhereEmittedLocalOnesFollowTheNode)
     }
 }
 
+// A transform that cannot be inverted (scale 0) leaves a global system's box
+// in world space, around the particle, instead of filling it with garbage.
+TEST_F(ParticleNodeTest, GlobalBoxUnderANonInvertibleTransformStaysInWorldSpace)
+{
+    Node->setParticlesAreGlobal(true);
+    Node->setPosition(vector3df(5, 1, 0));
+    Node->setScale(vector3df(0, 0, 0));
+    Node->updateAbsolutePosition(false);
+    Node->doParticleSystem(1000);
+    pointEmitter(vector3df(), 100000);
+    Node->doParticleSystem(1010);
+    ASSERT_EQ(1u, Node->getNumberOfParticles());
+    const core::aabbox3df& box = Node->getBoundingBox();
+    EXPECT_NEAR(2.5f, box.MinEdge.X, 1e-5f);
+    EXPECT_NEAR(-1.5f, box.MinEdge.Y, 1e-5f);
+    EXPECT_NEAR(-2.5f, box.MinEdge.Z, 1e-5f);
+    EXPECT_NEAR(7.5f, box.MaxEdge.X, 1e-5f);
+    EXPECT_NEAR(3.5f, box.MaxEdge.Y, 1e-5f);
+    EXPECT_NEAR(2.5f, box.MaxEdge.Z, 1e-5f);
+}
+
 TEST_F(ParticleNodeTest, HalfTransparencyWithFadeColourZeroHalvesEveryChannelEachFrame)
 {
     pointEmitter(vector3df(), 100000, SColor(0xFF804020));

@@ -19,6 +19,8 @@
 #include "IrrlichtDevice.h"
 #include "Scene3d.h"
 #include "SpriteBankWriter.h"
+#include "BitmapFontWriter.h"
+#include "StringManager.h"
 #include "ZipWriter.h"
 
 using namespace irr;
@@ -135,6 +137,65 @@ TEST(SpriteDrawGL, BankFromTheArchiveDrawsIn2DAnd3D)
     game->m_pScene = nullptr;
     game->m_pDriver = nullptr;
     game->m_pDevice = nullptr;
+    device->drop();
+}
+// A string in a writer-made font, drawn by the text manager: each glyph's
+// colour lands where measuring puts it.
+TEST(SpriteDrawGL, TextManagerDrawsGlyphsWhereMeasuringPutsThem)
+{
+    velmora::testing::WorkingFolderGuard guard;
+    velmora::testing::TempFolder dir;
+    formats::BitmapFont font = formats::BitmapFont::uniform(40, 8, 8);
+    font.glyphs[33].colour = 0xFFFF0000; // "A" red
+    font.glyphs[34].colour = 0xFF0000FF; // "B" blue
+    font.glyphs[0].width = 4;
+    const formats::BuiltFont built = formats::buildBitmapFont(font);
+    formats::ZipWriter zip;
+    zip.add(k_spriteImages[0], built.tga, formats::ZipEntry::Deflated);
+    ASSERT_TRUE(zip.writeFile(dir.file("data.bar")));
+    ASSERT_TRUE(formats::writeSpriteLibrary(dir.file("spriteslib.bar"), {formats::buildSpriteBank(built.bank)}));
+
+    IrrlichtDevice* device = createDevice(video::EDT_OGLES1, core::dimension2d<s32>(320, 480), 32);
+    ASSERT_NE(device, nullptr);
+    ASSERT_TRUE(device->getFileSystem()->changeWorkingDirectoryTo(dir.path().c_str()));
+    ASSERT_TRUE(device->getFileSystem()->addZipFileArchive("data.bar", true, true));
+    CMainGame* game = getGame();
+    game->m_pDriver = device->getVideoDriver();
+    game->AllocSpriteTable();
+    StringManager sm;
+    sm.m_nLanguage = LANGUAGE_UK;
+    game->m_pStringManager = &sm;
+
+    // Font 0 is loaded by the first use; spacing 0 after that.
+    sm.UpdateStringSize(0, L"A B");
+    ASSERT_NE(game->m_pSprites[0], nullptr);
+    game->m_pSprites[0]->m_nCharSpacing = 0;
+    game->m_pSprites[0]->m_nLineHeight = 8;
+    sm.UpdateStringSize(0, L"A B");
+    ASSERT_EQ(ASprite::_text_w, 8 + 4 + 8);
+
+    // Scale 300: A at 40..64, the space 12, B at 76..100, centred on x = 70.
+    video::IVideoDriver* driver = game->m_pDriver;
+    velmora::testing::clearColourBuffer();
+    ASSERT_TRUE(driver->beginScene(true, true, video::SColor(255, 0, 0, 0)));
+    driver->beginScene2D(true);
+    sm.DrawString(0, L"A B", 70, 100, ANCHOR_HCENTER, 255, 0, 300, 300, false, false);
+    driver->endScene2D();
+    const velmora::testing::RGBAPixels px = velmora::testing::readPixelsRGBA();
+    EXPECT_TRUE(driver->endScene());
+    // Inside each glyph, clear of its filtered edges.
+    EXPECT_TRUE(near(px.at(44, 104), 255, 0, 0));
+    EXPECT_TRUE(near(px.at(60, 120), 255, 0, 0));
+    EXPECT_TRUE(near(px.at(70, 110), 0, 0, 0));
+    EXPECT_TRUE(near(px.at(80, 104), 0, 0, 255));
+    EXPECT_TRUE(near(px.at(96, 120), 0, 0, 255));
+    EXPECT_TRUE(near(px.at(102, 110), 0, 0, 0));
+    EXPECT_TRUE(near(px.at(50, 126), 0, 0, 0));
+    EXPECT_TRUE(near(px.at(37, 110), 0, 0, 0));
+
+    game->m_pStringManager = nullptr;
+    game->FreeSpriteTable();
+    game->m_pDriver = nullptr;
     device->drop();
 }
 } // namespace

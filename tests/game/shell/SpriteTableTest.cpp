@@ -12,6 +12,7 @@
 #include "ITexture.h"
 #include "ImageFiles.h"
 #include "SpriteBankWriter.h"
+#include "StringManager.h"
 
 using namespace irr;
 
@@ -124,6 +125,35 @@ TEST_F(SpriteTableTest, LoadUnloadAndTextures)
     std::remove(Dir.file("spriteslib.bar").c_str());
     game->LoadSprite(12);
     EXPECT_EQ(bank(12), nullptr);
+}
+
+// The text manager swaps the Latin fonts' textures for the Japanese ones'
+// and back; the banks stay loaded.
+TEST_F(SpriteTableTest, ReloadFontSwapsLatinAndJapaneseTextures)
+{
+    CMainGame* game = getGame();
+    game->AllocSpriteTable();
+    for (int i = 0; i <= 8; ++i)
+    {
+        EXPECT_TRUE(formats::saveBytes(Dir.file(k_spriteImages[i]), tga2x2()));
+        game->LoadSprite(i);
+        ASSERT_NE(bank(i), nullptr);
+    }
+    for (int i : {4, 5, 6, 8})
+        game->UnLoadSprTGA(i);
+    StringManager sm;
+    sm.ReloadFont(true);
+    for (int i : {0, 2, 3, 7})
+        EXPECT_EQ(bank(i)->m_pTexture, nullptr) << i;
+    for (int i : {4, 5, 6, 8})
+        EXPECT_NE(bank(i)->m_pTexture, nullptr) << i;
+    EXPECT_NE(bank(1)->m_pTexture, nullptr);
+    sm.ReloadFont(false);
+    for (int i : {0, 2, 3, 7})
+        EXPECT_NE(bank(i)->m_pTexture, nullptr) << i;
+    for (int i : {4, 5, 6, 8})
+        EXPECT_EQ(bank(i)->m_pTexture, nullptr) << i;
+    EXPECT_EQ(Driver->getTextureCount(), 5u);
 }
 
 TEST(MainGame, SingletonOrientationAndScreenSize)
