@@ -21,6 +21,7 @@ class ISceneNodeAnimator;
 namespace collada
 {
 
+class CAnimationTrack;
 class CResFile;
 class IAnimationTrackEx;
 
@@ -118,6 +119,13 @@ public:
     int getDefaultValue(const char* target, SChannel::Type type, void** out, int subIndex) const;
     int getDefaultValue(const SChannel* channel, void** out) const;
     int getDefaultValue(const SAnimation* animation, void** out) const;
+
+    //! A new track (reference count 1) of the class of the animation's
+    //! channel type; null for types without a class and for null (the id
+    //! form: when no animation has that id).
+    CAnimationTrack* constructAnimation(SAnimation* animation);
+    CAnimationTrack* constructAnimation(int i);
+    CAnimationTrack* constructAnimation(const char* id);
 
     //! The shared evaluator of the animation's (channel's) type; null for
     //! types without one and for null.

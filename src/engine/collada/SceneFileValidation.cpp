@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "AnimationTracks.h"
 #include "SColladaRecords.h"
 #include "irrArray.h"
 #include "irrMemHint.h"
@@ -146,6 +147,8 @@ private:
     bool ids(const res::vector<T>& library);
     bool animations();
     bool samplerSources(const SSampler& sampler, const res::vector<SSource>& sources, bool optional);
+    const SSource& source(const res::ptr<SSource>& slot, const res::vector<SSource>& sources) const;
+    bool keys(const SAnimation& a, bool count);
     bool images();
     bool imageList(const SImage& image);
     bool materials();
@@ -248,14 +251,45 @@ bool Validator::animations()
         if (!vec(a.sources, check) || !vec(a.samplers, check) || !vec(a.channels, check))
             return false;
         for (const SChannel& c : a.channels)
-            if (!text(c.target, "channel target text"))
+            if (!text(c.target, "channel target text", false))
                 return false;
         for (const SSampler& s : a.samplers)
             if (!samplerSources(s, a.sources, true))
                 return false;
         written(&a.evaluator);
+        // Every animation may become a track.
+        if (a.channels.count < 1)
+            return fail("animation without channel");
+        if (a.samplers.count < 1)
+            return fail("animation without sampler");
+        if (!keys(a, true))
+            return false;
     }
     return true;
+}
+
+const SSource& Validator::source(const res::ptr<SSource>& slot, const res::vector<SSource>& sources) const
+{
+    return FixedUp ? *slot.get() : sources[slot.raw()];
+}
+
+//! The keys a track of the animation reads (its first sampler's sources,
+//! whose indices are checked). With count, the key data is counted as read,
+//! so no fix-up may write into it.
+bool Validator::keys(const SAnimation& a, bool count)
+{
+    const SSampler& s = a.samplers[0];
+    const SSource& times = source(s.keyTimes, a.sources);
+    const SSource& values = source(s.keyValues, a.sources);
+    const s32 type = a.channels[0].type;
+    if (const char* failed = animation_track::checkAnimationKeys(Blob, type, times, values))
+        return fail(failed);
+    if (!count)
+        return true;
+    const u64 keyCount = static_cast<u64>(times.count);
+    const u64 stride = static_cast<u64>(animation_track::getKeyStride(type));
+    return region(times.data.get(), keyCount * 4, "animation key times outside the block") &&
+           (stride == 0 || region(values.data.get(), keyCount * stride, "animation key values outside the block"));
 }
 
 bool Validator::imageList(const SImage& image)
@@ -292,9 +326,21 @@ bool Validator::imageList(const SImage& image)
                 return false;
         }
     }
-    if (a.samplers.count >= 1)
-        return samplerSources(a.samplers[0], a.sources, false);
-    return true;
+    if (a.samplers.count >= 1 && !samplerSources(a.samplers[0], a.sources, false))
+        return false;
+    // With a channel the list animates through a track, which reads its keys.
+    // Its key values are the frame words the fix-ups write, so they are not
+    // counted again.
+    if (!vec(a.channels, check))
+        return false;
+    for (const SChannel& c : a.channels)
+        if (!text(c.target, "channel target text", false))
+            return false;
+    if (a.channels.count < 1)
+        return true;
+    if (a.samplers.count < 1)
+        return fail("animation without sampler");
+    return keys(a, false);
 }
 
 bool Validator::images()

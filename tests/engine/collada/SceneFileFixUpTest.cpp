@@ -1,4 +1,5 @@
 #include "SceneFileFixture.h"
+#include "BdaeAnimation.h"
 
 #include "CColladaDatabase.h"
 #include "ITexture.h"
@@ -237,8 +238,8 @@ const Damage damages[] = {
     {"image list animation also in the library", "a fixed-up word is shared",
      [](formats::BdaeWriter& w) {
          Rec images = w.library(bdae::Root::Images, 1);
-         Rec list = w.imageList(images[0], "l", {0}, {"a.tga"});
-         w.root().s32(bdae::Root::Animations, 1).ptr(bdae::Root::Animations + 4, list.at(bdae::ImageList::Animation));
+         Rec animation = bdae::writeImageList(w, images[0], "l", {0}, {"a.tga"});
+         w.root().s32(bdae::Root::Animations, 1).ptr(bdae::Root::Animations + 4, animation);
      }},
     {"node tree loops", "node tree loops back on itself",
      [](formats::BdaeWriter& w) {
