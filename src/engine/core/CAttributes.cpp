@@ -336,6 +336,7 @@ void CAttributes::addString(const c8* attributeName, const wchar_t* value)
 
 void CAttributes::setAttribute(const c8* attributeName, const wchar_t* value)
 {
+    const Replacing replacing(*this);
     addString(attributeName, value);
 }
 
@@ -548,6 +549,7 @@ void CAttributes::addRect(const c8* attributeName, core::rect<s32> value)
 
 void CAttributes::setAttribute(const c8* attributeName, core::rect<s32> value)
 {
+    const Replacing replacing(*this);
     addRect(attributeName, value);
 }
 
@@ -570,6 +572,7 @@ void CAttributes::addPosition2d(const c8* attributeName, core::position2di value
 
 void CAttributes::setAttribute(const c8* attributeName, core::position2di value)
 {
+    const Replacing replacing(*this);
     addPosition2d(attributeName, value);
 }
 

@@ -285,7 +285,7 @@ TEST(GUIElement, UnknownAlignmentsReadAsUpperLeft)
     IGUIElement* parent = newElement(0, rect<s32>(0, 0, 200, 100));
     IGUIElement* e = addElement(parent, rect<s32>(20, 10, 120, 60));
     io::CAttributes in;
-    e->serializeAttributes(&in);
+    in.addRect("Rect", rect<s32>(20, 10, 120, 60));
     in.addEnum("LeftAlign", 7, GUIAlignmentNames);
     in.addEnum("RightAlign", -1, GUIAlignmentNames);
     in.addEnum("TopAlign", "sideways", GUIAlignmentNames);
