@@ -28,11 +28,21 @@ inline void putLE32(Bytes& out, uint32_t v)
     putLE16(out, v >> 16);
 }
 
+inline void putLE64(Bytes& out, uint64_t v)
+{
+    putLE32(out, static_cast<uint32_t>(v));
+    putLE32(out, static_cast<uint32_t>(v >> 32));
+}
+
 inline void putBytes(Bytes& out, const void* p, size_t n)
 {
     const uint8_t* b = static_cast<const uint8_t*>(p);
     out.insert(out.end(), b, b + n);
 }
+
+//! Deflates data at the given level; windowBits as zlib takes it (-15 for
+//! raw deflate, 15 for a zlib stream with header and checksum).
+Bytes deflateBytes(const Bytes& data, int level, int windowBits);
 
 //! Writes the bytes to a new file at path; false when it cannot be written whole.
 bool saveBytes(const std::string& path, const Bytes& data);

@@ -624,9 +624,11 @@ void CParticleSystemSceneNode::deserializeAttributes(io::IAttributes* in, io::SA
     if (e)
         e->drop();
 
-    s32 index = 1;
+    // The emitter's attributes follow the "Emitter" entry, the affectors
+    // follow them; each reader returns the position after what it read.
+    s32 index = in->findAttribute("Emitter") + 1;
     if (Emitter)
-        index = Emitter->deserializeAttributes(0, in, options) + 1;
+        index = Emitter->deserializeAttributes(index, in, options);
 
     removeAllAffectors();
     for (;;)

@@ -198,12 +198,13 @@ IImage* CImageLoaderTGA::loadImage(io::IReadFile* file) const
     }
 
     // A picture larger than an image holds, or larger than the rest of the
-    // file could encode (a run packet gives at most 128 pixels), is refused
-    // before anything is allocated for it.
+    // file could encode, is refused before anything is allocated for it:
+    // uncompressed pixels are all stored, a run packet gives at most 128.
     const u32 bytesPerPixel = header.PixelDepth / 8;
     const u64 size = u64(header.ImageWidth) * header.ImageHeight * bytesPerPixel;
     const long remaining = file->getSize() - file->getPos();
-    if (size > MaxTgaBytes || size > u64(remaining > 0 ? remaining : 0) * MaxRunLength)
+    const u64 present = u64(remaining > 0 ? remaining : 0);
+    if (size > MaxTgaBytes || size > present * (header.ImageType == 2 ? 1 : MaxRunLength))
         return 0;
 
     // Zeroed, so pixels a short file does not supply come out 0.
