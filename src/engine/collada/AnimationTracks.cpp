@@ -171,7 +171,19 @@ s32 getKeyStride(s32 channelType)
     }
 }
 
-const char* checkAnimation(const res::File& blob, const SAnimation& a)
+namespace
+{
+//! The source index of a sampler word: stored, or as a reference.
+s32 sourceIndex(const SAnimation& a, const res::ptr<SSource>& word, bool fixedUp)
+{
+    if (!fixedUp)
+        return word.raw();
+    const SSource* source = word.get();
+    return source ? static_cast<s32>(source - a.sources.begin()) : -1;
+}
+} // namespace
+
+const char* checkAnimation(const res::File& blob, const SAnimation& a, bool fixedUp)
 {
     if (a.channels.count < 1 || !blob.contains(a.channels))
         return "animation without channel";
@@ -182,8 +194,8 @@ const char* checkAnimation(const res::File& blob, const SAnimation& a)
     if (!blob.contains(a.sources))
         return "animation sources outside the file";
     const SSampler& sampler = a.samplers[0];
-    const s32 timesIndex = sampler.keyTimes.raw();
-    const s32 valuesIndex = sampler.keyValues.raw();
+    const s32 timesIndex = sourceIndex(a, sampler.keyTimes, fixedUp);
+    const s32 valuesIndex = sourceIndex(a, sampler.keyValues, fixedUp);
     if (timesIndex < 0 || timesIndex >= a.sources.count || valuesIndex < 0 ||
         valuesIndex >= a.sources.count)
         return "animation sampler source index out of range";

@@ -209,14 +209,16 @@ inline IAnimationTrackEx* getEvaluator(const SAnimation& animation)
 //! Bytes of one key of a channel type with a track class, else 0.
 s32 getKeyStride(s32 channelType);
 
-//! The load pass's check of an animation record, made before the sampler
-//! words are turned into references (the record itself lies in the block):
+//! The load pass's check of an animation record (the record itself lies in
+//! the block). Its sampler words are source indices, or with fixedUp the
+//! references an earlier load made of them (already checked to name
+//! entries of its sources):
 //! a channel whose target is a text, a first sampler whose key-time and
 //! key-value source indices are in range, at least one key, key times inside
 //! the block and ascending, and key values covering every key (key count x
 //! the type's key stride) inside the block. Null when it passes, else what
 //! failed.
-const char* checkAnimation(const res::File& blob, const SAnimation& animation);
+const char* checkAnimation(const res::File& blob, const SAnimation& animation, bool fixedUp = false);
 
 //! A new track (reference count 1) of the class of the animation's first
 //! channel type; null for types without a class and animations without a

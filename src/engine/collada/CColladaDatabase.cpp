@@ -4,7 +4,7 @@
 
 #include "CResFile.h"
 #include "CResFileManager.h"
-#include "ChannelTypeTable.h"
+#include "AnimationTracks.h"
 
 namespace irr
 {
@@ -395,13 +395,25 @@ int CColladaDatabase::getDefaultValue(const SAnimation* animation, void** out) c
 
 IAnimationTrackEx* CColladaDatabase::getAnimationTrackEx(const SChannel* channel)
 {
-    return channel ? getChannelTypeEvaluator(channel->type) : 0;
+    return channel ? animation_track::getEvaluator(channel->type) : 0;
 }
 
 IAnimationTrackEx* CColladaDatabase::getAnimationTrackEx(const SAnimation* animation)
 {
     return getAnimationTrackEx(firstChannel(animation));
 }
+
+CAnimationTrack* CColladaDatabase::constructAnimation(SAnimation* animation)
+{
+    return animation ? animation_track::createTrack(*animation) : 0;
+}
+
+CAnimationTrack* CColladaDatabase::constructAnimation(int i)
+{
+    return constructAnimation(at(getCollada()->animations, i));
+}
+
+CAnimationTrack* CColladaDatabase::constructAnimation(const char* id) { return constructAnimation(getAnimation(id)); }
 
 } // namespace collada
 } // namespace irr

@@ -21,6 +21,7 @@ class ISceneNodeAnimator;
 namespace collada
 {
 
+class CAnimationTrack;
 class CResFile;
 class IAnimationTrackEx;
 
@@ -195,6 +196,12 @@ public:
     static CRootSceneNode* constructNode(io::IReadFile* file, const char* uid, bool inPlace,
                                          CColladaFactory* factory);
     static CRootSceneNode* constructNode(io::IReadFile* file, const char* uid, CColladaFactory* factory);
+
+    //! A new track (count 1) of the class of the animation's channel type;
+    //! null for types without one.
+    CAnimationTrack* constructAnimation(SAnimation* animation);
+    CAnimationTrack* constructAnimation(int i);
+    CAnimationTrack* constructAnimation(const char* id);
 
     //! The factory with the default behaviour.
     static CColladaFactory DefaultFactory;

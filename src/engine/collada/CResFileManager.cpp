@@ -2,7 +2,7 @@
 
 #include "CColladaDatabase.h"
 #include "CResFile.h"
-#include "ChannelTypeTable.h"
+#include "AnimationTracks.h"
 #include "IFileSystem.h"
 #include "IReadFile.h"
 #include "ITexture.h"
@@ -104,7 +104,7 @@ void fixUp(SCollada* root)
     for (SAnimation& a : root->animations)
     {
         const s32 type = a.channels.count > 0 ? a.channels[0].type : 0;
-        a.evaluator = hasChannelTypeEvaluator(type) ? static_cast<u32>(type) : 0;
+        a.evaluator = animation_track::getEvaluator(type) ? static_cast<u32>(type) : 0;
         for (SSampler& s : a.samplers)
             fixSamplerSources(s, a.sources.begin(), true);
     }

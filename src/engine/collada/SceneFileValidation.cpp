@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "AnimationTracks.h"
 #include "SColladaRecords.h"
 #include "irrArray.h"
 #include "irrMemHint.h"
@@ -253,6 +254,9 @@ bool Validator::animations()
         for (const SSampler& s : a.samplers)
             if (!samplerSources(s, a.sources, true))
                 return false;
+        // Keys: present, ascending, their times and values inside the block.
+        if (const char* check = animation_track::checkAnimation(Blob, a, FixedUp))
+            return fail(check);
         written(&a.evaluator);
     }
     return true;
@@ -278,6 +282,8 @@ bool Validator::imageList(const SImage& image)
         if (a.sources.count < 3)
             return fail("image list frames do not fit its sources");
         const u64 bytes = static_cast<u64>(frames) * 4;
+        if (!record(a.sources[0].data.get(), bytes, "image list key times outside the block"))
+            return false;
         const SSource& handles = a.sources[1];
         const SSource& names = a.sources[2];
         if (!record(handles.data.get(), bytes, "image list frames do not fit its sources") ||

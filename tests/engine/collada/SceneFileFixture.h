@@ -41,6 +41,7 @@ protected:
         ASSERT_NE(Cache, nullptr);
         ASSERT_TRUE(fs()->changeWorkingDirectoryTo(Folder.path().c_str()));
         Log.reset(new velmora::testing::LogRecorder());
+        BaseTextures = driver()->getTextureCount();
     }
 
     void TearDown() override
@@ -110,6 +111,8 @@ protected:
         EXPECT_EQ(Cache->getCachedCount(), 0u) << name;
     }
 
+    //! Textures the driver held before the test (the GUI's font).
+    irr::u32 BaseTextures = 0;
     velmora::testing::TempFolder Folder;
     velmora::testing::WorkingFolderGuard Guard;
     irr::IrrlichtDevice* Device = nullptr;
