@@ -1,5 +1,5 @@
-// Loading a writer-made scene file of about 20 MB (animation key data and a
-// node tree) through the scene-file cache, from memory: through a reader
+// Loading a writer-made scene file of about 20 MB (animation key data,
+// geometries of float vertices with their indices, and a node tree) through the scene-file cache, from memory: through a reader
 // and in place. Each load relocates, validates and fixes up the file.
 
 #include <benchmark/benchmark.h>
@@ -20,8 +20,10 @@ typedef velmora::formats::BdaeWriter::Record Rec;
 
 namespace
 {
-const int kAnimations = 2500;
-const int kKeys = 1000; // 2500 x 2000 words of keys: about 20 MB
+const int kAnimations = 2000;
+const int kKeys = 1000;       // 2000 x 2000 words of keys: 16 MB
+const int kGeometries = 40;
+const int kVertices = 4000;   // 40 x (2 x 48 KB of vertices + 6 KB of indices): 4 MB
 
 std::vector<uint8_t> makeFile()
 {
@@ -43,6 +45,23 @@ std::vector<uint8_t> makeFile()
             keys[k].f32s(0, {static_cast<float>(k), 0, 0, 1});
         }
         w.sampler(a.vec(bdae::Animation::Samplers, 1, bdae::Size::Sampler), 1, 0, 1);
+    }
+    Rec geometries = w.library(bdae::Root::Geometries, kGeometries);
+    std::vector<uint8_t> floats(static_cast<size_t>(kVertices) * 12);
+    std::vector<uint8_t> indices(static_cast<size_t>(kVertices - 1) * 2);
+    for (int k = 0; k + 1 < kVertices; ++k)
+    {
+        indices[2 * k] = static_cast<uint8_t>(k);
+        indices[2 * k + 1] = static_cast<uint8_t>(k >> 8);
+    }
+    for (int g = 0; g < kGeometries; ++g)
+    {
+        const std::string id = "g" + std::to_string(g);
+        w.geometrySeparate(geometries[g], id.c_str(), {{6, 3 * kVertices, floats}, {6, 3 * kVertices, floats}});
+        Rec buffer = w.meshBuffers(geometries[g], 1)[0];
+        buffer.s8(bdae::MeshBuffer::Position, 0).s8(bdae::MeshBuffer::Normal, 1);
+        buffer.s8(bdae::MeshBuffer::TexCoord0, -1).s8(bdae::MeshBuffer::TexCoord1, -1).s8(bdae::MeshBuffer::Color0, -1);
+        buffer.u32(bdae::MeshBuffer::IndexCount, kVertices - 1).ptr(bdae::MeshBuffer::Indices, w.blob(indices));
     }
     Rec scene = w.library(bdae::Root::VisualScenes, 1).str(bdae::VisualScene::Id, "vs");
     Rec top = w.nodes(scene, bdae::VisualScene::Nodes, {"root"});

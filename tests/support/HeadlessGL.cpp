@@ -76,5 +76,10 @@ void clearColourBuffer()
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
+bool nearColour(const std::array<unsigned char, 4>& pixel, int r, int g, int b, int tolerance)
+{
+    return std::abs(pixel[0] - r) < tolerance && std::abs(pixel[1] - g) < tolerance && std::abs(pixel[2] - b) < tolerance;
+}
+
 } // namespace testing
 } // namespace velmora

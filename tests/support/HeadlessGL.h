@@ -55,6 +55,9 @@ RGBAPixels readPixelsRGBA(int x, int y, int width, int height);
 // The whole surface of the current context.
 RGBAPixels readPixelsRGBA();
 
+// Whether a read-back pixel is within tolerance of (r, g, b) in each channel.
+bool nearColour(const std::array<unsigned char, 4>& pixel, int r, int g, int b, int tolerance = 16);
+
 // Clears the current surface's colour to opaque black, as the game does
 // before a frame (the driver's beginScene leaves colour alone).
 void clearColourBuffer();

@@ -312,6 +312,8 @@ bool Validator::imageList(const SImage& image)
         if (a.sources.count < 3)
             return fail("image list frames do not fit its sources");
         const u64 bytes = static_cast<u64>(frames) * 4;
+        if (!record(a.sources[0].data.get(), bytes, "image list key times outside the block"))
+            return false;
         const SSource& handles = a.sources[1];
         const SSource& names = a.sources[2];
         if (!record(handles.data.get(), bytes, "image list frames do not fit its sources") ||

@@ -51,6 +51,22 @@ inline formats::BdaeWriter::Record writeSeparateGeometry(formats::BdaeWriter& w,
     return w.geometrySeparate(g, id, {{6, 300, bytesOf(positions)}, {6, 300, bytesOf(normals)}, {1, 400, colours}});
 }
 
+//! Four interleaved vertices of 16 bytes, a square: s16 x, y (+-10), z 0,
+//! pad; s16 u, v (0 or 100); colour bytes (255, 255, 255, 255).
+inline formats::Bytes squareVertices()
+{
+    std::vector<int16_t> words;
+    const int16_t corners[4][2] = {{-10, -10}, {10, -10}, {10, 10}, {-10, 10}};
+    for (int i = 0; i < 4; ++i)
+        words.insert(words.end(), {corners[i][0], corners[i][1], 0, 0, int16_t(corners[i][0] > 0 ? 100 : 0),
+                                   int16_t(corners[i][1] > 0 ? 0 : 100), 0, 0});
+    formats::Bytes vertices = bytesOf(words);
+    for (int i = 0; i < 4; ++i)
+        for (int k = 12; k < 16; ++k)
+            vertices[16 * i + k] = 255;
+    return vertices;
+}
+
 inline void writeMeshFile(formats::BdaeWriter& w)
 {
     namespace bdae = formats::bdae;
@@ -74,21 +90,7 @@ inline void writeMeshFile(formats::BdaeWriter& w)
     w.meshBuffer(b[2], -1, -1, -1, -1, -1, {});
     geometries[0].f32s(bdae::Geometry::Box, {0, 0, 0, 99, 198, 297});
 
-    // Four vertices of 16 bytes: s16 x, y, z, pad; s16 u, v; colour bytes.
-    std::vector<int16_t> words;
-    const int16_t corners[4][2] = {{-10, -10}, {10, -10}, {10, 10}, {-10, 10}};
-    for (int i = 0; i < 4; ++i)
-        words.insert(words.end(), {corners[i][0], corners[i][1], 0, 0, int16_t(corners[i][0] > 0 ? 100 : 0),
-                                   int16_t(corners[i][1] > 0 ? 0 : 100), 0, 0});
-    formats::Bytes vertices = bytesOf(words);
-    for (int i = 0; i < 4; ++i)
-    {
-        vertices[16 * i + 12] = 255;
-        vertices[16 * i + 13] = 255;
-        vertices[16 * i + 14] = 255;
-        vertices[16 * i + 15] = 255;
-    }
-    Rec block = w.geometryInterleaved(geometries[1], "inter", 16, 4, {0, 8, 12}, {2, 2, 1}, vertices);
+    Rec block = w.geometryInterleaved(geometries[1], "inter", 16, 4, {0, 8, 12}, {2, 2, 1}, squareVertices());
     w.quantization(block, {{0.5f, 0.5f, 0.5f, 1, 2, 3}, {0.01f, 0.01f, 0, 0, 0, 0}, {}});
     w.meshBuffer(w.meshBuffers(geometries[1], 1)[0], 0, -1, 1, -1, 2, {0, 2, 1, 0, 3, 2});
 

@@ -19,16 +19,6 @@ using namespace irr;
 namespace bdae = formats::bdae;
 typedef formats::BdaeWriter::Record Rec;
 
-namespace
-{
-
-bool near(const std::array<unsigned char, 4>& p, int r, int g, int b)
-{
-    return std::abs(p[0] - r) < 16 && std::abs(p[1] - g) < 16 && std::abs(p[2] - b) < 16;
-}
-
-} // namespace
-
 // A file's camera at (0, 0, -40) looking at a node at (10, 0, 0), with a
 // light. Its vertical field of view is 2 atan(1 / 1.5); on the 320 x 480
 // window (aspect 2/3) the target lands in the middle and the origin, whose
@@ -82,11 +72,11 @@ TEST(SceneDraw, TheFilesCameraLooksAtItsTarget)
     EXPECT_TRUE(driver->endScene());
 
     ASSERT_EQ(pixels.width, 320);
-    EXPECT_TRUE(near(pixels.at(160, 240), 0, 255, 40)); // the target
-    EXPECT_TRUE(near(pixels.at(250, 240), 40, 0, 255)); // the origin
-    EXPECT_TRUE(near(pixels.at(205, 240), 0, 0, 0));    // between them
-    EXPECT_TRUE(near(pixels.at(60, 240), 0, 0, 0));
-    EXPECT_TRUE(near(pixels.at(160, 100), 0, 0, 0));
+    EXPECT_TRUE(velmora::testing::nearColour(pixels.at(160, 240), 0, 255, 40)); // the target
+    EXPECT_TRUE(velmora::testing::nearColour(pixels.at(250, 240), 40, 0, 255)); // the origin
+    EXPECT_TRUE(velmora::testing::nearColour(pixels.at(205, 240), 0, 0, 0));    // between them
+    EXPECT_TRUE(velmora::testing::nearColour(pixels.at(60, 240), 0, 0, 0));
+    EXPECT_TRUE(velmora::testing::nearColour(pixels.at(160, 100), 0, 0, 0));
 
     root->drop();
     device->drop();

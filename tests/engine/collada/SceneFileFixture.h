@@ -114,10 +114,11 @@ protected:
         EXPECT_EQ(Cache->getCachedCount(), 0u) << name;
     }
 
+    //! Textures the driver held before the test (the GUI's font).
+    irr::u32 BaseTextures = 0;
     velmora::testing::TempFolder Folder;
     velmora::testing::WorkingFolderGuard Guard;
     irr::IrrlichtDevice* Device = nullptr;
-    irr::u32 BaseTextures = 0;
     irr::collada::CResFileManager* Cache = nullptr;
     std::unique_ptr<velmora::testing::LogRecorder> Log;
 };

@@ -20,11 +20,6 @@ namespace
 
 using velmora::testing::QuadNode;
 
-bool near(const std::array<unsigned char, 4>& p, int r, int g, int b)
-{
-    return std::abs(p[0] - r) < 16 && std::abs(p[1] - g) < 16 && std::abs(p[2] - b) < 16;
-}
-
 // The whole road on the real driver: device, camera, light, a mesh node and a
 // billboard drawn by the scene manager between beginScene and endScene. The
 // camera 40 units in front of the origin with the default 72-degree field of
@@ -57,11 +52,11 @@ TEST(MainRoad, MeshAndBillboardLandWhereTheCameraPutsThem)
 
     ASSERT_EQ(pixels.width, 320);
     ASSERT_EQ(pixels.height, 480);
-    EXPECT_TRUE(near(pixels.at(160, 157), 0, 255, 0));   // the quad, y 6..14
-    EXPECT_TRUE(near(pixels.at(160, 323), 255, 255, 0)); // the billboard, y -14..-6
-    EXPECT_TRUE(near(pixels.at(160, 240), 0, 0, 0));     // between them
-    EXPECT_TRUE(near(pixels.at(10, 10), 0, 0, 0));
-    EXPECT_TRUE(near(pixels.at(160, 100), 0, 0, 0));     // above the quad (y ~ 16.5)
+    EXPECT_TRUE(velmora::testing::nearColour(pixels.at(160, 157), 0, 255, 0));   // the quad, y 6..14
+    EXPECT_TRUE(velmora::testing::nearColour(pixels.at(160, 323), 255, 255, 0)); // the billboard, y -14..-6
+    EXPECT_TRUE(velmora::testing::nearColour(pixels.at(160, 240), 0, 0, 0));     // between them
+    EXPECT_TRUE(velmora::testing::nearColour(pixels.at(10, 10), 0, 0, 0));
+    EXPECT_TRUE(velmora::testing::nearColour(pixels.at(160, 100), 0, 0, 0));     // above the quad (y ~ 16.5)
 
     device->drop();
 }
