@@ -1,88 +1,22 @@
 #include "CTriangleSelector.h"
 
-#include "IMesh.h"
-#include "IMeshBuffer.h"
 #include "ISceneNode.h"
-#include "S3DVertexComponentArrays.h"
+#include "MeshTriangles.h"
 
 namespace irr
 {
 namespace scene
 {
 
-namespace
-{
-typedef video::S3DVertexComponentArrays::SAccessorEx<core::vector3d, f32> FloatPositions;
-typedef video::S3DVertexComponentArrays::SAccessorEx<core::vector3d, s16> ShortPositions;
-
-//! Vertex positions of one buffer, whatever its vertex layout. valid() is
-//! false for component arrays whose positions are neither floats nor shorts.
-class CPositionReader
-{
-public:
-    explicit CPositionReader(const IMeshBuffer* buffer)
-        : Buffer(buffer), Arrays(0), Kind(EK_BUFFER), Floats(), Shorts()
-    {
-        if (buffer->getVertexType() != video::EVT_COMPONENT_ARRAYS)
-            return;
-        Arrays = static_cast<const video::S3DVertexComponentArrays*>(buffer->getVertices());
-        if (Arrays && Arrays->getPositionAccessor(Floats) == 0)
-            Kind = EK_FLOAT;
-        else if (Arrays && Arrays->getPositionAccessor(Shorts) == 0)
-            Kind = EK_SHORT;
-        else
-            Kind = EK_NONE;
-    }
-
-    bool valid() const { return Kind != EK_NONE; }
-
-    core::vector3df operator[](u32 k) const
-    {
-        switch (Kind)
-        {
-        case EK_FLOAT:
-            return Floats[k];
-        case EK_SHORT:
-            return Shorts[k];
-        default:
-            return Buffer->getPosition(k);
-        }
-    }
-
-private:
-    enum EKind { EK_BUFFER, EK_FLOAT, EK_SHORT, EK_NONE };
-
-    const IMeshBuffer* Buffer;
-    const video::S3DVertexComponentArrays* Arrays;
-    EKind Kind;
-    FloatPositions Floats;
-    ShortPositions Shorts;
-};
-} // namespace
-
 CTriangleSelector::CTriangleSelector(const IMesh* mesh, const ISceneNode* node) : SceneNode(node)
 {
-    if (!mesh)
-        return;
-
-    const u32 bufferCount = mesh->getMeshBufferCount();
-    u64 indexTotal = 0;
-    for (u32 i = 0; i < bufferCount; ++i)
-    {
-        const IMeshBuffer* buffer = mesh->getMeshBuffer(i);
-        if (buffer)
-            indexTotal += buffer->getIndexCount();
-    }
-    const u64 capacity = indexTotal / 3;
-    if (capacity && capacity <= 0x7FFFFFFF)
-        Triangles.reallocate((u32)capacity);
-
-    for (u32 i = 0; i < bufferCount; ++i)
-    {
-        const IMeshBuffer* buffer = mesh->getMeshBuffer(i);
-        if (buffer)
-            addBuffer(buffer);
-    }
+    const u32 capacity = meshTriangleCapacity(mesh);
+    if (capacity)
+        Triangles.reallocate(capacity);
+    // Stored with the winding reversed.
+    forEachMeshTriangle(mesh, [this](const core::vector3df& a, const core::vector3df& b, const core::vector3df& c) {
+        Triangles.push_back(core::triangle3df(c, b, a));
+    });
 }
 
 CTriangleSelector::CTriangleSelector(const ISceneNode* node) : SceneNode(node)
@@ -93,32 +27,6 @@ CTriangleSelector::CTriangleSelector(const core::aabbox3d<f32>&, const ISceneNod
 {
 }
 
-// Stores the buffer's whole triangles with their winding reversed. A last,
-// incomplete triple is left out, and so is a triangle that names a vertex the
-// buffer does not have.
-void CTriangleSelector::addBuffer(const IMeshBuffer* buffer)
-{
-    const u16* indices = buffer->getIndices();
-    const u32 indexCount = buffer->getIndexCount();
-    if (!indices || indexCount < 3)
-        return;
-
-    const CPositionReader positions(buffer);
-    if (!positions.valid())
-        return;
-
-    const u32 vertexCount = buffer->getVertexCount();
-    for (u32 j = 0; j + 2 < indexCount; j += 3)
-    {
-        const u16 a = indices[j];
-        const u16 b = indices[j + 1];
-        const u16 c = indices[j + 2];
-        if (a >= vertexCount || b >= vertexCount || c >= vertexCount)
-            continue;
-        Triangles.push_back(core::triangle3df(positions[c], positions[b], positions[a]));
-    }
-}
-
 s32 CTriangleSelector::getTriangleCount() const
 {
     return (s32)Triangles.size();
@@ -127,25 +35,12 @@ s32 CTriangleSelector::getTriangleCount() const
 void CTriangleSelector::getTriangles(core::triangle3df* triangles, s32 arraySize, s32& outTriangleCount,
                                      const core::matrix4* transform) const
 {
-    s32 count = (s32)Triangles.size();
-    if (arraySize < count)
-        count = arraySize;
-
     core::matrix4 m;
     if (transform)
         m = *transform;
     if (SceneNode)
         m *= SceneNode->getAbsoluteTransformation();
-
-    for (s32 i = 0; i < count; ++i)
-    {
-        const core::triangle3df& t = Triangles[(u32)i];
-        m.transformVect(triangles[i].pointA, t.pointA);
-        m.transformVect(triangles[i].pointB, t.pointB);
-        m.transformVect(triangles[i].pointC, t.pointC);
-    }
-
-    outTriangleCount = count;
+    outTriangleCount = copyTriangles(Triangles, triangles, arraySize, &m);
 }
 
 void CTriangleSelector::getTriangles(core::triangle3df* triangles, s32 arraySize, s32& outTriangleCount,

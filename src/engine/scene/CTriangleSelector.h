@@ -10,7 +10,6 @@ namespace scene
 {
 
 class IMesh;
-class IMeshBuffer;
 class ISceneNode;
 
 //! The basic selector: a copy of a mesh's triangles in the mesh's own
@@ -40,9 +39,6 @@ public:
 protected:
     const ISceneNode* SceneNode;
     core::array<core::triangle3df> Triangles;
-
-private:
-    void addBuffer(const IMeshBuffer* buffer);
 };
 
 } // namespace scene

@@ -8,6 +8,7 @@
 #include "S3DVertexComponentArrays.h"
 #include "SMesh.h"
 #include "irrMemHint.h"
+#include "MeshFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -15,35 +16,11 @@
 
 using namespace irr;
 using namespace irr::scene;
+using velmora::testing::makeBuffer;
+using velmora::testing::makeMesh;
 
 namespace
 {
-
-//! A buffer of standard vertices at the given positions with the given indices.
-SMeshBuffer* makeBuffer(std::initializer_list<core::vector3df> positions, std::initializer_list<u16> indices)
-{
-    SMeshBuffer* buffer = new (MEMHINT_NONE) SMeshBuffer();
-    for (const core::vector3df& p : positions)
-    {
-        video::S3DVertex v;
-        v.Position = p;
-        buffer->Vertices.push_back(v);
-    }
-    for (u16 i : indices)
-        buffer->Indices.push_back(i);
-    return buffer;
-}
-
-SMesh* makeMesh(std::initializer_list<SMeshBuffer*> buffers)
-{
-    SMesh* mesh = new (MEMHINT_NONE) SMesh();
-    for (SMeshBuffer* b : buffers)
-    {
-        mesh->addMeshBuffer(b);
-        b->drop();
-    }
-    return mesh;
-}
 
 //! A buffer whose vertices are component arrays, as the scene database's.
 class CComponentBuffer : public SMeshBuffer
