@@ -11,6 +11,10 @@
 #include "ByteOutput.h"
 #include "ImageFiles.h"
 #include "PvrWriter.h"
+#include "BitmapFontWriter.h"
+#include "PackedFile.h"
+#include "SpriteBankWriter.h"
+#include "TextFiles.h"
 #include "ZipWriter.h"
 
 using namespace velmora::formats;
@@ -160,6 +164,61 @@ void bdaeSeeds()
         seed("bdae", "no_pointers", w.bytes());
     }
 }
+// The game's own files. Sprite, font and text targets take the unpacked
+// content (they pack it themselves); the packed target takes whole files.
+void gameSeeds()
+{
+    SpriteBank bank;
+    bank.modules = {{0, 0, 8, 8}, {8, 0, 4, 16}};
+    SpriteFModule placed;
+    placed.x = 3;
+    placed.flags = 0x01;
+    SpriteFModule second;
+    second.index = 1;
+    bank.addFrame({placed, second}, 1, 2, 12, 16);
+    SpriteFModule frameInFrame;
+    frameInFrame.flags = 0x10;
+    bank.addFrame({frameInFrame});
+    SpriteAFrame a0;
+    a0.duration = 2;
+    a0.x = -3;
+    SpriteAFrame a1;
+    a1.frame = 1;
+    bank.addAnim({a0, a1});
+    const Bytes library = buildSpriteLibraryContent({buildSpriteBank(bank)});
+    seed("sprite", "two_frames", library);
+    SpriteBank old = bank;
+    old.version = 991;
+    old.wideFModules = false;
+    old.frameBoxes = false;
+    seed("sprite", "version_991_narrow", buildSpriteLibraryContent({buildSpriteBank(old), buildSpriteBank(bank)}));
+    bank.transform = true;
+    seed("sprite", "transform", buildSpriteLibraryContent({buildSpriteBank(bank)}));
+
+    BitmapFont font = BitmapFont::uniform(100, 6, 8);
+    font.adjust = 1;
+    font.baselineShift = 2;
+    font.glyphs[33].advance = 9;
+    font.glyphs[34].left = -2;
+    seed("font", "latin", buildSpriteLibraryContent({buildSpriteBank(buildBitmapFont(font).bank)}));
+
+    seed("packed", "sprites", buildPackedFile(library));
+    seed("packed", "index_out_of_order", buildPackedFile(buildEntryIndex({pattern(40, 3), pattern(9, 5), pattern(300, 7)}, {2, 0, 1})));
+    PackedFileOptions cut;
+    cut.cutStream = 5;
+    cut.trailingBytes = 3;
+    seed("packed", "cut", buildPackedFile(pattern(5000, 3), cut));
+
+    TextPack p0;
+    p0.strings = {u"Hello", u"", u"^1Tag#ged|text\n", u"\xFF01 wide"};
+    TextPack p1;
+    p1.strings = {u"World"};
+    seed("text", "two_packs", buildTextFileContent({p0, p1, TextPack()}));
+    TextPack empty;
+    seed("text", "empty_packs", buildTextFileContent({empty, empty}));
+
+    seed("chartable", "kana", buildCharTable({0x3042, 0x3044, 0x3042, 0xFF01, 0x20, 0x7C}));
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -173,5 +232,6 @@ int main(int argc, char** argv)
     zipSeeds();
     imageSeeds();
     bdaeSeeds();
+    gameSeeds();
     return 0;
 }

@@ -33,7 +33,8 @@ bool saveBytes(const std::string& path, const Bytes& data)
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f)
         return false;
-    const bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
+    // An empty file has no bytes to hand fwrite (and no buffer).
+    const bool ok = data.empty() || std::fwrite(data.data(), 1, data.size(), f) == data.size();
     return std::fclose(f) == 0 && ok;
 }
 

@@ -311,6 +311,18 @@ TEST_F(JapaneseFontTest, CharTableNumbersDistinctCharactersSignExtended)
     EXPECT_EQ(glyph(35), 0);
     EXPECT_EQ(glyph(94), 0);
 
+    // Cut files: a last half character reads as its low byte; nothing past the end.
+    formats::Bytes odd = formats::buildCharTable({0x3042});
+    odd.push_back(0x41);
+    ASSERT_TRUE(formats::saveBytes(Dir.file("chartable.bin"), odd));
+    ASprite::InitJapCharTable();
+    EXPECT_EQ(glyph(0x3042), 0);
+    EXPECT_EQ(glyph(0x41), 1);
+    ASSERT_TRUE(formats::saveBytes(Dir.file("chartable.bin"), formats::Bytes{1}));
+    ASprite::InitJapCharTable();
+    EXPECT_EQ(glyph(0x3042), -1);
+    EXPECT_EQ(glyph(10), 0);
+
     std::remove(Dir.file("chartable.bin").c_str());
     ASprite::InitJapCharTable();
     EXPECT_EQ(glyph(0x3042), -1); // missing file: empty table
