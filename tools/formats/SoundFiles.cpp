@@ -113,10 +113,10 @@ private:
 };
 } // namespace
 
-Bytes writeSilentSv7(uint32_t frames, unsigned rateIndex)
+Bytes writeSilentSv7(uint32_t frames, unsigned rateIndex, uint32_t claimedFrames)
 {
     BitWords w;
-    w.put(frames, 32);
+    w.put(claimedFrames ? claimedFrames : frames, 32);
     w.put(0, 1);            // intensity stereo
     w.put(0, 1);            // mid/side
     w.put(1, 6);            // highest band
@@ -133,7 +133,7 @@ Bytes writeSilentSv7(uint32_t frames, unsigned rateIndex)
     for (uint32_t i = 0; i < frames; ++i)
     {
         w.put(10, 20);      // frame length in bits
-        w.put(0, 8);        // no resolution in the band
+        w.put(0, 8);        // ten bits the decoder reads as a silent frame
         w.put(1, 1);
         w.put(1, 1);
     }

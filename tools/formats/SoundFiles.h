@@ -35,8 +35,9 @@ bool writeMusepack(const std::string& mpcPath, int channels, int rate,
 
 //! A silent Musepack SV7 stereo file of `frames` frames (1152 samples each;
 //! the decoder's delay drops 481 of them). rateIndex: 0 44100, 1 48000,
-//! 2 37800, 3 32000 Hz.
-Bytes writeSilentSv7(uint32_t frames, unsigned rateIndex = 0);
+//! 2 37800, 3 32000 Hz. claimedFrames, when not 0, is the frame count the
+//! header states instead.
+Bytes writeSilentSv7(uint32_t frames, unsigned rateIndex = 0, uint32_t claimedFrames = 0);
 
 } // namespace formats
 } // namespace velmora

@@ -83,6 +83,14 @@ bool CMpcStream::Load(const char* path, int rate, int bits)
         return false;
     }
     mpc_demux_get_info(Demux, &Info);
+    // An SV7 frame takes at least its 20-bit length field: a header claiming
+    // more frames than the file holds is damaged (a seek would walk them all).
+    if (Info.stream_version == 7 &&
+        mpc_streaminfo_get_length_samples(&Info) / MPC_FRAME_LENGTH > static_cast<irr::s64>(size) * 8 / 20 + 1)
+    {
+        std::printf("Not a valid musepack file: \"%s\"\n", path);
+        return false;
+    }
     if (Info.channels < 1 || Info.channels > static_cast<mpc_uint32_t>(MAX_CHANNELS))
     {
         std::printf("Error initializing decoder.\n");
@@ -148,7 +156,7 @@ int CMpcStream::Decode(irr::s16* out, int frames)
 
 bool CMpcStream::GoTo(irr::s64 sample)
 {
-    if (!Demux || sample < 0)
+    if (!Demux || sample < 0 || sample > GetPCMSize())
         return false;
     TailStart = TailFrames = 0;
     AtEnd = false;

@@ -239,3 +239,26 @@ TEST(CMpcStream, CutFileStopsWithItsMessage)
     EXPECT_EQ(n, s.GetPos());
     EXPECT_EQ(0, s.Decode(out.data(), 44100));
 }
+
+// A header that claims more frames than its file can hold is refused (a
+// seek would otherwise walk through them all); seeks stay inside the length.
+TEST(CMpcStream, LyingLengthAndSeeksPastTheEndAreRefused)
+{
+    TempFolder dir;
+    const std::string lying = dir.file("lying.mpc");
+    ASSERT_TRUE(formats::saveBytes(lying, formats::writeSilentSv7(10, 0, 3000000)));
+    CMpcStream s;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(s.Load(lying.c_str(), -1, 16));
+    EXPECT_EQ("Not a valid musepack file: \"" + lying + "\"\n", capturedStdout());
+
+    const std::string path = sv7File(dir, 10);
+    ASSERT_TRUE(s.Load(path.c_str(), -1, 16));
+    EXPECT_FALSE(s.GoTo(-1));
+    EXPECT_FALSE(s.GoTo(11040));
+    EXPECT_TRUE(s.GoTo(11039));
+    std::vector<irr::s16> out(200);
+    EXPECT_EQ(0, s.Decode(out.data(), 100));
+    EXPECT_TRUE(s.GoTo(5000));
+    EXPECT_EQ(100, s.Decode(out.data(), 100));
+}

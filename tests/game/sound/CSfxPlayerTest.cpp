@@ -424,3 +424,30 @@ TEST(CTrackStereo, SourceStatesMapToZeroToFour)
     EXPECT_EQ(0, t.GetSoundPos());
     EXPECT_EQ(0, t.Stop());
 }
+
+// The refill path takes back a processed buffer and counts it in the play
+// position: 250 per unqueued buffer plus the offset in the playing one.
+TEST(CTrackStereo, RefillUnqueuesAProcessedBufferAndCountsIt)
+{
+    velmora::testing::LoopbackMixer mixer;
+    ASSERT_TRUE(mixer.ok());
+    CTrackStereo t;
+    ASSERT_TRUE(t.Init(1, 11025, 2000));
+    std::vector<irr::s16> pcm(1000, 1000);
+    t.Update(0, pcm.data(), 0, -1);
+    t.Update(0, pcm.data(), 1, -1);
+    EXPECT_EQ(1, t.GetSourceState()); // an initial fill never starts the source
+    t.Play();
+    mixer.render(1500);
+    ASSERT_EQ(1, t.GetProcessedBuffer());
+    t.Update(0, pcm.data(), -1, -1);
+    EXPECT_EQ(0, t.GetProcessedBuffer());
+    ALint queued = 0;
+    alGetSourcei(t.GetSource(), AL_BUFFERS_QUEUED, &queued);
+    EXPECT_EQ(2, queued);
+    EXPECT_EQ(1000, t.GetSoundByteOffset()); // 500 frames into the second buffer
+    EXPECT_EQ(1000 * 250 / 11025 + 250, t.GetSoundPos());
+    t.Cleanup();
+    EXPECT_EQ(0u, t.GetSource());
+    EXPECT_EQ(0, t.GetSoundPos());
+}
