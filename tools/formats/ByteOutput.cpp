@@ -33,7 +33,8 @@ bool saveBytes(const std::string& path, const Bytes& data)
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f)
         return false;
-    const bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
+    // An empty vector may have no buffer at all: fwrite must not see it.
+    const bool ok = data.empty() || std::fwrite(data.data(), 1, data.size(), f) == data.size();
     return std::fclose(f) == 0 && ok;
 }
 
