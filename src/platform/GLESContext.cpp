@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <malloc.h>
 #include <vector>
 
 namespace velmora
@@ -260,8 +261,26 @@ bool GLESContext::chooseConfig(bool window, bool stencil)
     return true;
 }
 
+namespace
+{
+// Mesa copies client arrays into large heap blocks on every draw; with
+// glibc's default trim threshold the freed top of the heap goes back to the
+// kernel after each copy and is faulted in again on the next, which costs
+// more than the drawing. Set once, before the first context, for the game,
+// the tests and the benchmarks alike.
+void keepHeapMemory()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+}
+} // namespace
+
 bool GLESContext::create(int width, int height, bool stencil, GLESSurfaceKind kind)
 {
+    keepHeapMemory();
     destroy();
     Error.clear();
     if (width <= 0 || height <= 0)

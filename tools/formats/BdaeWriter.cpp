@@ -113,14 +113,33 @@ BdaeWriter::Record BdaeWriter::Record::vec(uint32_t off, uint32_t count, uint32_
     return elements;
 }
 
-BdaeWriter::Record BdaeWriter::Record::strings(uint32_t off,
-                                               std::initializer_list<const char*> texts) const
+namespace
 {
-    Record list = vec(off, static_cast<uint32_t>(texts.size()), 4);
+//! A vector field of 4-byte elements, each written by put(list, offset, value).
+template <class T, class Put>
+BdaeWriter::Record listOf(const BdaeWriter::Record& owner, uint32_t off, std::initializer_list<T> values, Put put)
+{
+    BdaeWriter::Record list = owner.vec(off, static_cast<uint32_t>(values.size()), 4);
     uint32_t i = 0;
-    for (const char* t : texts)
-        list.str(4 * i++, t);
+    for (const T& v : values)
+        put(list, 4 * i++, v);
     return list;
+}
+} // namespace
+
+BdaeWriter::Record BdaeWriter::Record::strings(uint32_t off, std::initializer_list<const char*> texts) const
+{
+    return listOf(*this, off, texts, [](const Record& l, uint32_t at, const char* t) { l.str(at, t); });
+}
+
+BdaeWriter::Record BdaeWriter::Record::words(uint32_t off, std::initializer_list<int32_t> values) const
+{
+    return listOf(*this, off, values, [](const Record& l, uint32_t at, int32_t v) { l.s32(at, v); });
+}
+
+BdaeWriter::Record BdaeWriter::Record::floats(uint32_t off, std::initializer_list<float> values) const
+{
+    return listOf(*this, off, values, [](const Record& l, uint32_t at, float v) { l.f32(at, v); });
 }
 
 // -------------------------------------------------------------- BdaeWriter
@@ -193,6 +212,238 @@ BdaeWriter::Record BdaeWriter::instance(const Record& entry, int32_t type, const
 }
 
 void BdaeWriter::setRoot(const Record& r) { RootRecord = r; }
+
+BdaeWriter::Record BdaeWriter::visualScene(const Record& scene, const char* id, const char* name,
+                                           std::initializer_list<const char*> uids)
+{
+    scene.str(bdae::VisualScene::Id, id).str(bdae::VisualScene::Name, name);
+    return nodes(scene, bdae::VisualScene::Nodes, uids);
+}
+
+BdaeWriter::Record BdaeWriter::instances(const Record& node, uint32_t count)
+{
+    return node.vec(bdae::Node::Instances, count, bdae::Size::Instance);
+}
+
+void BdaeWriter::camera(const Record& camera, const char* id, bool orthographic, float xfov, float aspect,
+                        const char* target)
+{
+    camera.str(bdae::Camera::Id, id)
+        .s32(bdae::Camera::Orthographic, orthographic ? 1 : 0)
+        .f32(bdae::Camera::XFov, xfov)
+        .f32(bdae::Camera::Aspect, aspect)
+        .str(bdae::Camera::Target, target);
+}
+
+void BdaeWriter::light(const Record& light, const char* id, int32_t kind, std::initializer_list<uint8_t> rgba,
+                       float intensity, std::initializer_list<float> parameters)
+{
+    light.str(bdae::Light::Id, id)
+        .s32(bdae::Light::Kind, kind)
+        .bytes(bdae::Light::Color, rgba)
+        .f32(bdae::Light::Intensity, intensity);
+    if (parameters.size())
+    {
+        Record block = add(4 * static_cast<uint32_t>(parameters.size()));
+        block.f32s(0, parameters);
+        light.ptr(bdae::Light::Parameters, block);
+    }
+}
+
+void BdaeWriter::force(const Record& force, const char* id, int32_t type)
+{
+    force.str(bdae::Force::Id, id).s32(bdae::Force::Type, type);
+}
+
+BdaeWriter::Record BdaeWriter::blob(const Bytes& bytes)
+{
+    Record r = add(static_cast<uint32_t>(bytes.size() ? bytes.size() : 4));
+    if (!bytes.empty())
+        std::memcpy(r.place(0, static_cast<uint32_t>(bytes.size())), bytes.data(), bytes.size());
+    return r;
+}
+
+BdaeWriter::Record BdaeWriter::geometrySeparate(const Record& geometry, const char* id,
+                                                const std::vector<SourceData>& sources)
+{
+    geometry.str(bdae::Geometry::Id, id);
+    Record list = add(bdae::Size::MeshSource, static_cast<uint32_t>(sources.size()));
+    for (uint32_t i = 0; i < sources.size(); ++i)
+        list[i]
+            .s32(bdae::MeshSource::Type, sources[i].type)
+            .s32(bdae::MeshSource::Count, sources[i].count)
+            .ptr(bdae::MeshSource::Data, sources[i].data.empty() ? Record() : blob(sources[i].data));
+    geometry.at(bdae::Geometry::Mesh).s32(bdae::Mesh::Layout, 0).ptr(bdae::Mesh::Data, list);
+    return list;
+}
+
+BdaeWriter::Record BdaeWriter::geometryInterleaved(const Record& geometry, const char* id, uint32_t stride,
+                                                   int32_t vertexCount, const std::vector<uint32_t>& offsets,
+                                                   const std::vector<int32_t>& types, const Bytes& vertices)
+{
+    geometry.str(bdae::Geometry::Id, id);
+    Record block = add(bdae::Size::MeshVertexBlock);
+    block.u32(0, stride);
+    Record o = block.vec(4, static_cast<uint32_t>(offsets.size()), 4);
+    for (uint32_t i = 0; i < offsets.size(); ++i)
+        o.u32(4 * i, offsets[i]);
+    Record t = block.vec(12, static_cast<uint32_t>(types.size()), 4);
+    for (uint32_t i = 0; i < types.size(); ++i)
+        t.s32(4 * i, types[i]);
+    block.ptr(28, blob(vertices));
+    geometry.at(bdae::Geometry::Mesh)
+        .s32(bdae::Mesh::Layout, 1)
+        .s32(bdae::Mesh::VertexCount, vertexCount)
+        .ptr(bdae::Mesh::Data, block);
+    return block;
+}
+
+void BdaeWriter::quantization(const Record& block, const std::vector<std::vector<float>>& scaleOffset)
+{
+    Record list = block.vec(20, static_cast<uint32_t>(scaleOffset.size()), 4);
+    for (uint32_t i = 0; i < scaleOffset.size(); ++i)
+    {
+        if (scaleOffset[i].empty())
+            continue;
+        Record q = add(bdae::Size::MeshQuantization);
+        for (uint32_t k = 0; k < 6 && k < scaleOffset[i].size(); ++k)
+            q.f32(4 * k, scaleOffset[i][k]);
+        list.ptr(4 * i, q);
+    }
+}
+
+BdaeWriter::Record BdaeWriter::meshBuffers(const Record& geometry, uint32_t count)
+{
+    return geometry.vec(bdae::Geometry::Buffers, count, bdae::Size::MeshBuffer);
+}
+
+void BdaeWriter::meshBuffer(const Record& buffer, int8_t position, int8_t normal, int8_t texCoord0,
+                            int8_t texCoord1, int8_t color0, const std::vector<uint16_t>& indices)
+{
+    buffer.s8(bdae::MeshBuffer::Position, position)
+        .s8(bdae::MeshBuffer::Normal, normal)
+        .s8(bdae::MeshBuffer::TexCoord0, texCoord0)
+        .s8(bdae::MeshBuffer::TexCoord1, texCoord1)
+        .s8(bdae::MeshBuffer::Color0, color0)
+        .u32(bdae::MeshBuffer::IndexCount, static_cast<uint32_t>(indices.size()));
+    if (!indices.empty())
+    {
+        Bytes b(indices.size() * 2);
+        std::memcpy(b.data(), indices.data(), b.size());
+        buffer.ptr(bdae::MeshBuffer::Indices, blob(b));
+    }
+}
+
+BdaeWriter::Record BdaeWriter::bindings(const Record& instance, std::initializer_list<int32_t> materials)
+{
+    Record list = instance.vec(bdae::Instance::Materials, static_cast<uint32_t>(materials.size()),
+                               bdae::Size::InstanceMaterial);
+    uint32_t i = 0;
+    for (int32_t m : materials)
+        list[i++].s32(bdae::InstanceMaterial::Index, m);
+    return list;
+}
+
+void BdaeWriter::emitter(const Record& emitter, const char* id) { emitter.str(0, id); }
+
+void BdaeWriter::image(const Record& image, const char* id, const char* fileName)
+{
+    image.str(bdae::Image::Id, id).str(bdae::Image::FileName, fileName);
+}
+
+BdaeWriter::Record BdaeWriter::imageList(const Record& image, const char* id,
+                                         std::initializer_list<int32_t> keyTimes,
+                                         std::initializer_list<const char*> frameNames)
+{
+    image.str(bdae::Image::Id, id).s32(bdae::Image::Animated, 1);
+    Record list = add(bdae::Size::ImageList);
+    image.ptr(bdae::Image::ImageList, list);
+    Record a = list.at(bdae::ImageList::Animation);
+    a.str(bdae::Animation::Id, id);
+    Record sources = a.vec(bdae::Animation::Sources, 3, bdae::Size::Source);
+    source(sources[0], keyTimes);
+    const uint32_t frames = static_cast<uint32_t>(frameNames.size());
+    sources[1].vec(bdae::Source::Count, frames, 4);
+    sources[2].strings(bdae::Source::Count, frameNames);
+    sampler(a.vec(bdae::Animation::Samplers, 1, bdae::Size::Sampler), 0, 0, 1);
+    return list;
+}
+
+void BdaeWriter::material(const Record& material, const char* id, int32_t effect, int32_t image0,
+                          int32_t image1)
+{
+    material.str(bdae::Material::Id, id)
+        .index(bdae::Material::Effect, effect)
+        .index(bdae::Material::Image0, image0)
+        .index(bdae::Material::Image1, image1);
+}
+
+void BdaeWriter::effectColor(const Record& effect, uint32_t channel, std::initializer_list<uint8_t> rgba)
+{
+    Record color = add(4);
+    color.bytes(0, rgba);
+    effect.u8(channel, 0).ptr(channel + 4, color);
+}
+
+BdaeWriter::Record BdaeWriter::effectTextures(const Record& effect, uint32_t channel,
+                                              std::initializer_list<int32_t> samplers)
+{
+    Record list = add(8);
+    Record entries = list.vec(0, static_cast<uint32_t>(samplers.size()), bdae::Size::TextureListEntry);
+    uint32_t i = 0;
+    for (int32_t s : samplers)
+        entries[i++].index(0, s);
+    effect.u8(channel, 1).ptr(channel + 4, list);
+    return entries;
+}
+
+void BdaeWriter::effectSamplers(const Record& effect, std::initializer_list<int32_t> surfaces,
+                                std::initializer_list<int32_t> images)
+{
+    effect.words(bdae::Effect::Samplers, surfaces);
+    effect.words(bdae::Effect::Surfaces, images);
+}
+
+BdaeWriter::Record BdaeWriter::morph(const Record& controller, const char* id, const char* source,
+                                     std::initializer_list<int32_t> targets, std::initializer_list<float> weights)
+{
+    Record m = add(bdae::Size::Morph);
+    controller.s32(bdae::Controller::Type, 1).str(bdae::Controller::Id, id).ptr(bdae::Controller::Data, m);
+    m.str(bdae::Morph::Source, source);
+    m.words(bdae::Morph::Targets, targets);
+    m.floats(bdae::Morph::Weights, weights);
+    return m;
+}
+
+void BdaeWriter::animation(const Record& animation, const char* id, const char* target, int32_t type,
+                           uint8_t subIndex)
+{
+    animation.str(bdae::Animation::Id, id);
+    animation.vec(bdae::Animation::Channels, 1, bdae::Size::Channel)
+        .str(bdae::Channel::Target, target)
+        .s32(bdae::Channel::Type, type)
+        .u8(bdae::Channel::SubIndex, subIndex);
+}
+
+void BdaeWriter::source(const Record& source, std::initializer_list<int32_t> words)
+{
+    source.words(bdae::Source::Count, words);
+}
+
+void BdaeWriter::sourceFloats(const Record& source, std::initializer_list<float> values)
+{
+    source.floats(bdae::Source::Count, values);
+}
+
+void BdaeWriter::sampler(const Record& sampler, int32_t interpolation, int32_t keyTimes, int32_t keyValues,
+                         int32_t optional0, int32_t optional1)
+{
+    sampler.s32(bdae::Sampler::Interpolation, interpolation)
+        .index(bdae::Sampler::KeyTimes, keyTimes)
+        .index(bdae::Sampler::KeyValues, keyValues)
+        .index(bdae::Sampler::Optional, optional0)
+        .index(bdae::Sampler::Optional + 4, optional1);
+}
 
 BdaeWriter::Record BdaeWriter::add(uint32_t size, uint32_t count)
 {

@@ -155,6 +155,9 @@ enum : uint32_t
 }
 namespace Controller { enum : uint32_t { Type = 0, Id = 4, Data = 8 }; }
 namespace Force { enum : uint32_t { Id = 0, Type = 8 }; }
+namespace Morph { enum : uint32_t { Source = 0, Method = 4, Targets = 0x10, Weights = 0x18 }; }
+//! An image list record: its animation begins at byte 4.
+namespace ImageList { enum : uint32_t { Animation = 4 }; }
 
 //! The version text the engine expects.
 constexpr const char* Version = "0,0,0,233";
@@ -197,6 +200,9 @@ public:
         Record vec(uint32_t off, uint32_t count, uint32_t stride) const;
         //! A vector of text pointers.
         Record strings(uint32_t off, std::initializer_list<const char*> texts) const;
+        //! A vector of 32-bit words (indices, key times) or of floats.
+        Record words(uint32_t off, std::initializer_list<int32_t> values) const;
+        Record floats(uint32_t off, std::initializer_list<float> values) const;
 
         //! Offset of the place from the start of the records.
         uint32_t dataOffset() const { return Off; }
@@ -232,6 +238,91 @@ public:
     Record instance(const Record& entry, int32_t type, const char* url);
     //! A NUL-terminated copy of text.
     Record string(const char* text);
+
+    // Records of the database's libraries. Index words are written as
+    // indices, as the stored file has them.
+
+    //! A visual scene with id and name and its top nodes (as nodes());
+    //! returns the nodes.
+    Record visualScene(const Record& scene, const char* id, const char* name,
+                       std::initializer_list<const char*> uids);
+    //! count instance-list entries of a node, to be filled with instance().
+    Record instances(const Record& node, uint32_t count);
+    //! A camera: perspective (xfov in degrees) or orthographic (magnification
+    //! in xfov); target is "#" + a node's UID, or "" for none.
+    void camera(const Record& camera, const char* id, bool orthographic, float xfov, float aspect,
+                const char* target);
+    //! A light of kind 0-3 with colour bytes and intensity; parameters
+    //! (attenuation, then cone and falloff) go to a block of their own, none
+    //! when empty.
+    void light(const Record& light, const char* id, int32_t kind, std::initializer_list<uint8_t> rgba,
+               float intensity, std::initializer_list<float> parameters);
+    //! A force of type 0 gravity, 1 wind, 2 deflector.
+    void force(const Record& force, const char* id, int32_t type);
+
+    //! Raw bytes copied into the file (vertex and index data), 4-byte aligned.
+    Record blob(const Bytes& bytes);
+    //! A geometry of separate sources: {type code, value count, data} each;
+    //! returns the sources.
+    struct SourceData
+    {
+        int32_t type;
+        int32_t count;
+        Bytes data;
+    };
+    Record geometrySeparate(const Record& geometry, const char* id, const std::vector<SourceData>& sources);
+    //! A geometry of one interleaved vertex block: stride, vertex count, per
+    //! source its byte offset and type code, and the vertex bytes. Returns the
+    //! block.
+    Record geometryInterleaved(const Record& geometry, const char* id, uint32_t stride, int32_t vertexCount,
+                               const std::vector<uint32_t>& offsets, const std::vector<int32_t>& types,
+                               const Bytes& vertices);
+    //! The block's quantisation vector: one entry per source, null where
+    //! scaleOffset is empty, else scale x, y, z then offset x, y, z.
+    void quantization(const Record& block, const std::vector<std::vector<float>>& scaleOffset);
+    //! count mesh-buffer records of a geometry.
+    Record meshBuffers(const Record& geometry, uint32_t count);
+    //! A mesh buffer: source indices (-1: none) and the 16-bit indices.
+    void meshBuffer(const Record& buffer, int8_t position, int8_t normal, int8_t texCoord0, int8_t texCoord1,
+                    int8_t color0, const std::vector<uint16_t>& indices);
+    //! Material bindings of an instance (geometry, controller, emitter):
+    //! material indices of this file; returns the binding records.
+    Record bindings(const Record& instance, std::initializer_list<int32_t> materials);
+    //! An emitter record with its id.
+    void emitter(const Record& emitter, const char* id);
+
+    //! A still image: id and file name.
+    void image(const Record& image, const char* id, const char* fileName);
+    //! An image list: animated, its list record with one animation of three
+    //! sources (key times, one zeroed texture word per frame, the frame
+    //! names) and one sampler over sources 0 and 1. Returns the list record.
+    Record imageList(const Record& image, const char* id, std::initializer_list<int32_t> keyTimes,
+                     std::initializer_list<const char*> frameNames);
+    //! A material over effect index effect and two image indices (-1: none).
+    void material(const Record& material, const char* id, int32_t effect, int32_t image0 = -1,
+                  int32_t image1 = -1);
+    //! An effect channel (bdae::Effect::Ambient ...) of plain colour bytes.
+    void effectColor(const Record& effect, uint32_t channel, std::initializer_list<uint8_t> rgba);
+    //! An effect channel referring to a texture list whose entries name
+    //! sampler-list indices; returns the list's entries.
+    Record effectTextures(const Record& effect, uint32_t channel, std::initializer_list<int32_t> samplers);
+    //! The effect's sampler list (surface-list indices) and surface list
+    //! (image indices).
+    void effectSamplers(const Record& effect, std::initializer_list<int32_t> surfaces,
+                        std::initializer_list<int32_t> images);
+    //! A morph controller over geometry indices with their default weights.
+    Record morph(const Record& controller, const char* id, const char* source,
+                 std::initializer_list<int32_t> targets, std::initializer_list<float> weights);
+    //! An animation with id and one channel; sources and samplers are added
+    //! with the calls below.
+    void animation(const Record& animation, const char* id, const char* target, int32_t type,
+                   uint8_t subIndex = 0);
+    //! A source of 32-bit words (key times) or floats (key values).
+    void source(const Record& source, std::initializer_list<int32_t> words);
+    void sourceFloats(const Record& source, std::initializer_list<float> values);
+    //! A sampler over source indices (-1: none for the optional two).
+    void sampler(const Record& sampler, int32_t interpolation, int32_t keyTimes, int32_t keyValues,
+                 int32_t optional0 = -1, int32_t optional1 = -1);
     //! Refers the header's root field to another record (null: no root).
     void setRoot(const Record& r);
 

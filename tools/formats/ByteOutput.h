@@ -28,6 +28,12 @@ inline void putLE32(Bytes& out, uint32_t v)
     putLE16(out, v >> 16);
 }
 
+inline void putLE64(Bytes& out, uint64_t v)
+{
+    putLE32(out, static_cast<uint32_t>(v));
+    putLE32(out, static_cast<uint32_t>(v >> 32));
+}
+
 inline void putBytes(Bytes& out, const void* p, size_t n)
 {
     const uint8_t* b = static_cast<const uint8_t*>(p);

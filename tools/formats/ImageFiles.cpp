@@ -92,5 +92,41 @@ Bytes writeDds(const DdsFile& file)
     return out;
 }
 
+Bytes writeBmp(const BmpFile& file)
+{
+    const uint32_t headers = 14 + 40 + 4 * static_cast<uint32_t>(file.palette.size());
+    const uint32_t offset = file.pixelOffset < 0 ? headers : static_cast<uint32_t>(file.pixelOffset);
+    Bytes out = {'B', 'M'};
+    putLE32(out, headers + static_cast<uint32_t>(file.pixels.size()));
+    putLE32(out, 0); // reserved
+    putLE32(out, offset);
+    putLE32(out, 40);
+    putLE32(out, static_cast<uint32_t>(file.width));
+    putLE32(out, static_cast<uint32_t>(file.height));
+    putLE16(out, 1); // planes
+    putLE16(out, file.bitsPerPixel);
+    putLE32(out, file.compression);
+    putLE32(out, static_cast<uint32_t>(file.pixels.size()));
+    putLE32(out, 2835); // 72 dots per inch, both ways
+    putLE32(out, 2835);
+    putLE32(out, file.coloursUsed < 0 ? static_cast<uint32_t>(file.palette.size())
+                                      : static_cast<uint32_t>(file.coloursUsed));
+    putLE32(out, 0); // all colours important
+    for (uint32_t c : file.palette)
+    {
+        out.push_back(static_cast<uint8_t>(c));
+        out.push_back(static_cast<uint8_t>(c >> 8));
+        out.push_back(static_cast<uint8_t>(c >> 16));
+        out.push_back(0);
+    }
+    append(out, file.pixels);
+    return out;
+}
+
+uint32_t bmpRowBytes(uint32_t width, uint32_t bitsPerPixel)
+{
+    return static_cast<uint32_t>((static_cast<uint64_t>(width) * bitsPerPixel + 31) / 32 * 4);
+}
+
 } // namespace formats
 } // namespace velmora

@@ -1,7 +1,7 @@
 #ifndef VELMORA_FORMATS_IMAGE_FILES_H
 #define VELMORA_FORMATS_IMAGE_FILES_H
 
-// Writers of the engine's picture files (TGA, DDS) for fixtures and sample
+// Writers of the engine's picture files (TGA, DDS, BMP) for fixtures and sample
 // data. The writers put down exactly what they are given, so a test can also
 // build a file that lies about its contents.
 
@@ -51,6 +51,27 @@ struct DdsFile
 };
 
 Bytes writeDds(const DdsFile& file);
+
+//! A BMP file: the 14-byte file header, the 40-byte information header, the
+//! palette (4 bytes an entry: blue, green, red, 0) and the pixel rows as
+//! given (bottom row first unless the height is negative; each row padded
+//! to 4 bytes, see bmpRowBytes).
+struct BmpFile
+{
+    int32_t width = 0;
+    int32_t height = 0;              // negative: the first row is the top row
+    uint16_t bitsPerPixel = 24;
+    uint32_t compression = 0;        // 0 plain, 1 and 2 run-length, 3 bit fields
+    std::vector<uint32_t> palette;   // 0x00RRGGBB
+    int64_t coloursUsed = -1;        // -1: the palette's entries; else written as given
+    int64_t pixelOffset = -1;        // -1: right after the palette
+    Bytes pixels;
+};
+
+Bytes writeBmp(const BmpFile& file);
+
+//! Bytes of one stored row: the bits rounded up to whole 32-bit words.
+uint32_t bmpRowBytes(uint32_t width, uint32_t bitsPerPixel);
 
 } // namespace formats
 } // namespace velmora

@@ -17,6 +17,8 @@ const uint32_t kCentralSignature = 0x02014B50;
 const uint32_t kEndSignature = 0x06054B50;
 const uint32_t kDescriptorSignature = 0x08074B50;
 const uint16_t kVersion = 20;
+const uint16_t kZip64Version = 45;
+const uint32_t kZip64Marker = 0xFFFFFFFFu;
 const uint16_t kTime = 0x6000; // 12:00:00
 const uint16_t kDate = 0x5A21; // 2025-01-01
 
@@ -31,16 +33,17 @@ struct HeaderFields
 };
 
 // Fields shared by local and central headers, from "version needed" to the name length.
-void putCommon(std::vector<uint8_t>& out, const HeaderFields& h, bool zeroSizes, size_t nameLen)
+void putCommon(std::vector<uint8_t>& out, const HeaderFields& h, bool zeroSizes, size_t nameLen,
+               bool zip64 = false)
 {
-    putLE16(out, kVersion);
+    putLE16(out, zip64 ? kZip64Version : kVersion);
     putLE16(out, h.flags);
     putLE16(out, h.method);
     putLE16(out, kTime);
     putLE16(out, kDate);
     putLE32(out, zeroSizes ? 0 : h.crc);
-    putLE32(out, zeroSizes ? 0 : h.compressedSize);
-    putLE32(out, zeroSizes ? 0 : h.uncompressedSize);
+    putLE32(out, zip64 ? kZip64Marker : zeroSizes ? 0 : h.compressedSize);
+    putLE32(out, zip64 ? kZip64Marker : zeroSizes ? 0 : h.uncompressedSize);
     putLE16(out, static_cast<uint32_t>(nameLen));
 }
 } // namespace
@@ -91,20 +94,40 @@ std::vector<uint8_t> ZipWriter::build(bool centralDirectory) const
         h.uncompressedSize = e.uncompressedSizeField ? *e.uncompressedSizeField : static_cast<uint32_t>(e.data.size());
 
 
+        std::vector<uint8_t> extra;
+        if (e.zip64)
+        {
+            putLE16(extra, 0x0001);
+            putLE16(extra, 16);
+            putLE64(extra, e.dataDescriptor ? 0 : h.uncompressedSize);
+            putLE64(extra, e.dataDescriptor ? 0 : h.compressedSize);
+        }
+        putBytes(extra, e.extra.data(), e.extra.size());
+        if (extra.size() > 0xFFFF)
+            throw std::invalid_argument("zip entry extra field longer than 65535 bytes");
+
         const uint32_t offset = static_cast<uint32_t>(out.size());
         putLE32(out, kLocalSignature);
-        putCommon(out, h, e.dataDescriptor, e.name.size());
-        putLE16(out, static_cast<uint32_t>(e.extra.size()));
+        putCommon(out, h, e.dataDescriptor, e.name.size(), e.zip64);
+        putLE16(out, static_cast<uint32_t>(extra.size()));
         putBytes(out, e.name.data(), e.name.size());
-        putBytes(out, e.extra.data(), e.extra.size());
+        putBytes(out, extra.data(), extra.size());
         putBytes(out, payload.data(), payload.size());
         if (e.dataDescriptor)
         {
             if (e.descriptorSignature)
                 putLE32(out, kDescriptorSignature);
             putLE32(out, h.crc);
-            putLE32(out, h.compressedSize);
-            putLE32(out, h.uncompressedSize);
+            if (e.zip64)
+            {
+                putLE64(out, h.compressedSize);
+                putLE64(out, h.uncompressedSize);
+            }
+            else
+            {
+                putLE32(out, h.compressedSize);
+                putLE32(out, h.uncompressedSize);
+            }
         }
 
         putLE32(central, kCentralSignature);

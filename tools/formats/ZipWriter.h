@@ -39,6 +39,11 @@ struct ZipEntry
     bool flipDataByte = false;     //!< inverts the middle byte of the encoded data
     bool dataDescriptor = false;   //!< flag bit 3: zero sizes in the local header, descriptor after the data
     bool descriptorSignature = true; //!< the descriptor starts with its optional signature
+    //! zip64 sizes, as Python's zipfile writes with force_zip64: the local
+    //! header's sizes are 0xFFFFFFFF, the real ones (zeros with a data
+    //! descriptor) in a zip64 extra field before `extra`, and the data
+    //! descriptor holds 8-byte sizes.
+    bool zip64 = false;
 };
 
 class ZipWriter

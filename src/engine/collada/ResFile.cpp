@@ -46,12 +46,14 @@ struct Mapping
     u64 toBlock(u64 x) const { return (tableCut && x >= tableEnd) ? x - (tableEnd - tableBegin) : x; }
 };
 
-//! Checks every entry of the table and the target of every slot it names,
-//! then relocates: the relocated flag, the table field (tableDistance from
-//! its own slot, or null), every slot's distance to its target. Nothing in
-//! the block changes unless every entry passes.
-bool relocate(u8* block, u64 blockSize, const u8* entries, u32 count, const Mapping& m,
-              bool keepTable)
+//! Checks every entry of the table against the block: entry 0 names the
+//! header's table field; every other one names a whole, aligned word of the
+//! block outside the table (of the header only the root field), listed once,
+//! whose target lies inside the block, outside the table, and is not the
+//! slot itself. A target is the stored file offset, or once relocated the
+//! slot's distance (0 then being null). A non-zero root field must be listed.
+bool checkTable(const u8* block, u64 blockSize, const u8* entries, u32 count, const Mapping& m,
+                bool relocated)
 {
     // One bit per word of the block: a slot listed twice would be converted twice.
     const u64 words = blockSize / 4 + 1;
@@ -59,23 +61,22 @@ bool relocate(u8* block, u64 blockSize, const u8* entries, u32 count, const Mapp
     if (!seen)
         return false;
     bool ok = true;
+    bool rootListed = false;
     for (u32 i = 0; ok && i < count; ++i)
     {
         const u64 e = readWord(entries + 4ull * i);
         if (i == 0)
         {
-            // Entry 0 names the header's table field, which is set here below.
             ok = (e == TABLE_FIELD_OFFSET);
             continue;
         }
-        // A slot is a whole, aligned word of the block, outside the table;
-        // of the header only the root field is a slot.
         if (e % 4 != 0 || e + 4 > m.fileSize || m.inTable(e, 4) ||
             (e < HEADER_SIZE && e != ROOT_FIELD_OFFSET))
         {
             ok = false;
             break;
         }
+        rootListed = rootListed || e == ROOT_FIELD_OFFSET;
         const u64 slot = m.toBlock(e);
         u32& bits = seen[slot / 4 / 32];
         const u32 bit = 1u << (slot / 4 % 32);
@@ -85,13 +86,28 @@ bool relocate(u8* block, u64 blockSize, const u8* entries, u32 count, const Mapp
             break;
         }
         bits |= bit;
-        // The target lies inside the block, outside the table, and is not
-        // the slot itself (whose distance 0 would read as null).
-        const u64 x = readWord(block + slot);
-        ok = x < m.fileSize && !m.inTable(x, 1) && m.toBlock(x) != slot;
+        const u32 word = readWord(block + slot);
+        if (relocated)
+        {
+            const s64 x = static_cast<s64>(slot) + static_cast<s32>(word);
+            ok = word == 0 || (x >= 0 && static_cast<u64>(x) < blockSize && !m.inTable(static_cast<u64>(x), 1));
+        }
+        else
+            ok = word < m.fileSize && !m.inTable(word, 1) && m.toBlock(word) != slot;
     }
     delete[] seen;
-    if (!ok)
+    // An unlisted root would be a raw offset, used as a distance.
+    return ok && (rootListed || readWord(block + ROOT_FIELD_OFFSET) == 0);
+}
+
+//! Checks the table (checkTable), then relocates: the relocated flag, the
+//! table field (tableDistance from its own slot, or null), every slot's
+//! distance to its target. Nothing in the block changes unless every entry
+//! passes.
+bool relocate(u8* block, u64 blockSize, const u8* entries, u32 count, const Mapping& m,
+              bool keepTable)
+{
+    if (!checkTable(block, blockSize, entries, count, m, false))
         return false;
 
     u16 flags = flagsOf(block);
@@ -123,14 +139,19 @@ int File::Init()
         return -1;
     if (!hasTag(data))
         return -1;
-    if (flagsOf(data) & FLAG_RELOCATED)
-        return 0;
+    const bool relocated = (flagsOf(data) & FLAG_RELOCATED) != 0;
     const u64 count = readWord(data + 16);
-    const u64 tablePos = readWord(data + TABLE_FIELD_OFFSET);
+    // Once relocated, the table field holds the table's distance from itself.
+    const s64 tablePos = relocated ? TABLE_FIELD_OFFSET + static_cast<s64>(static_cast<s32>(readWord(data + TABLE_FIELD_OFFSET)))
+                                   : static_cast<s64>(readWord(data + TABLE_FIELD_OFFSET));
     if (size > MAX_BLOB_SIZE || tablePos < HEADER_SIZE || tablePos % 4 != 0 ||
-        tablePos + 4 * count > size)
+        static_cast<u64>(tablePos) + 4 * count > size)
         return -1;
-    const Mapping m = {size, tablePos, tablePos + 4 * count, false};
+    const Mapping m = {size, static_cast<u64>(tablePos), static_cast<u64>(tablePos) + 4 * count, false};
+    // A block relocated earlier is left as it is, once its slots are seen
+    // to point inside it.
+    if (relocated)
+        return checkTable(data, size, data + tablePos, static_cast<u32>(count), m, true) ? 0 : -1;
     return relocate(data, size, data + tablePos, static_cast<u32>(count), m, true) ? 0 : -1;
 }
 

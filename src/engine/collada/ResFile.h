@@ -6,6 +6,7 @@
 // and res::File, which loads and relocates a blob in place or through a
 // reader.
 
+#include <cstdint>
 #include <type_traits>
 
 #include "irrTypes.h"
@@ -148,10 +149,25 @@ public:
 
     SHeader* header() const { return reinterpret_cast<SHeader*>(data); }
 
+    //! The root object; null unless the whole of a T lies in the block at
+    //! an address aligned for T.
     template <class T>
     T* getRoot() const
     {
-        return valid && data ? header()->root.as<T>() : nullptr;
+        if (!valid || !data)
+            return nullptr;
+        T* root = header()->root.as<T>();
+        return holds<T>(root) ? root : nullptr;
+    }
+
+    //! True when a whole T lies in the block at p, aligned for T (void: one byte).
+    template <class T>
+    bool holds(const T* p) const
+    {
+        if constexpr (std::is_void<T>::value)
+            return contains(p, 1);
+        else
+            return reinterpret_cast<uintptr_t>(p) % alignof(T) == 0 && contains(p, sizeof(T));
     }
 
     //! True when [p, p + bytes) lies inside the block.

@@ -12,7 +12,8 @@ namespace io
 namespace
 {
 const c8* const TypeNames[] = {"int",      "float",      "string", "bool",   "enum", "color",
-                               "texture",  "vector3d",   "quaternion", "colorf", "unknown"};
+                               "texture",  "vector3d",   "quaternion", "colorf", "rect", "position",
+                               "unknown"};
 } // namespace
 
 CAttributes::CAttributes(video::IVideoDriver* driver) : Driver(driver)
@@ -40,7 +41,10 @@ const CAttributes::SAttribute* CAttributes::at(s32 index) const
 
 CAttributes::SAttribute& CAttributes::slot(const c8* name, E_ATTRIBUTE_TYPE type)
 {
-    SAttribute* a = const_cast<SAttribute*>(find(name ? name : ""));
+    // add appends, so a name can be held more than once (positional
+    // readers such as the particle node's affector list rely on it); set
+    // replaces the first of that name.
+    SAttribute* a = Replace ? const_cast<SAttribute*>(find(name ? name : "")) : 0;
     if (!a)
     {
         Attributes.push_back(SAttribute());
@@ -52,6 +56,9 @@ CAttributes::SAttribute& CAttributes::slot(const c8* name, E_ATTRIBUTE_TYPE type
     a->Float = 0.0f;
     a->V[0] = a->V[1] = a->V[2] = a->V[3] = 0.0f;
     a->Text.clear();
+    a->WText.clear();
+    a->Wide = false;
+    a->R[0] = a->R[1] = a->R[2] = a->R[3] = 0;
     a->Texture = 0;
     return *a;
 }
@@ -169,6 +176,8 @@ std::string CAttributes::asText(const SAttribute* a)
     case EAT_COLORF:
         snprintf(tmp, sizeof(tmp), "%f, %f, %f, %f", a->V[0], a->V[1], a->V[2], a->V[3]);
         return tmp;
+    case EAT_RECT: snprintf(tmp, sizeof(tmp), "%d, %d, %d, %d", a->R[0], a->R[1], a->R[2], a->R[3]); return tmp;
+    case EAT_POSITION2D: snprintf(tmp, sizeof(tmp), "%d, %d", a->R[0], a->R[1]); return tmp;
     case EAT_TEXTURE: return std::string();
     default: return a->Text;
     }
@@ -216,6 +225,31 @@ video::SColorf CAttributes::asColorf(const SAttribute* a)
     return video::SColorf(0.0f, 0.0f, 0.0f, 0.0f);
 }
 
+std::wstring CAttributes::asWideText(const SAttribute* a)
+{
+    if (a && a->Wide)
+        return a->WText;
+    const std::string narrow = asText(a);
+    std::wstring wide;
+    for (char c : narrow)
+        wide += (wchar_t)(unsigned char)c;
+    return wide;
+}
+
+core::rect<s32> CAttributes::asRect(const SAttribute* a)
+{
+    if (!a || a->Type != EAT_RECT)
+        return core::rect<s32>(0, 0, 0, 0);
+    return core::rect<s32>(a->R[0], a->R[1], a->R[2], a->R[3]);
+}
+
+core::position2di CAttributes::asPosition(const SAttribute* a)
+{
+    if (!a || a->Type != EAT_POSITION2D)
+        return core::position2di(0, 0);
+    return core::position2di(a->R[0], a->R[1]);
+}
+
 void CAttributes::addFloats(const c8* name, E_ATTRIBUTE_TYPE type, f32 a, f32 b, f32 c, f32 d)
 {
     SAttribute& s = slot(name, type);
@@ -234,6 +268,7 @@ void CAttributes::addInt(const c8* attributeName, s32 value)
 
 void CAttributes::setAttribute(const c8* attributeName, s32 value)
 {
+    const Replacing replacing(*this);
     addInt(attributeName, value);
 }
 
@@ -254,6 +289,7 @@ void CAttributes::addFloat(const c8* attributeName, f32 value)
 
 void CAttributes::setAttribute(const c8* attributeName, f32 value)
 {
+    const Replacing replacing(*this);
     addFloat(attributeName, value);
 }
 
@@ -274,6 +310,7 @@ void CAttributes::addString(const c8* attributeName, const c8* value)
 
 void CAttributes::setAttribute(const c8* attributeName, const c8* value)
 {
+    const Replacing replacing(*this);
     addString(attributeName, value);
 }
 
@@ -287,6 +324,32 @@ core::stringc CAttributes::getAttributeAsString(s32 index) const
     return core::stringc(asText(at(index)).c_str());
 }
 
+void CAttributes::addString(const c8* attributeName, const wchar_t* value)
+{
+    SAttribute& a = slot(attributeName, EAT_STRING);
+    a.Wide = true;
+    if (value)
+        a.WText = value;
+    for (wchar_t c : a.WText)
+        a.Text += (char)(unsigned char)((u32)c & 0xFF);
+}
+
+void CAttributes::setAttribute(const c8* attributeName, const wchar_t* value)
+{
+    const Replacing replacing(*this);
+    addString(attributeName, value);
+}
+
+core::stringw CAttributes::getAttributeAsStringW(const c8* attributeName) const
+{
+    return core::stringw(asWideText(find(attributeName)).c_str());
+}
+
+core::stringw CAttributes::getAttributeAsStringW(s32 index) const
+{
+    return core::stringw(asWideText(at(index)).c_str());
+}
+
 void CAttributes::addBool(const c8* attributeName, bool value)
 {
     slot(attributeName, EAT_BOOL).Int = value ? 1 : 0;
@@ -294,6 +357,7 @@ void CAttributes::addBool(const c8* attributeName, bool value)
 
 void CAttributes::setAttribute(const c8* attributeName, bool value)
 {
+    const Replacing replacing(*this);
     addBool(attributeName, value);
 }
 
@@ -337,6 +401,7 @@ void CAttributes::addEnum(const c8* attributeName, const c8* enumValue, const c8
 
 void CAttributes::setAttribute(const c8* attributeName, const c8* enumValue, const c8* const* literals)
 {
+    const Replacing replacing(*this);
     addEnum(attributeName, enumValue, literals);
 }
 
@@ -375,6 +440,7 @@ void CAttributes::addColor(const c8* attributeName, video::SColor value)
 
 void CAttributes::setAttribute(const c8* attributeName, video::SColor value)
 {
+    const Replacing replacing(*this);
     addColor(attributeName, value);
 }
 
@@ -395,6 +461,7 @@ void CAttributes::addTexture(const c8* attributeName, video::ITexture* texture)
 
 void CAttributes::setAttribute(const c8* attributeName, video::ITexture* texture)
 {
+    const Replacing replacing(*this);
     addTexture(attributeName, texture);
 }
 
@@ -415,6 +482,7 @@ void CAttributes::addVector3d(const c8* attributeName, core::vector3df value)
 
 void CAttributes::setAttribute(const c8* attributeName, core::vector3df value)
 {
+    const Replacing replacing(*this);
     addVector3d(attributeName, value);
 }
 
@@ -435,6 +503,7 @@ void CAttributes::addQuaternion(const c8* attributeName, core::quaternion value)
 
 void CAttributes::setAttribute(const c8* attributeName, core::quaternion value)
 {
+    const Replacing replacing(*this);
     addQuaternion(attributeName, value);
 }
 
@@ -455,6 +524,7 @@ void CAttributes::addColorf(const c8* attributeName, video::SColorf value)
 
 void CAttributes::setAttribute(const c8* attributeName, video::SColorf value)
 {
+    const Replacing replacing(*this);
     addColorf(attributeName, value);
 }
 
@@ -466,6 +536,54 @@ video::SColorf CAttributes::getAttributeAsColorf(const c8* attributeName) const
 video::SColorf CAttributes::getAttributeAsColorf(s32 index) const
 {
     return asColorf(at(index));
+}
+
+void CAttributes::addRect(const c8* attributeName, core::rect<s32> value)
+{
+    SAttribute& a = slot(attributeName, EAT_RECT);
+    a.R[0] = value.UpperLeftCorner.X;
+    a.R[1] = value.UpperLeftCorner.Y;
+    a.R[2] = value.LowerRightCorner.X;
+    a.R[3] = value.LowerRightCorner.Y;
+}
+
+void CAttributes::setAttribute(const c8* attributeName, core::rect<s32> value)
+{
+    const Replacing replacing(*this);
+    addRect(attributeName, value);
+}
+
+core::rect<s32> CAttributes::getAttributeAsRect(const c8* attributeName) const
+{
+    return asRect(find(attributeName));
+}
+
+core::rect<s32> CAttributes::getAttributeAsRect(s32 index) const
+{
+    return asRect(at(index));
+}
+
+void CAttributes::addPosition2d(const c8* attributeName, core::position2di value)
+{
+    SAttribute& a = slot(attributeName, EAT_POSITION2D);
+    a.R[0] = value.X;
+    a.R[1] = value.Y;
+}
+
+void CAttributes::setAttribute(const c8* attributeName, core::position2di value)
+{
+    const Replacing replacing(*this);
+    addPosition2d(attributeName, value);
+}
+
+core::position2di CAttributes::getAttributeAsPosition2d(const c8* attributeName) const
+{
+    return asPosition(find(attributeName));
+}
+
+core::position2di CAttributes::getAttributeAsPosition2d(s32 index) const
+{
+    return asPosition(at(index));
 }
 
 } // namespace io

@@ -17,6 +17,8 @@ namespace io
 {
 
 //! The engine's small attribute set: an ordered list of named, typed values.
+//! The add forms append (a name may repeat; look-ups by name find the
+//! first), the set forms replace.
 class CAttributes : public IAttributes
 {
 public:
@@ -47,6 +49,10 @@ public:
     void setAttribute(const c8* attributeName, const c8* value) override;
     core::stringc getAttributeAsString(const c8* attributeName) const override;
     core::stringc getAttributeAsString(s32 index) const override;
+    void addString(const c8* attributeName, const wchar_t* value) override;
+    void setAttribute(const c8* attributeName, const wchar_t* value) override;
+    core::stringw getAttributeAsStringW(const c8* attributeName) const override;
+    core::stringw getAttributeAsStringW(s32 index) const override;
 
     void addBool(const c8* attributeName, bool value) override;
     void setAttribute(const c8* attributeName, bool value) override;
@@ -88,6 +94,16 @@ public:
     video::SColorf getAttributeAsColorf(const c8* attributeName) const override;
     video::SColorf getAttributeAsColorf(s32 index) const override;
 
+    void addRect(const c8* attributeName, core::rect<s32> value) override;
+    void setAttribute(const c8* attributeName, core::rect<s32> value) override;
+    core::rect<s32> getAttributeAsRect(const c8* attributeName) const override;
+    core::rect<s32> getAttributeAsRect(s32 index) const override;
+
+    void addPosition2d(const c8* attributeName, core::position2di value) override;
+    void setAttribute(const c8* attributeName, core::position2di value) override;
+    core::position2di getAttributeAsPosition2d(const c8* attributeName) const override;
+    core::position2di getAttributeAsPosition2d(s32 index) const override;
+
 private:
     struct SAttribute
     {
@@ -95,19 +111,33 @@ private:
         E_ATTRIBUTE_TYPE Type;
         // The value: numbers in Int or Float, bool and colour in Int, the
         // enumeration's number in Int and its literal in Text; vectors,
-        // quaternions and float colours in V.
+        // quaternions and float colours in V; rectangles and positions in
+        // R; a wide text in WText (Text holds its narrow reading).
         s32 Int;
         f32 Float;
         f32 V[4];
         std::string Text;
+        std::wstring WText;
+        bool Wide;
+        s32 R[4];
         video::ITexture* Texture;
     };
 
     //! The attribute by name or index, or null.
     const SAttribute* find(const c8* name) const;
     const SAttribute* at(s32 index) const;
-    //! The named entry, appended when missing; its value is reset.
+    //! A new entry at the end, or while Replacing the first of the name
+    //! (appended when missing); its value is reset.
     SAttribute& slot(const c8* name, E_ATTRIBUTE_TYPE type);
+
+    //! While one lives, the add forms replace the first attribute of the
+    //! name instead of appending (the set forms).
+    struct Replacing
+    {
+        explicit Replacing(CAttributes& a) : A(a) { A.Replace = true; }
+        ~Replacing() { A.Replace = false; }
+        CAttributes& A;
+    };
 
     static s32 asInt(const SAttribute* a);
     static f32 asFloat(const SAttribute* a);
@@ -118,11 +148,15 @@ private:
     static core::vector3df asVector(const SAttribute* a);
     static core::quaternion asQuaternion(const SAttribute* a);
     static video::SColorf asColorf(const SAttribute* a);
+    static std::wstring asWideText(const SAttribute* a);
+    static core::rect<s32> asRect(const SAttribute* a);
+    static core::position2di asPosition(const SAttribute* a);
     //! Stores four floats under the name.
     void addFloats(const c8* name, E_ATTRIBUTE_TYPE type, f32 a, f32 b, f32 c, f32 d);
 
     std::vector<SAttribute> Attributes;
-    video::IVideoDriver* Driver;
+    bool Replace = false;
+    [[maybe_unused]] video::IVideoDriver* Driver;
 };
 
 } // namespace io

@@ -22,6 +22,11 @@ const u32 kLocalSignature = 0x04034B50;
 const u32 kCentralSignature = 0x02014B50;
 const u32 kEndSignature = 0x06054B50;
 const u32 kDescriptorSignature = 0x08074B50;
+const u32 kZip64EndSignature = 0x06064B50;
+const u32 kSignatureSignature = 0x05054B50;
+const u32 kArchiveExtraSignature = 0x08064B50;
+const u64 kZip64Marker = 0xFFFFFFFFu;
+const u16 kZip64ExtraTag = 0x0001;
 const u16 kFlagDataDescriptor = 8;
 const u32 kLocalHeaderSize = 30;
 const u32 kCentralHeaderSize = 46;
@@ -51,6 +56,48 @@ void parseLocalHeader(const u8* raw, SZipFileDataHeader& h)
 c8* allocBlock(u64 size)
 {
     return new (MEMHINT_NONE) c8[size ? size : 1];
+}
+
+u64 readLE64(const u8* p)
+{
+    return core::readLE32(p) | (static_cast<u64>(core::readLE32(p + 4)) << 32);
+}
+
+// Reads the zip64 extra field among the extra fields: it holds, in this
+// order, each of the uncompressed size, compressed size and header offset
+// whose ordinary field is 0xFFFFFFFF. True when the field is present.
+bool readZip64Extra(const u8* extra, u32 length, u64& uncompressed, u64& compressed, u32& offset)
+{
+    u32 at = 0;
+    while (at + 4 <= length)
+    {
+        const u16 tag = core::readLE16(extra + at);
+        const u32 size = core::readLE16(extra + at + 2);
+        at += 4;
+        if (size > length - at)
+            return false;
+        if (tag == kZip64ExtraTag)
+        {
+            const u8* p = extra + at;
+            const u8* end = p + size;
+            u64* wide[] = {&uncompressed, &compressed};
+            for (u64* v : wide)
+                if (*v == kZip64Marker && end - p >= 8)
+                {
+                    *v = readLE64(p);
+                    p += 8;
+                }
+            // Offsets past 4 GiB do not fit the reader's positions anyway.
+            if (offset == kZip64Marker && end - p >= 8)
+            {
+                const u64 wideOffset = readLE64(p);
+                offset = wideOffset < kZip64Marker ? static_cast<u32>(wideOffset) : offset;
+            }
+            return true;
+        }
+        at += size;
+    }
+    return false;
 }
 
 bool readAt(IReadFile* file, long pos, void* buffer, u32 size)
@@ -87,12 +134,23 @@ bool CZipReader::scanLocalHeader()
 {
     const long headerPos = File->getPos();
     u8 raw[kLocalHeaderSize];
-    if (File->read(raw, kLocalHeaderSize) < static_cast<int>(kLocalHeaderSize))
-        return false;
+    const int got = File->read(raw, kLocalHeaderSize);
+    if (got <= 0)
+        return false; // the archive ends after its last entry
+    if (got < static_cast<int>(kLocalHeaderSize))
+        return stopScan(headerPos);
     SZipFileEntry entry;
     parseLocalHeader(raw, entry.header);
     if (entry.header.Sig != kLocalSignature)
-        return false;
+    {
+        // The records that follow the entries end the scan; anything else
+        // is damage.
+        const u32 sig = entry.header.Sig;
+        return sig == kCentralSignature || sig == kEndSignature || sig == kZip64EndSignature ||
+                       sig == kSignatureSignature || sig == kArchiveExtraSignature
+                   ? false
+                   : stopScan(headerPos);
+    }
 
     // Names longer than the work area are stepped over and not indexed; what
     // fits is kept for messages.
@@ -101,47 +159,91 @@ bool CZipReader::scanLocalHeader()
     const bool nameFits = nameLength < kNameWorkArea;
     const u32 kept = nameFits ? nameLength : kNameWorkArea - 1;
     if (File->read(name, kept) != static_cast<int>(kept))
-        return false;
+        return stopScan(headerPos);
     name[kept] = 0;
     if (!nameFits && !File->seek(nameLength - kept, true))
-        return false;
+        return stopScan(headerPos);
     if (nameFits)
     {
         entry.zipFileName = name;
         extractFilename(&entry);
     }
 
-    if (entry.header.ExtraFieldLength && !File->seek(entry.header.ExtraFieldLength, true))
-        return false;
-
-    const bool descriptor = (entry.header.GeneralBitFlag & kFlagDataDescriptor) != 0;
-    if (descriptor && !findCentralSizes(headerPos, entry.header))
+    // Sizes too large for the header are 0xFFFFFFFF there, the real ones
+    // in the zip64 extra field.
+    u64 compressed = entry.header.CompressedSize;
+    u64 uncompressed = entry.header.UncompressedSize;
+    bool zip64 = false;
+    if (entry.header.ExtraFieldLength)
     {
-        // Without its sizes the scan cannot step over the data.
-        os::Printer::log("Could not find the sizes of a zip entry written with a data descriptor", name, ELL_ERROR);
-        return false;
+        std::vector<u8> extra(entry.header.ExtraFieldLength);
+        if (File->read(extra.data(), entry.header.ExtraFieldLength) != entry.header.ExtraFieldLength)
+            return stopScan(headerPos);
+        u32 unused = 0;
+        zip64 = readZip64Extra(extra.data(), static_cast<u32>(extra.size()), uncompressed, compressed, unused);
     }
+
+    // Entries with a data descriptor, and sizes marked as zip64 without the
+    // extra field, take their sizes from the central directory.
+    const bool descriptor = (entry.header.GeneralBitFlag & kFlagDataDescriptor) != 0;
+    if (descriptor || compressed == kZip64Marker || uncompressed == kZip64Marker)
+    {
+        u32 crc = 0;
+        if (findCentralSizes(headerPos, compressed, uncompressed, crc))
+        {
+            if (descriptor)
+                entry.header.CRC32 = crc;
+        }
+        else if (descriptor)
+        {
+            // Without its sizes the scan cannot step over the data.
+            const core::stringc why = core::stringc("no sizes for the data descriptor entry ") + name;
+            return stopScan(headerPos, why.c_str());
+        }
+    }
+    // Larger sizes than the entry cap are kept as the largest header value,
+    // which opening refuses.
+    entry.header.CompressedSize = static_cast<u32>(std::min<u64>(compressed, kZip64Marker));
+    entry.header.UncompressedSize = static_cast<u32>(std::min<u64>(uncompressed, kZip64Marker));
 
     entry.fileDataPosition = File->getPos();
-    const s64 dataEnd = static_cast<s64>(entry.fileDataPosition) + entry.header.CompressedSize;
-    if (dataEnd > File->getSize())
-        return false; // cut archive: the data is not all there
-    if (!File->seek(entry.header.CompressedSize, true))
-        return false;
-
-    if (descriptor)
-    {
-        // Step over the descriptor: crc and sizes, after an optional signature.
-        u8 sig[4];
-        if (File->read(sig, 4) != 4)
-            return false;
-        if (!File->seek(core::readLE32(sig) == kDescriptorSignature ? 12 : 8, true))
-            return false;
-    }
+    const s64 fileSize = File->getSize();
+    if (entry.fileDataPosition > fileSize ||
+        compressed > static_cast<u64>(fileSize - entry.fileDataPosition))
+        return stopScan(headerPos); // cut archive: the data is not all there
+    if (!File->seek(static_cast<long>(entry.fileDataPosition + static_cast<s64>(compressed)), false))
+        return stopScan(headerPos);
 
     if (nameFits)
         FileList.push_back(entry);
+
+    if (descriptor)
+    {
+        // Step over the descriptor: crc and sizes (8 bytes each with the
+        // zip64 extra field), after an optional signature.
+        const long descriptorPos = File->getPos();
+        u8 sig[4];
+        if (File->read(sig, 4) != 4)
+            return stopScan(descriptorPos);
+        const long rest = (zip64 ? 16 : 8) + (core::readLE32(sig) == kDescriptorSignature ? 4 : 0);
+        if (rest > File->getSize() - File->getPos() || !File->seek(rest, true))
+            return stopScan(descriptorPos);
+    }
     return true;
+}
+
+bool CZipReader::stopScan(long offset, const c8* why)
+{
+    core::stringc text("Zip archive entries not read from offset ");
+    text += core::stringc(static_cast<s32>(offset));
+    if (why)
+    {
+        text += " (";
+        text += why;
+        text += ")";
+    }
+    os::Printer::log(text.c_str(), File->getFileName(), ELL_ERROR);
+    return false;
 }
 
 void CZipReader::extractFilename(SZipFileEntry* entry)
@@ -212,7 +314,12 @@ void CZipReader::loadCentralDirectory()
             c.crc = core::readLE32(rec + 16);
             c.compressedSize = core::readLE32(rec + 20);
             c.uncompressedSize = core::readLE32(rec + 24);
-            c.headerPos = static_cast<long>(core::readLE32(rec + 42));
+            u32 headerPos = core::readLE32(rec + 42);
+            const size_t extraAt = at + kCentralHeaderSize + core::readLE16(rec + 28);
+            const u32 extraLength = core::readLE16(rec + 30);
+            if (extraAt + extraLength <= dir.size())
+                readZip64Extra(&dir[extraAt], extraLength, c.uncompressedSize, c.compressedSize, headerPos);
+            c.headerPos = static_cast<long>(headerPos);
             Central.push_back(c);
             at += kCentralHeaderSize + core::readLE16(rec + 28) + core::readLE16(rec + 30) + core::readLE16(rec + 32);
         }
@@ -221,7 +328,7 @@ void CZipReader::loadCentralDirectory()
     File->seek(savedPos, false);
 }
 
-bool CZipReader::findCentralSizes(long headerPos, SZipFileDataHeader& header)
+bool CZipReader::findCentralSizes(long headerPos, u64& compressed, u64& uncompressed, u32& crc)
 {
     if (!CentralLoaded)
         loadCentralDirectory();
@@ -230,9 +337,9 @@ bool CZipReader::findCentralSizes(long headerPos, SZipFileDataHeader& header)
     const s32 index = Central.binary_search(key);
     if (index < 0)
         return false;
-    header.CRC32 = Central[index].crc;
-    header.CompressedSize = Central[index].compressedSize;
-    header.UncompressedSize = Central[index].uncompressedSize;
+    crc = Central[index].crc;
+    compressed = Central[index].compressedSize;
+    uncompressed = Central[index].uncompressedSize;
     return true;
 }
 

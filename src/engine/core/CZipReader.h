@@ -75,7 +75,10 @@ public:
 private:
     bool scanLocalHeader();
     void extractFilename(SZipFileEntry* entry);
-    bool findCentralSizes(long headerPos, SZipFileDataHeader& header);
+    bool findCentralSizes(long headerPos, u64& compressed, u64& uncompressed, u32& crc);
+    //! Logs that the scan ends before the archive's entries do, at the
+    //! offset, with the reason when one is given; false.
+    bool stopScan(long offset, const c8* why = 0);
     void loadCentralDirectory();
     IReadFile* openStored(const SZipFileEntry& entry);
     IReadFile* openDeflated(const SZipFileEntry& entry);
@@ -91,8 +94,8 @@ private:
     {
         long headerPos;
         u32 crc;
-        u32 compressedSize;
-        u32 uncompressedSize;
+        u64 compressedSize;
+        u64 uncompressedSize;
         bool operator<(const CentralSizes& other) const { return headerPos < other.headerPos; }
     };
     bool CentralLoaded;

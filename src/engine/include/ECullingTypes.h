@@ -9,7 +9,7 @@ namespace scene
 {
 
 //! How the scene manager culls a node against the active camera.
-enum E_CULLING_TYPE
+enum E_CULLING_TYPE : s32
 {
     EAC_OFF = 0,
     EAC_BOX = 1,

@@ -6,6 +6,8 @@
 #include "irrString.h"
 #include "vector3d.h"
 #include "quaternion.h"
+#include "rect.h"
+#include "position2d.h"
 
 namespace irr
 {
@@ -30,6 +32,8 @@ enum E_ATTRIBUTE_TYPE
     EAT_VECTOR3D,
     EAT_QUATERNION,
     EAT_COLORF,
+    EAT_RECT,
+    EAT_POSITION2D,
     EAT_UNKNOWN
 };
 
@@ -48,7 +52,7 @@ public:
     virtual E_ATTRIBUTE_TYPE getAttributeType(const c8* attributeName) const = 0;
     virtual E_ATTRIBUTE_TYPE getAttributeType(s32 index) const = 0;
     //! "int", "float", "string", "bool", "enum", "color", "texture",
-    //! "vector3d", "quaternion", "colorf" or "unknown".
+    //! "vector3d", "quaternion", "colorf", "rect", "position" or "unknown".
     virtual const c8* getAttributeTypeString(const c8* attributeName) const = 0;
     virtual const c8* getAttributeTypeString(s32 index) const = 0;
     virtual bool existsAttribute(const c8* attributeName) const = 0;
@@ -70,6 +74,12 @@ public:
     virtual void setAttribute(const c8* attributeName, const c8* value) = 0;
     virtual core::stringc getAttributeAsString(const c8* attributeName) const = 0;
     virtual core::stringc getAttributeAsString(s32 index) const = 0;
+    //! Wide texts are strings too: a narrow reading keeps each character's
+    //! low 8 bits, a wide reading of a narrow text widens each byte.
+    virtual void addString(const c8* attributeName, const wchar_t* value) = 0;
+    virtual void setAttribute(const c8* attributeName, const wchar_t* value) = 0;
+    virtual core::stringw getAttributeAsStringW(const c8* attributeName) const = 0;
+    virtual core::stringw getAttributeAsStringW(s32 index) const = 0;
 
     virtual void addBool(const c8* attributeName, bool value) = 0;
     virtual void setAttribute(const c8* attributeName, bool value) = 0;
@@ -119,6 +129,18 @@ public:
     virtual void setAttribute(const c8* attributeName, video::SColorf value) = 0;
     virtual video::SColorf getAttributeAsColorf(const c8* attributeName) const = 0;
     virtual video::SColorf getAttributeAsColorf(s32 index) const = 0;
+
+    //! Reading a missing or other-kind attribute gives (0, 0, 0, 0).
+    virtual void addRect(const c8* attributeName, core::rect<s32> value) = 0;
+    virtual void setAttribute(const c8* attributeName, core::rect<s32> value) = 0;
+    virtual core::rect<s32> getAttributeAsRect(const c8* attributeName) const = 0;
+    virtual core::rect<s32> getAttributeAsRect(s32 index) const = 0;
+
+    //! Reading a missing or other-kind attribute gives (0, 0).
+    virtual void addPosition2d(const c8* attributeName, core::position2di value) = 0;
+    virtual void setAttribute(const c8* attributeName, core::position2di value) = 0;
+    virtual core::position2di getAttributeAsPosition2d(const c8* attributeName) const = 0;
+    virtual core::position2di getAttributeAsPosition2d(s32 index) const = 0;
 };
 
 } // namespace io

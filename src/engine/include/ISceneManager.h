@@ -68,7 +68,7 @@ class ITerrainSceneNode;
 class ITriangleSelector;
 
 //! The render pass a node registers for, and the pass being drawn.
-enum E_SCENE_NODE_RENDER_PASS
+enum E_SCENE_NODE_RENDER_PASS : s32
 {
     //! Cameras; drawn first, each sets view and projection.
     ESNRP_CAMERA = 0,

@@ -7,7 +7,7 @@ namespace irr
 {
 //! Names the purpose of an engine allocation. Every allocation passes 0; the
 //! value is carried to the hooks and ignored.
-enum MemHint
+enum MemHint : int
 {
     MEMHINT_NONE = 0
 };

@@ -1038,12 +1038,11 @@ bool CSceneManager::loadScene(io::IReadFile* file, ISceneUserDataSerializer*)
 
 bool CSceneManager::saveScene(const c8* filename, ISceneUserDataSerializer* userDataSerializer)
 {
-    io::IWriteFile* file = (FileSystem && filename) ? FileSystem->createAndWriteFile(filename, false) : 0;
-    if (!file)
-        return false;
-    const bool ok = saveScene(file, userDataSerializer);
-    file->drop();
-    return ok;
+    // There is no scene writer, so the file is never opened: opening it for
+    // writing would empty a scene that is already there.
+    (void)filename;
+    (void)userDataSerializer;
+    return false;
 }
 
 bool CSceneManager::saveScene(io::IWriteFile*, ISceneUserDataSerializer*)

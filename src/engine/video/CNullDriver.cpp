@@ -1,5 +1,6 @@
 #include "CNullDriver.h"
 
+#include "CImageLoaderBMP.h"
 #include "CImageLoaderDDS.h"
 #include "CImageLoaderTGA.h"
 #include "IFileSystem.h"
@@ -32,6 +33,7 @@ CNullDriver::CNullDriver(io::IFileSystem* io, const core::dimension2d<s32>& scre
 
     // Our own image loaders only; the stock codecs and every image writer
     // are not part of this engine.
+    SurfaceLoader.push_back(createImageLoaderBMP());
     SurfaceLoader.push_back(createImageLoaderTGA());
     SurfaceLoader.push_back(createImageLoaderDDS());
 

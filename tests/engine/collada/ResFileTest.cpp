@@ -159,7 +159,7 @@ TEST(ResFile, SecondInPlaceInitRelocatesNothing)
     expectSmallScene(inPlace.blob);
 }
 
-TEST(ResFile, StoredRelocatedBitIsRefusedByTheReaderOnly)
+TEST(ResFile, StoredRelocatedBitIsRefusedByBothForms)
 {
     BdaeWriter w;
     w.setFlags(0x8000);
@@ -169,10 +169,111 @@ TEST(ResFile, StoredRelocatedBitIsRefusedByTheReaderOnly)
     EXPECT_EQ(read.result, 1);
     EXPECT_FALSE(read.blob.valid);
 
-    // In memory the bit means "relocated earlier": accepted as it is.
+    // In place the bit means "relocated earlier", but the table field and
+    // the slots hold file offsets, not distances: the slots are checked and
+    // the block refused as it is.
     InPlace inPlace(file);
-    EXPECT_EQ(inPlace.init(), 0);
+    EXPECT_EQ(inPlace.init(), -1);
     EXPECT_EQ(inPlace.bytes(), file);
+}
+
+// A block relocated earlier is checked again in place: each listed slot's
+// distance must land in the block.
+TEST(ResFile, RelocatedBlockWithDamagedSlotsIsRefusedInPlace)
+{
+    BdaeWriter w;
+    InPlace good(smallScene(w));
+    ASSERT_EQ(good.init(), 0);
+    const std::vector<uint8_t> relocated = good.bytes();
+    const uint32_t versionSlot = word(relocated, 32 + 8); // entry 2
+    struct Case
+    {
+        const char* name;
+        std::function<void(std::vector<uint8_t>&)> spoil;
+    } cases[] = {
+        {"slot pointing past the end", [&](auto& b) { setWord(b, versionSlot, static_cast<uint32_t>(b.size())); }},
+        {"slot pointing before the block", [&](auto& b) { setWord(b, versionSlot, static_cast<uint32_t>(-int32_t(versionSlot) - 4)); }},
+        {"slot far away", [&](auto& b) { setWord(b, versionSlot, 0x40000000u); }},
+        {"slot pointing into the table", [&](auto& b) { setWord(b, versionSlot, static_cast<uint32_t>(36 - int32_t(versionSlot))); }},
+        {"root past the end", [](auto& b) { setWord(b, 28, 100000); }},
+        {"table field away from the table", [](auto& b) { setWord(b, 20, 16); }},
+        {"table field past the end", [](auto& b) { setWord(b, 20, 0x7FFFFFF0u); }},
+        {"table entry past the end", [](auto& b) { setWord(b, 36, static_cast<uint32_t>(b.size())); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> bytes = relocated;
+        c.spoil(bytes);
+        InPlace inPlace(bytes);
+        EXPECT_EQ(inPlace.init(), -1);
+        EXPECT_EQ(inPlace.bytes(), bytes);
+        EXPECT_EQ(inPlace.blob.getRoot<collada::SCollada>(), nullptr);
+    }
+    // The good block loads again, unchanged.
+    InPlace again(relocated);
+    EXPECT_EQ(again.init(), 0);
+    EXPECT_EQ(again.bytes(), relocated);
+    expectSmallScene(again.blob);
+}
+
+// A root field that the table does not list would be a file offset read as a
+// distance: refused whether it points inside the block or far past it.
+TEST(ResFile, UnlistedRootIsRefusedByBothForms)
+{
+    for (uint32_t root : {100000u, 32u, 36u})
+    {
+        SCOPED_TRACE(root);
+        BdaeWriter w;
+        w.add(4).u32(0, 7);
+        std::vector<uint8_t> file = w.bytes();
+        ASSERT_EQ(word(file, 16), 0u) << "nothing is listed";
+        setWord(file, 28, root);
+
+        Read read(file);
+        EXPECT_EQ(read.result, 1);
+        EXPECT_EQ(read.blob.getRoot<collada::SCollada>(), nullptr);
+        EXPECT_EQ(read.blob.getRoot<uint32_t>(), nullptr);
+
+        InPlace inPlace(file);
+        EXPECT_EQ(inPlace.init(), -1);
+        EXPECT_EQ(inPlace.bytes(), file);
+        EXPECT_EQ(inPlace.blob.getRoot<uint32_t>(), nullptr);
+    }
+}
+
+// getRoot gives a root only when the whole record lies in the block, at an
+// address aligned for it.
+TEST(ResFile, RootMustHoldItsWholeRecord)
+{
+    BdaeWriter w;
+    auto record = w.add(8).u32(0, 0x11223344u).u32(4, 0x55667788u);
+    w.setRoot(record);
+    std::vector<uint8_t> file = w.bytes();
+    std::vector<uint8_t> unaligned = file;
+    setWord(unaligned, 28, word(unaligned, 28) + 1);
+
+    InPlace inPlace(file);
+    ASSERT_EQ(inPlace.init(), 0);
+    Read read(file);
+    ASSERT_EQ(read.result, 0);
+    for (const res::File* f : {&inPlace.blob, &read.blob})
+    {
+        EXPECT_EQ(f->getRoot<collada::SCollada>(), nullptr) << "124 bytes do not fit in 8";
+        ASSERT_NE(f->getRoot<uint64_t>(), nullptr);
+        EXPECT_EQ(*f->getRoot<uint32_t>(), 0x11223344u);
+    }
+
+    InPlace shifted(unaligned);
+    ASSERT_EQ(shifted.init(), 0);
+    Read shiftedRead(unaligned);
+    ASSERT_EQ(shiftedRead.result, 0);
+    for (const res::File* f : {&shifted.blob, &shiftedRead.blob})
+    {
+        EXPECT_EQ(f->getRoot<uint32_t>(), nullptr) << "not aligned for a word";
+        ASSERT_NE(f->getRoot<char>(), nullptr);
+        EXPECT_EQ(*f->getRoot<unsigned char>(), 0x33);
+    }
 }
 
 TEST(ResFile, TableBehindTheRecordsLoadsInPlaceOnly)

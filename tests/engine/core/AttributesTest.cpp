@@ -128,3 +128,40 @@ TEST(Attributes, VectorsQuaternionsAndFloatColours)
     EXPECT_EQ(EAT_INT, a.getAttributeType("Position"));
     EXPECT_EQ(core::vector3df(0, 0, 0), a.getAttributeAsVector3d("Position"));
 }
+
+TEST(Attributes, WideTextsRectanglesAndPositions)
+{
+    CAttributes a;
+    a.addString("Caption", L"H\u00e9llo \u20ac");
+    a.addRect("Rect", core::rect<s32>(-3, 4, 120, 90));
+    a.addPosition2d("MinSize", core::position2di(7, -2));
+    a.addString("Narrow", "ab\xe9");
+
+    EXPECT_EQ(EAT_STRING, a.getAttributeType("Caption"));
+    EXPECT_STREQ("rect", a.getAttributeTypeString("Rect"));
+    EXPECT_STREQ("position", a.getAttributeTypeString("MinSize"));
+
+    EXPECT_TRUE(a.getAttributeAsStringW("Caption") == L"H\u00e9llo \u20ac");
+    // A narrow reading keeps the low 8 bits of each character.
+    EXPECT_STREQ("H\xe9llo \xac", a.getAttributeAsString("Caption").c_str());
+    // A wide reading of a narrow text widens each byte without sign.
+    EXPECT_TRUE(a.getAttributeAsStringW("Narrow") == L"ab\u00e9");
+    EXPECT_TRUE(a.getAttributeAsStringW(1) == L"-3, 4, 120, 90");
+
+    EXPECT_EQ(core::rect<s32>(-3, 4, 120, 90), a.getAttributeAsRect("Rect"));
+    EXPECT_EQ(core::rect<s32>(-3, 4, 120, 90), a.getAttributeAsRect(1));
+    EXPECT_EQ(core::position2di(7, -2), a.getAttributeAsPosition2d("MinSize"));
+    EXPECT_EQ(core::position2di(7, -2), a.getAttributeAsPosition2d(2));
+
+    // Missing names and other kinds read as zero.
+    EXPECT_EQ(core::rect<s32>(0, 0, 0, 0), a.getAttributeAsRect("MinSize"));
+    EXPECT_EQ(core::position2di(0, 0), a.getAttributeAsPosition2d("nope"));
+    EXPECT_TRUE(a.getAttributeAsStringW("nope") == L"");
+
+    // A null wide text is empty; replacing by name changes the kind.
+    a.setAttribute("Caption", (const wchar_t*)0);
+    EXPECT_TRUE(a.getAttributeAsStringW("Caption") == L"");
+    a.setAttribute("Rect", core::position2di(1, 2));
+    EXPECT_EQ(EAT_POSITION2D, a.getAttributeType("Rect"));
+    EXPECT_EQ(core::rect<s32>(0, 0, 0, 0), a.getAttributeAsRect("Rect"));
+}

@@ -26,7 +26,7 @@ struct Huge
 
 TEST(MemHint, HintedMemoryGoesBackThroughOrdinaryDelete)
 {
-    for (int hint : {0, 1, 7, -3})
+    for (int hint : {0, 1, 7, -3, 0x7FFFFFFF})
     {
         Counted* c = new (static_cast<irr::MemHint>(hint)) Counted;
         ASSERT_NE(c, nullptr);

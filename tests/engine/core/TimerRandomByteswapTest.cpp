@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/time.h>
+
 #include <cstring>
 
 #include "CTimer.h"
@@ -11,6 +13,7 @@ using irr::s16;
 using irr::s32;
 using irr::u16;
 using irr::u32;
+using irr::u64;
 using irr::os::Timer;
 
 namespace
@@ -122,11 +125,36 @@ TEST_F(EngineClock, InterfaceForwardsToTheStaticClock)
     t->drop();
 }
 
+namespace
+{
+// The system clock in milliseconds, cut to 32 bits as the engine does.
+u32 systemMilliseconds()
+{
+    timeval tv;
+    gettimeofday(&tv, 0);
+    return (u32)((u64)tv.tv_sec * 1000u + (u64)tv.tv_usec / 1000u);
+}
+u32 frozenClock() { return 12345u; }
+} // namespace
+
 TEST(EngineClockSystem, RealTimeComesFromTheSystemClockByDefault)
 {
-    const u32 a = Timer::getRealTime();
-    const u32 b = Timer::getRealTime();
-    EXPECT_LT(b - a, 60000u); // close together, allowing for a wrap
+    for (bool restored : {false, true})
+    {
+        SCOPED_TRACE(restored);
+        if (restored)
+        {
+            Timer::setRealTimeSource(frozenClock);
+            ASSERT_EQ(Timer::getRealTime(), 12345u);
+            Timer::setRealTimeSource(0);
+        }
+        // Read between two readings of the system clock (differences taken
+        // modulo 2^32, as the clock wraps).
+        const u32 before = systemMilliseconds();
+        const u32 got = Timer::getRealTime();
+        const u32 after = systemMilliseconds();
+        EXPECT_LE(got - before, after - before);
+    }
 }
 
 TEST(Randomizer, FixedSeedSequenceAndRange)

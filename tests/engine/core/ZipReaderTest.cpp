@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -219,40 +220,181 @@ TEST(ZipReader, DamagedEntriesAreRefused)
 
 TEST(ZipReader, CutAndCorruptedArchivesNeverCrash)
 {
+    struct Item
+    {
+        const char* name;
+        Bytes content;
+        ZipEntry::Method method;
+        bool descriptor;
+        size_t begin = 0, end = 0; // header, data and descriptor in the archive
+    };
+    Item items[] = {{"a/one.bin", pattern(300, 4), ZipEntry::Deflated, false},
+                    {"two.bin", pattern(200, 5), ZipEntry::Stored, false},
+                    {"three.bin", pattern(100, 6), ZipEntry::Deflated, true}};
     ZipWriter w;
-    w.add("a/one.bin", pattern(300, 4), ZipEntry::Deflated);
-    w.add("two.bin", pattern(200, 5), ZipEntry::Stored);
-    ZipEntry d;
-    d.name = "three.bin";
-    d.data = pattern(100, 6);
-    d.method = ZipEntry::Deflated;
-    d.dataDescriptor = true;
-    w.add(d);
+    size_t at = 0;
+    for (Item& it : items)
+    {
+        ZipEntry e;
+        e.name = it.name;
+        e.data = it.content;
+        e.method = it.method;
+        e.dataDescriptor = it.descriptor;
+        w.add(e);
+        const size_t data = it.method == ZipEntry::Deflated ? ZipWriter::deflateRaw(it.content).size()
+                                                            : it.content.size();
+        it.begin = at;
+        it.end = at + 30 + std::strlen(it.name) + data + (it.descriptor ? 16 : 0);
+        at = it.end;
+    }
     const Bytes whole = w.build();
-    const char* names[] = {"one.bin", "two.bin", "three.bin", ""};
+    const size_t centralBegin = at;
+    const char* keys[] = {"one.bin", "two.bin", "three.bin"};
 
-    // Every prefix: entries wholly present read exactly, the rest are refused.
+    // Every prefix: an entry whose bytes are all there reads exactly (one
+    // with a descriptor needs the central directory, so the whole archive);
+    // the others are refused.
     for (size_t len = 0; len <= whole.size(); ++len)
     {
         Archive a(Bytes(whole.begin(), whole.begin() + len));
-        for (const char* n : names)
+        for (size_t i = 0; i < 3; ++i)
         {
-            const std::string got = a.read(n);
-            EXPECT_TRUE(got == "<null>" || got.size() <= 300) << len << " " << n;
+            const bool present = items[i].descriptor ? len == whole.size() : len >= items[i].end;
+            EXPECT_EQ(a.read(keys[i]), present ? str(items[i].content) : "<null>") << len << " " << keys[i];
         }
     }
+
+    // Damaged bytes: an entry whose own bytes (local header, data, central
+    // record) are untouched reads exactly or not at all, and always exactly
+    // when every damaged byte lies behind it (a descriptor entry aside,
+    // which needs the central directory).
     std::mt19937 rng(7);
     for (int round = 0; round < 2000; ++round)
     {
         Bytes bad = whole;
+        std::vector<size_t> hits;
         for (int k = 0; k < 1 + round % 4; ++k)
-            bad[rng() % bad.size()] = static_cast<unsigned char>(rng());
+        {
+            hits.push_back(rng() % bad.size());
+            bad[hits.back()] = static_cast<unsigned char>(bad[hits.back()] ^ (1 + rng() % 255));
+        }
         Archive a(bad);
-        for (const char* n : names)
-            a.read(n);
+        size_t central = centralBegin;
+        for (size_t i = 0; i < 3; ++i)
+        {
+            const size_t centralEnd = central + 46 + std::strlen(items[i].name);
+            bool own = false, allBehind = true;
+            for (size_t h : hits)
+            {
+                own = own || (h >= items[i].begin && h < items[i].end) || (h >= central && h < centralEnd);
+                allBehind = allBehind && h >= items[i].end;
+            }
+            central = centralEnd;
+            if (own)
+            {
+                a.read(keys[i]);
+                continue;
+            }
+            const std::string got = a.read(keys[i]);
+            if (allBehind && !items[i].descriptor)
+                EXPECT_EQ(got, str(items[i].content)) << round << " " << keys[i];
+            else
+                EXPECT_TRUE(got == "<null>" || got == str(items[i].content)) << round << " " << keys[i];
+        }
         for (irr::u32 i = 0; i < a->getFileCount(); ++i)
             if (IReadFile* f = a->openFile(static_cast<int>(i)))
                 f->drop();
+    }
+}
+
+// Sizes in the zip64 extra field, and zip64 data descriptors, as Python's
+// zipfile writes them with force_zip64 (and Info-ZIP from a pipe).
+TEST(ZipReader, Zip64SizesAndDescriptorsReadLikeOthers)
+{
+    const Bytes big = pattern(5000, 9);
+    const Bytes small = pattern(70, 10);
+    struct Case
+    {
+        const char* what;
+        bool descriptor;
+        bool central;
+    } cases[] = {
+        {"zip64 sizes in the local header", false, true},
+        {"zip64 sizes, no central directory", false, false},
+        {"zip64 data descriptor", true, true},
+    };
+    for (const Case& c : cases)
+    {
+        for (ZipEntry::Method method : {ZipEntry::Stored, ZipEntry::Deflated})
+        {
+            SCOPED_TRACE(std::string(c.what) + (method == ZipEntry::Stored ? " stored" : " deflated"));
+            ZipWriter w;
+            ZipEntry e;
+            e.name = "wide.bin";
+            e.data = big;
+            e.method = method;
+            e.zip64 = true;
+            e.dataDescriptor = c.descriptor;
+            w.add(e);
+            e.name = "wide2.bin";
+            e.data = small;
+            w.add(e);
+            w.add("plain.txt", small, ZipEntry::Deflated);
+            filetest::LogRecorder log;
+            Archive a(w.build(c.central));
+            EXPECT_TRUE(log.seen().empty());
+            EXPECT_EQ(a->getFileCount(), 3u);
+            EXPECT_EQ(a.read("wide.bin"), str(big));
+            EXPECT_EQ(a.read("wide2.bin"), str(small));
+            EXPECT_EQ(a.read("plain.txt"), str(small));
+        }
+    }
+}
+
+// Where the scan must stop before the last entry, it says where and why.
+TEST(ZipReader, EarlyStopIsLoggedWithItsOffset)
+{
+    const Bytes content = pattern(400, 11);
+    ZipWriter w;
+    ZipEntry e;
+    e.name = "wide.bin";
+    e.data = content;
+    e.zip64 = true;
+    w.add(e);
+    w.add("next.bin", content);
+    const Bytes whole = w.build(false);
+    const size_t second = 30 + 8 + 20 + content.size();
+    struct Case
+    {
+        const char* what;
+        Bytes bytes;
+        size_t entries;
+        const char* line; // null: a clean end, nothing logged
+    } cases[] = {
+        {"cut in the second entry's data", Bytes(whole.begin(), whole.end() - 10), 1,
+         "Zip archive entries not read from offset 458: test.zip"},
+        {"cut in the second header", Bytes(whole.begin(), whole.begin() + second + 12), 1,
+         "Zip archive entries not read from offset 458: test.zip"},
+        {"garbage behind the entries", [&] { Bytes b = whole; b.insert(b.begin() + second, 4, 'x'); return b; }(), 1,
+         "Zip archive entries not read from offset 458: test.zip"},
+        {"whole", whole, 2, nullptr},
+    };
+    ASSERT_EQ(second, 458u);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        filetest::LogRecorder log;
+        Archive a(c.bytes);
+        EXPECT_EQ(a->getFileCount(), c.entries);
+        EXPECT_EQ(a.read("wide.bin"), str(content));
+        if (c.line)
+        {
+            ASSERT_EQ(log.seen().size(), 1u);
+            EXPECT_EQ(log.seen()[0].text, c.line);
+            EXPECT_EQ(log.seen()[0].level, irr::ELL_ERROR);
+        }
+        else
+            EXPECT_TRUE(log.seen().empty());
     }
 }
 
@@ -298,7 +440,8 @@ TEST(ZipReader, DataDescriptorSizesComeFromTheCentralDirectory)
     filetest::LogRecorder log;
     Archive without(w.build(false));
     ASSERT_EQ(log.seen().size(), 1u);
-    EXPECT_EQ(log.seen()[0].text, "Could not find the sizes of a zip entry written with a data descriptor: described0.bin");
+    EXPECT_EQ(log.seen()[0].text, "Zip archive entries not read from offset 3039 (no sizes for the data descriptor "
+                                  "entry described0.bin): test.zip");
     EXPECT_EQ(without->getFileCount(), 1u);
     EXPECT_EQ(without.read("first.bin"), str(content));
     EXPECT_EQ(without.read("last.bin"), "<null>");
@@ -342,5 +485,48 @@ TEST(ZipReader, ArchivesOfAnotherToolReadTheSame)
     for (const char* n : {"level_1_1.bdae", "README.TXT", "missing"})
         EXPECT_EQ(python.read(n), ours.read(n)) << n;
     EXPECT_EQ(python.read("level_1_1.bdae"), str(data));
+}
+TEST(ZipReader, Zip64ArchivesOfPythonRead)
+{
+    if (std::system("python3 -c 'import zipfile' >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "python3 with zipfile is not available";
+    velmora::testing::TempFolder temp;
+    // One archive with zip64 sizes in a local header, one written to a pipe
+    // (a zip64 data descriptor, then a plain descriptor); each with plain
+    // entries behind.
+    const std::string script =
+        "import sys, zipfile, io\n"
+        "data = bytes((i * 7 + i // 13) % 251 for i in range(40000))\n"
+        "class Pipe(io.RawIOBase):\n"
+        "    def __init__(self, f): self.f = f\n"
+        "    def writable(self): return True\n"
+        "    def seekable(self): return False\n"
+        "    def write(self, b): return self.f.write(b)\n"
+        "for name, out in (('seek.zip', None), ('pipe.zip', 1)):\n"
+        "    with open(sys.argv[1] + '/' + name, 'wb') as f:\n"
+        "        with zipfile.ZipFile(Pipe(f) if out else f, 'w') as z:\n"
+        "            with z.open(zipfile.ZipInfo('wide.bin'), 'w', force_zip64=True) as e: e.write(data)\n"
+        "            z.writestr('plain.txt', b'plain after wide', zipfile.ZIP_DEFLATED)\n"
+        "            z.writestr('last.txt', b'last')\n";
+    filetest::write(temp, "make.py", script);
+    const std::string cmd = "python3 " + temp.file("make.py") + " " + temp.file("") + " 2>/dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+
+    Bytes data(40000);
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<unsigned char>((i * 7 + i / 13) % 251);
+    for (const char* name : {"seek.zip", "pipe.zip"})
+    {
+        SCOPED_TRACE(name);
+        const std::string bytes = filetest::read(temp, name);
+        ASSERT_FALSE(bytes.empty());
+        filetest::LogRecorder log;
+        Archive a(Bytes(bytes.begin(), bytes.end()));
+        EXPECT_TRUE(log.seen().empty());
+        EXPECT_EQ(a->getFileCount(), 3u);
+        EXPECT_EQ(a.read("wide.bin"), str(data));
+        EXPECT_EQ(a.read("plain.txt"), "plain after wide");
+        EXPECT_EQ(a.read("last.txt"), "last");
+    }
 }
 } // namespace

@@ -214,6 +214,46 @@ TEST(ViewFrustum, WorldStateUsesTheIdentityShortcuts)
     EXPECT_EQ(current[13], 2.0f);
 }
 
+// A view-projection matrix that gives a plane no normal leaves that plane as
+// it was, instead of filling it with NaNs; the other planes are renewed.
+TEST(ViewFrustum, PlanesWithoutANormalKeepTheirLastValue)
+{
+    SViewFrustum f;
+    core::matrix4& vp = f.getTransform(SViewFrustum::ETS_VIEW_PROJECTION_3);
+    vp = core::matrix4();
+    vp[14] = 0.5f;
+    f.recalculatePlanes();
+    const core::plane3df before[] = {f.planes[SViewFrustum::VF_FAR_PLANE], f.planes[SViewFrustum::VF_NEAR_PLANE]};
+    expectVector(before[0].Normal, 0, 0, 1);
+    EXPECT_FLOAT_EQ(before[0].D, -0.5f);
+    expectVector(before[1].Normal, 0, 0, -1);
+    EXPECT_FLOAT_EQ(before[1].D, -0.5f);
+
+    // Columns 2 and 3 without x, y and z: no near or far normal.
+    vp = core::matrix4();
+    vp[10] = 0.0f;
+    vp[0] = 2.0f;
+    vp.setDefinitelyIdentityMatrix(false);
+    f.recalculatePlanes();
+    const core::plane3df& nearPlane = f.planes[SViewFrustum::VF_NEAR_PLANE];
+    expectVector(nearPlane.Normal, 0, 0, -1);
+    EXPECT_FLOAT_EQ(nearPlane.D, -0.5f);
+    const core::plane3df& left = f.planes[SViewFrustum::VF_LEFT_PLANE];
+    expectVector(left.Normal, -1, 0, 0);
+    EXPECT_FLOAT_EQ(left.D, -0.5f);
+
+    // Nothing at all: every plane stays.
+    const core::plane3df kept = f.planes[SViewFrustum::VF_TOP_PLANE];
+    vp.makeIdentity();
+    for (u32 i = 0; i < 16; ++i)
+        vp[i] = 0.0f;
+    vp.setDefinitelyIdentityMatrix(false);
+    f.recalculatePlanes();
+    EXPECT_EQ(f.planes[SViewFrustum::VF_TOP_PLANE].Normal, kept.Normal);
+    EXPECT_EQ(f.planes[SViewFrustum::VF_TOP_PLANE].D, kept.D);
+    EXPECT_FALSE(f.isBoxOutside(core::aabbox3d<f32>(-0.1f, -0.1f, 0.1f, 0.1f, 0.1f, 0.2f)));
+}
+
 TEST(CameraSceneNode, OnlyTheActiveCameraRegistersItself)
 {
     RecordingSceneManager* smgr = new RecordingSceneManager();

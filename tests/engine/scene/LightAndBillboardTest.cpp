@@ -123,6 +123,26 @@ TEST(LightSceneNode, InvisibleLightIsRecomputedButNotRegistered)
     EXPECT_TRUE(scene.driver->LightsAdded.empty());
 }
 
+// Outside any scene a light still follows its node, and registering or
+// rendering it (also with its outline asked for) reaches no manager.
+TEST(LightSceneNode, WithoutASceneManagerOnlyTheLightIsRecomputed)
+{
+    CLightSceneNode* lone = new CLightSceneNode(1, core::vector3df(0, 0, 0), video::SColorf(1, 1, 1, 1), 4);
+    EXPECT_EQ(lone->getSceneManager(), nullptr);
+    lone->setPosition(2, 5, 0);
+    lone->updateAbsolutePosition(false);
+    lone->setDebugDataVisible(EDS_BBOX);
+    lone->OnRegisterSceneNode();
+    expectVector(lone->getLightData().Position, 2, 5, 0);
+    lone->render();
+    lone->drop();
+
+    CBillboardSceneNode* bb = new CBillboardSceneNode(3, core::vector3df(0, 0, 0), core::dimension2d<f32>(2, 2));
+    bb->OnRegisterSceneNode();
+    bb->render();
+    bb->drop();
+}
+
 TEST(LightSceneNode, RenderAddsTheLightAndDrawsTheOutlineOnlyWhenAsked)
 {
     Scene scene;

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace irr;
 using namespace irr::scene;
 using velmora::testing::expectVector;
@@ -85,6 +87,33 @@ TEST(NodeAttributes, SortingSettingsTravelOnlyWithTheirFlag)
     store->drop();
 }
 
+// A layer read back from a float saturates at the integer range; NaN gives 0.
+TEST(NodeAttributes, RenderingLayerSaturates)
+{
+    const struct
+    {
+        f32 stored;
+        s32 layer;
+    } cases[] = {
+        {3e10f, 2147483647}, {2147483648.0f, 2147483647}, {-3e10f, -2147483647 - 1},
+        {-2.9f, -2}, {std::numeric_limits<f32>::quiet_NaN(), 0}, {std::numeric_limits<f32>::infinity(), 2147483647},
+    };
+    io::SAttributeReadWriteOptions sorting;
+    sorting.Flags = io::EARWF_USE_RELATIVE_PATHS;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.stored);
+        io::CAttributes* store = new io::CAttributes();
+        store->addFloat("Rendering Layer", c.stored);
+        CEmptySceneNode* node = new CEmptySceneNode(1);
+        node->setRenderingLayer(5);
+        node->deserializeAttributes(store, &sorting);
+        EXPECT_EQ(node->getRenderingLayer(), c.layer);
+        node->drop();
+        store->drop();
+    }
+}
+
 TEST(NodeAttributes, RotationMayBeGivenAsEulerDegrees)
 {
     io::CAttributes* store = new io::CAttributes();
@@ -145,10 +174,10 @@ TEST(NodeAttributes, BillboardShadesReachOnlyTwoCorners)
     EXPECT_EQ(store->getAttributeAsColor("Shade_Down").color, 0xFF222222u);
     EXPECT_EQ(store->getAttributeAsFloat("Width"), 2.0f);
 
-    store->addColor("Shade_Top", video::SColor(0xFFAAAAAA));
-    store->addColor("Shade_Down", video::SColor(0xFFBBBBBB));
-    store->addFloat("Width", 0.0f);
-    store->addFloat("Height", 6.0f);
+    store->setAttribute("Shade_Top", video::SColor(0xFFAAAAAA));
+    store->setAttribute("Shade_Down", video::SColor(0xFFBBBBBB));
+    store->setAttribute("Width", 0.0f);
+    store->setAttribute("Height", 6.0f);
     bb->deserializeAttributes(store, 0);
     EXPECT_EQ(bb->getVertices()[1].Color.color, 0xFFAAAAAAu);
     EXPECT_EQ(bb->getVertices()[0].Color.color, 0xFFBBBBBBu);

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 using namespace irr;
 using namespace irr::scene;
@@ -197,6 +199,29 @@ TEST_F(ParticleNodeTest, BufferHoldsTextureCoordinatesAndIndicesPerSquareAndNeve
     EXPECT_EQ(4u, count);
 }
 
+// Over generations (the oldest dying every update, the block reused) the
+// squares stay in birth order: oldest first, each one update (0.1 units)
+// higher than the next.
+TEST_F(ParticleNodeTest, SquaresStayInBirthOrderAcrossGenerations)
+{
+    pointEmitter(vector3df(0, 0.01f, 0), 400);
+    Node->doParticleSystem(1000);
+    for (u32 now = 1010; now <= 3000; now += 10)
+        Node->doParticleSystem(now);
+    const u32 live = Node->getNumberOfParticles();
+    ASSERT_EQ(41u, live); // born at 2600 to 3000, each alive until 400 ms past its birth
+    Node->render();
+    u32 count = 0;
+    const S3DVertex* v = drawnVertices(count);
+    ASSERT_EQ(live * 4, count);
+    for (u32 i = 0; i < live; ++i)
+    {
+        const f32 centreY = (v[i * 4].Position.Y + v[i * 4 + 1].Position.Y + v[i * 4 + 2].Position.Y +
+                             v[i * 4 + 3].Position.Y) / 4;
+        EXPECT_NEAR(0.1f * (f32)(live - i), centreY, 1e-3f) << i;
+    }
+}
+
 TEST_F(ParticleNodeTest, GlobalParticlesStayWhereEmittedLocalOnesFollowTheNode)
 {
     for (bool global : {true, false})
@@ -232,6 +257,27 @@ TEST_F(ParticleNodeTest, GlobalParticlesStayWhereEmittedLocalOnesFollowTheNode)
         Node->doParticleSystem(t0 + 200000);
         ASSERT_EQ(0u, Node->getNumberOfParticles());
     }
+}
+
+// A transform that cannot be inverted (scale 0) leaves a global system's box
+// in world space, around the particle, instead of filling it with garbage.
+TEST_F(ParticleNodeTest, GlobalBoxUnderANonInvertibleTransformStaysInWorldSpace)
+{
+    Node->setParticlesAreGlobal(true);
+    Node->setPosition(vector3df(5, 1, 0));
+    Node->setScale(vector3df(0, 0, 0));
+    Node->updateAbsolutePosition(false);
+    Node->doParticleSystem(1000);
+    pointEmitter(vector3df(), 100000);
+    Node->doParticleSystem(1010);
+    ASSERT_EQ(1u, Node->getNumberOfParticles());
+    const core::aabbox3df& box = Node->getBoundingBox();
+    EXPECT_NEAR(2.5f, box.MinEdge.X, 1e-5f);
+    EXPECT_NEAR(-1.5f, box.MinEdge.Y, 1e-5f);
+    EXPECT_NEAR(-2.5f, box.MinEdge.Z, 1e-5f);
+    EXPECT_NEAR(7.5f, box.MaxEdge.X, 1e-5f);
+    EXPECT_NEAR(3.5f, box.MaxEdge.Y, 1e-5f);
+    EXPECT_NEAR(2.5f, box.MaxEdge.Z, 1e-5f);
 }
 
 TEST_F(ParticleNodeTest, HalfTransparencyWithFadeColourZeroHalvesEveryChannelEachFrame)
@@ -347,7 +393,7 @@ TEST_F(ParticleNodeTest, EmitterAndAffectorsAreReferenced)
     e->drop();
 }
 
-TEST_F(ParticleNodeTest, DeserialisedEmitterAndAffector)
+TEST_F(ParticleNodeTest, UnknownEmitterNameLeavesNoEmitter)
 {
     io::CAttributes in;
     in.addBool("GlobalParticles", false);
@@ -358,11 +404,74 @@ TEST_F(ParticleNodeTest, DeserialisedEmitterAndAffector)
     Node->deserializeAttributes(&in);
     EXPECT_EQ(nullptr, Node->getEmitter());
 
+    // A point emitter without attributes of its own keeps the defaults.
     in.setAttribute("Emitter", "Point", ParticleEmitterTypeNames);
     Node->deserializeAttributes(&in);
     ASSERT_NE(nullptr, Node->getEmitter());
     EXPECT_EQ(EPET_POINT, Node->getEmitter()->getType());
+    EXPECT_EQ(5u, Node->getEmitter()->getMinParticlesPerSecond());
     EXPECT_EQ(10u, Node->getEmitter()->getMaxParticlesPerSecond());
+}
+
+// A node written to attributes and read into another node keeps its
+// emitter's settings and every affector (two of one kind among them), in
+// order: written again, the copy gives the same attributes.
+TEST_F(ParticleNodeTest, AttributesRoundTripKeepEmitterAndAffectors)
+{
+    IParticleEmitter* e = iface()->createPointEmitter(vector3df(0, 0.5f, -0.25f), 40, 50, SColor(0xFF102030),
+                                                      SColor(0xFF405060), 700, 900, 15);
+    Node->setEmitter(e);
+    e->drop();
+    IParticleAffector* affectors[] = {
+        iface()->createFadeOutParticleAffector(SColor(0x11223344), 1500),
+        iface()->createGravityAffector(vector3df(1, -2, 3), 600),
+        iface()->createSizeAffector(2.5f, 0.25f, 300, 400),
+        iface()->createSpinAffector(250, 0.5f),
+        iface()->createGravityAffector(vector3df(0, -9, 0), 100),
+    };
+    for (IParticleAffector* a : affectors)
+    {
+        Node->addAffector(a);
+        a->drop();
+    }
+    io::CAttributes first;
+    Node->serializeAttributes(&first);
+
+    CParticleSystemSceneNode* copy = new (MEMHINT_NONE) CParticleSystemSceneNode(false, -1);
+    copy->deserializeAttributes(&first);
+    IParticleEmitter* got = copy->getEmitter();
+    ASSERT_NE(nullptr, got);
+    EXPECT_EQ(EPET_POINT, got->getType());
+    EXPECT_EQ(40u, got->getMinParticlesPerSecond());
+    EXPECT_EQ(50u, got->getMaxParticlesPerSecond());
+    EXPECT_EQ(vector3df(0, 0.5f, -0.25f), got->getDirection());
+    EXPECT_EQ(0xFF102030u, got->getMinStartColor().color);
+    EXPECT_EQ(0xFF405060u, got->getMaxStartColor().color);
+    EXPECT_EQ(700u, got->getMinLifeTime());
+    EXPECT_EQ(900u, got->getMaxLifeTime());
+    EXPECT_EQ(15, got->getMaxAngleDegrees());
+
+    io::CAttributes second;
+    copy->serializeAttributes(&second);
+    copy->drop();
+    ASSERT_EQ(first.getAttributeCount(), second.getAttributeCount());
+    std::vector<std::string> kinds;
+    for (s32 i = 0; i < (s32)second.getAttributeCount(); ++i)
+    {
+        EXPECT_STREQ(first.getAttributeName(i), second.getAttributeName(i)) << i;
+        EXPECT_EQ(first.getAttributeType(i), second.getAttributeType(i)) << i;
+        EXPECT_EQ(std::string(first.getAttributeAsString(i).c_str()),
+                  std::string(second.getAttributeAsString(i).c_str()))
+            << i << " " << first.getAttributeName(i);
+        if (std::string(second.getAttributeName(i)) == "Affector")
+            kinds.push_back(second.getAttributeAsEnumeration(i));
+    }
+    EXPECT_EQ((std::vector<std::string>{"FadeOut", "Gravity", "Size", "Spin", "Gravity"}), kinds);
+    // The second gravity affector's own values follow its entry.
+    const s32 last = (s32)second.getAttributeCount() - 2;
+    EXPECT_STREQ("Gravity", second.getAttributeName(last));
+    EXPECT_EQ(vector3df(0, -9, 0), second.getAttributeAsVector3d(last));
+    EXPECT_EQ(100, second.getAttributeAsInt(last + 1));
 }
 
 TEST_F(ParticleNodeTest, HorizontalSquaresLieAcrossTheCamerasUpVector)

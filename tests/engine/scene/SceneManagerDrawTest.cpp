@@ -314,6 +314,7 @@ TEST_F(SceneManagerCulling, BoxAndFrustumBoxCases)
         {"frustum box straddling near", EAC_FRUSTUM_BOX, core::aabbox3d<f32>(-1, -1, -5, 1, 1, 5), false},
         {"off never culls", EAC_OFF, core::aabbox3d<f32>(-1, -1, -50, 1, 1, -40), false},
         {"sphere never culls", EAC_FRUSTUM_SPHERE, core::aabbox3d<f32>(-1, -1, -50, 1, 1, -40), false},
+        {"unknown type never culls", (E_CULLING_TYPE)9, core::aabbox3d<f32>(-1, -1, -50, 1, 1, -40), false},
     };
     for (const Case& c : cases)
     {

@@ -127,6 +127,20 @@ TEST_F(SceneManagerMesh, LoadersAreAskedLastFirstWithTheFileRewoundAndTheMeshIsC
     EXPECT_EQ(2u, Order.size());
 }
 
+TEST_F(SceneManagerMesh, SavingASceneLeavesAnExistingFileAlone)
+{
+    const std::string path = writeFile("level.irr");
+    EXPECT_FALSE(Smgr->saveScene(path.c_str()));
+    FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(nullptr, f);
+    char text[16] = {};
+    EXPECT_EQ(10u, std::fread(text, 1, sizeof text, f));
+    std::fclose(f);
+    EXPECT_STREQ("0123456789", text);
+    EXPECT_FALSE(Smgr->saveScene(Folder.file("new.irr").c_str()));
+    EXPECT_EQ(nullptr, std::fopen(Folder.file("new.irr").c_str(), "rb"));
+}
+
 TEST_F(SceneManagerMesh, FailureLogLines)
 {
     addLoader(".obj", false, "none");

@@ -8,6 +8,7 @@
 #include "ICameraSceneNode.h"
 #include "ILightSceneNode.h"
 #include "ISceneNodeFactory.h"
+#include "SceneExpect.h"
 #include "SceneManagerFixtures.h"
 #include "irrMemHint.h"
 
@@ -150,6 +151,32 @@ TEST_F(SceneManagerTree, OwnNodeKindsGoUnderTheParentWhichHoldsTheOnlyReference)
     ASSERT_NE(nullptr, billboard);
     EXPECT_EQ(ESNT_BILLBOARD, billboard->getType());
     EXPECT_EQ(Smgr, billboard->getSceneManager());
+}
+
+// The target-tracking camera joins the parent (or the root), becomes the
+// active camera and holds its target; rendered, it looks at the target.
+TEST_F(SceneManagerTree, TargetTrackingCameraIsAddedActiveAndFollowsItsTarget)
+{
+    CTestNode* target = add(0, "target");
+    target->setPosition(core::vector3df(0, 0, 40));
+    CTestNode* holder = add(0, "holder");
+    const s32 targetRefs = target->getReferenceCount();
+    ICameraSceneNode* camera =
+        Smgr->addCameraSceneNodeTargetTraker(holder, core::vector3df(0, 0, -10), target, 12);
+    ASSERT_NE(nullptr, camera);
+    EXPECT_EQ(holder, camera->getParent());
+    EXPECT_EQ(12, camera->getID());
+    EXPECT_EQ(camera, Smgr->getActiveCamera());
+    EXPECT_EQ(targetRefs + 1, target->getReferenceCount());
+    velmora::testing::expectVector(camera->getTarget(), 0, 0, 100);
+    Smgr->getRootSceneNode()->OnAnimate(0);
+    camera->render();
+    velmora::testing::expectVector(camera->getTarget(), 0, 0, 40);
+
+    ICameraSceneNode* atRoot = Smgr->addCameraSceneNodeTargetTraker(0, core::vector3df(), 0, -1);
+    ASSERT_NE(nullptr, atRoot);
+    EXPECT_EQ(Smgr->getRootSceneNode(), atRoot->getParent());
+    EXPECT_EQ(atRoot, Smgr->getActiveCamera());
 }
 
 TEST_F(SceneManagerTree, LeftOutPartsAnswerNull)

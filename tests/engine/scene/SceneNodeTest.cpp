@@ -1,3 +1,4 @@
+#include "PrintCapture.h"
 #include "CEmptySceneNode.h"
 #include "ISceneNode.h"
 #include "ITriangleSelector.h"
@@ -110,17 +111,21 @@ TEST(SceneNode, ChildFollowsItsParentInTheSameAnimationPass)
 
 TEST(SceneNode, ParentRotationAndScaleComposeWithTheChild)
 {
-    // A quarter turn about Z takes the child's +X offset to +Y; scale 2 doubles it.
+    // The quaternion (0, 0, h, h) is a quarter turn about Z; its matrix, in
+    // the engine's convention, takes the child's +X offset to -Y, and scale
+    // 2 doubles it. A parent moved to (5, 0, 1) carries the child along.
     const f32 h = 0.70710677f;
-    TestNode* parent = new TestNode(core::vector3df(0, 0, 0), core::quaternion(0, 0, h, h), core::vector3df(2, 2, 2));
+    TestNode* parent = new TestNode(core::vector3df(5, 0, 1), core::quaternion(0, 0, h, h), core::vector3df(2, 2, 2));
     TestNode* child = new TestNode(core::vector3df(1, 0, 0));
+    TestNode* grandchild = new TestNode(core::vector3df(0, 3, 0));
     parent->addChild(child);
+    child->addChild(grandchild);
     child->drop();
+    grandchild->drop();
     parent->updateAbsolutePosition(true);
-    const core::vector3df p = child->getAbsolutePosition();
-    EXPECT_NEAR(std::fabs(p.X) + std::fabs(p.Y), 2.0f, 1e-5f);
-    EXPECT_NEAR(p.Z, 0.0f, 1e-5f);
-    EXPECT_NEAR(p.getLength(), 2.0f, 1e-5f);
+    expectVector(child->getAbsolutePosition(), 5, -2, 1);
+    // +Y goes to +X, doubled: (6, 0, 0) from the child's place.
+    expectVector(grandchild->getAbsolutePosition(), 11, -2, 1);
     parent->drop();
 }
 
@@ -262,9 +267,13 @@ TEST(SceneNode, SetRelativeTransformationTakesRotationAndScaleApart)
     node->setRelativeTransformation(m);
     expectVector(node->getScale(), 3, 1, 1);
     expectVector(node->getPosition(), 1, 0, 0);
-    // The quaternion is taken from the scaled matrix, then normalised.
+    // The quaternion is taken from the scaled matrix, then normalised: not
+    // the quarter turn the matrix was made from.
     const core::quaternion& q = node->getRotation();
-    EXPECT_NEAR(q.X * q.X + q.Y * q.Y + q.Z * q.Z + q.W * q.W, 1.0f, 1e-5f);
+    EXPECT_NEAR(q.X, 0.0f, 1e-6f);
+    EXPECT_NEAR(q.Y, 0.8944272f, 1e-6f);
+    EXPECT_NEAR(q.Z, 0.0f, 1e-6f);
+    EXPECT_NEAR(q.W, 0.4472137f, 1e-6f);
     node->drop();
 }
 
@@ -624,15 +633,97 @@ TEST(SceneNode, SettingsAndFlags)
     node->drop();
 }
 
+// A node deleted outright (not by its last drop) still gives back its
+// animators of both lists.
+TEST(SceneNode, DeletedWithoutItsLastDropItReleasesItsAnimators)
+{
+    velmora::testing::RecordingAnimator* plain = new velmora::testing::RecordingAnimator();
+    velmora::testing::RecordingAnimator* bound = new velmora::testing::RecordingAnimator();
+    TestNode* node = new TestNode();
+    node->addAnimator(plain);
+    node->addBindedAnimator(bound);
+    EXPECT_EQ(plain->getReferenceCount(), 2);
+    EXPECT_EQ(bound->getReferenceCount(), 2);
+    delete node;
+    EXPECT_EQ(plain->getReferenceCount(), 1);
+    EXPECT_EQ(bound->getReferenceCount(), 1);
+    plain->drop();
+    bound->drop();
+}
+
+namespace
+{
+// An animator that can be copied: the copy keeps the tag.
+class CloningAnimator : public velmora::testing::RecordingAnimator
+{
+public:
+    explicit CloningAnimator(int tag) : Tag(tag) {}
+    ISceneNodeAnimator* createClone() override { return new CloningAnimator(Tag); }
+    int Tag;
+};
+} // namespace
+
+// A clone gets copies of the animators that can be copied, held by the clone
+// alone; the original keeps its own.
+TEST(SceneNode, CloneCopiesTheAnimatorsThatCanBeCopied)
+{
+    CEmptySceneNode* node = new CEmptySceneNode(4);
+    CloningAnimator* first = new CloningAnimator(7);
+    velmora::testing::RecordingAnimator* fixed = new velmora::testing::RecordingAnimator();
+    CloningAnimator* second = new CloningAnimator(9);
+    for (ISceneNodeAnimator* a : std::initializer_list<ISceneNodeAnimator*>{first, fixed, second})
+    {
+        node->addAnimator(a);
+        a->drop();
+    }
+    ISceneNode* copy = node->clone(0, 0);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->getAnimators().size(), 2u);
+    std::vector<int> tags;
+    for (ISceneNodeAnimator* a : copy->getAnimators())
+    {
+        EXPECT_NE(a, first);
+        EXPECT_NE(a, second);
+        EXPECT_EQ(a->getReferenceCount(), 1);
+        tags.push_back(static_cast<CloningAnimator*>(a)->Tag);
+    }
+    EXPECT_EQ(tags, (std::vector<int>{7, 9}));
+    EXPECT_EQ(node->getAnimators().size(), 3u);
+    EXPECT_EQ(first->getReferenceCount(), 1);
+    copy->drop();
+    node->drop();
+}
+
 TEST(SceneNode, LogTreeStaysInsideItsLineAtAnyDepth)
 {
     TestNode* root = new TestNode();
     TestNode* child = new TestNode();
     root->addChild(child);
     child->drop();
+    root->setName("top");
     child->setName(std::string(200, 'n').c_str());
+    const std::string rootText = std::string(root->getUID()) + " top " + root->getScopeID();
+    const std::string childText =
+        std::string(child->getUID()) + " " + std::string(200, 'n') + " " + child->getScopeID();
+    // A line is the depth's spaces and as much of the text as fits in 79
+    // characters; from depth 79 on only spaces (80 of them from depth 80).
+    auto line = [](s32 depth, const std::string& text) {
+        if (depth < 0)
+            depth = 0;
+        if (depth >= 80)
+            return std::string(80, ' ');
+        return std::string((size_t)depth, ' ') + text.substr(0, (size_t)(79 - depth));
+    };
     for (s32 depth : {-5, 0, 40, 78, 79, 80, 1000})
+    {
+        SCOPED_TRACE(depth);
+        capturedPrints().clear();
         root->LogTree(depth);
+        ASSERT_EQ(capturedPrints().size(), 2u);
+        EXPECT_EQ(capturedPrints()[0], line(depth, rootText));
+        EXPECT_EQ(capturedPrints()[1], line(depth < 0 ? 1 : depth + 1, childText));
+    }
+    EXPECT_EQ(capturedPrints()[1].size(), 80u);
     root->drop();
 }
 

@@ -42,6 +42,7 @@ void __real_glViewport(GLint a, GLint b, GLsizei c, GLsizei d);
 void __real_glLightfv(GLenum a, GLenum b, const GLfloat* c);
 void __real_glClear(GLbitfield mask);
 const GLubyte* __real_glGetString(GLenum name);
+void __real_glGetIntegerv(GLenum name, GLint* value);
 void __real_glDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices);
 void __real_glDrawArrays(GLenum mode, GLint first, GLsizei count);
 void __real_glCullFace(GLenum mode);
@@ -152,6 +153,15 @@ void __wrap_glClear(GLbitfield mask)
     ++glIntercept().Calls["glClear"];
     glIntercept().ClearMasks += std::to_string(mask) + ";";
     __real_glClear(mask);
+}
+
+void __wrap_glGetIntegerv(GLenum name, GLint* value)
+{
+    const SGLIntercept& i = glIntercept();
+    if (name == GL_MAX_TEXTURE_UNITS && i.MaxTextureUnits >= 0 && value)
+        *value = i.MaxTextureUnits;
+    else
+        __real_glGetIntegerv(name, value);
 }
 
 const GLubyte* __wrap_glGetString(GLenum name)

@@ -28,6 +28,8 @@ struct SGLIntercept
     const char* Vendor = 0;
     const char* Renderer = 0;
     const char* Extensions = 0;
+    //! When not negative, glGetIntegerv answers it for GL_MAX_TEXTURE_UNITS.
+    int MaxTextureUnits = -1;
 
     int total() const;
     int count(const char* name) const;

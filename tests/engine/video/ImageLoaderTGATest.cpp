@@ -189,11 +189,15 @@ TEST(ImageLoaderTGA, HostileFilesStayInsideTheirBlocks)
     EXPECT_EQ(pixelBytes(raw), (Bytes{2, 1, 0, 5, 4, 3}));
     raw->drop();
 
-    // Short pixel data: what the file does not supply is 0.
-    IImage* shortPlain = load(formats::writeTga(picture(2, 2, 1, 32, {1, 2, 3, 4}, 0x20)));
-    ASSERT_TRUE(shortPlain);
-    EXPECT_EQ(pixelBytes(shortPlain), (Bytes{1, 2, 3, 4, 0, 0, 0, 0}));
-    shortPlain->drop();
+    // Short uncompressed pixel data is refused: every pixel must be there
+    // (a 16 MiB picture in a small file is not allocated). Exactly enough
+    // loads. Short run-length data: what the file does not supply is 0.
+    EXPECT_FALSE(load(formats::writeTga(picture(2, 2, 1, 32, {1, 2, 3, 4, 5, 6, 7}, 0x20))));
+    EXPECT_FALSE(load(formats::writeTga(picture(2, 2048, 2048, 32, Bytes(4096, 1)))));
+    IImage* wholePlain = load(formats::writeTga(picture(2, 2, 1, 32, {1, 2, 3, 4, 5, 6, 7, 8}, 0x20)));
+    ASSERT_TRUE(wholePlain);
+    EXPECT_EQ(pixelBytes(wholePlain), (Bytes{1, 2, 3, 4, 5, 6, 7, 8}));
+    wholePlain->drop();
     IImage* shortRle = load(formats::writeTga(picture(10, 3, 1, 16, {0x01, 9, 9})));
     ASSERT_TRUE(shortRle);
     EXPECT_EQ(pixelBytes(shortRle), (Bytes{9, 9, 0, 0, 0, 0}));

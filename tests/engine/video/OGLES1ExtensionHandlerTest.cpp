@@ -64,3 +64,27 @@ TEST(OGLES1ExtensionHandler, ExtensionTexts)
     }
     i.OverrideStrings = false;
 }
+
+// The units GL reports, capped at the engine's four texture layers.
+TEST(OGLES1ExtensionHandler, TextureUnitsAreCappedAtTheLayerCount)
+{
+    velmora::testing::HeadlessGL gl(64, 64);
+    ASSERT_TRUE(gl.ok()) << gl.error();
+    SGLIntercept& i = glIntercept();
+    const struct
+    {
+        int reported;
+        u32 kept;
+    } cases[] = {{8, 4}, {4, 4}, {2, 2}, {1, 1}, {0, 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.reported);
+        i.MaxTextureUnits = c.reported;
+        COpenGLESExtensionHandler handler;
+        testing::internal::CaptureStdout();
+        handler.initExtensions(false);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(handler.MaxTextureUnits, c.kept);
+    }
+    i.MaxTextureUnits = -1;
+}

@@ -1,6 +1,7 @@
 #include "OGLES1TextureFixture.h"
 #include "CMemoryReadFile.h"
 #include "ImageFiles.h"
+#include "LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -94,9 +95,33 @@ TEST_F(ImageTexture, SizesAndFormatChoice)
 
 TEST_F(ImageTexture, MissingOrEmptyImagesGiveNoGLObject)
 {
-    COpenGLESTexture* none = new COpenGLESTexture((IImage*)0, "none", Driver);
-    EXPECT_FALSE(none->isValid());
-    none->drop();
+    IImage* wide = Driver->createImage(ECF_A8R8G8B8, core::dimension2d<s32>(4, 0));
+    IImage* tall = Driver->createImage(ECF_A8R8G8B8, core::dimension2d<s32>(0, 4));
+    ASSERT_NE(wide, nullptr);
+    ASSERT_NE(tall, nullptr);
+    const struct
+    {
+        IImage* image;
+        const char* message;
+    } cases[] = {
+        {0, "No image for OpenGL texture."},
+        {wide, "Invalid size of image for OpenGL Texture."},
+        {tall, "Invalid size of image for OpenGL Texture."},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.message);
+        capturedLog().clear();
+        COpenGLESTexture* texture = new COpenGLESTexture(c.image, "none", Driver);
+        EXPECT_FALSE(texture->isValid());
+        EXPECT_EQ(texture->getOpenGLTextureName(), 0u);
+        ASSERT_EQ(capturedLog().size(), 1u);
+        EXPECT_EQ(capturedLog()[0].Text, c.message);
+        EXPECT_EQ(capturedLog()[0].Level, irr::ELL_ERROR);
+        texture->drop();
+    }
+    wide->drop();
+    tall->drop();
 }
 
 // With mip maps asked for, a 256 x 64 picture gets levels down to 1 x 1:

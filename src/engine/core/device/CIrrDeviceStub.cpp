@@ -1,5 +1,6 @@
 #include "CIrrDeviceStub.h"
 
+#include "CColladaBinaryFileLoader.h"
 #include "CIrrFactory.h"
 #include "CLogger.h"
 #include "CResFileManager.h"
@@ -83,6 +84,8 @@ CIrrDeviceStub::~CIrrDeviceStub()
 
 void CIrrDeviceStub::createGUIAndScene()
 {
+    // The scene manager takes the scene database's loader when it is made.
+    collada::registerWithSceneManager();
     GUIEnvironment = CIrrFactory::getInstance()->createGUIEnvironment(FileSystem, VideoDriver, Operator);
     SceneManager = CIrrFactory::getInstance()->createSceneManager(VideoDriver, FileSystem, CursorControl,
                                                                   GUIEnvironment);

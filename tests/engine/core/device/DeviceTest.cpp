@@ -1,3 +1,4 @@
+#include "CGUIEnvironment.h"
 #include "CIrrDeviceWin32.h"
 #include "CIrrFactory.h"
 #include "CResFileManager.h"
@@ -36,8 +37,9 @@ struct RecordingReceiver : IEventReceiver
     std::vector<SEvent> Events;
 };
 
-struct RecordingGUIEnvironment : gui::IGUIEnvironment
+struct RecordingGUIEnvironment : gui::CGUIEnvironment
 {
+    RecordingGUIEnvironment() : gui::CGUIEnvironment(0, 0, 0) {}
     bool postEventFromUser(const SEvent& event) override
     {
         Events.push_back(event);
@@ -412,8 +414,28 @@ TEST(Device, CheckVersion)
     device->drop();
 }
 
+// The engine's real time, moved on by the delays of the device (SDL_Delay is
+// wrapped in this program) instead of waiting.
+namespace delayclock
+{
+u32 Now = 1000;
+bool Active = false;
+u32 source() { return Now; }
+} // namespace delayclock
+
+extern "C" void __real_SDL_Delay(Uint32 ms);
+extern "C" void __wrap_SDL_Delay(Uint32 ms)
+{
+    if (delayclock::Active)
+        delayclock::Now += ms;
+    else
+        __real_SDL_Delay(ms);
+}
+
 TEST(Device, SleepWithPauseKeepsEngineTimeStill)
 {
+    os::Timer::setRealTimeSource(delayclock::source);
+    delayclock::Active = true;
     IrrlichtDevice* device = createDevice(video::EDT_NULL, core::dimension2d<s32>(64, 64));
     ASSERT_NE(device, nullptr);
     ITimer* timer = device->getTimer();
@@ -421,24 +443,83 @@ TEST(Device, SleepWithPauseKeepsEngineTimeStill)
     // Running: stopped around the delay, so the delay adds no engine time.
     device->run();
     const u32 before = timer->getTime();
+    const u32 realBefore = timer->getRealTime();
     device->sleep(200, true);
+    EXPECT_EQ(timer->getRealTime() - realBefore, 200u);
     EXPECT_FALSE(timer->isStopped());
-    device->run();
-    EXPECT_LT(timer->getTime() - before, 200u);
+    timer->tick();
+    EXPECT_EQ(timer->getTime(), before);
 
     // Without the pause the delay counts.
-    const u32 again = timer->getTime();
     device->sleep(50, false);
-    device->run();
-    EXPECT_GE(timer->getTime() - again, 50u);
+    timer->tick();
+    EXPECT_EQ(timer->getTime(), before + 50);
 
     // Already stopped: it stays stopped with the same stop count (one start
-    // runs it again).
+    // runs it again), and the delay adds nothing.
     timer->stop();
-    device->sleep(1, true);
+    device->sleep(30, true);
     EXPECT_TRUE(timer->isStopped());
     timer->start();
     EXPECT_FALSE(timer->isStopped());
+    timer->tick();
+    EXPECT_EQ(timer->getTime(), before + 50);
+    device->drop();
+    delayclock::Active = false;
+    os::Timer::setRealTimeSource(0);
+}
+
+// The pointer's window position, answered by SDL_GetMouseState (wrapped in
+// this program) while a test sets it.
+namespace pointer
+{
+bool Active = false;
+int X = 0, Y = 0;
+} // namespace pointer
+
+extern "C" Uint8 __real_SDL_GetMouseState(int* x, int* y);
+extern "C" Uint8 __wrap_SDL_GetMouseState(int* x, int* y)
+{
+    if (!pointer::Active)
+        return __real_SDL_GetMouseState(x, y);
+    if (x)
+        *x = pointer::X;
+    if (y)
+        *y = pointer::Y;
+    return 0;
+}
+
+// A reference rectangle of no width, or of an odd size, is widened by one
+// pixel per side: 0 x 3 becomes 1 x 4, so relative positions stay finite.
+TEST(Device, ReferenceRectangleSidesBecomeEvenAndNotZero)
+{
+    IrrlichtDevice* device = createDevice(video::EDT_NULL, core::dimension2d<s32>(64, 64));
+    ASSERT_NE(device, nullptr);
+    gui::ICursorControl* cursor = device->getCursorControl();
+    pointer::Active = true;
+    pointer::X = 6;
+    pointer::Y = 8;
+    const struct
+    {
+        core::rect<s32> rect;
+        f32 x, y;
+    } cases[] = {
+        {core::rect<s32>(10, 20, 10, 23), 6.0f, 2.0f},  // 1 x 4
+        {core::rect<s32>(0, 0, 3, 0), 1.5f, 8.0f},      // 4 x 1
+        {core::rect<s32>(0, 0, 12, 16), 0.5f, 0.5f},    // kept
+    };
+    for (const auto& c : cases)
+    {
+        core::rect<s32> r = c.rect;
+        cursor->setReferenceRect(&r);
+        const core::position2d<f32> p = cursor->getRelativePosition();
+        EXPECT_FLOAT_EQ(p.X, c.x);
+        EXPECT_FLOAT_EQ(p.Y, c.y);
+    }
+    // Without a rectangle the window size counts.
+    cursor->setReferenceRect(0);
+    EXPECT_FLOAT_EQ(cursor->getRelativePosition().X, 6.0f / 64.0f);
+    pointer::Active = false;
     device->drop();
 }
 

@@ -11,50 +11,14 @@
 #include "ISceneNode.h"
 #include "IVideoDriver.h"
 #include "IrrlichtDevice.h"
+#include "QuadNode.h"
 
 using namespace irr;
 
 namespace
 {
 
-//! A node that draws one coloured quad from packed vertices.
-class QuadNode : public scene::ISceneNode
-{
-public:
-    QuadNode(scene::ISceneNode* parent, scene::ISceneManager* manager, video::SColor colour)
-        : scene::ISceneNode(parent, manager)
-    {
-        const f32 corners[4][2] = {{-6, 6}, {6, 6}, {6, 14}, {-6, 14}};
-        for (const auto& c : corners)
-            Buffer.Vertices.push_back(video::S3DVertex(c[0], c[1], 0, 0, 0, -1, colour, 0, 0));
-        const u16 indices[6] = {0, 2, 1, 0, 3, 2};
-        for (u16 i : indices)
-            Buffer.Indices.push_back(i);
-        Buffer.recalculateBoundingBox();
-        Buffer.Material.Lighting = false;
-        Buffer.Material.BackfaceCulling = false;
-    }
-
-    void OnRegisterSceneNode() override
-    {
-        if (isVisible())
-            SceneManager->registerNodeForRendering(this, scene::ESNRP_SOLID);
-        scene::ISceneNode::OnRegisterSceneNode();
-    }
-    void render() override
-    {
-        video::IVideoDriver* driver = SceneManager->getVideoDriver();
-        driver->setTransform(video::ETS_WORLD, AbsoluteTransformation);
-        driver->setMaterial(Buffer.Material);
-        driver->drawMeshBuffer(&Buffer);
-    }
-    const core::aabbox3df& getBoundingBox() const override { return Buffer.getBoundingBox(); }
-    u32 getMaterialCount() const override { return 1; }
-    video::SMaterial& getMaterial(u32) override { return Buffer.Material; }
-
-private:
-    scene::SMeshBuffer Buffer;
-};
+using velmora::testing::QuadNode;
 
 bool near(const std::array<unsigned char, 4>& p, int r, int g, int b)
 {

@@ -1,0 +1,78 @@
+#ifndef VELMORA_FUZZ_INPUT_H
+#define VELMORA_FUZZ_INPUT_H
+
+// What the fuzz targets share: the input as an engine read file, and a sink
+// that makes the compiler keep every byte a target reads.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "CMemoryReadFile.h"
+#include "IImageLoader.h"
+#include "IReadFile.h"
+
+namespace fuzz
+{
+
+//! The input copied into a block of its own (the engine's read files take
+//! writable memory), 4-byte aligned for loaders that use it in place.
+class Input
+{
+public:
+    Input(const uint8_t* data, size_t size) : Words(size / 4 + 1), Size(size)
+    {
+        if (size)
+            std::copy(data, data + size, bytes());
+    }
+    uint8_t* bytes() { return reinterpret_cast<uint8_t*>(Words.data()); }
+    size_t size() const { return Size; }
+
+    //! A read file over the copy; the caller drops it.
+    irr::io::IReadFile* file(const char* name)
+    {
+        return irr::io::createMemoryReadFile(bytes(), static_cast<long>(Size), name, false);
+    }
+
+private:
+    std::vector<uint32_t> Words;
+    size_t Size;
+};
+
+//! Reads the whole file from where it stands, as a caller would use it.
+inline void readAll(irr::io::IReadFile* file)
+{
+    uint8_t buffer[4096];
+    volatile uint8_t sum = 0;
+    int got;
+    while ((got = file->read(buffer, sizeof buffer)) > 0)
+        for (int i = 0; i < got; ++i)
+            sum = sum + buffer[i];
+}
+
+//! Touches size bytes at p.
+inline void touch(const void* p, size_t size)
+{
+    const uint8_t* b = static_cast<const uint8_t*>(p);
+    volatile uint8_t sum = 0;
+    for (size_t i = 0; i < size; ++i)
+        sum = sum + b[i];
+}
+
+//! The input through an image loader as the driver uses it: asked whether
+//! it takes the file, then given the file from its start.
+inline irr::video::IImage* loadImage(irr::video::IImageLoader* loader, const uint8_t* data, size_t size,
+                                     const char* name)
+{
+    Input input(data, size);
+    irr::io::IReadFile* file = input.file(name);
+    loader->isALoadableFileFormat(file);
+    file->seek(0);
+    irr::video::IImage* image = loader->loadImage(file);
+    file->drop();
+    return image;
+}
+
+} // namespace fuzz
+
+#endif

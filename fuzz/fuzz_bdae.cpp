@@ -1,0 +1,98 @@
+// Scene database files (.bdae): relocated in place and read through a
+// reader, then the root walked as a caller would, every reference checked
+// against the block before it is followed.
+
+#include <cstring>
+
+#include "CResFileReader.h"
+#include "FuzzInput.h"
+#include "ResFile.h"
+#include "SColladaRecords.h"
+
+using namespace irr;
+
+namespace
+{
+const int kMaxDepth = 32;
+
+void walkText(const res::File& f, const res::String& s)
+{
+    if (f.containsString(s.c_str()))
+        fuzz::touch(s.c_str(), std::strlen(s.c_str()));
+}
+
+template <class T>
+bool walkVector(const res::File& f, const res::vector<T>& v)
+{
+    if (v.empty() || !f.contains(v) || !f.holds(v.begin()))
+        return false;
+    fuzz::touch(v.begin(), static_cast<size_t>(v.size()) * sizeof(T));
+    return true;
+}
+
+void walkNodes(const res::File& f, const res::vector<collada::SNode>& nodes, int depth)
+{
+    if (depth > kMaxDepth || !walkVector(f, nodes))
+        return;
+    for (const collada::SNode& n : nodes)
+    {
+        walkText(f, n.uid);
+        walkText(f, n.name);
+        walkText(f, n.scopeId);
+        walkVector(f, n.instances);
+        walkNodes(f, n.children, depth + 1);
+    }
+}
+
+void walk(const res::File& f)
+{
+    const collada::SCollada* root = f.getRoot<collada::SCollada>();
+    if (!root)
+        return;
+    walkText(f, root->version);
+    walkVector(f, root->animations);
+    walkVector(f, root->cameras);
+    walkVector(f, root->lights);
+    walkVector(f, root->images);
+    walkVector(f, root->effects);
+    walkVector(f, root->materials);
+    walkVector(f, root->geometries);
+    walkVector(f, root->controllers);
+    walkVector(f, root->emitters);
+    walkVector(f, root->forces);
+    walkVector(f, root->scene);
+    if (walkVector(f, root->visualScenes))
+        for (const collada::SVisualScene& s : root->visualScenes)
+        {
+            walkText(f, s.id);
+            walkText(f, s.name);
+            walkNodes(f, s.nodes, 0);
+        }
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    {
+        // In place, twice: a relocated block loads again unchanged.
+        fuzz::Input input(data, size);
+        res::File blob;
+        blob.data = input.bytes();
+        blob.size = static_cast<u32>(size);
+        blob.valid = blob.Init() == 0;
+        walk(blob);
+        blob.valid = blob.Init() == 0;
+        walk(blob);
+    }
+    {
+        fuzz::Input input(data, size);
+        io::IReadFile* file = input.file("fuzz.bdae");
+        collada::CResFileReader reader(file);
+        res::File blob;
+        blob.Init(&reader);
+        walk(blob);
+        delete[] blob.data;
+        file->drop();
+    }
+    return 0;
+}

@@ -1,0 +1,30 @@
+#ifndef VELMORA_SCENE_FILE_VALIDATION_H
+#define VELMORA_SCENE_FILE_VALIDATION_H
+
+#include "ResFile.h"
+
+namespace irr
+{
+namespace collada
+{
+
+enum
+{
+    //! Deepest node tree a scene file may hold (the top nodes of a visual
+    //! scene are at depth 1); the walks over node trees recurse.
+    MAX_NODE_DEPTH = 256
+};
+
+//! The load-time check of a relocated scene file, run before anything in it
+//! is written. Every record, vector and text that the database reads lies
+//! inside the block, every index word that the fix-ups convert is in range,
+//! node trees are bounded and loop-free, and no word that the fix-ups write
+//! is read as anything else or written twice. With fixedUp the index words
+//! are checked as the references an earlier load made of them.
+//! Returns null when the file passes, else the check that failed.
+const char* validateSceneFile(const res::File& blob, bool fixedUp);
+
+} // namespace collada
+} // namespace irr
+
+#endif
