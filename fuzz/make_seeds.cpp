@@ -10,6 +10,7 @@
 #include "BdaeWriter.h"
 #include "ByteOutput.h"
 #include "ImageFiles.h"
+#include "LevelResource.h"
 #include "PvrWriter.h"
 #include "BitmapFontWriter.h"
 #include "PackedFile.h"
@@ -219,6 +220,29 @@ void gameSeeds()
 
     seed("chartable", "kana", buildCharTable({0x3042, 0x3044, 0x3042, 0xFF01, 0x20, 0x7C}));
 }
+
+void scriptsSeeds()
+{
+    LevelEntry small;
+    small.waypoint(1, {10, 20, 3}).kindIs(13).withParams({2, 0}).link(1).extra(9, {1, 0, 0});
+    small.waypoint(2, {14, 20, 3});
+    small.script(0).action(4, {1, 2});
+    seed("scripts", "small", small.bytes());
+
+    LevelEntry full = small;
+    full.membersPerCategory = 2;
+    full.categories = {{-3, {1, 2}}, {4, {3, 4}}};
+    full.script(7);
+    LevelCutscene c;
+    c.id = 1;
+    c.steps = {{1, 2, 3, 4}};
+    c.keysA = {{{0x10, 0x1234, 3, 4, 5}, {6, 7}, std::nullopt}};
+    c.keysB = {{{1, 2, 3, 4, 5}, {}, std::nullopt}};
+    full.cutscenes = {c};
+    seed("scripts", "full", full.bytes());
+
+    seed("scripts", "empty", LevelEntry().bytes());
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -233,5 +257,6 @@ int main(int argc, char** argv)
     imageSeeds();
     bdaeSeeds();
     gameSeeds();
+    scriptsSeeds();
     return 0;
 }

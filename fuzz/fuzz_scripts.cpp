@@ -1,0 +1,81 @@
+// Level entries of "scripts.bar": the input is one entry, packed as entry 0
+// of a scripts file and loaded by the level's resource reader; everything
+// it accepts is then walked as the level, the actors and the script engine
+// would: every way point with its parameters, linked way points and extra
+// points, every category, every script with its actions, every cut-scene
+// with its steps and keys.
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "CGameResource.h"
+#include "FuzzInput.h"
+#include "LZMAFile.h"
+#include "LevelResource.h"
+#include "PackedFile.h"
+
+namespace
+{
+std::string scriptsPath()
+{
+    const char* folder = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    return std::string(folder) + "/velmora_fuzz_scripts_" + std::to_string(getpid()) + ".bar";
+}
+
+void walk(const CGameResource& r)
+{
+    for (int i = 0; i < r.m_nWaypoints; ++i)
+    {
+        const WAYPOINT& wp = r.m_pWaypoints[i];
+        fuzz::touch(&wp, sizeof wp);
+        fuzz::touch(wp.params, sizeof(short) * (size_t)wp.paramCount);
+        volatile short param = 0;
+        for (int k = 0; k < 7; ++k)
+            param = param + wp.GetParam(k);
+        for (int k = 0; k <= wp.linkCount; ++k)
+            if (const WAYPOINT* next = r.GetLinkedWaypoint(&wp, k))
+                fuzz::touch(&next->pos, sizeof next->pos);
+        fuzz::touch(wp.offsets, sizeof(WAYPOINT_OFFSET) * (size_t)wp.offsetCount);
+        r.WaypointById(wp.id);
+        r.GetScriptID(wp.script);
+    }
+    for (int i = 0; i < r.m_nCategories; ++i)
+        fuzz::touch(r.m_pCategories[i].members, sizeof(short) * (size_t)r.m_nCategoryMembers);
+    for (int i = 0; i < r.m_nScripts; ++i)
+    {
+        const SCRIPT& s = r.m_pScripts[i];
+        r.GetScriptID(&s);
+        for (int a = 0; a < s.actionCount; ++a)
+            fuzz::touch(s.actions[a].params, sizeof(short) * (size_t)s.actions[a].paramCount);
+    }
+    for (int i = 0; i < r.m_nCutscenes; ++i)
+    {
+        const CUTSCENE& c = r.m_pCutscenes[i];
+        fuzz::touch(c.steps, 4 * sizeof(short) * (size_t)c.stepCount);
+        for (int k = 0; k < c.keyCountA; ++k)
+            fuzz::touch(c.keysA[k].params, sizeof(short) * (size_t)c.keysA[k].paramCount);
+        for (int k = 0; k < c.keyCountB; ++k)
+            fuzz::touch(c.keysB[k].params, sizeof(short) * (size_t)c.keysB[k].paramCount);
+    }
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const std::string path = scriptsPath();
+    formats::PackedFileOptions fast;
+    fast.level = 1;
+    if (!formats::writePackedFile(path, formats::buildScriptsContent({formats::Bytes(data, data + size)}), fast))
+        return 0;
+    if (LZMAFile* file = LZMAFile::Open(path.c_str()))
+    {
+        CGameResource resource;
+        if (file->findEntry(0) && resource.Load(file) == 0)
+            walk(resource);
+        LZMAFile::Close(file);
+    }
+    std::remove(path.c_str());
+    return 0;
+}
