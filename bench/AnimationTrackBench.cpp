@@ -6,13 +6,18 @@
 // (the bisection). Reports track evaluations per second.
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "AnimationTracks.h"
 #include "BdaeAnimation.h"
-#include "ResFile.h"
+#include "CColladaDatabase.h"
+#include "CResFile.h"
+#include "CResFileManager.h"
+#include "IFileSystem.h"
+#include "IrrlichtDevice.h"
 
 using namespace irr;
 using namespace irr::collada;
@@ -29,14 +34,14 @@ struct Scene
 {
     Scene()
     {
-        const int types[] = {bdae::Channel::Position, bdae::Channel::Rotation, 27,
-                             bdae::Channel::DiffuseColor};
+        const int types[] = {bdae::ChannelType::Position, bdae::ChannelType::Rotation, 27,
+                             bdae::ChannelType::DiffuseColor};
         std::vector<bdae::AnimationSpec> specs;
         for (int i = 0; i < Tracks; ++i)
         {
             bdae::AnimationSpec s;
             s.type = types[i % 4];
-            const int floats = s.type == bdae::Channel::Position ? 3 : s.type == bdae::Channel::Rotation ? 4 : 1;
+            const int floats = s.type == bdae::ChannelType::Position ? 3 : s.type == bdae::ChannelType::Rotation ? 4 : 1;
             std::vector<float> values;
             for (int k = 0; k < Keys; ++k)
             {
@@ -44,7 +49,7 @@ struct Scene
                 for (int c = 0; c < floats; ++c)
                     values.push_back(0.25f * static_cast<float>((k + c) % 5));
             }
-            if (s.type == bdae::Channel::Rotation)
+            if (s.type == bdae::ChannelType::Rotation)
                 for (size_t v = 3; v < values.size(); v += 4)
                     values[v] = 1.0f;
             s.values = bdae::floatKeys(values);
@@ -55,19 +60,16 @@ struct Scene
         const std::vector<uint8_t> bytes = w.bytes();
         Words.resize(bytes.size() / 4 + 1);
         std::memcpy(Words.data(), bytes.data(), bytes.size());
-        Blob.data = reinterpret_cast<u8*>(Words.data());
-        Blob.size = static_cast<u32>(bytes.size());
-        Blob.valid = Blob.Init() == 0;
-        SCollada* root = Blob.getRoot<SCollada>();
-        // The load pass's sampler and evaluator fix-ups.
-        for (SAnimation& a : root->animations)
+        // Loaded through the cache, in place: validated and fixed up.
+        Device = createDevice(video::EDT_NULL, core::dimension2d<s32>(64, 64));
+        io::IReadFile* memory = Device->getFileSystem()->createMemoryReadFile(
+            Words.data(), static_cast<int>(bytes.size()), "tracks.bdae", false);
+        Database.reset(new CColladaDatabase(memory, true, &CColladaDatabase::DefaultFactory));
+        memory->drop();
+        for (int i = 0; i < Tracks; ++i)
         {
-            SSampler& s = a.samplers[0];
-            s.keyTimes.set(&a.sources[s.keyTimes.raw()]);
-            s.keyValues.set(&a.sources[s.keyValues.raw()]);
-            a.evaluator = static_cast<u32>(a.channels[0].type);
-            Animations.push_back(&a);
-            TrackObjects.push_back(animation_track::createTrack(a));
+            Animations.push_back(Database->getAnimation(i));
+            TrackObjects.push_back(Database->constructAnimation(i));
         }
         Targets.resize(Tracks * 4);
         Hints.assign(Tracks, 0);
@@ -76,10 +78,13 @@ struct Scene
     {
         for (CAnimationTrack* t : TrackObjects)
             t->drop();
+        Database.reset();
+        Device->drop();
     }
 
     std::vector<u32> Words;
-    res::File Blob;
+    IrrlichtDevice* Device;
+    std::unique_ptr<CColladaDatabase> Database;
     std::vector<SAnimation*> Animations;
     std::vector<CAnimationTrack*> TrackObjects;
     std::vector<f32> Targets; // 16 bytes per track

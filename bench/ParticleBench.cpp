@@ -1,6 +1,9 @@
 // One particle system holding its full 16,250 particles under a fade-out, a
 // size and a spin affector: the cost of an update and of building the squares
-// for a draw (the null driver draws nothing).
+// for a draw (the null driver draws nothing). And a system in steady state
+// (as many particles born as die each frame) under fade-out and gravity,
+// beside the floor: the same affectors applied to an array of as many
+// particles, and nothing else.
 
 #include "CCameraSceneNode.h"
 #include "CNullDriver.h"
@@ -8,7 +11,11 @@
 #include "ISceneManager.h"
 #include "irrMemHint.h"
 
+#include "BenchBaseline.h"
+
 #include <benchmark/benchmark.h>
+
+#include <vector>
 
 using namespace irr;
 using namespace irr::scene;
@@ -53,12 +60,31 @@ private:
     core::aabbox3df Box;
 };
 
-struct FullSystem
+// A null driver, the least scene and one particle system node in it.
+struct ParticleScene
 {
-    FullSystem()
+    ParticleScene()
         : Driver(video::createNullDriver(0, core::dimension2d<s32>(480, 320))),
           Smgr(new (MEMHINT_NONE) BenchSceneManager(Driver)),
           Node(new (MEMHINT_NONE) CParticleSystemSceneNode(false, -1)), Now(1000)
+    {
+    }
+    ~ParticleScene()
+    {
+        Node->drop();
+        Smgr->drop();
+        Driver->drop();
+    }
+
+    video::IVideoDriver* Driver;
+    BenchSceneManager* Smgr;
+    CParticleSystemSceneNode* Node;
+    u32 Now;
+};
+
+struct FullSystem : ParticleScene
+{
+    FullSystem()
     {
         CCameraSceneNode* camera = new (MEMHINT_NONE) CCameraSceneNode(-1, core::vector3df(0, 0, -50));
         Smgr->addChild(camera);
@@ -89,17 +115,6 @@ struct FullSystem
             Node->doParticleSystem(Now += 30);
         Node->getEmitter()->setMaxParticlesPerSecond(0);
     }
-    ~FullSystem()
-    {
-        Node->drop();
-        Smgr->drop();
-        Driver->drop();
-    }
-
-    video::IVideoDriver* Driver;
-    BenchSceneManager* Smgr;
-    CParticleSystemSceneNode* Node;
-    u32 Now;
 };
 
 void BM_ParticleUpdate(benchmark::State& state)
@@ -132,4 +147,89 @@ void BM_ParticleUpdateAndRender(benchmark::State& state)
 }
 BENCHMARK(BM_ParticleUpdateAndRender);
 
+// Lifetime 1 s and 16,250 births a second: the population stays at the cap,
+// and each 30 ms frame the oldest ~490 die while as many are born.
+const u32 kSteadyLifeTime = 1000;
+const u32 kFrameMs = 30;
+
+struct SteadySystem : ParticleScene
+{
+    SteadySystem()
+    {
+        Smgr->addChild(Node);
+        IParticleSystemSceneNode* n = Node;
+        const u32 rate = PARTICLE_SYSTEM_MAX_PARTICLES * 1000 / kSteadyLifeTime;
+        IParticleEmitter* e = n->createBoxEmitter(core::aabbox3df(-10, -10, -10, 10, 10, 10),
+                                                  core::vector3df(0, 0.001f, 0), rate, rate,
+                                                  video::SColor(0xFFFFFFFF), video::SColor(0xFFFFFFFF),
+                                                  kSteadyLifeTime, kSteadyLifeTime, 30);
+        Node->setEmitter(e);
+        e->drop();
+        Fade = n->createFadeOutParticleAffector(video::SColor(0), 500);
+        Gravity = n->createGravityAffector(core::vector3df(0, -0.03f, 0), 800);
+        Node->addAffector(Fade);
+        Node->addAffector(Gravity);
+        // Two lifetimes: births and deaths balance from then on.
+        Node->doParticleSystem(Now);
+        for (u32 t = 0; t < 2 * kSteadyLifeTime; t += kFrameMs)
+            Node->doParticleSystem(Now += kFrameMs);
+    }
+    ~SteadySystem()
+    {
+        Fade->drop();
+        Gravity->drop();
+    }
+
+    IParticleAffector* Fade;
+    IParticleAffector* Gravity;
+};
+
+void BM_ParticleSteadyUpdate(benchmark::State& state)
+{
+    SteadySystem s;
+    u64 particles = 0;
+    for (auto _ : state)
+    {
+        s.Node->doParticleSystem(s.Now += kFrameMs);
+        particles += s.Node->getNumberOfParticles();
+    }
+    state.counters["ns_per_particle"] =
+        benchmark::Counter((double)particles, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["particles"] = (double)s.Node->getNumberOfParticles();
+}
+BENCHMARK(BM_ParticleSteadyUpdate);
+
+// The floor: only the affectors, over an array of the steady population.
+void BM_ParticleAffectorsOnly(benchmark::State& state)
+{
+    SteadySystem s;
+    std::vector<SParticle> particles(PARTICLE_SYSTEM_MAX_PARTICLES);
+    for (u32 i = 0; i < particles.size(); ++i)
+    {
+        SParticle& p = particles[i];
+        p.pos.set(0, 0, 0);
+        p.vector.set(0, 0.001f, 0);
+        p.startVector = p.vector;
+        p.startTime = s.Now - (i * kSteadyLifeTime) / PARTICLE_SYSTEM_MAX_PARTICLES;
+        p.endTime = p.startTime + kSteadyLifeTime;
+        p.color = p.startColor = video::SColor(0xFFFFFFFF);
+    }
+    u64 count = 0;
+    for (auto _ : state)
+    {
+        s.Now += kFrameMs;
+        s.Fade->affect(s.Now, particles.data(), (u32)particles.size());
+        s.Gravity->affect(s.Now, particles.data(), (u32)particles.size());
+        benchmark::DoNotOptimize(particles.data());
+        count += particles.size();
+    }
+    state.counters["ns_per_particle"] =
+        benchmark::Counter((double)count, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ParticleAffectorsOnly);
+
 } // namespace
+
+static const bool comparedWithFloor =
+    velmora::bench::compareWithBaseline("BM_ParticleSteadyUpdate", "BM_ParticleAffectorsOnly");
+VELMORA_BENCH_MAIN_WITH_BASELINES()

@@ -35,11 +35,12 @@ std::vector<uint8_t> makeFile()
         w.animation(a, id.c_str(), "node", 1 + i % 5);
         Rec sources = a.vec(bdae::Animation::Sources, 2, bdae::Size::Source);
         Rec times = sources[0].vec(bdae::Source::Count, kKeys, 4);
-        Rec keys = sources[1].vec(bdae::Source::Count, kKeys, 4);
+        // Keys of up to four floats (a rotation).
+        Rec keys = sources[1].vec(bdae::Source::Count, kKeys, 16);
         for (int k = 0; k < kKeys; ++k)
         {
             times[k].s32(0, k * 33);
-            keys[k].f32(0, static_cast<float>(k));
+            keys[k].f32s(0, {static_cast<float>(k), 0, 0, 1});
         }
         w.sampler(a.vec(bdae::Animation::Samplers, 1, bdae::Size::Sampler), 1, 0, 1);
     }

@@ -9,9 +9,14 @@
 #include <SDL/SDL.h>
 #include <SDL/SDL_syswm.h>
 
+#include <algorithm>
+#include <dlfcn.h>
+#include <link.h>
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <malloc.h>
 #include <vector>
 
 namespace velmora
@@ -38,6 +43,34 @@ struct DisplayUse
     bool terminate;
 };
 std::vector<DisplayUse> DisplayUses;
+std::vector<EGLDisplay> KeptDisplays;
+
+// Terminates the displays kept for the process when it exits, so that
+// Mesa's worker threads (llvmpipe's rasterisers, its queues) are joined
+// before anything else runs at exit, such as the leak checker of sanitizer
+// builds, which must stop every thread of the process and fails on threads
+// caught in their teardown. Registered after the C runtime and the
+// sanitizers have set up theirs, so it runs before them.
+int pinLibrary(struct dl_phdr_info* info, size_t, void*)
+{
+    if (info->dlpi_name && info->dlpi_name[0])
+        dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    return 0;
+}
+
+void terminateKeptDisplays()
+{
+    // Mesa's driver stays mapped (the process is ending): what its data
+    // still holds is not taken for lost.
+    dl_iterate_phdr(pinLibrary, nullptr);
+    for (EGLDisplay display : KeptDisplays)
+    {
+        eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        eglTerminate(display);
+    }
+    KeptDisplays.clear();
+    eglReleaseThread();
+}
 
 void retainDisplay(EGLDisplay display, bool terminate)
 {
@@ -48,6 +81,13 @@ void retainDisplay(EGLDisplay display, bool terminate)
             return;
         }
     DisplayUses.push_back({display, 1, terminate});
+    if (!terminate && std::find(KeptDisplays.begin(), KeptDisplays.end(), display) == KeptDisplays.end())
+    {
+        static bool registered = false;
+        if (!registered)
+            registered = std::atexit(terminateKeptDisplays) == 0;
+        KeptDisplays.push_back(display);
+    }
 }
 
 void releaseDisplay(EGLDisplay display)
@@ -260,8 +300,26 @@ bool GLESContext::chooseConfig(bool window, bool stencil)
     return true;
 }
 
+namespace
+{
+// Mesa copies client arrays into large heap blocks on every draw; with
+// glibc's default trim threshold the freed top of the heap goes back to the
+// kernel after each copy and is faulted in again on the next, which costs
+// more than the drawing. Set once, before the first context, for the game,
+// the tests and the benchmarks alike.
+void keepHeapMemory()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+}
+} // namespace
+
 bool GLESContext::create(int width, int height, bool stencil, GLESSurfaceKind kind)
 {
+    keepHeapMemory();
     destroy();
     Error.clear();
     if (width <= 0 || height <= 0)

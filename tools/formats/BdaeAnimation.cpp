@@ -30,28 +30,6 @@ void source(BdaeWriter& w, const BdaeWriter::Record& s, int32_t count, const std
         data.u8(static_cast<uint32_t>(i), bytes[i]);
     s.ptr(Source::Data, data);
 }
-//! The animation with sourceCount sources, of which the first two are filled
-//! from spec; returns the sources.
-BdaeWriter::Record animation(BdaeWriter& w, const BdaeWriter::Record& a, const AnimationSpec& spec,
-                             uint32_t sourceCount)
-{
-    a.str(Animation::Id, spec.id.c_str());
-    const int32_t keys = static_cast<int32_t>(spec.times.size());
-    const BdaeWriter::Record sources = a.vec(Animation::Sources, sourceCount, Size::Source);
-    source(w, sources[0], keys, pack(spec.times));
-    source(w, sources[1], keys, spec.values);
-    a.vec(Animation::Samplers, 1, Size::Sampler)
-        .s32(Sampler::Interpolation, spec.interpolation)
-        .index(Sampler::KeyTimes, 0)
-        .index(Sampler::KeyValues, 1)
-        .index(Sampler::Optional, -1)
-        .index(Sampler::Optional + 4, -1);
-    a.vec(Animation::Channels, 1, Size::Channel)
-        .str(Channel::Target, spec.target)
-        .s32(Channel::Type, spec.type)
-        .u8(Channel::SubIndex, spec.subIndex);
-    return sources;
-}
 } // namespace
 
 std::vector<uint8_t> floatKeys(const std::vector<float>& values) { return pack(values); }
@@ -60,7 +38,12 @@ std::vector<uint8_t> wordKeys(const std::vector<uint32_t>& values) { return pack
 
 void writeAnimation(BdaeWriter& w, const BdaeWriter::Record& a, const AnimationSpec& spec)
 {
-    animation(w, a, spec, 2);
+    w.animation(a, spec.id.c_str(), spec.target, spec.type, spec.subIndex);
+    const int32_t keys = static_cast<int32_t>(spec.times.size());
+    const BdaeWriter::Record sources = a.vec(Animation::Sources, 2, Size::Source);
+    source(w, sources[0], keys, pack(spec.times));
+    source(w, sources[1], keys, spec.values);
+    w.sampler(a.vec(Animation::Samplers, 1, Size::Sampler), spec.interpolation, 0, 1);
 }
 
 BdaeWriter::Record writeAnimations(BdaeWriter& w, const std::vector<AnimationSpec>& specs)
@@ -77,33 +60,12 @@ BdaeWriter::Record writeAnimations(BdaeWriter& w, const std::vector<AnimationSpe
     return library;
 }
 
-BdaeWriter::Record writeImageList(BdaeWriter& w, const BdaeWriter::Record& im, const ImageListSpec& spec)
+BdaeWriter::Record writeImageList(BdaeWriter& w, const BdaeWriter::Record& im, const char* id,
+                                  std::initializer_list<int32_t> keyTimes,
+                                  std::initializer_list<const char*> frameNames)
 {
-    im.str(Image::Id, spec.id.c_str()).s32(Image::Animated, 1);
-    if (!spec.files.empty())
-        im.str(Image::FileName, spec.files[0].c_str());
-    const BdaeWriter::Record list = w.add(Size::ImageList);
-    im.ptr(Image::ImageList, list);
-
-    AnimationSpec keys;
-    keys.type = Channel::ImageFileList;
-    keys.times = spec.times;
-    keys.values = spec.handles.empty() ? std::vector<uint8_t>(spec.times.size() * 4)
-                                       : wordKeys(spec.handles);
-    keys.target = spec.id.c_str();
-    keys.interpolation = 0;
-    keys.id = spec.id + "-frames";
-    const BdaeWriter::Record a = list.at(4);
-    // A third source: the frame file names.
-    const BdaeWriter::Record sources = animation(w, a, keys, 3);
-    sources[2].s32(Source::Count, static_cast<int32_t>(spec.files.size()));
-    if (!spec.files.empty())
-    {
-        const BdaeWriter::Record names = w.add(4, static_cast<uint32_t>(spec.files.size()));
-        for (size_t i = 0; i < spec.files.size(); ++i)
-            names.str(static_cast<uint32_t>(i * 4), spec.files[i].c_str());
-        sources[2].ptr(Source::Data, names);
-    }
+    const BdaeWriter::Record a = w.imageList(im, id, keyTimes, frameNames).at(ImageList::Animation);
+    w.animation(a, id, id, ChannelType::ImageFileList);
     return a;
 }
 } // namespace bdae

@@ -3,9 +3,9 @@
 
 // Animations for scene database fixtures: one SAnimation per channel type
 // from typed key times and values (source 0 the times, source 1 the packed
-// values, one sampler, one channel), and animated images (image lists).
+// values, one sampler, one channel), and image lists with their channel.
 //
-//   bdae::AnimationSpec move{bdae::Channel::Position, {0, 100}, bdae::floatKeys({0, 0, 0, 1, 2, 3})};
+//   bdae::AnimationSpec move{bdae::ChannelType::Position, {0, 100}, bdae::floatKeys({0, 0, 0, 1, 2, 3})};
 //   bdae::writeAnimations(w, {move});
 
 #include <cstdint>
@@ -21,7 +21,7 @@ namespace formats
 {
 namespace bdae
 {
-namespace Channel
+namespace ChannelType
 {
 //! Channel types (SChannel::Type) that the fixtures name.
 enum : int32_t
@@ -55,20 +55,12 @@ void writeAnimation(BdaeWriter& w, const BdaeWriter::Record& a, const AnimationS
 //! "anim0", "anim1", ... when a spec keeps the default id.
 BdaeWriter::Record writeAnimations(BdaeWriter& w, const std::vector<AnimationSpec>& specs);
 
-struct ImageListSpec
-{
-    std::string id = "list";
-    std::vector<int32_t> times;       // one key per frame, ms
-    std::vector<std::string> files;   // one file name per frame
-    std::vector<uint32_t> handles;    // frame texture words (the loader fills them); zeros when empty
-};
-
-//! Makes image record im (bdae::Size::Image bytes) an image list: its list
-//! record's animation has the key times, one texture word per frame and the
-//! frame file names as sources 0-2, and an image-file-list channel on the
-//! image's id. Returns the list record's animation.
-BdaeWriter::Record writeImageList(BdaeWriter& w, const BdaeWriter::Record& im,
-                                  const ImageListSpec& spec);
+//! An image list (BdaeWriter::imageList) that animates through a track: its
+//! animation gets an image-file-list channel on the image's id. Returns the
+//! list record's animation.
+BdaeWriter::Record writeImageList(BdaeWriter& w, const BdaeWriter::Record& im, const char* id,
+                                  std::initializer_list<int32_t> keyTimes,
+                                  std::initializer_list<const char*> frameNames);
 } // namespace bdae
 } // namespace formats
 } // namespace velmora

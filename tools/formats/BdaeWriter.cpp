@@ -255,6 +255,97 @@ void BdaeWriter::force(const Record& force, const char* id, int32_t type)
     force.str(bdae::Force::Id, id).s32(bdae::Force::Type, type);
 }
 
+BdaeWriter::Record BdaeWriter::blob(const Bytes& bytes)
+{
+    Record r = add(static_cast<uint32_t>(bytes.size() ? bytes.size() : 4));
+    if (!bytes.empty())
+        std::memcpy(r.place(0, static_cast<uint32_t>(bytes.size())), bytes.data(), bytes.size());
+    return r;
+}
+
+BdaeWriter::Record BdaeWriter::geometrySeparate(const Record& geometry, const char* id,
+                                                const std::vector<SourceData>& sources)
+{
+    geometry.str(bdae::Geometry::Id, id);
+    Record list = add(bdae::Size::MeshSource, static_cast<uint32_t>(sources.size()));
+    for (uint32_t i = 0; i < sources.size(); ++i)
+        list[i]
+            .s32(bdae::MeshSource::Type, sources[i].type)
+            .s32(bdae::MeshSource::Count, sources[i].count)
+            .ptr(bdae::MeshSource::Data, sources[i].data.empty() ? Record() : blob(sources[i].data));
+    geometry.at(bdae::Geometry::Mesh).s32(bdae::Mesh::Layout, 0).ptr(bdae::Mesh::Data, list);
+    return list;
+}
+
+BdaeWriter::Record BdaeWriter::geometryInterleaved(const Record& geometry, const char* id, uint32_t stride,
+                                                   int32_t vertexCount, const std::vector<uint32_t>& offsets,
+                                                   const std::vector<int32_t>& types, const Bytes& vertices)
+{
+    geometry.str(bdae::Geometry::Id, id);
+    Record block = add(bdae::Size::MeshVertexBlock);
+    block.u32(0, stride);
+    Record o = block.vec(4, static_cast<uint32_t>(offsets.size()), 4);
+    for (uint32_t i = 0; i < offsets.size(); ++i)
+        o.u32(4 * i, offsets[i]);
+    Record t = block.vec(12, static_cast<uint32_t>(types.size()), 4);
+    for (uint32_t i = 0; i < types.size(); ++i)
+        t.s32(4 * i, types[i]);
+    block.ptr(28, blob(vertices));
+    geometry.at(bdae::Geometry::Mesh)
+        .s32(bdae::Mesh::Layout, 1)
+        .s32(bdae::Mesh::VertexCount, vertexCount)
+        .ptr(bdae::Mesh::Data, block);
+    return block;
+}
+
+void BdaeWriter::quantization(const Record& block, const std::vector<std::vector<float>>& scaleOffset)
+{
+    Record list = block.vec(20, static_cast<uint32_t>(scaleOffset.size()), 4);
+    for (uint32_t i = 0; i < scaleOffset.size(); ++i)
+    {
+        if (scaleOffset[i].empty())
+            continue;
+        Record q = add(bdae::Size::MeshQuantization);
+        for (uint32_t k = 0; k < 6 && k < scaleOffset[i].size(); ++k)
+            q.f32(4 * k, scaleOffset[i][k]);
+        list.ptr(4 * i, q);
+    }
+}
+
+BdaeWriter::Record BdaeWriter::meshBuffers(const Record& geometry, uint32_t count)
+{
+    return geometry.vec(bdae::Geometry::Buffers, count, bdae::Size::MeshBuffer);
+}
+
+void BdaeWriter::meshBuffer(const Record& buffer, int8_t position, int8_t normal, int8_t texCoord0,
+                            int8_t texCoord1, int8_t color0, const std::vector<uint16_t>& indices)
+{
+    buffer.s8(bdae::MeshBuffer::Position, position)
+        .s8(bdae::MeshBuffer::Normal, normal)
+        .s8(bdae::MeshBuffer::TexCoord0, texCoord0)
+        .s8(bdae::MeshBuffer::TexCoord1, texCoord1)
+        .s8(bdae::MeshBuffer::Color0, color0)
+        .u32(bdae::MeshBuffer::IndexCount, static_cast<uint32_t>(indices.size()));
+    if (!indices.empty())
+    {
+        Bytes b(indices.size() * 2);
+        std::memcpy(b.data(), indices.data(), b.size());
+        buffer.ptr(bdae::MeshBuffer::Indices, blob(b));
+    }
+}
+
+BdaeWriter::Record BdaeWriter::bindings(const Record& instance, std::initializer_list<int32_t> materials)
+{
+    Record list = instance.vec(bdae::Instance::Materials, static_cast<uint32_t>(materials.size()),
+                               bdae::Size::InstanceMaterial);
+    uint32_t i = 0;
+    for (int32_t m : materials)
+        list[i++].s32(bdae::InstanceMaterial::Index, m);
+    return list;
+}
+
+void BdaeWriter::emitter(const Record& emitter, const char* id) { emitter.str(0, id); }
+
 void BdaeWriter::image(const Record& image, const char* id, const char* fileName)
 {
     image.str(bdae::Image::Id, id).str(bdae::Image::FileName, fileName);

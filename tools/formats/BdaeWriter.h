@@ -260,6 +260,37 @@ public:
     //! A force of type 0 gravity, 1 wind, 2 deflector.
     void force(const Record& force, const char* id, int32_t type);
 
+    //! Raw bytes copied into the file (vertex and index data), 4-byte aligned.
+    Record blob(const Bytes& bytes);
+    //! A geometry of separate sources: {type code, value count, data} each;
+    //! returns the sources.
+    struct SourceData
+    {
+        int32_t type;
+        int32_t count;
+        Bytes data;
+    };
+    Record geometrySeparate(const Record& geometry, const char* id, const std::vector<SourceData>& sources);
+    //! A geometry of one interleaved vertex block: stride, vertex count, per
+    //! source its byte offset and type code, and the vertex bytes. Returns the
+    //! block.
+    Record geometryInterleaved(const Record& geometry, const char* id, uint32_t stride, int32_t vertexCount,
+                               const std::vector<uint32_t>& offsets, const std::vector<int32_t>& types,
+                               const Bytes& vertices);
+    //! The block's quantisation vector: one entry per source, null where
+    //! scaleOffset is empty, else scale x, y, z then offset x, y, z.
+    void quantization(const Record& block, const std::vector<std::vector<float>>& scaleOffset);
+    //! count mesh-buffer records of a geometry.
+    Record meshBuffers(const Record& geometry, uint32_t count);
+    //! A mesh buffer: source indices (-1: none) and the 16-bit indices.
+    void meshBuffer(const Record& buffer, int8_t position, int8_t normal, int8_t texCoord0, int8_t texCoord1,
+                    int8_t color0, const std::vector<uint16_t>& indices);
+    //! Material bindings of an instance (geometry, controller, emitter):
+    //! material indices of this file; returns the binding records.
+    Record bindings(const Record& instance, std::initializer_list<int32_t> materials);
+    //! An emitter record with its id.
+    void emitter(const Record& emitter, const char* id);
+
     //! A still image: id and file name.
     void image(const Record& image, const char* id, const char* fileName);
     //! An image list: animated, its list record with one animation of three

@@ -171,37 +171,21 @@ s32 getKeyStride(s32 channelType)
     }
 }
 
-const char* checkAnimation(const res::File& blob, const SAnimation& a)
+const char* checkAnimationKeys(const res::File& blob, s32 channelType, const SSource& times,
+                               const SSource& values)
 {
-    if (a.channels.count < 1 || !blob.contains(a.channels))
-        return "animation without channel";
-    if (!blob.containsString(a.channels[0].target.c_str()))
-        return "animation channel target is not a text";
-    if (a.samplers.count < 1 || !blob.contains(a.samplers))
-        return "animation without sampler";
-    if (!blob.contains(a.sources))
-        return "animation sources outside the file";
-    const SSampler& sampler = a.samplers[0];
-    const s32 timesIndex = sampler.keyTimes.raw();
-    const s32 valuesIndex = sampler.keyValues.raw();
-    if (timesIndex < 0 || timesIndex >= a.sources.count || valuesIndex < 0 ||
-        valuesIndex >= a.sources.count)
-        return "animation sampler source index out of range";
-    const SSource& times = a.sources[timesIndex];
     if (times.count < 1)
         return "animation without keys";
     const u64 keys = static_cast<u64>(times.count);
     if (!times.data || !blob.contains(times.data.get(), keys * 4))
-        return "animation key times outside the file";
+        return "animation key times outside the block";
     const keys::SKeys k(times.as<const u8>(), times.count - 1);
     for (s32 i = 1; i < times.count; ++i)
         if (k.time(i) < k.time(i - 1))
             return "animation key times not ascending";
-    // The value source's own count is not read: check by bytes.
-    const s32 stride = getKeyStride(a.channels[0].type);
-    const SSource& values = a.sources[valuesIndex];
+    const s32 stride = getKeyStride(channelType);
     if (stride > 0 && (!values.data || !blob.contains(values.data.get(), keys * static_cast<u64>(stride))))
-        return "animation key values outside the file";
+        return "animation key values outside the block";
     return nullptr;
 }
 

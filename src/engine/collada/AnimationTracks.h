@@ -209,14 +209,14 @@ inline IAnimationTrackEx* getEvaluator(const SAnimation& animation)
 //! Bytes of one key of a channel type with a track class, else 0.
 s32 getKeyStride(s32 channelType);
 
-//! The load pass's check of an animation record, made before the sampler
-//! words are turned into references (the record itself lies in the block):
-//! a channel whose target is a text, a first sampler whose key-time and
-//! key-value source indices are in range, at least one key, key times inside
-//! the block and ascending, and key values covering every key (key count x
-//! the type's key stride) inside the block. Null when it passes, else what
-//! failed.
-const char* checkAnimation(const res::File& blob, const SAnimation& animation);
+//! The load pass's check of the keys a track reads: at least one key, key
+//! times inside the block and ascending, key values covering every key (key
+//! count x the channel type's key stride; the value source's own count is
+//! not read) inside the block. times and values are the first sampler's
+//! sources, which the caller has found in the block. Null when the keys
+//! pass, else what failed.
+const char* checkAnimationKeys(const res::File& blob, s32 channelType, const SSource& times,
+                               const SSource& values);
 
 //! A new track (reference count 1) of the class of the animation's first
 //! channel type; null for types without a class and animations without a

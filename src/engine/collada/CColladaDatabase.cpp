@@ -4,7 +4,7 @@
 
 #include "CResFile.h"
 #include "CResFileManager.h"
-#include "ChannelTypeTable.h"
+#include "AnimationTracks.h"
 
 namespace irr
 {
@@ -395,7 +395,7 @@ int CColladaDatabase::getDefaultValue(const SAnimation* animation, void** out) c
 
 IAnimationTrackEx* CColladaDatabase::getAnimationTrackEx(const SChannel* channel)
 {
-    return channel ? getChannelTypeEvaluator(channel->type) : 0;
+    return channel ? animation_track::getEvaluator(channel->type) : 0;
 }
 
 IAnimationTrackEx* CColladaDatabase::getAnimationTrackEx(const SAnimation* animation)

@@ -21,6 +21,7 @@ class ISceneNodeAnimator;
 namespace collada
 {
 
+class CAnimationTrack;
 class CResFile;
 class IAnimationTrackEx;
 
@@ -119,6 +120,13 @@ public:
     int getDefaultValue(const SChannel* channel, void** out) const;
     int getDefaultValue(const SAnimation* animation, void** out) const;
 
+    //! A new track (reference count 1) of the class of the animation's
+    //! channel type; null for types without a class and for null (the id
+    //! form: when no animation has that id).
+    CAnimationTrack* constructAnimation(SAnimation* animation);
+    CAnimationTrack* constructAnimation(int i);
+    CAnimationTrack* constructAnimation(const char* id);
+
     //! The shared evaluator of the animation's (channel's) type; null for
     //! types without one and for null.
     static IAnimationTrackEx* getAnimationTrackEx(const SAnimation* animation);
@@ -156,6 +164,30 @@ public:
     particle_system::CForceSceneNode* constructForce(int i, IRootSceneNode* root);
     particle_system::CForceSceneNode* constructForce(const char* id, IRootSceneNode* root);
     particle_system::CForceSceneNode* constructForce(SInstanceForce* instance, IRootSceneNode* root);
+
+    //! A material made and prepared by the factory. A record of another
+    //! cached file is made over that file, whose textures it shows.
+    CMaterial* constructMaterial(SMaterial* material, IRootSceneNode* root);
+    CMaterial* constructMaterial(int i, IRootSceneNode* root);
+    CMaterial* constructMaterial(const char* id, IRootSceneNode* root);
+    //! A new image object (count 1) of an image record.
+    CImage* constructImage(SImage* image, IRootSceneNode* root);
+    CImage* constructImage(int i, IRootSceneNode* root);
+    CImage* constructImage(const char* id, IRootSceneNode* root);
+    //! The static mesh of a geometry.
+    scene::IColladaMesh* constructGeometry(SGeometry* geometry, IRootSceneNode* root);
+    scene::IColladaMesh* constructGeometry(int i, IRootSceneNode* root);
+    scene::IColladaMesh* constructGeometry(const char* id, IRootSceneNode* root);
+    //! A geometry of another file (named relative to this file's folder),
+    //! built with the default factory.
+    scene::IColladaMesh* constructGeometry(const char* file, const char* id, IRootSceneNode* root);
+    //! The mesh of a geometry instance with its material bindings.
+    scene::IColladaMesh* constructGeometry(SInstanceGeometry* instance, IRootSceneNode* root);
+    //! A particle-system node of an emitter.
+    CParticleSystemSceneNode* constructEmitter(SEmitter* emitter, res::vector<res::String>* strings,
+                                               IRootSceneNode* root);
+    //! The same for an emitter instance, with the materials of its bindings.
+    CParticleSystemSceneNode* constructEmitter(SInstanceEmitter* instance, IRootSceneNode* root);
 
     // Static entries: load the file through the cache, build with a
     // temporary handle while automatic unloading is off, and restore it.

@@ -4,12 +4,18 @@
 #include "CColladaDatabase.h"
 
 #include "CColladaCameraSceneNode.h"
+#include "CColladaImage.h"
+#include "CColladaMeshSceneNode.h"
+#include "CColladaParticleSystemSceneNode.h"
+#include "CMaterial.h"
+#include "os.h"
 #include "CColladaLightSceneNode.h"
 #include "CForceSceneNode.h"
 #include "CResFile.h"
 #include "CResFileManager.h"
 #include "CRootSceneNode.h"
 #include "ISceneNodeAnimator.h"
+#include "irrMemHint.h"
 
 #include <cstring>
 
@@ -91,6 +97,9 @@ CRootSceneNode* CColladaDatabase::constructScene()
         if (target && *target)
             camera->setTargetNode(root->getSceneNodeFromUID(target + 1));
     }
+    for (core::list<CParticleSystemSceneNode*>::Iterator it = registry->ParticleSystems.begin();
+         it != registry->ParticleSystems.end(); ++it)
+        (*it)->attach(root);
     return root;
 }
 
@@ -178,6 +187,8 @@ scene::ISceneNode* CColladaDatabase::constructNode(SNode* node, IRootSceneNode* 
             break;
         default:
             element = constructInstance(instance, node, root);
+            if (element && instance.type == EIT_CONTROLLER)
+                element->setAutomaticCulling(scene::EAC_FRUSTUM_BOX);
             break;
         }
         if (!element)
@@ -235,7 +246,163 @@ CRootSceneNode* CColladaDatabase::constructNode(const char* uid)
 
 // --------------------------------------------------------------- elements
 
-scene::ISceneNode* CColladaDatabase::constructInstance(SInstance&, SNode*, IRootSceneNode*) { return 0; }
+scene::ISceneNode* CColladaDatabase::constructInstance(SInstance& instance, SNode* node, IRootSceneNode* root)
+{
+    void* userProperty = node->userProperty.get();
+    switch (instance.type)
+    {
+    case EIT_GEOMETRY:
+    {
+        SInstanceGeometry* record = instance.as<SInstanceGeometry>();
+        scene::IColladaMesh* mesh = constructGeometry(record, root);
+        if (!mesh)
+            return 0;
+        scene::ISceneNode* e = Factory->createMeshNode(*this, mesh, root, userProperty);
+        mesh->drop();
+        if (e)
+        {
+            e->setRenderingLayer(record->renderingLayer);
+            if (scene::CColladaMeshSceneNode* meshNode = dynamic_cast<scene::CColladaMeshSceneNode*>(e))
+                meshNode->prepareMaterial();
+        }
+        return e;
+    }
+    case EIT_EMITTER:
+    {
+        SInstanceEmitter* record = instance.as<SInstanceEmitter>();
+        CParticleSystemSceneNode* e = constructEmitter(record, root);
+        if (e)
+        {
+            e->setRenderingLayer(record->renderingLayer);
+            e->prepareMaterial();
+        }
+        return e;
+    }
+    default:
+        // Controllers (skins, morphs) have no meshes here yet.
+        return 0;
+    }
+}
+
+CMaterial* CColladaDatabase::constructMaterial(SMaterial* material, IRootSceneNode* root)
+{
+    if (!material)
+        return 0;
+    // A record of another file shows that file's textures.
+    CResFileManager* cache = CResFileManager::s_Inst;
+    if (File && cache && !File->getBlob().contains(material, sizeof(SMaterial)))
+        if (CResFile* owner = cache->findFileContaining(material))
+        {
+            CColladaDatabase handle(owner, Factory);
+            return Factory->createMaterial(handle, material, root);
+        }
+    return Factory->createMaterial(*this, material, root);
+}
+
+CMaterial* CColladaDatabase::constructMaterial(int i, IRootSceneNode* root)
+{
+    return constructMaterial(recordAt(getCollada()->materials, i), root);
+}
+
+CMaterial* CColladaDatabase::constructMaterial(const char* id, IRootSceneNode* root)
+{
+    return constructMaterial(getMaterial(id), root);
+}
+
+CImage* CColladaDatabase::constructImage(SImage* image, IRootSceneNode*)
+{
+    return image ? new (MEMHINT_NONE) CImage(*this, image) : 0;
+}
+
+CImage* CColladaDatabase::constructImage(int i, IRootSceneNode* root)
+{
+    return constructImage(recordAt(getCollada()->images, i), root);
+}
+
+CImage* CColladaDatabase::constructImage(const char* id, IRootSceneNode* root)
+{
+    return constructImage(getImage(id), root);
+}
+
+scene::IColladaMesh* CColladaDatabase::constructGeometry(SGeometry* geometry, IRootSceneNode*)
+{
+    return geometry ? Factory->createGeometry(*this, geometry) : 0;
+}
+
+scene::IColladaMesh* CColladaDatabase::constructGeometry(int i, IRootSceneNode* root)
+{
+    return constructGeometry(recordAt(getCollada()->geometries, i), root);
+}
+
+scene::IColladaMesh* CColladaDatabase::constructGeometry(const char* id, IRootSceneNode* root)
+{
+    return constructGeometry(getGeometry(id), root);
+}
+
+scene::IColladaMesh* CColladaDatabase::constructGeometry(const char* file, const char* id, IRootSceneNode*)
+{
+    CResFileManager* cache = CResFileManager::s_Inst;
+    CResFile* other = cache && File ? cache->get(File, file, true) : 0;
+    if (!other)
+    {
+        os::Printer::log("File not found", ELL_ERROR);
+        os::Printer::log(file, ELL_ERROR);
+        return 0;
+    }
+    scene::IColladaMesh* mesh = 0;
+    {
+        // The other file stays cached when the temporary handle lets it go.
+        CResFileManager::SAutoUnloadOff off(cache);
+        CColladaDatabase handle(other, &DefaultFactory);
+        SGeometry* geometry = handle.getGeometry(id);
+        if (geometry)
+            mesh = DefaultFactory.createGeometry(handle, geometry);
+    }
+    if (!mesh)
+    {
+        os::Printer::log("Geometry not found", ELL_ERROR);
+        os::Printer::log(file, ELL_ERROR);
+        os::Printer::log(id, ELL_ERROR);
+    }
+    return mesh;
+}
+
+scene::IColladaMesh* CColladaDatabase::constructGeometry(SInstanceGeometry* instance, IRootSceneNode* root)
+{
+    if (!instance)
+        return 0;
+    scene::IColladaMesh* mesh = instance->file ? constructGeometry(instance->file.c_str(), urlId(instance->url), root)
+                                               : constructGeometry(getGeometry(urlId(instance->url)), root);
+    if (!mesh)
+        return 0;
+    // Binding j supplies the material of buffer j; bindings beyond the
+    // buffers are ignored.
+    core::array<const SMaterial*>& bindings = mesh->getMaterialBindings();
+    for (s32 j = 0; j < instance->materials.count && static_cast<u32>(j) < bindings.size(); ++j)
+    {
+        const SInstanceMaterial& binding = instance->materials[j];
+        bindings[static_cast<u32>(j)] = binding.file ? getMaterial(binding.file.c_str(), urlId(binding.url))
+                                                     : getMaterial(binding.materialIndex);
+    }
+    return mesh;
+}
+
+CParticleSystemSceneNode* CColladaDatabase::constructEmitter(SEmitter* emitter, res::vector<res::String>* strings,
+                                                             IRootSceneNode* root)
+{
+    return emitter ? Factory->createParticleSystem(*this, emitter, strings, root) : 0;
+}
+
+CParticleSystemSceneNode* CColladaDatabase::constructEmitter(SInstanceEmitter* instance, IRootSceneNode* root)
+{
+    if (!instance)
+        return 0;
+    CParticleSystemSceneNode* system = constructEmitter(getEmitter(urlId(instance->url)), &instance->forces, root);
+    if (system)
+        for (const SInstanceMaterial& binding : instance->materials)
+            system->getMaterialRecords().push_back(getMaterial(binding.materialIndex));
+    return system;
+}
 
 CCameraSceneNode* CColladaDatabase::constructCamera(SCamera* camera, IRootSceneNode* root)
 {

@@ -3,6 +3,10 @@
 #include "CColladaCameraSceneNode.h"
 #include "CColladaDatabase.h"
 #include "CColladaLightSceneNode.h"
+#include "CColladaMesh.h"
+#include "CColladaMeshSceneNode.h"
+#include "CColladaParticleSystemSceneNode.h"
+#include "CMaterial.h"
 #include "CForceSceneNode.h"
 #include "CRootSceneNode.h"
 #include "irrMemHint.h"
@@ -12,8 +16,8 @@ namespace irr
 namespace collada
 {
 
-// Kinds whose classes are not built yet answer null; the construction skips
-// a null element.
+// Kinds whose classes are not built yet (the animator, skins, morphs,
+// modular skins) answer null; the construction skips a null element.
 
 void* CColladaFactory::createAnimation() { return 0; }
 
@@ -24,9 +28,20 @@ CLightSceneNode* CColladaFactory::createLight(CColladaDatabase&, SLight* light)
     return light ? new (MEMHINT_NONE) CLightSceneNode(*light) : 0;
 }
 
-CMaterial* CColladaFactory::createMaterial(CColladaDatabase&, SMaterial*, IRootSceneNode*) { return 0; }
+CMaterial* CColladaFactory::createMaterial(CColladaDatabase& database, SMaterial* material, IRootSceneNode* root)
+{
+    if (!material || !material->effect)
+        return 0;
+    CMaterial* m = new (MEMHINT_NONE) CMaterial(database, material);
+    if (m)
+        m->prepareMaterial(root);
+    return m;
+}
 
-scene::IColladaMesh* CColladaFactory::createGeometry(CColladaDatabase&, SGeometry*) { return 0; }
+scene::IColladaMesh* CColladaFactory::createGeometry(CColladaDatabase& database, SGeometry* geometry)
+{
+    return geometry ? new (MEMHINT_NONE) scene::CColladaMesh(database, *geometry) : 0;
+}
 
 CColladaMorphingMesh* CColladaFactory::createMorph(CColladaDatabase&, SController*) { return 0; }
 
@@ -40,9 +55,13 @@ CCameraSceneNode* CColladaFactory::createCameraNode(CColladaDatabase& database, 
     return camera ? new (MEMHINT_NONE) CCameraSceneNode(database, *camera) : 0;
 }
 
-scene::ISceneNode* CColladaFactory::createMeshNode(CColladaDatabase&, scene::IColladaMesh*, IRootSceneNode*, void*)
+scene::ISceneNode* CColladaFactory::createMeshNode(CColladaDatabase&, scene::IColladaMesh* mesh, IRootSceneNode* root,
+                                                   void*)
 {
-    return 0;
+    if (!mesh)
+        return 0;
+    return new (MEMHINT_NONE) scene::CColladaMeshSceneNode(mesh, root, 0, -1, core::vector3df(0, 0, 0),
+                                                           core::quaternion(0, 0, 0, 1), core::vector3df(1, 1, 1));
 }
 
 scene::ISceneNode* CColladaFactory::createSkinNode(CColladaDatabase&, scene::IColladaMesh*, IRootSceneNode*, void*)
@@ -67,10 +86,16 @@ scene::CColladaModularSkinnedMesh* CColladaFactory::createModularSkin(CColladaDa
     return 0;
 }
 
-CParticleSystemSceneNode* CColladaFactory::createParticleSystem(CColladaDatabase&, SEmitter*,
-                                                                res::vector<res::String>*, IRootSceneNode*)
+CParticleSystemSceneNode* CColladaFactory::createParticleSystem(CColladaDatabase& database, SEmitter* emitter,
+                                                                res::vector<res::String>* forceIds,
+                                                                IRootSceneNode* root)
 {
-    return 0;
+    if (!emitter)
+        return 0;
+    CParticleSystemSceneNode* node = new (MEMHINT_NONE) CParticleSystemSceneNode(database, *emitter, forceIds, root);
+    if (node)
+        node->initParticleSystem();
+    return node;
 }
 
 particle_system::CForceSceneNode* CColladaFactory::createParticleSystemGravityForce(CColladaDatabase& database,

@@ -20,6 +20,7 @@ namespace collada
 class CCameraSceneNode;
 class CColladaDatabase;
 class CColladaMorphingMesh;
+class CImage;
 class CLightSceneNode;
 class CMaterial;
 class CParticleSystemSceneNode;
@@ -30,7 +31,10 @@ struct SCamera;
 struct SController;
 struct SEmitter;
 struct SForce;
+struct SImage;
 struct SInstanceCamera;
+struct SInstanceEmitter;
+struct SInstanceGeometry;
 struct SInstanceForce;
 struct SVisualScene;
 struct SGeometry;

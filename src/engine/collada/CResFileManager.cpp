@@ -2,7 +2,7 @@
 
 #include "CColladaDatabase.h"
 #include "CResFile.h"
-#include "ChannelTypeTable.h"
+#include "AnimationTracks.h"
 #include "IFileSystem.h"
 #include "IReadFile.h"
 #include "ITexture.h"
@@ -104,7 +104,7 @@ void fixUp(SCollada* root)
     for (SAnimation& a : root->animations)
     {
         const s32 type = a.channels.count > 0 ? a.channels[0].type : 0;
-        a.evaluator = hasChannelTypeEvaluator(type) ? static_cast<u32>(type) : 0;
+        a.evaluator = animation_track::getEvaluator(type) ? static_cast<u32>(type) : 0;
         for (SSampler& s : a.samplers)
             fixSamplerSources(s, a.sources.begin(), true);
     }
@@ -330,6 +330,14 @@ s32 CResFileManager::unloadOwnEntry(CResFile* file)
     if (!node || node->getValue() != file)
         return EUR_NOT_CACHED;
     return unloadEntry(file->getName(), false);
+}
+
+CResFile* CResFileManager::findFileContaining(const void* p) const
+{
+    for (CacheMap::Iterator it = Cache.getIterator(); !it.atEnd(); ++it)
+        if (it->getValue()->getBlob().contains(p, 1))
+            return it->getValue();
+    return 0;
 }
 
 // -------------------------------------------------------- post-processing

@@ -87,6 +87,9 @@ public:
     //! that is not its own).
     s32 unloadOwnEntry(CResFile* file);
 
+    //! The cached file whose block holds p; null when none does.
+    CResFile* findFileContaining(const void* p) const;
+
     //! Validates and fixes up a file that enters the cache: 0 when it may be
     //! used, -1 when it is refused. source is null for files opened by name.
     s32 postLoadProcess(CResFile* file, io::IReadFile* source);

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "AnimationTracks.h"
 #include "SColladaRecords.h"
 #include "irrArray.h"
 #include "irrMemHint.h"
@@ -146,6 +147,8 @@ private:
     bool ids(const res::vector<T>& library);
     bool animations();
     bool samplerSources(const SSampler& sampler, const res::vector<SSource>& sources, bool optional);
+    const SSource& source(const res::ptr<SSource>& slot, const res::vector<SSource>& sources) const;
+    bool keys(const SAnimation& a, bool count);
     bool images();
     bool imageList(const SImage& image);
     bool materials();
@@ -154,10 +157,14 @@ private:
     bool controllers();
     bool cameras();
     bool lights();
+    bool geometries();
+    bool meshBuffer(const SMesh& mesh, const SMeshBuffer& buffer);
+    bool component(const SMesh& mesh, s8 source, u32 axes, u32 defaultStride, bool quantised(s32), s64 vertices,
+                   const char* name);
     bool visualScenes();
     bool node(const SNode& node, u32 depth);
     bool instances(const res::vector<SInstance>& list);
-    bool bindings(const res::vector<SInstanceMaterial>& list);
+    bool bindings(const res::vector<SInstanceMaterial>& list, bool indexAlways);
 
     const res::File& Blob;
     const bool FixedUp;
@@ -181,7 +188,7 @@ const char* Validator::run()
     if (!text(Root->version, "version text"))
         return Failed;
     if (libraries() && ids() && animations() && images() && materials() && effects() && controllers() &&
-        cameras() && lights() && visualScenes() && instances(Root->scene) && commit())
+        cameras() && lights() && geometries() && visualScenes() && instances(Root->scene) && commit())
         return 0;
     return Failed;
 }
@@ -244,14 +251,45 @@ bool Validator::animations()
         if (!vec(a.sources, check) || !vec(a.samplers, check) || !vec(a.channels, check))
             return false;
         for (const SChannel& c : a.channels)
-            if (!text(c.target, "channel target text"))
+            if (!text(c.target, "channel target text", false))
                 return false;
         for (const SSampler& s : a.samplers)
             if (!samplerSources(s, a.sources, true))
                 return false;
         written(&a.evaluator);
+        // Every animation may become a track.
+        if (a.channels.count < 1)
+            return fail("animation without channel");
+        if (a.samplers.count < 1)
+            return fail("animation without sampler");
+        if (!keys(a, true))
+            return false;
     }
     return true;
+}
+
+const SSource& Validator::source(const res::ptr<SSource>& slot, const res::vector<SSource>& sources) const
+{
+    return FixedUp ? *slot.get() : sources[slot.raw()];
+}
+
+//! The keys a track of the animation reads (its first sampler's sources,
+//! whose indices are checked). With count, the key data is counted as read,
+//! so no fix-up may write into it.
+bool Validator::keys(const SAnimation& a, bool count)
+{
+    const SSampler& s = a.samplers[0];
+    const SSource& times = source(s.keyTimes, a.sources);
+    const SSource& values = source(s.keyValues, a.sources);
+    const s32 type = a.channels[0].type;
+    if (const char* failed = animation_track::checkAnimationKeys(Blob, type, times, values))
+        return fail(failed);
+    if (!count)
+        return true;
+    const u64 keyCount = static_cast<u64>(times.count);
+    const u64 stride = static_cast<u64>(animation_track::getKeyStride(type));
+    return region(times.data.get(), keyCount * 4, "animation key times outside the block") &&
+           (stride == 0 || region(values.data.get(), keyCount * stride, "animation key values outside the block"));
 }
 
 bool Validator::imageList(const SImage& image)
@@ -288,9 +326,21 @@ bool Validator::imageList(const SImage& image)
                 return false;
         }
     }
-    if (a.samplers.count >= 1)
-        return samplerSources(a.samplers[0], a.sources, false);
-    return true;
+    if (a.samplers.count >= 1 && !samplerSources(a.samplers[0], a.sources, false))
+        return false;
+    // With a channel the list animates through a track, which reads its keys.
+    // Its key values are the frame words the fix-ups write, so they are not
+    // counted again.
+    if (!vec(a.channels, check))
+        return false;
+    for (const SChannel& c : a.channels)
+        if (!text(c.target, "channel target text", false))
+            return false;
+    if (a.channels.count < 1)
+        return true;
+    if (a.samplers.count < 1)
+        return fail("animation without sampler");
+    return keys(a, false);
 }
 
 bool Validator::images()
@@ -426,13 +476,157 @@ bool Validator::lights()
     return true;
 }
 
-bool Validator::bindings(const res::vector<SInstanceMaterial>& list)
+bool Validator::bindings(const res::vector<SInstanceMaterial>& list, bool indexAlways)
 {
     if (!vec(list, "material bindings outside the block"))
         return false;
     for (const SInstanceMaterial& m : list)
+    {
         if (!text(m.file, "material binding text") || !text(m.url, "material binding text"))
             return false;
+        // The index is used unless a geometry binding names another file.
+        if ((indexAlways || !m.file) && (m.materialIndex < 0 || m.materialIndex >= Root->materials.count))
+            return fail("material binding index out of range");
+    }
+    return true;
+}
+
+namespace
+{
+//! Bytes of one value of a component type code; 0 for codes that are not.
+u32 typeSize(s32 type)
+{
+    switch (type)
+    {
+    case 0:
+    case 1:
+        return 1;
+    case 2:
+    case 3:
+        return 2;
+    case 6:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+bool quantisedPosition(s32 type) { return type == 2; }
+bool quantisedTexCoord(s32 type) { return type == 0 || type == 2; }
+bool neverQuantised(s32) { return false; }
+} // namespace
+
+bool Validator::component(const SMesh& mesh, s8 source, u32 axes, u32 defaultStride, bool quantised(s32),
+                          s64 vertices, const char* name)
+{
+    if (source == -1)
+        return true;
+    if (source < 0)
+        return fail("mesh source index out of range");
+    s32 type;
+    u64 at; // offset of the first element in the block
+    u64 stride = defaultStride;
+    if (mesh.layout == 0)
+    {
+        const SMeshSource* sources = mesh.sources();
+        if (!sources || !Blob.contains(sources, sizeof(SMeshSource) * (static_cast<u64>(source) + 1)) ||
+            !record(sources + source, sizeof(SMeshSource), "mesh source outside the block"))
+            return fail("mesh source outside the block");
+        type = sources[source].type;
+        // Only interleaved meshes carry quantisation.
+        if (quantised(type))
+            return fail("quantised component without quantisation");
+        if (!sources[source].data)
+            return vertices == 0 || fail(name);
+        at = offsetOf(sources[source].data.get());
+    }
+    else
+    {
+        const SMeshVertexBlock& block = *mesh.vertexBlock();
+        if (source >= block.offsets.count || source >= block.types.count)
+            return fail("mesh source index out of range");
+        type = block.types[source];
+        if (quantised(type))
+        {
+            if (source >= block.quantization.count || !block.quantization[source])
+                return fail("quantised component without quantisation");
+            if (!record(block.quantization[source].get(), sizeof(SMeshQuantization), "quantisation outside the block"))
+                return false;
+        }
+        if (!block.vertices)
+            return vertices == 0 || fail(name);
+        at = offsetOf(block.vertices.get()) + block.offsets[source];
+        stride = block.stride;
+    }
+    const u32 size = typeSize(type);
+    if (!size)
+        return fail("mesh component type");
+    if (at % size != 0 || stride % size != 0)
+        return fail("mesh component misaligned");
+    if (vertices == 0)
+        return true;
+    const u64 bytes = static_cast<u64>(vertices - 1) * stride + static_cast<u64>(axes) * size;
+    if (at > Blob.size || !region(Blob.data + at, bytes, name))
+        return fail(name);
+    return true;
+}
+
+bool Validator::meshBuffer(const SMesh& mesh, const SMeshBuffer& b)
+{
+    // The vertex count: stored (interleaved), or a third of the position
+    // source's values (separate; no positions: none).
+    s64 vertices = 0;
+    if (mesh.layout != 0)
+        vertices = mesh.vertexCount;
+    else if (b.position >= 0)
+    {
+        const SMeshSource* sources = mesh.sources();
+        if (!sources || !Blob.contains(sources, sizeof(SMeshSource) * (static_cast<u64>(b.position) + 1)))
+            return fail("mesh source outside the block");
+        vertices = sources[b.position].count / 3;
+    }
+    if (vertices < 0)
+        return fail("mesh vertex count");
+    const char* data = "mesh data outside the block";
+    if (!component(mesh, b.position, 3, 12, quantisedPosition, vertices, data) ||
+        !component(mesh, b.normal, 3, 12, neverQuantised, vertices, data) ||
+        !component(mesh, b.texCoord0, 2, 8, quantisedTexCoord, vertices, data) ||
+        !component(mesh, b.texCoord1, 2, 8, neverQuantised, vertices, data) ||
+        !component(mesh, b.color0, 4, 4, neverQuantised, vertices, data))
+        return false;
+    if (b.indexCount == 0)
+        return true;
+    const u16* indices = b.indices.get();
+    if (!indices || offsetOf(indices) % 2 != 0 ||
+        !region(indices, static_cast<u64>(b.indexCount) * 2, "mesh indices outside the block"))
+        return fail("mesh indices outside the block");
+    for (u32 i = 0; i < b.indexCount; ++i)
+        if (indices[i] >= vertices)
+            return fail("mesh index past the vertex count");
+    return true;
+}
+
+bool Validator::geometries()
+{
+    for (const SGeometry& g : Root->geometries)
+    {
+        if (!vec(g.buffers, "mesh buffers outside the block"))
+            return false;
+        if (g.buffers.count == 0)
+            continue;
+        const SMesh& mesh = g.mesh;
+        if (mesh.layout != 0)
+        {
+            const SMeshVertexBlock* block = mesh.vertexBlock();
+            const char* check = "vertex block outside the block";
+            if (!record(block, sizeof(SMeshVertexBlock), check) || !vec(block->offsets, check) ||
+                !vec(block->types, check) || !vec(block->quantization, check))
+                return false;
+        }
+        for (const SMeshBuffer& b : g.buffers)
+            if (!meshBuffer(mesh, b))
+                return false;
+    }
     return true;
 }
 
@@ -456,7 +650,7 @@ bool Validator::instances(const res::vector<SInstance>& list)
         {
             const SInstanceGeometry* g = entry.as<SInstanceGeometry>();
             if (!this->record(record, sizeof(SInstanceGeometry), check) || !text(g->file, "instance file text") ||
-                !text(g->url, "instance url text") || !bindings(g->materials))
+                !text(g->url, "instance url text") || !bindings(g->materials, false))
                 return false;
             break;
         }
@@ -464,7 +658,7 @@ bool Validator::instances(const res::vector<SInstance>& list)
         {
             const SInstanceController* c = entry.as<SInstanceController>();
             if (!this->record(record, sizeof(SInstanceController), check) || !text(c->url, "instance url text") ||
-                !bindings(c->materials))
+                !bindings(c->materials, true))
                 return false;
             break;
         }
@@ -472,7 +666,7 @@ bool Validator::instances(const res::vector<SInstance>& list)
         {
             const SInstanceEmitter* e = entry.as<SInstanceEmitter>();
             if (!this->record(record, sizeof(SInstanceEmitter), check) || !text(e->url, "instance url text") ||
-                !bindings(e->materials) || !vec(e->forces, check))
+                !bindings(e->materials, true) || !vec(e->forces, check))
                 return false;
             for (const res::String& force : e->forces)
                 if (!text(force, "instance force text"))

@@ -6,6 +6,7 @@
 #include "CGUISkin.h"
 #include "CGUISpriteBank.h"
 #include "CGUIStaticText.h"
+#include "CGUITTFont.h"
 #include "IAttributes.h"
 #include "IFileSystem.h"
 #include "IGUIFontBitmap.h"
@@ -102,6 +103,10 @@ CGUIEnvironment::~CGUIEnvironment()
             Banks[i].Item->drop();
     for (u32 i = 0; i < Fonts.size(); ++i)
         Fonts[i].Item->drop();
+    for (u32 i = 0; i < Faces.size(); ++i)
+        Faces[i].Face->drop();
+    for (u32 i = 0; i < TTFonts.size(); ++i)
+        TTFonts[i].Font->drop();
     for (u32 i = 0; i < GUIElementFactoryList.size(); ++i)
         GUIElementFactoryList[i]->drop();
     // The root element part, destroyed after this, releases the children;
@@ -439,6 +444,113 @@ IGUIFont* CGUIEnvironment::getFont(const c8* filename)
     record.Item = font;
     Fonts.push_back(record);
     return font;
+}
+
+s32 CGUIEnvironment::findTTFont(const core::stringc& key, u32 size)
+{
+    STTFont probe;
+    probe.Filename = key;
+    probe.Size = size;
+    probe.Font = 0;
+    return TTFonts.binary_search(probe);
+}
+
+IGUITTFont* CGUIEnvironment::getTTFont(const c8* name, io::IReadFile* file, u32 size)
+{
+    SFace face;
+    face.Filename = lowered(name);
+    face.Face = 0;
+    const s32 foundFace = Faces.binary_search(face);
+    if (foundFace >= 0)
+        face.Face = Faces[foundFace].Face;
+    else
+    {
+        face.Face = new (MEMHINT_NONE) CGUITTFace();
+        if (!(file ? face.Face->load(file) : face.Face->load(face.Filename.c_str())))
+        {
+            face.Face->drop();
+            return 0;
+        }
+        Faces.push_back(face);
+    }
+
+    const s32 foundFont = findTTFont(face.Filename, size);
+    if (foundFont >= 0)
+        return TTFonts[foundFont].Font;
+
+    STTFont font;
+    font.Filename = face.Filename;
+    font.Size = size;
+    font.Font = new (MEMHINT_NONE) CGUITTFont(Driver);
+    if (!font.Font->attach(face.Face, size, 0, video::SColor(0)))
+    {
+        font.Font->drop();
+        return 0;
+    }
+    TTFonts.push_back(font);
+    return font.Font;
+}
+
+IGUITTFont* CGUIEnvironment::getTTFont(const c8* filename, u32 size)
+{
+    return getTTFont(filename, 0, size);
+}
+
+IGUITTFont* CGUIEnvironment::getTTFont(io::IReadFile* file, u32 size)
+{
+    return file ? getTTFont(file->getFileName(), file, size) : 0;
+}
+
+bool CGUIEnvironment::removeTTFontByName(const c8* name, u32 size)
+{
+    SFace face;
+    face.Filename = lowered(name);
+    face.Face = 0;
+    if (Faces.binary_search(face) < 0)
+        return false;
+    const s32 found = findTTFont(face.Filename, size);
+    if (found < 0)
+        return false;
+    TTFonts[found].Font->drop();
+    TTFonts.erase((u32)found);
+    removeTTFontFaceByName(name);
+    return true;
+}
+
+bool CGUIEnvironment::removeTTFontFaceByName(const c8* name)
+{
+    SFace face;
+    face.Filename = lowered(name);
+    face.Face = 0;
+    const s32 found = Faces.binary_search(face);
+    if (found < 0)
+        return false;
+    for (u32 i = 0; i < TTFonts.size(); ++i)
+        if (TTFonts[i].Filename == face.Filename)
+            return false;
+    Faces[found].Face->drop();
+    Faces.erase((u32)found);
+    return true;
+}
+
+bool CGUIEnvironment::removeTTFont(const c8* filename, u32 size)
+{
+    return removeTTFontByName(filename, size);
+}
+
+bool CGUIEnvironment::removeTTFont(io::IReadFile* file, u32 size)
+{
+    return file ? removeTTFontByName(file->getFileName(), size) : false;
+}
+
+bool CGUIEnvironment::removeTTFontFace(const c8* filename)
+{
+    return removeTTFontFaceByName(filename);
+}
+
+bool CGUIEnvironment::removeTTFontFace(io::IReadFile* file)
+{
+    return file ? removeTTFontFaceByName(file->getFileName()) : false;
 }
 
 void CGUIEnvironment::loadBuiltInFont()

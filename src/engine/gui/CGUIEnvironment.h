@@ -11,6 +11,9 @@ namespace irr
 namespace gui
 {
 
+class CGUITTFace;
+class CGUITTFont;
+
 //! The engine's GUI environment, and at the same time the root element of
 //! its own tree (type EGUIET_ELEMENT, a tab group, the screen's size).
 class CGUIEnvironment : public IGUIEnvironment, public IGUIElement
@@ -34,6 +37,12 @@ public:
     void setSkin(IGUISkin* skin) override;
     IGUISkin* createSkin(EGUI_SKIN_TYPE type) override;
     IGUIFont* getFont(const c8* filename) override;
+    IGUITTFont* getTTFont(const c8* filename, u32 size) override;
+    IGUITTFont* getTTFont(io::IReadFile* file, u32 size) override;
+    bool removeTTFont(const c8* filename, u32 size) override;
+    bool removeTTFont(io::IReadFile* file, u32 size) override;
+    bool removeTTFontFace(const c8* filename) override;
+    bool removeTTFontFace(io::IReadFile* file) override;
     IGUIFont* getBuiltInFont() override;
     IGUISpriteBank* getSpriteBank(const c8* filename) override;
     IGUISpriteBank* addEmptySpriteBank(const c8* name) override;
@@ -113,7 +122,17 @@ public:
     IGUIStaticText* getToolTip() const { return ToolTip.Element; }
     u32 getToolTipTimeBase() const { return ToolTip.LastTime; }
 
+    //! The numbers of cached TrueType faces and fonts.
+    u32 getTTFaceCount() const { return Faces.size(); }
+    u32 getTTFontCount() const { return TTFonts.size(); }
+
 private:
+    //! The TrueType font of a name (taken as is) at a size; the face is
+    //! loaded from the file when given, else from the path.
+    IGUITTFont* getTTFont(const c8* name, io::IReadFile* file, u32 size);
+    bool removeTTFontByName(const c8* name, u32 size);
+    bool removeTTFontFaceByName(const c8* name);
+    s32 findTTFont(const core::stringc& key, u32 size);
     //! Reads the built-in font image into the font cache as "#DefaultFont".
     void loadBuiltInFont();
     //! What lies under the pointer now; tells the elements it left and
@@ -150,7 +169,30 @@ private:
         u32 LaunchTime;
     };
 
+    //! A cached TrueType face, by lower-cased file name.
+    struct SFace
+    {
+        core::stringc Filename;
+        CGUITTFace* Face;
+        bool operator<(const SFace& other) const { return Filename < other.Filename; }
+    };
+    //! A cached TrueType font, by lower-cased file name and size.
+    struct STTFont
+    {
+        core::stringc Filename;
+        u32 Size;
+        CGUITTFont* Font;
+        bool operator<(const STTFont& other) const
+        {
+            if (Filename != other.Filename)
+                return Filename < other.Filename;
+            return Size < other.Size;
+        }
+    };
+
     SToolTip ToolTip;
+    core::array<STTFont> TTFonts;
+    core::array<SFace> Faces;
     core::array<IGUIElementFactory*> GUIElementFactoryList;
     core::array<SNamed<IGUIFont> > Fonts;
     core::array<SNamed<IGUISpriteBank> > Banks;

@@ -17,22 +17,6 @@ namespace gui
 
 namespace
 {
-//! The codes of a wide text, one per step; 0 ends it.
-struct WideCodes
-{
-    const wchar_t* p;
-    u32 next() { return *p ? (u32)*p++ : 0; }
-    bool more() const { return *p != 0; }
-};
-
-//! The codes of a UTF-8 text.
-struct UTF8Codes
-{
-    const c8* p;
-    u32 next() { return decodeUTF8(p); }
-    bool more() const { return *p != 0; }
-};
-
 u32 brightness(video::SColor c)
 {
     return (c.getRed() + c.getGreen() + c.getBlue()) / 3;
@@ -123,7 +107,10 @@ bool CGUIFont::loadImage(video::IImage* image, const c8* name)
         image->drop();
         return false;
     }
+    // The font's reference is the only one: the texture leaves the driver's
+    // list, where it would stand among the program's own textures.
     Texture->grab();
+    Driver->removeTexture(Texture);
 
     CellWidth = cellW;
     CellHeight = cellH;
@@ -238,14 +225,7 @@ void CGUIFont::draw(const c8* text, const core::rect<s32>& position, video::SCol
 template <class Codes>
 s32 CGUIFont::characterFromPos(Codes codes, s32 pixelX) const
 {
-    s32 x = 0;
-    for (s32 index = 0; codes.more(); ++index)
-    {
-        x += getAdvance(codes.next());
-        if (x >= pixelX)
-            return index;
-    }
-    return -1;
+    return characterAtPixel(codes, pixelX, [this](u32 code) { return getAdvance(code); });
 }
 
 s32 CGUIFont::getCharacterFromPos(const wchar_t* text, s32 pixelX) const

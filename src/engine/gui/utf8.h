@@ -45,6 +45,37 @@ inline u32 decodeUTF8(const c8*& p)
     }
 }
 
+//! The codes of a wide text, one a step, up to its terminating zero.
+struct WideCodes
+{
+    const wchar_t* p;
+    u32 next() { return (u32)*p++; }
+    bool more() const { return *p != 0; }
+};
+
+//! The codes of a UTF-8 text, decoded as above.
+struct UTF8Codes
+{
+    const c8* p;
+    u32 next() { return decodeUTF8(p); }
+    bool more() const { return *p != 0; }
+};
+
+//! The index of the first character after whose advance the pen has gone
+//! at least pixelX; -1 when the text ends first.
+template <class Codes, class Advance>
+s32 characterAtPixel(Codes codes, s32 pixelX, Advance advance)
+{
+    s32 x = 0;
+    for (s32 index = 0; codes.more(); ++index)
+    {
+        x += advance(codes.next());
+        if (x >= pixelX)
+            return index;
+    }
+    return -1;
+}
+
 } // namespace gui
 } // namespace irr
 

@@ -34,6 +34,7 @@ class IGUIElementFactory;
 class IGUIFont;
 class IGUISpriteBank;
 class IGUIStaticText;
+class IGUITTFont;
 
 //! The GUI environment: the root of an element tree that it draws, the
 //! focus, the hovered element and its tooltip, the skin, and the input
@@ -66,6 +67,18 @@ public:
     //! A cached font, or one loaded from the image file of the lower-cased
     //! name; null when there is none. The environment keeps the reference.
     virtual IGUIFont* getFont(const c8* filename) = 0;
+    //! The TrueType font of the file (its name lower-cased) at the pixel
+    //! size, shared through the caches; null when it cannot be made. The
+    //! caches keep the reference.
+    virtual IGUITTFont* getTTFont(const c8* filename, u32 size) = 0;
+    //! The same for a font held in a read file's memory.
+    virtual IGUITTFont* getTTFont(io::IReadFile* file, u32 size) = 0;
+    //! Forgets the font of that size, and its face unless another size uses it.
+    virtual bool removeTTFont(const c8* filename, u32 size) = 0;
+    virtual bool removeTTFont(io::IReadFile* file, u32 size) = 0;
+    //! Forgets the face; refused while a font of the file is cached.
+    virtual bool removeTTFontFace(const c8* filename) = 0;
+    virtual bool removeTTFontFace(io::IReadFile* file) = 0;
     //! The built-in font, or null.
     virtual IGUIFont* getBuiltInFont() = 0;
     //! The bank of that name (lower-cased), or null: no file holds banks.

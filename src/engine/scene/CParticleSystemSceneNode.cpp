@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 namespace irr
 {
@@ -77,7 +78,7 @@ CParticleSystemSceneNode::CParticleSystemSceneNode(bool createDefaultEmitter, s3
                                                    const core::vector3df& position,
                                                    const core::vector3df& rotation, const core::vector3df& scale)
     : IParticleSystemSceneNode(id, position, core::quaternion(rotation), scale), Emitter(0),
-      ParticleSize(5.0f, 5.0f), LastEmitTime(0), Buffer(new (MEMHINT_NONE) SMeshBuffer()),
+      FirstParticle(0), ParticleSize(5.0f, 5.0f), LastEmitTime(0), Buffer(new (MEMHINT_NONE) SMeshBuffer()),
       BillboardType(EPBT_CAMERA_FACING), ParticlesAreGlobal(true), Transparency(1.0f)
 {
     Particles.set_granularity(64);
@@ -249,7 +250,7 @@ video::SMaterial& CParticleSystemSceneNode::getMaterial(u32)
 
 void CParticleSystemSceneNode::OnRegisterSceneNode()
 {
-    if (!isVisible() || Particles.empty() || !SceneManager)
+    if (!isVisible() || getNumberOfParticles() == 0 || !SceneManager)
         return;
     SceneManager->registerNodeForRendering(this, ESNRP_AUTOMATIC);
     ISceneNode::OnRegisterSceneNode();
@@ -318,8 +319,10 @@ void CParticleSystemSceneNode::emitNew(u32 now, u32 dt)
     const s32 made = Emitter->emitt(now, dt, array);
     if (made <= 0 || !array)
         return;
-    const u32 room = PARTICLE_SYSTEM_MAX_PARTICLES > Particles.size() ? PARTICLE_SYSTEM_MAX_PARTICLES - Particles.size() : 0;
+    const u32 live = getNumberOfParticles();
+    const u32 room = PARTICLE_SYSTEM_MAX_PARTICLES > live ? PARTICLE_SYSTEM_MAX_PARTICLES - live : 0;
     const u32 n = (u32)made < room ? (u32)made : room;
+    makeRoom(n);
     const core::matrix4& m = AbsoluteTransformation;
     for (u32 i = 0; i < n; ++i)
     {
@@ -329,6 +332,26 @@ void CParticleSystemSceneNode::emitNew(u32 now, u32 dt)
         if (ParticlesAreGlobal)
             m.transformVect(p.pos);
     }
+}
+
+static_assert(std::is_trivially_copyable<SParticle>::value, "particles are moved as bytes");
+
+void CParticleSystemSceneNode::makeRoom(u32 count)
+{
+    const u32 used = Particles.size();
+    if ((u64)used + count <= Particles.allocated_size())
+        return;
+    const u32 live = used - FirstParticle;
+    if (FirstParticle)
+    {
+        SParticle* p = Particles.pointer();
+        std::memmove(p, p + FirstParticle, (size_t)live * sizeof(SParticle));
+        Particles.set_used(live);
+        FirstParticle = 0;
+    }
+    const u64 needed = (u64)live + count;
+    if (needed * 2 > Particles.allocated_size())
+        Particles.reallocate((u32)(needed * 2));
 }
 
 void CParticleSystemSceneNode::doParticleSystem(u32 now)
@@ -342,29 +365,39 @@ void CParticleSystemSceneNode::doParticleSystem(u32 now)
     LastEmitTime = now;
 
     emitNew(now, dt);
-    if (Particles.empty())
+    if (getNumberOfParticles() == 0)
         return;
 
     for (core::list<IParticleAffector*>::Iterator it = AffectorList.begin(); it != AffectorList.end(); ++it)
-        (*it)->affect(now, Particles.pointer(), Particles.size());
+        (*it)->affect(now, liveParticles(), getNumberOfParticles());
 
     core::aabbox3df box;
     box.reset(ParticlesAreGlobal ? getAbsolutePosition() : core::vector3df(0.0f, 0.0f, 0.0f));
 
-    // Remove the dead and move the living in one pass, keeping their order.
+    // Remove the dead and move the living in one pass, keeping their order:
+    // the dead at the front only move the start on; survivors are moved
+    // only past a dead particle between living ones.
     const f32 step = (f32)dt;
-    u32 kept = 0;
-    for (u32 i = 0; i < Particles.size(); ++i)
+    SParticle* particles = Particles.pointer();
+    const u32 end = Particles.size();
+    u32 first = FirstParticle;
+    while (first < end && now > particles[first].endTime)
+        ++first;
+    u32 kept = first;
+    for (u32 i = first; i < end; ++i)
     {
-        if (now > Particles[i].endTime)
+        if (now > particles[i].endTime)
             continue;
         if (kept != i)
-            Particles[kept] = Particles[i];
-        SParticle& p = Particles[kept++];
+            particles[kept] = particles[i];
+        SParticle& p = particles[kept++];
         p.pos += p.vector * step;
         box.addInternalPoint(p.pos);
     }
+    if (first == kept)
+        first = kept = 0;
     Particles.set_used(kept);
+    FirstParticle = first;
 
     const f32 m = (ParticleSize.Width > ParticleSize.Height ? ParticleSize.Width : ParticleSize.Height) * 0.5f;
     box.MaxEdge += core::vector3df(m, m, m);
@@ -384,13 +417,20 @@ void CParticleSystemSceneNode::doParticleSystem(u32 now)
 
 void CParticleSystemSceneNode::reallocateBuffers()
 {
-    const u32 count = Particles.size();
+    const u32 count = getNumberOfParticles();
     const u32 vertices = count * 4;
     const u32 indices = count * 6;
     core::array<video::S3DVertex>& v = Buffer->Vertices;
     core::array<u16>& ix = Buffer->Indices;
     if (v.size() >= vertices && ix.size() >= indices)
         return;
+
+    // While a system fills, the blocks grow geometrically rather than to
+    // each frame's exact size.
+    if (v.allocated_size() < vertices)
+        v.reallocate(vertices > v.allocated_size() * 2 ? vertices : v.allocated_size() * 2);
+    if (ix.allocated_size() < indices)
+        ix.reallocate(indices > ix.allocated_size() * 2 ? indices : ix.allocated_size() * 2);
 
     if (v.size() < vertices)
     {
@@ -475,11 +515,12 @@ void CParticleSystemSceneNode::render()
 
     reallocateBuffers();
 
-    const u32 count = Particles.size();
+    const u32 count = getNumberOfParticles();
+    SParticle* particles = liveParticles();
     const f32 t = Transparency < 0.0f ? 0.0f : Transparency;
     for (u32 i = 0; i < count; ++i)
     {
-        SParticle& p = Particles[i];
+        SParticle& p = particles[i];
         if (Transparency < 1.0f)
         {
             const video::SColor c = p.color;

@@ -79,7 +79,7 @@ public:
                                           u32 fadeForTime) override;
     IParticleAffector* createSpinAffector(u32 spinTime, f32 variation) override;
 
-    u32 getNumberOfParticles() const override { return Particles.size(); }
+    u32 getNumberOfParticles() const override { return Particles.size() - FirstParticle; }
     void setBillboardType(E_PARTICLE_BILLBOARD_TYPE type) override { BillboardType = type; }
     void setTransparency(f32 transparency) override { Transparency = transparency; }
 
@@ -103,13 +103,23 @@ public:
 
 private:
     void reallocateBuffers();
+    //! The living particles, oldest first.
+    SParticle* liveParticles() { return Particles.pointer() + FirstParticle; }
+    //! Makes room behind the living particles for count more: slides them to
+    //! the front of the block, or grows it (to twice what is needed) when
+    //! sliding would free less than half of it.
+    void makeRoom(u32 count);
     //! Appends the emitter's new particles, placed by the node's transform.
     void emitNew(u32 now, u32 dt);
     IParticleEmitter* makeDefaultBoxEmitter();
 
     core::list<IParticleAffector*> AffectorList;
     IParticleEmitter* Emitter;
+    //! The living particles are Particles[FirstParticle] onwards, in order of
+    //! birth (drawing relies on it); the oldest die first, so the start moves
+    //! on rather than the survivors.
     core::array<SParticle> Particles;
+    u32 FirstParticle;
     core::dimension2d<f32> ParticleSize;
     u32 LastEmitTime;
     SMeshBuffer* Buffer;

@@ -58,33 +58,113 @@ bool CImageLoaderTGA::isALoadableFileFormat(io::IReadFile* file) const
     return std::memcmp(footer + 8, FooterSignature, sizeof(FooterSignature)) == 0;
 }
 
-void CImageLoaderTGA::loadCompressedImage(io::IReadFile* file, u8* data, u64 size, u32 bytesPerPixel) const
+namespace
 {
-    u64 p = 0;
-    while (p < size)
+// Repeats one pixel of B bytes count times from out: whole 8-byte words of
+// repeated pixels where they fit (2 and 4 bytes), one pixel at a time else.
+template <u32 B> void fillRun(u8* out, const u8* pixel, u64 count)
+{
+    u64 i = 0;
+    if (B == 2 || B == 4)
     {
-        u8 h = 0;
-        if (file->read(&h, 1) != 1)
-            break; // the rest stays zero
-        const u64 count = h < 128 ? u64(h) + 1 : u64(h) - 127;
-        u64 bytes = count * bytesPerPixel;
-        if (bytes > size - p)
-            bytes = size - p; // a packet reaching past the picture is cut off
-        if (h < 128)
+        u64 word;
+        if (B == 4)
         {
-            const s32 got = file->read(data + p, u32(bytes));
-            if (got < s32(bytes))
-                break;
+            u32 v;
+            std::memcpy(&v, pixel, 4);
+            word = u64(v) * 0x0000000100000001ull;
         }
         else
         {
-            u8 pixel[4] = {0, 0, 0, 0};
-            file->read(pixel, bytesPerPixel);
-            for (u64 i = 0; i < bytes; ++i)
-                data[p + i] = pixel[i % bytesPerPixel];
+            u16 v;
+            std::memcpy(&v, pixel, 2);
+            word = u64(v) * 0x0001000100010001ull;
         }
-        p += bytes;
+        for (; i + 8 / B <= count; i += 8 / B, out += 8)
+            std::memcpy(out, &word, 8);
     }
+    for (; i < count; ++i, out += B)
+        std::memcpy(out, pixel, B);
+}
+
+// Decodes run-length packets from a block in memory into size bytes at data,
+// never past either block. A packet that reaches past the picture is cut
+// off; the picture ends where the packets do (the rest stays as it is).
+template <u32 B> void decodeRunLength(const u8* in, u64 inSize, u8* data, u64 size)
+{
+    const u64 total = size / B;
+    u64 n = 0, q = 0;
+    u8* out = data;
+    while (n < total && q < inSize)
+    {
+        const u8 h = in[q++];
+        u64 count = h < 128 ? u64(h) + 1 : u64(h) - 127;
+        if (count > total - n)
+            count = total - n;
+        if (h < 128)
+        {
+            const u64 bytes = count * B;
+            if (bytes > inSize - q)
+            {
+                std::memcpy(out, in + q, size_t(inSize - q));
+                break;
+            }
+            // Pixel by pixel: packets are short, and a call or a string copy
+            // costs more than the few pixels.
+            for (u64 i = 0; i < count; ++i)
+                std::memcpy(out + i * B, in + q + i * B, B);
+            q += bytes;
+        }
+        else
+        {
+            u8 pixel[B] = {};
+            if (inSize - q >= B)
+            {
+                std::memcpy(pixel, in + q, B);
+                q += B;
+            }
+            else
+            {
+                // A pixel cut short by the end of the file has zeros for the rest.
+                std::memcpy(pixel, in + q, size_t(inSize - q));
+                q = inSize;
+            }
+            fillRun<B>(out, pixel, count);
+        }
+        out += count * B;
+        n += count;
+    }
+}
+} // namespace
+
+void CImageLoaderTGA::loadCompressedImage(io::IReadFile* file, u8* data, u64 size, u32 bytesPerPixel) const
+{
+    if (!bytesPerPixel || bytesPerPixel > 4)
+        return;
+    // The packets are read into memory at once: at most one header byte per
+    // pixel besides the pixels themselves, and never more than the file holds.
+    const long position = file->getPos();
+    const long remaining = file->getSize() - position;
+    if (remaining <= 0)
+        return;
+    const u64 most = size + size / bytesPerPixel;
+    const u64 wanted = u64(remaining) < most ? u64(remaining) : most;
+    u8* packets = new (MEMHINT_NONE) u8[size_t(wanted)];
+    if (!packets)
+        return;
+    const s32 got = file->read(packets, u32(wanted));
+    if (got > 0)
+    {
+        if (bytesPerPixel == 2)
+            decodeRunLength<2>(packets, u64(got), data, size);
+        else if (bytesPerPixel == 3)
+            decodeRunLength<3>(packets, u64(got), data, size);
+        else if (bytesPerPixel == 4)
+            decodeRunLength<4>(packets, u64(got), data, size);
+        else
+            decodeRunLength<1>(packets, u64(got), data, size);
+    }
+    delete[] packets;
 }
 
 IImage* CImageLoaderTGA::loadImage(io::IReadFile* file) const

@@ -26,10 +26,10 @@ COpenGLESDriver::SShadowState::SShadowState() : ActiveTexture(GL_TEXTURE0), Clie
 
 COpenGLESDriver::COpenGLESDriver(const core::dimension2d<s32>& screenSize, u32, bool, io::IFileSystem* io,
                                  bool)
-    : CNullDriver(io, screenSize), RenderMode(ERM_NONE), OrthoOrientation(EOO_0), Orientation3D(EOO_0),
+    : CNullDriver(io, screenSize), RenderMode(ERM_NONE), Blend2D(-1), OrthoOrientation(EOO_0), Orientation3D(EOO_0),
       ForceRenderStates(true), Transform3DChanged(true), TextureMatrixIdentityMask(0xFFFFFFFF),
       RenderTargetTexture(0), LastLightIndex(-1), RenderTargetSize(0, 0), TexGenUnits(0),
-      QuadBatchAlpha(false), QuadBatchTextured(false), QuadBatchAlphaChannel(false), QuadBatchTexture(0),
+      QuadBatchAlpha(false), QuadBatchTextured(false), QuadBatchAlphaChannel(false), QuadBatchColor(0), QuadBatchTexture(0),
       QuadVerticesBegin(0), QuadVerticesCursor(0), QuadVerticesEnd(0), QuadIndices(0), InScene2D(false),
       // The window is opened with 32 bits per pixel.
       ColorFormat(ECF_A8R8G8B8)

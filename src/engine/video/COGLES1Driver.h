@@ -244,6 +244,9 @@ public:
     core::matrix4 TransformMatrices[ETS_COUNT];
     core::array<u8> VertexColorBuffer;
     u32 RenderMode;
+    //! Blending and alpha test as the 2D mode last set them: 1 on, 0 off,
+    //! -1 not known (set again on entering the 2D mode).
+    s32 Blend2D;
     E_ORTHO_ORIENTATION OrthoOrientation;
     E_ORTHO_ORIENTATION Orientation3D;
     bool ForceRenderStates;
@@ -270,6 +273,8 @@ public:
     bool QuadBatchAlpha;
     bool QuadBatchTextured;
     bool QuadBatchAlphaChannel;
+    //! The colour draw2DImage last gave glColor4ub.
+    u32 QuadBatchColor;
     ITexture* QuadBatchTexture;
     QuadVertex* QuadVerticesBegin;
     QuadVertex* QuadVerticesCursor;

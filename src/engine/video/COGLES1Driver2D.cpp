@@ -237,13 +237,25 @@ void COpenGLESDriver::draw2DImage(const ITexture* texture, const core::position2
     if (clipRect && !CNullDriver::clip(dest, tc, *clipRect, 0))
         return;
 
-    disableTextures(1);
-    if (!setTexture(0, texture))
-        return;
+    // A quad that continues the pending batch (same texture, same states)
+    // finds the GL set up already; any other first sends the batch it ends,
+    // then binds and sets its own states.
     const bool alpha = translucent(color);
-    setRenderStates2DMode(alpha, true, useAlphaChannelOfTexture);
-    glColor4ub((GLubyte)color.getRed(), (GLubyte)color.getGreen(), (GLubyte)color.getBlue(),
-               (GLubyte)color.getAlpha());
+    const bool continues = QuadVerticesCursor != QuadVerticesBegin && RenderMode == ERM_2D &&
+                           !Transform3DChanged && QuadBatchTexture == texture && CurrentTexture[0] == texture &&
+                           QuadBatchAlpha == alpha && QuadBatchTextured &&
+                           QuadBatchAlphaChannel == useAlphaChannelOfTexture && QuadBatchColor == color.color;
+    if (!continues)
+    {
+        flushQuadBuffer();
+        disableTextures(1);
+        if (!setTexture(0, texture))
+            return;
+        setRenderStates2DMode(alpha, true, useAlphaChannelOfTexture);
+        glColor4ub((GLubyte)color.getRed(), (GLubyte)color.getGreen(), (GLubyte)color.getBlue(),
+                   (GLubyte)color.getAlpha());
+        QuadBatchColor = color.color;
+    }
 
     setQuadBatch(texture, alpha, true, useAlphaChannelOfTexture);
     const SColor colors[4] = {color, color, color, color};

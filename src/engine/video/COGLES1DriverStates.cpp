@@ -325,6 +325,7 @@ void COpenGLESDriver::setRenderStates2DMode(bool alpha, bool texture, bool alpha
 {
     if (RenderMode != ERM_2D || Transform3DChanged)
     {
+        Blend2D = -1;
         if (RenderMode == ERM_3D)
         {
             if ((u32)LastMaterial.MaterialType < MaterialRenderers.size())
@@ -389,16 +390,23 @@ void COpenGLESDriver::setRenderStates2DMode(bool alpha, bool texture, bool alpha
         Transform3DChanged = false;
     }
 
-    if (alpha || alphaChannel)
+    // Within the 2D mode only this code sets blending and the alpha test, so
+    // a run of quads in one state sets them once.
+    const s32 blend = (alpha || alphaChannel) ? 1 : 0;
+    if (blend != Blend2D)
     {
-        glEnable(GL_BLEND);
-        glEnable(GL_ALPHA_TEST);
-        glAlphaFunc(GL_GREATER, 0.0f);
-    }
-    else
-    {
-        glDisable(GL_BLEND);
-        glDisable(GL_ALPHA_TEST);
+        if (blend)
+        {
+            glEnable(GL_BLEND);
+            glEnable(GL_ALPHA_TEST);
+            glAlphaFunc(GL_GREATER, 0.0f);
+        }
+        else
+        {
+            glDisable(GL_BLEND);
+            glDisable(GL_ALPHA_TEST);
+        }
+        Blend2D = blend;
     }
 
     if (texture)

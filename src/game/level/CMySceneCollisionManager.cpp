@@ -195,6 +195,8 @@ core::vector3df CMySceneCollisionManager::collideWithWorld(SCollisionData& r, co
     r.basePoint = pos;
     r.foundCollision = false;
     r.nearestDistance = k_largestFloat;
+    if (!r.selector)
+        return pos + vel;
 
     s32 room = 0;
     core::triangle3df* triangles = reserveTriangles(r.selector, room);

@@ -78,7 +78,7 @@ public:
 
 std::vector<uint8_t> keyFile(const std::vector<int32_t>& times, int32_t interpolation = 1)
 {
-    bdae::AnimationSpec spec = animationSpec(bdae::Channel::MorphWeight, times,
+    bdae::AnimationSpec spec = animationSpec(bdae::ChannelType::MorphWeight, times,
                                              bdae::floatKeys(std::vector<float>(times.size(), 0.0f)));
     spec.interpolation = interpolation;
     return animationFile({spec});

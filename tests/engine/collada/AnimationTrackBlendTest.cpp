@@ -111,8 +111,8 @@ TEST(AnimationTrackBlend, Rotations)
         {"weighted, none: slerp towards identity", {}, {}, AboutY, HalfAboutY, 0.5f},
         {"weighted: slerp out towards the blend", {AboutY, AboutX}, {1.0f, 0}, Identity, HalfAboutY, 0.5f},
     };
-    run(bdae::Channel::Rotation, cases, sameRotation);
-    run(bdae::Channel::RotationAngle, std::vector<SCase<core::quaternion> >(cases.begin(), cases.end() - 2),
+    run(bdae::ChannelType::Rotation, cases, sameRotation);
+    run(bdae::ChannelType::RotationAngle, std::vector<SCase<core::quaternion> >(cases.begin(), cases.end() - 2),
         sameRotation);
 }
 
@@ -161,7 +161,7 @@ TEST(AnimationTrackBlend, VisibilityShowsUnlessAWeightedInputHides)
         {"hidden with a weight hides", {1, 0, 1}, {1, 0.5f, 1}, 1, 0},
         {"all zero weights: shown", {0, 0, 0}, {0, 0, 0}, 0, 1},
     };
-    run(bdae::Channel::Visibility, cases, [](u32 v, u32 want) { EXPECT_EQ(v, want); });
+    run(bdae::ChannelType::Visibility, cases, [](u32 v, u32 want) { EXPECT_EQ(v, want); });
 }
 
 TEST(AnimationTrackBlend, LightColoursMixAllFourFloats)
@@ -176,7 +176,7 @@ TEST(AnimationTrackBlend, LightColoursMixAllFourFloats)
         {"two, share clamped to 1", {black, white}, {1, -2}, other, white},
         {"three, running", {black, white, other}, {1, 1, 2}, black, F(0.35f, 0.45f, 0.55f, 0.65f)},
     };
-    run(bdae::Channel::LightColor, cases, [](const F& v, const F& want) {
+    run(bdae::ChannelType::LightColor, cases, [](const F& v, const F& want) {
         EXPECT_FLOAT_EQ(v.r, want.r);
         EXPECT_FLOAT_EQ(v.g, want.g);
         EXPECT_FLOAT_EQ(v.b, want.b);
@@ -219,8 +219,7 @@ TEST(AnimationTrackBlend, OffsetsTransparencyAndImageListsWriteNothing)
             ASSERT_EQ(byte, 0x5A);
     }
     velmora::formats::BdaeWriter w;
-    bdae::writeImageList(w, w.root().vec(bdae::Root::Images, 1, bdae::Size::Image),
-                         {"list", {0}, {"a.tga"}, {3}});
+    bdae::writeImageList(w, w.root().vec(bdae::Root::Images, 1, bdae::Size::Image), "list", {0}, {"a.tga"});
     Loaded f(w.bytes());
     CAnimationTrack* track = createTrack(f.root().images[0].imageList->animation);
     ASSERT_NE(track, nullptr);

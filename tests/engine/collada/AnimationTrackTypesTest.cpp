@@ -76,16 +76,23 @@ void expectRotation(const core::quaternion& q, float x, float y, float z, float 
     EXPECT_NEAR(q.W, w, 1e-6);
 }
 
+void setHandles(SImage& image, std::initializer_list<u32> handles)
+{
+    u32* words = image.imageList->animation.sources[1].as<u32>();
+    for (u32 h : handles)
+        *words++ = h;
+}
+
 } // namespace
 
 TEST(AnimationTrackTypes, VectorsWriteTheirComponents)
 {
     Loaded f(animationFile({
-        spec(bdae::Channel::Position, {0, 100}, bdae::floatKeys({1, 2, 3, 5, 6, 7})),
-        spec(bdae::Channel::PositionX, {0, 100}, bdae::floatKeys({10, 20})),
-        spec(bdae::Channel::PositionY, {0, 100}, bdae::floatKeys({10, 20})),
-        spec(bdae::Channel::PositionZ, {0, 100}, bdae::floatKeys({10, 20})),
-        spec(bdae::Channel::Scale, {0, 100}, bdae::floatKeys({2, 2, 2, 4, 4, 4})),
+        spec(bdae::ChannelType::Position, {0, 100}, bdae::floatKeys({1, 2, 3, 5, 6, 7})),
+        spec(bdae::ChannelType::PositionX, {0, 100}, bdae::floatKeys({10, 20})),
+        spec(bdae::ChannelType::PositionY, {0, 100}, bdae::floatKeys({10, 20})),
+        spec(bdae::ChannelType::PositionZ, {0, 100}, bdae::floatKeys({10, 20})),
+        spec(bdae::ChannelType::Scale, {0, 100}, bdae::floatKeys({2, 2, 2, 4, 4, 4})),
         spec(32, {0, 100}, bdae::floatKeys({1, 1, 1, 3, 3, 3})),
     }));
     const core::vector3df start(-1, -2, -3);
@@ -114,9 +121,9 @@ TEST(AnimationTrackTypes, VectorsWriteTheirComponents)
 TEST(AnimationTrackTypes, RotationsAndTheAngleAxisRule)
 {
     Loaded f(animationFile({
-        spec(bdae::Channel::Rotation, {0, 100}, bdae::floatKeys({0, 0, 0, 1, 0, S45, 0, S45})),
-        spec(bdae::Channel::RotationAngle, {0, 100}, bdae::floatKeys({HalfPi, 2 * HalfPi})),
-        spec(bdae::Channel::RotationAngle, {0, 100}, bdae::floatKeys({0, 2 * HalfPi})),
+        spec(bdae::ChannelType::Rotation, {0, 100}, bdae::floatKeys({0, 0, 0, 1, 0, S45, 0, S45})),
+        spec(bdae::ChannelType::RotationAngle, {0, 100}, bdae::floatKeys({HalfPi, 2 * HalfPi})),
+        spec(bdae::ChannelType::RotationAngle, {0, 100}, bdae::floatKeys({0, 2 * HalfPi})),
     }));
     const core::quaternion identity(0, 0, 0, 1);
     auto r = both(f[0], 0, identity);
@@ -166,8 +173,8 @@ TEST(AnimationTrackTypes, RotationsAndTheAngleAxisRule)
 TEST(AnimationTrackTypes, TextureOffsetsWriteOneMatrixElement)
 {
     Loaded f(animationFile({
-        spec(bdae::Channel::TextureOffsetU, {0, 100}, bdae::floatKeys({0.25f, 1.25f})),
-        spec(bdae::Channel::TextureOffsetV, {0, 100}, bdae::floatKeys({0.25f, 1.25f})),
+        spec(bdae::ChannelType::TextureOffsetU, {0, 100}, bdae::floatKeys({0.25f, 1.25f})),
+        spec(bdae::ChannelType::TextureOffsetV, {0, 100}, bdae::floatKeys({0.25f, 1.25f})),
     }));
     for (int i = 0; i < 2; ++i)
     {
@@ -192,7 +199,7 @@ TEST(AnimationTrackTypes, TextureOffsetsWriteOneMatrixElement)
 TEST(AnimationTrackTypes, FloatsAndMorphWeightsCopyAndInterpolate)
 {
     Loaded f(animationFile({
-        spec(bdae::Channel::MorphWeight, {0, 100}, bdae::floatKeys({0.5f, 1.5f})),
+        spec(bdae::ChannelType::MorphWeight, {0, 100}, bdae::floatKeys({0.5f, 1.5f})),
         spec(27, {0, 100}, bdae::floatKeys({-2, 2})),
         spec(45, {0, 100}, bdae::floatKeys({-2, 2})),
     }));
@@ -218,7 +225,7 @@ TEST(AnimationTrackTypes, TransparencyWritesTheDiffuseAlphaOnly)
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.key);
-        Loaded f(animationFile({spec(bdae::Channel::Transparency, {0}, bdae::floatKeys({row.key}))}));
+        Loaded f(animationFile({spec(bdae::ChannelType::Transparency, {0}, bdae::floatKeys({row.key}))}));
         video::SMaterial start;
         start.Diffuse = video::SColor(0x11, 200, 100, 50);
         start.Ambient = video::SColor(1, 2, 3, 4);
@@ -230,17 +237,17 @@ TEST(AnimationTrackTypes, TransparencyWritesTheDiffuseAlphaOnly)
         }
     }
     // Interpolated keys: the lerped opacity.
-    Loaded f(animationFile({spec(bdae::Channel::Transparency, {0, 100}, bdae::floatKeys({0, 1}))}));
+    Loaded f(animationFile({spec(bdae::ChannelType::Transparency, {0, 100}, bdae::floatKeys({0, 1}))}));
     EXPECT_EQ(both(f[0], 50, video::SMaterial()).second.Diffuse.getAlpha(), 127u);
 }
 
 TEST(AnimationTrackTypes, VisibilityLightAndMaterialColoursHoldTheirKeys)
 {
     Loaded f(animationFile({
-        spec(bdae::Channel::Visibility, {0, 100, 200}, bdae::floatKeys({0.999f, 1.0f, 0.0f})),
-        spec(bdae::Channel::LightColor, {0, 100}, bdae::byteKeys({255, 128, 0, 0, 0, 255})),
-        spec(bdae::Channel::DiffuseColor, {0, 100}, bdae::byteKeys({10, 20, 30, 40, 50, 60, 70, 80})),
-        spec(bdae::Channel::AmbientColor, {0, 100}, bdae::byteKeys({10, 20, 30, 40, 50, 60, 70, 80})),
+        spec(bdae::ChannelType::Visibility, {0, 100, 200}, bdae::floatKeys({0.999f, 1.0f, 0.0f})),
+        spec(bdae::ChannelType::LightColor, {0, 100}, bdae::byteKeys({255, 128, 0, 0, 0, 255})),
+        spec(bdae::ChannelType::DiffuseColor, {0, 100}, bdae::byteKeys({10, 20, 30, 40, 50, 60, 70, 80})),
+        spec(bdae::ChannelType::AmbientColor, {0, 100}, bdae::byteKeys({10, 20, 30, 40, 50, 60, 70, 80})),
     }));
     EXPECT_EQ(both(f[0], 0, 7u).first, 0u);
     EXPECT_EQ(both(f[0], 0, 7u).second, 0u);
@@ -276,10 +283,14 @@ TEST(AnimationTrackTypes, ImageListRepeatsOverItsPeriodThroughItsOwnValue)
 {
     velmora::formats::BdaeWriter w;
     const auto images = w.root().vec(bdae::Root::Images, 3, bdae::Size::Image);
-    bdae::writeImageList(w, images[0], {"list", {0, 100, 200}, {"a.tga", "b.tga", "c.tga"}, {11, 22, 33}});
-    bdae::writeImageList(w, images[1], {"still", {0}, {"a.tga"}, {44}});
-    bdae::writeImageList(w, images[2], {"back", {-100, -50}, {"a.tga", "b.tga"}, {55, 66}});
+    bdae::writeImageList(w, images[0], "list", {0, 100, 200}, {"a.tga", "b.tga", "c.tga"});
+    bdae::writeImageList(w, images[1], "still", {0}, {"a.tga"});
+    bdae::writeImageList(w, images[2], "back", {-100, -50}, {"a.tga", "b.tga"});
     Loaded f(w.bytes());
+    // The frame texture handles, as the load pass fills them.
+    setHandles(f.root().images[0], {11, 22, 33});
+    setHandles(f.root().images[1], {44});
+    setHandles(f.root().images[2], {55, 66});
     SAnimation& list = f.root().images[0].imageList->animation;
     CImageFileList* track = dynamic_cast<CImageFileList*>(createTrack(list));
     ASSERT_NE(track, nullptr);

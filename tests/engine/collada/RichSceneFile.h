@@ -60,7 +60,8 @@ inline void writeRichFile(formats::BdaeWriter& w)
         w.animation(a, id.c_str(), type == 17 ? "morph" : "n_b", type, type == 17 ? 1 : 0);
         Rec sources = a.vec(bdae::Animation::Sources, 2, bdae::Size::Source);
         w.source(sources[0], {0, 100});
-        w.sourceFloats(sources[1], {1, 2, 3, 4, 5, 6});
+        // Two keys of the widest type (four floats).
+        w.sourceFloats(sources[1], {1, 2, 3, 4, 5, 6, 7, 8});
         w.sampler(a.vec(bdae::Animation::Samplers, 1, bdae::Size::Sampler), 1, 0, 1, -1, 1);
     }
 

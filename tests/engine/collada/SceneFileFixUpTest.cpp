@@ -1,4 +1,5 @@
 #include "SceneFileFixture.h"
+#include "BdaeAnimation.h"
 
 #include "CColladaDatabase.h"
 #include "ITexture.h"
@@ -98,7 +99,7 @@ TEST_F(SceneFileFixUp, TexturesByFolderThenBareName)
     video::ITexture* blue = driver()->findTexture("blue.tga");
     ASSERT_NE(red, nullptr);
     ASSERT_NE(blue, nullptr);
-    EXPECT_EQ(driver()->getTextureCount(), 2u);
+    EXPECT_EQ(fileTextures(), 2u);
 
     // One slot per still image and per frame, in image order.
     EXPECT_EQ(file->getTextureSlotCount(), 4u);
@@ -131,11 +132,12 @@ TEST_F(SceneFileFixUp, ReleasingTexturesRemovesThoseOnlyTheDriverHolds)
         EXPECT_EQ(Cache->unload("sub/rich.bdae", false), 0);
         Cache->setAutoUnload(true);
         // With automatic unloading red goes from the driver; blue stays.
-        EXPECT_EQ(driver()->getTextureCount(), autoUnload ? 1u : 2u) << autoUnload;
-            EXPECT_EQ(driver()->findTexture("blue.tga"), blue);
+        EXPECT_EQ(fileTextures(), autoUnload ? 1u : 2u) << autoUnload;
+        EXPECT_EQ(driver()->findTexture("blue.tga"), blue);
         EXPECT_EQ(blue->getReferenceCount(), 2);
         blue->drop();
         driver()->removeAllTextures();
+        BaseTextures = 0;
     }
 }
 
@@ -150,7 +152,7 @@ TEST_F(SceneFileFixUp, InPlaceBlobIsFixedUpOnceAndTexturesObtainedAgain)
     Cache->setAutoUnload(true);
     EXPECT_EQ(Cache->unload("sub/mem.bdae", false), 0);
     // The texture went with the file.
-    EXPECT_EQ(driver()->getTextureCount(), 0u);
+    EXPECT_EQ(fileTextures(), 0u);
 
     CResFile* again = Cache->get(memory, true, true);
     ASSERT_NE(again, nullptr);
@@ -161,8 +163,8 @@ TEST_F(SceneFileFixUp, InPlaceBlobIsFixedUpOnceAndTexturesObtainedAgain)
     EXPECT_EQ(root->effects[0].surfaces[0].get(), &root->images[2]);
     EXPECT_EQ(root->controllers[0].morph()->targets[0].get(), &root->geometries[1]);
     EXPECT_EQ(root->animations[4].evaluator, 5u);
-    ASSERT_EQ(driver()->getTextureCount(), 1u);
-    EXPECT_EQ(again->getTexture(root->images[0].texture()), driver()->getTextureByIndex(0));
+    ASSERT_EQ(fileTextures(), 1u);
+    EXPECT_EQ(again->getTexture(root->images[0].texture()), driver()->findTexture("red.tga"));
     memory->drop();
 }
 
@@ -174,7 +176,7 @@ TEST_F(SceneFileFixUp, ZeroFrameImageListObtainsNothing)
     CResFile* file = Cache->get("e.bdae", true);
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(file->getTextureSlotCount(), 0u);
-    EXPECT_EQ(driver()->getTextureCount(), 0u);
+    EXPECT_EQ(fileTextures(), 0u);
 }
 
 // ------------------------------------------------------------ damaged files
@@ -236,8 +238,8 @@ const Damage damages[] = {
     {"image list animation also in the library", "a fixed-up word is shared",
      [](formats::BdaeWriter& w) {
          Rec images = w.library(bdae::Root::Images, 1);
-         Rec list = w.imageList(images[0], "l", {0}, {"a.tga"});
-         w.root().s32(bdae::Root::Animations, 1).ptr(bdae::Root::Animations + 4, list.at(bdae::ImageList::Animation));
+         Rec animation = bdae::writeImageList(w, images[0], "l", {0}, {"a.tga"});
+         w.root().s32(bdae::Root::Animations, 1).ptr(bdae::Root::Animations + 4, animation);
      }},
     {"node tree loops", "node tree loops back on itself",
      [](formats::BdaeWriter& w) {

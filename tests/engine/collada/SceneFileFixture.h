@@ -41,6 +41,8 @@ protected:
         ASSERT_NE(Cache, nullptr);
         ASSERT_TRUE(fs()->changeWorkingDirectoryTo(Folder.path().c_str()));
         Log.reset(new velmora::testing::LogRecorder());
+        // The device's GUI environment holds its built-in font's texture.
+        BaseTextures = driver()->getTextureCount();
     }
 
     void TearDown() override
@@ -52,6 +54,8 @@ protected:
 
     irr::io::IFileSystem* fs() { return Device->getFileSystem(); }
     irr::video::IVideoDriver* driver() { return Device->getVideoDriver(); }
+    //! Textures in the driver's cache beyond those the device itself made.
+    irr::u32 fileTextures() { return driver()->getTextureCount() - BaseTextures; }
 
     //! Saves the writer's file as name in the folder; returns its path.
     std::string save(const std::string& name, const formats::BdaeWriter& w)
@@ -113,6 +117,7 @@ protected:
     velmora::testing::TempFolder Folder;
     velmora::testing::WorkingFolderGuard Guard;
     irr::IrrlichtDevice* Device = nullptr;
+    irr::u32 BaseTextures = 0;
     irr::collada::CResFileManager* Cache = nullptr;
     std::unique_ptr<velmora::testing::LogRecorder> Log;
 };

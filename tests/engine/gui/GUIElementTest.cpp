@@ -284,14 +284,12 @@ TEST(GUIElement, UnknownAlignmentsReadAsUpperLeft)
 {
     IGUIElement* parent = newElement(0, rect<s32>(0, 0, 200, 100));
     IGUIElement* e = addElement(parent, rect<s32>(20, 10, 120, 60));
-    // Added first, so these are the values found by name; the element's
-    // own serialization fills in the rest behind them.
     io::CAttributes in;
+    in.addRect("Rect", rect<s32>(20, 10, 120, 60));
     in.addEnum("LeftAlign", 7, GUIAlignmentNames);
     in.addEnum("RightAlign", -1, GUIAlignmentNames);
     in.addEnum("TopAlign", "sideways", GUIAlignmentNames);
     in.addInt("BottomAlign", 3); // a number in range is an alignment
-    e->serializeAttributes(&in);
     e->deserializeAttributes(&in);
 
     io::CAttributes out;

@@ -132,9 +132,13 @@ TEST(GUIFont, BitmapFontMeasuresAndDrawsByItsInk)
 {
     Fixture f;
     f.write("font.bmp", fontBmp());
+    const u32 textures = f.Driver->getTextureCount();
     IGUIFont* font = f.Env->getFont("font.bmp");
     ASSERT_NE(nullptr, font);
     EXPECT_EQ(EGFT_BITMAP, font->getType());
+    EXPECT_EQ(textures, f.Driver->getTextureCount()); // the font holds its texture alone
+    EXPECT_EQ(1, static_cast<CGUIFont*>(font)->getTexture()->getReferenceCount() -
+                     (int)static_cast<IGUIFontBitmap*>(font)->getSpriteBank()->getTextureCount());
     IGUIFontBitmap* bitmap = static_cast<IGUIFontBitmap*>(font);
     EXPECT_GE(bitmap->getSpriteNoFromChar(L"A"), 0);
     EXPECT_EQ(-1, bitmap->getSpriteNoFromChar(L" "));
@@ -488,6 +492,7 @@ TEST(GUIFont, EnvironmentAttributes)
         EXPECT_EQ(c.type, f.Env->getSkin()->getType()) << c.value;
         EXPECT_EQ(f.Env->getBuiltInFont(), f.Env->getSkin()->getFont()) << c.value;
     }
+    out->clear();
     out->addEnum("Skin", 9, GUISkinTypeNames);
     f.Env->setSkin(f.Env->createSkin(EGST_BURNING_SKIN));
     f.Env->getSkin()->drop();

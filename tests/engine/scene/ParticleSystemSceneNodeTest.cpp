@@ -199,6 +199,29 @@ TEST_F(ParticleNodeTest, BufferHoldsTextureCoordinatesAndIndicesPerSquareAndNeve
     EXPECT_EQ(4u, count);
 }
 
+// Over generations (the oldest dying every update, the block reused) the
+// squares stay in birth order: oldest first, each one update (0.1 units)
+// higher than the next.
+TEST_F(ParticleNodeTest, SquaresStayInBirthOrderAcrossGenerations)
+{
+    pointEmitter(vector3df(0, 0.01f, 0), 400);
+    Node->doParticleSystem(1000);
+    for (u32 now = 1010; now <= 3000; now += 10)
+        Node->doParticleSystem(now);
+    const u32 live = Node->getNumberOfParticles();
+    ASSERT_EQ(41u, live); // born at 2600 to 3000, each alive until 400 ms past its birth
+    Node->render();
+    u32 count = 0;
+    const S3DVertex* v = drawnVertices(count);
+    ASSERT_EQ(live * 4, count);
+    for (u32 i = 0; i < live; ++i)
+    {
+        const f32 centreY = (v[i * 4].Position.Y + v[i * 4 + 1].Position.Y + v[i * 4 + 2].Position.Y +
+                             v[i * 4 + 3].Position.Y) / 4;
+        EXPECT_NEAR(0.1f * (f32)(live - i), centreY, 1e-3f) << i;
+    }
+}
+
 TEST_F(ParticleNodeTest, GlobalParticlesStayWhereEmittedLocalOnesFollowTheNode)
 {
     for (bool global : {true, false})

@@ -459,3 +459,27 @@ TEST(OGLES1Driver2D, PixelsOfAnImage)
     }
     t->drop();
 }
+
+// A run of quads with one texture and one state binds the texture and sets
+// blending, the alpha test and the colour once, whatever its length; the next
+// run binds its own texture once.
+TEST(OGLES1Driver2D, ARunOfQuadsSetsItsStatesOnce)
+{
+    DriverOnPbuffer d;
+    ASSERT_NE(d.driver, nullptr) << d.gl.error();
+    COpenGLESDriver* drv = d.driver;
+    QuadrantTexture* a = new QuadrantTexture(drv);
+    QuadrantTexture* b = new QuadrantTexture(drv);
+    drv->beginScene2D();
+    glIntercept().reset();
+    for (int i = 0; i < 48; ++i)
+        drv->draw2DImage(i < 16 || i >= 32 ? a : b, core::position2d<s32>(i, i), Part, 0,
+                         SColor(255, 255, 255, 255), true);
+    drv->endScene2D();
+    EXPECT_EQ(drawElementCounts(), (std::vector<int>{96, 96, 96}));
+    EXPECT_EQ(glIntercept().count("glBindTexture"), 3);
+    EXPECT_EQ(glIntercept().count("glEnable"), 3); // texturing, blending and the alpha test
+    EXPECT_EQ(glIntercept().count("glAlphaFunc"), 1);
+    a->drop();
+    b->drop();
+}

@@ -196,8 +196,12 @@ TEST_F(CollisionManager, AZeroMoveOrRadiusAnswersTheStartAndLeavesTheSharedRecor
         EXPECT_EQ(5, s_collision_data.fetchedCount);
         ASSERT_EQ(1u, s_collision_data.ignoredTriangles.size());
     }
-    // A null selector too.
+    // A null selector too; without the guard, nothing to hit.
     EXPECT_EQ(start, move(nullptr, start, core::vector3df(3, 0, 0)));
+    EXPECT_EQ(77, s_collision_data.triangleId);
+    expectVector(core::vector3df(4.5f, -2, -2),
+                 Manager.collideEllipsoidWithWorld(nullptr, start, core::vector3df(1, 1, 1), core::vector3df(3, 0, 0),
+                                                   0.001f, core::vector3df(), OutTriangle, Falling));
     EXPECT_EQ(77, s_collision_data.triangleId);
 }
 

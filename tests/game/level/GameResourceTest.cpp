@@ -368,6 +368,16 @@ TEST_F(ScriptsBar, AMissingFileOrAnEntryPastTheContentIsRefused)
               ::testing::internal::GetCapturedStderr());
     expectEmpty(r);
 
+    // A packed stream cut short: the entry's data ends early.
+    formats::PackedFileOptions cut;
+    cut.cutStream = 40;
+    ASSERT_TRUE(formats::writePackedFile(Dir.file("scripts.bar"), formats::buildScriptsContent({sampleEntry().bytes()}),
+                                         cut));
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(-1, r.Load(0));
+    EXPECT_EQ(0, ::testing::internal::GetCapturedStderr().find("Invalid level data: "));
+    expectEmpty(r);
+
     // An index whose offset points past the content, and one with no entries.
     const formats::Bytes entry = sampleEntry().bytes();
     for (const formats::Bytes& content :
