@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CMemoryReadFile.h"
+#include "IImage.h"
 #include "IImageLoader.h"
 #include "IReadFile.h"
 
@@ -71,6 +72,16 @@ inline irr::video::IImage* loadImage(irr::video::IImageLoader* loader, const uin
     irr::video::IImage* image = loader->loadImage(file);
     file->drop();
     return image;
+}
+
+//! Reads every pixel of an image.
+inline void readPixels(irr::video::IImage* image)
+{
+    const irr::core::dimension2d<irr::s32> d = image->getDimension();
+    volatile irr::u32 sum = 0;
+    for (irr::s32 y = 0; y < d.Height; ++y)
+        for (irr::s32 x = 0; x < d.Width; ++x)
+            sum = sum + image->getPixel(static_cast<irr::u32>(x), static_cast<irr::u32>(y)).color;
 }
 
 } // namespace fuzz

@@ -1,6 +1,7 @@
 // Scene database files (.bdae): relocated in place and read through a
-// reader, then the root walked as a caller would, every reference checked
-// against the block before it is followed.
+// reader, checked by the scene database's load-time validation, then the
+// root walked as a caller would, every reference checked against the block
+// before it is followed.
 
 #include <cstring>
 
@@ -8,6 +9,7 @@
 #include "FuzzInput.h"
 #include "ResFile.h"
 #include "SColladaRecords.h"
+#include "SceneFileValidation.h"
 
 using namespace irr;
 
@@ -46,6 +48,8 @@ void walkNodes(const res::File& f, const res::vector<collada::SNode>& nodes, int
 
 void walk(const res::File& f)
 {
+    if (f.valid)
+        collada::validateSceneFile(f, false);
     const collada::SCollada* root = f.getRoot<collada::SCollada>();
     if (!root)
         return;

@@ -129,6 +129,28 @@ void imageSeeds()
                                                  pvrtcOpaqueB(30, 1, 12), false));
         seed("pvr", twoBpp ? "pvrtc2_mips" : "pvrtc4_mips", buildPvr(p));
     }
+    for (uint16_t bits : {4, 8, 24, 32})
+    {
+        BmpFile b;
+        b.width = 5;
+        b.height = bits == 8 ? -3 : 3;
+        b.bitsPerPixel = bits;
+        if (bits <= 8)
+            b.palette = {0x00102030u, 0x00A0B0C0u, 0x00FF0000u, 0x000000FFu};
+        b.pixels = pattern(bmpRowBytes(5, bits) * 3, 19);
+        seed("bmp", "bits" + std::to_string(bits), writeBmp(b));
+    }
+    {
+        BmpFile b;
+        b.width = 4;
+        b.height = 2;
+        b.bitsPerPixel = 8;
+        b.compression = 1;
+        b.palette = {0x00102030u, 0x00A0B0C0u};
+        b.pixels = {4, 1, 0, 0, 2, 0, 1, 0, 0, 1};
+        seed("bmp", "rle8", writeBmp(b));
+    }
+
     PvrTexture p;
     p.width = 4;
     p.height = 2;
