@@ -354,9 +354,12 @@ TEST(GUIEnvironment, TooltipAfterTheLaunchDelay)
     // To an element without tooltip text: the tooltip goes, the base moves
     // 500 ms later, and no tooltip comes however long it hovers.
     clock.set(6100);
+    tip->grab();
     f.mouse(350, 150);
     EXPECT_EQ(nullptr, f.Env->getToolTip());
     EXPECT_EQ(nullptr, tip->getParent());
+    EXPECT_EQ(1, tip->getReferenceCount()); // ours alone: released by root and record
+    tip->drop();
     EXPECT_EQ(5500u, f.Env->getToolTipTimeBase());
     clock.set(60000);
     f.Env->drawAll();
