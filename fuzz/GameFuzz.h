@@ -6,7 +6,10 @@
 // packed as a ".bar" file), and the game singleton's driver set to a
 // recording driver so that painting runs to the driver calls.
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdio>
 #include <cstdlib>
@@ -30,8 +33,7 @@ inline void enterPrivateFolder()
         return;
     const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
     const std::string folder = std::string(base) + "/velmora_fuzz_game_" + std::to_string(getpid());
-    std::string command = "mkdir -p " + folder;
-    if (std::system(command.c_str()) == 0 && chdir(folder.c_str()) == 0)
+    if ((mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST) && chdir(folder.c_str()) == 0)
         entered = true;
 }
 

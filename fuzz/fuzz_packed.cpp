@@ -13,12 +13,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!file)
         return 0;
     unsigned char buffer[512];
-    volatile int sink = 0;
+    // Unsigned: the values read are arbitrary and only keep the reads alive.
+    volatile unsigned sink = 0;
     for (int entry = 0; entry < 8; ++entry)
     {
         if (!file->findEntry(entry))
             continue;
-        sink = sink + file->readChar() + file->readShort() + file->readInt() + static_cast<int>(file->readFloat() != 0);
+        sink = sink + static_cast<unsigned>(file->readChar()) + static_cast<unsigned>(file->readShort()) +
+               static_cast<unsigned>(file->readInt()) + static_cast<unsigned>(file->readFloat() != 0);
         if (file->read(buffer, sizeof buffer) == 0)
             fuzz::touch(buffer, sizeof buffer);
         file->skip(3000);
@@ -28,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         file->skip(7);
     file->fseek(file->fileSize() / 2);
     file->fseek(1);
-    sink = sink + file->readInt();
+    sink = sink + static_cast<unsigned>(file->readInt());
     LZMAFile::Close(file);
 
     // The raw reader under it, with its cache and skips.

@@ -583,7 +583,8 @@ bool Validator::meshBuffer(const SMesh& mesh, const SMeshBuffer& b)
     else if (b.position >= 0)
     {
         const SMeshSource* sources = mesh.sources();
-        if (!sources || !Blob.contains(sources, sizeof(SMeshSource) * (static_cast<u64>(b.position) + 1)))
+        if (!sources || !Blob.contains(sources, sizeof(SMeshSource) * (static_cast<u64>(b.position) + 1)) ||
+            !record(sources + b.position, sizeof(SMeshSource), "mesh source outside the block"))
             return fail("mesh source outside the block");
         vertices = sources[b.position].count / 3;
     }
