@@ -489,10 +489,13 @@ const SGeometry* Validator::sourceGeometry(const char* id, const char*& failed)
                 break;
             }
         if (!next || (next->type != ECT_SKIN && next->type != ECT_MORPH))
-            break;
+        {
+            failed = "controller source names no geometry";
+            return 0;
+        }
         id = CColladaDatabase::urlId(next->type == ECT_SKIN ? next->skin()->source : next->morph()->source);
     }
-    failed = "controller source names no geometry";
+    failed = "controller source chain too long";
     return 0;
 }
 
