@@ -468,7 +468,7 @@ TEST_F(Skins, DamagedSkinsAndMorphsAreRefused)
         {"own_source", "controller source chain too long",
          [](SkinOptions& o) { o.damage = [](formats::BdaeWriter&, const Rec& k) { k.str(bdae::Skin::Source, "#skin"); }; }},
         {"short_positions", "deformed mesh positions and normals must be floats", [](SkinOptions& o) { o.shortPositions = true; }},
-        {"second_buffer", "deformed mesh index past its first buffer's vertices",
+        {"second_buffer", "deformed mesh buffer has more vertices than its first",
          [](SkinOptions& o) { o.longerSecondBuffer = true; }},
     };
     for (const Damage& d : damages)
