@@ -3,6 +3,7 @@
 // binary is kept in the repository.
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -185,6 +186,37 @@ void bdaeSeeds()
         BdaeWriter w;
         w.add(16).u32(0, 7);
         seed("bdae", "no_pointers", w.bytes());
+    }
+    {
+        // A skin over a morph of two triangles, its joint a node of the scene.
+        BdaeWriter w;
+        auto floats = [](std::initializer_list<float> v) {
+            Bytes b(v.size() * 4);
+            std::memcpy(b.data(), v.begin(), b.size());
+            return b;
+        };
+        auto geometries = w.library(bdae::Root::Geometries, 2);
+        w.geometrySeparate(geometries[0], "base",
+                           {{6, 9, floats({0, 0, 0, 1, 0, 0, 0, 1, 0})}, {6, 9, floats({0, 0, 1, 0, 0, 1, 0, 0, 1})}});
+        w.meshBuffer(w.meshBuffers(geometries[0], 1)[0], 0, 1, -1, -1, -1, {0, 1, 2});
+        w.geometrySeparate(geometries[1], "target",
+                           {{6, 9, floats({0, 0, 1, 2, 0, 1, 0, 2, 1})}, {6, 9, floats({0, 1, 0, 0, 1, 0, 0, 1, 0})}});
+        w.meshBuffer(w.meshBuffers(geometries[1], 1)[0], 0, 1, -1, -1, -1, {0, 1, 2});
+        auto controllers = w.library(bdae::Root::Controllers, 2);
+        w.morph(controllers[0], "morph", "#base", {1}, {0.5f});
+        BdaeWriter::SkinData skin;
+        skin.joints = {"joint"};
+        skin.weights = {1.0f, 0.5f};
+        skin.influenceCounts = {1, 2, 0};
+        skin.pairs = {{0, 0}, {0, 1}, {0, 1}};
+        skin.jointBoxes = {{-1, -1, -1, 1, 1, 1}};
+        w.skin(controllers[1], "skin", "#morph", skin);
+        auto scene = w.library(bdae::Root::VisualScenes, 1);
+        auto nodes = w.visualScene(scene, "vs", "Scene", {"body", "joint"});
+        w.instance(w.instances(nodes[0], 1), bdae::Instance::Controller, "#skin");
+        nodes[1].str(bdae::Node::ScopeId, "joint").f32s(bdae::Node::Position, {0, 2, 0});
+        w.instance(w.library(bdae::Root::Scene, 1), bdae::Instance::VisualScene, "#vs");
+        seed("bdae", "skin_over_morph", w.bytes());
     }
 }
 // The game's own files. Sprite, font and text targets take the unpacked

@@ -489,15 +489,19 @@ const SGeometry* Validator::sourceGeometry(const char* id, const char*& failed)
                 break;
             }
         if (!next || (next->type != ECT_SKIN && next->type != ECT_MORPH))
-            break;
+        {
+            failed = "controller source names no geometry";
+            return 0;
+        }
         id = CColladaDatabase::urlId(next->type == ECT_SKIN ? next->skin()->source : next->morph()->source);
     }
-    failed = "controller source names no geometry";
+    failed = "controller source chain too long";
     return 0;
 }
 
-//! A geometry the CPU deforms: float positions and normals in buffer 0,
-//! whose vertices every buffer's indices stay below.
+//! A geometry the CPU deforms: float positions and normals in buffer 0.
+//! Every buffer is drawn (and its indices read) over buffer 0's deformed
+//! vertices, so none may count more vertices than buffer 0.
 bool Validator::deformable(const SGeometry& g, const char* what)
 {
     if (g.buffers.count <= 0)
@@ -509,9 +513,8 @@ bool Validator::deformable(const SGeometry& g, const char* what)
         return fail(what);
     const s64 n = vertexCount(mesh, first);
     for (const SMeshBuffer& b : g.buffers)
-        for (u32 i = 0; i < b.indexCount; ++i)
-            if (b.indices.get()[i] >= n)
-                return fail("deformed mesh index past its first buffer's vertices");
+        if (vertexCount(mesh, b) > n)
+            return fail("deformed mesh buffer has more vertices than its first");
     return true;
 }
 
