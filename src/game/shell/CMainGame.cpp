@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "ASprite.h"
+#include "CMotionSensor.h"
 #include "IVideoDriver.h"
 #include "LZMAFile.h"
 
@@ -25,6 +26,7 @@ CMainGame::CMainGame()
       m_pRecordStore(nullptr), m_userData(), m_bStartupFinished(false)
 {
     UpdateScreenSize();
+    CMotionSensor::Init(0.0f, 0.0f, 0.0f);
 }
 
 void CMainGame::SetOrientation(int orientation)
