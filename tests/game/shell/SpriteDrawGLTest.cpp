@@ -9,6 +9,7 @@
 #include "ASprite.h"
 #include "CMainGame.h"
 #include "Folders.h"
+#include "GameDevice.h"
 #include "HeadlessGL.h"
 #include "ICameraSceneNode.h"
 #include "IFileSystem.h"
@@ -86,13 +87,9 @@ TEST(SpriteDrawGL, BankFromTheArchiveDrawsIn2DAnd3D)
     ASSERT_TRUE(formats::writeSpriteLibrary(dir.file("spriteslib.bar"),
                                             {formats::buildSpriteBank(formats::SpriteBank()), formats::buildSpriteBank(b)}));
 
-    IrrlichtDevice* device = createDevice(video::EDT_OGLES1, core::dimension2d<s32>(320, 480), 32);
+    IrrlichtDevice* device = velmora::testing::openGameDevice(dir, 320, 480);
     ASSERT_NE(device, nullptr);
-    ASSERT_TRUE(device->getFileSystem()->changeWorkingDirectoryTo(dir.path().c_str()));
-    ASSERT_TRUE(device->getFileSystem()->addZipFileArchive("data.bar", true, true));
     CMainGame* game = getGame();
-    game->m_pDevice = device;
-    game->m_pDriver = device->getVideoDriver();
     Scene3d scene(device);
     game->m_pScene = &scene;
     game->AllocSpriteTable();
@@ -135,9 +132,7 @@ TEST(SpriteDrawGL, BankFromTheArchiveDrawsIn2DAnd3D)
 
     game->FreeSpriteTable();
     game->m_pScene = nullptr;
-    game->m_pDriver = nullptr;
-    game->m_pDevice = nullptr;
-    device->drop();
+    velmora::testing::closeGameDevice(device);
 }
 // A string in a writer-made font, drawn by the text manager: each glyph's
 // colour lands where measuring puts it.
@@ -155,12 +150,9 @@ TEST(SpriteDrawGL, TextManagerDrawsGlyphsWhereMeasuringPutsThem)
     ASSERT_TRUE(zip.writeFile(dir.file("data.bar")));
     ASSERT_TRUE(formats::writeSpriteLibrary(dir.file("spriteslib.bar"), {formats::buildSpriteBank(built.bank)}));
 
-    IrrlichtDevice* device = createDevice(video::EDT_OGLES1, core::dimension2d<s32>(320, 480), 32);
+    IrrlichtDevice* device = velmora::testing::openGameDevice(dir, 320, 480);
     ASSERT_NE(device, nullptr);
-    ASSERT_TRUE(device->getFileSystem()->changeWorkingDirectoryTo(dir.path().c_str()));
-    ASSERT_TRUE(device->getFileSystem()->addZipFileArchive("data.bar", true, true));
     CMainGame* game = getGame();
-    game->m_pDriver = device->getVideoDriver();
     game->AllocSpriteTable();
     StringManager sm;
     sm.m_nLanguage = LANGUAGE_UK;
@@ -195,7 +187,6 @@ TEST(SpriteDrawGL, TextManagerDrawsGlyphsWhereMeasuringPutsThem)
 
     game->m_pStringManager = nullptr;
     game->FreeSpriteTable();
-    game->m_pDriver = nullptr;
-    device->drop();
+    velmora::testing::closeGameDevice(device);
 }
 } // namespace
