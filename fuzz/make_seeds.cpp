@@ -14,6 +14,7 @@
 #include "PvrWriter.h"
 #include "BitmapFontWriter.h"
 #include "PackedFile.h"
+#include "SaveFile.h"
 #include "SpriteBankWriter.h"
 #include "TextFiles.h"
 #include "ZipWriter.h"
@@ -243,6 +244,41 @@ void gameSeeds()
     seed("chartable", "kana", buildCharTable({0x3042, 0x3044, 0x3042, 0xFF01, 0x20, 0x7C}));
 }
 
+// The save file: a new record, an all-done one of an older version, one
+// with damaged values, and a short one.
+void saveSeeds()
+{
+    SaveFile fresh;
+    seed("save", "new", buildSaveFile(fresh));
+    SaveFile done = fresh;
+    done.version = 8;
+    done.counter = 41;
+    done.language = 5;
+    for (int32_t& w : done.worldStates)
+        w = 3;
+    for (int32_t& l : done.levelStates)
+        l = 3;
+    done.checkPointLevel = 12;
+    done.checkPointPos[1] = 7.5f;
+    done.cameraMode = 2;
+    done.bossStage = 3;
+    SaveFileOptions longer;
+    longer.trailing = {1, 2, 3};
+    seed("save", "version_8_done", buildSaveFile(done, longer));
+    SaveFile damaged = fresh;
+    damaged.language = 42;
+    damaged.continueLevel = 99;
+    damaged.checkPointLevel = 30;
+    damaged.levelStates[3] = 17;
+    damaged.soundOn = 5;
+    damaged.pad33[1] = 9;
+    seed("save", "damaged", buildSaveFile(damaged));
+    SaveFileOptions cut;
+    cut.fileSize = 100;
+    done.version = 7;
+    seed("save", "short_version_7", buildSaveFile(done, cut));
+}
+
 void scriptsSeeds()
 {
     LevelEntry small;
@@ -279,6 +315,7 @@ int main(int argc, char** argv)
     imageSeeds();
     bdaeSeeds();
     gameSeeds();
+    saveSeeds();
     scriptsSeeds();
     return 0;
 }

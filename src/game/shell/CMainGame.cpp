@@ -22,7 +22,8 @@ bool inTable(int i)
 
 CMainGame::CMainGame()
     : m_nOrientation(3), m_nScreenWidth(0), m_nScreenHeight(0), m_pDevice(nullptr), m_pDriver(nullptr),
-      m_pScene(nullptr), m_pStringManager(nullptr), m_pSprites(nullptr), m_pSpriteMarks(nullptr)
+      m_pScene(nullptr), m_pStringManager(nullptr), m_pSprites(nullptr), m_pSpriteMarks(nullptr),
+      m_pRecordStore(nullptr), m_userData(), m_bStartupFinished(false)
 {
     UpdateScreenSize();
     CMotionSensor::Init(0.0f, 0.0f, 0.0f);

@@ -5,6 +5,7 @@
 // game subsystem through CSingleton<CMainGame>::GetInstance() or getGame().
 
 #include "CSingleton.h"
+#include "UserData.h"
 
 namespace irr
 {
@@ -19,6 +20,7 @@ class ITexture;
 class ASprite;
 class CLevel;
 class MenuManager;
+class RecordStore;
 class Scene3d;
 class StringManager;
 class zqGameState;
@@ -140,12 +142,51 @@ public:
     ASprite** m_pSprites;
     unsigned char* m_pSpriteMarks;
 
+    // ---- Save record (CMainGameUserData.cpp) --------------------------------
+    // Every write goes through the record store to the name of its last
+    // Open, "velmora.sav", and answers whether it succeeded.
+
+    //! Reads the save file into the record, or makes a new record when there
+    //! is none; hands the language to the text manager and upgrades an older
+    //! version (written back as the current one). False, after printing
+    //! "fatal error , can't init save file", when a needed write failed.
+    //! Creates the record store when there is none.
+    bool ReadOrCreateUserData();
+    //! A new record (false) or everything done with the language and the
+    //! check-point block kept (true), written.
+    bool InitUserData(bool allDone);
+    //! A new game: progress as in a new record; the first-run flag, the
+    //! language, the sound settings and the virtual-pad option stay.
+    bool ResetUserData();
+    bool SaveUserData();
+    //! Reads the record from the opened file; the bytes read.
+    int LoadUserData();
+    //! After start-up: the sound player's gains and music switch and the
+    //! chosen language into the record, then written. Before: nothing.
+    bool SaveGameData();
+    //! The check-point block as in a new record, not written.
+    void ClearTempData();
+    //! Applies the upgrade from the given stored version and writes the
+    //! record as the current version.
+    bool UpdateUserData(int version);
+
+    RecordStore* m_pRecordStore;
+    USER_DATA m_userData;
+    //! Set at the end of start-up; SaveGameData does nothing before.
+    bool m_bStartupFinished;
+    // ---- end of the save record ---------------------------------------------
+
 private:
     CMainGame(const CMainGame&) = delete;
     CMainGame& operator=(const CMainGame&) = delete;
 
     //! Removes bank i's texture (if any) from the driver and deletes the bank.
     void ReleaseSprite(int i);
+
+    //! The record's fields changed by the upgrade from a stored version.
+    void UpgradeUserData(int version);
+    //! Opens the save file for writing and writes the record.
+    bool WriteUserData();
 };
 
 //! The game singleton.
