@@ -1,5 +1,9 @@
 #include "CLevel.h"
 
+#include "CMainGame.h"
+#include "GamePad.h"
+#include "GameUtils.h"
+
 bool _is_can_pause = true;
 
 CLevel::CLevel()
@@ -19,7 +23,14 @@ bool CLevel::DoLoad()
     return true;
 }
 
-void CLevel::Restart(bool) {}
+void CLevel::Restart(bool)
+{
+    CMainGame* game = getGame();
+    game->m_nGameClock = 0;
+    game->m_nFrameTimeStamp = static_cast<int>(GetCurrentTimeMiliseconds());
+    if (GamePad* pad = CSingleton<GamePadManager>::GetInstance()->GetGamePad(0))
+        pad->Reset();
+}
 
 void CLevel::ClearLevel() {}
 

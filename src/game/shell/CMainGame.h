@@ -13,10 +13,13 @@ class IrrlichtDevice;
 namespace video
 {
 class IVideoDriver;
+class ITexture;
 }
 } // namespace irr
 
 class ASprite;
+class CLevel;
+class MenuManager;
 class RecordStore;
 class Scene3d;
 class StringManager;
@@ -107,6 +110,22 @@ public:
     zqGameState* m_pErrorState = nullptr;
     zqGameState* m_pStateStack[STATE_STACK_SIZE] = {};
     int m_nStateTop = -1;        //!< index of the top; -1 empty
+
+    // ---- Time and pause -----------------------------------------------------
+
+    //! Set while the in-game menu page is open: the level stands still.
+    bool m_bPaused = false;
+    //! GetCurrentTimeMiliseconds() at the start of this frame's logic ("now").
+    int m_nFrameTimeStamp = 0;
+    //! Sum of the frame times; CLevel::Restart sets it to 0.
+    int m_nGameClock = 0;
+
+    // ---- Level and menus -----------------------------------------------------
+
+    CLevel* m_pLevel = nullptr;
+    MenuManager* m_pMenuManager = nullptr;
+    //! "ship.tga", drawn by the menu manager, which loads and removes it.
+    irr::video::ITexture* m_pShipTexture = nullptr;
 
     // ---- Screen, sprites, text -----------------------------------------------
 

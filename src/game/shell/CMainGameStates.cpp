@@ -4,6 +4,8 @@
 #include <string>
 
 #include "GS_Splash.h"
+#include "SGS_Game.h"
+#include "SGS_MainMenu.h"
 #include "os.h"
 #include "zqGameState.h"
 
@@ -77,7 +79,10 @@ zqGameState* CMainGame::CreateStateInstance(int id)
 {
     switch (id)
     {
-    // STATE_INSTANCE_GAME and STATE_INSTANCE_MAIN_MENU join with their classes.
+    case STATE_INSTANCE_GAME:
+        return new SGS_Game(m_pLevel);
+    case STATE_INSTANCE_MAIN_MENU:
+        return new SGS_MainMenu();
     case STATE_INSTANCE_SPLASH:
         return new GS_Splash();
     default:

@@ -1,6 +1,9 @@
 // The level's world and stage of a level index.
 
 #include "CLevel.h"
+#include "CMainGame.h"
+#include "GamePad.h"
+#include "GameUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +32,33 @@ TEST(Level, WorldAndStageOfEveryKindOfLevelIndex)
 TEST(Level, PausingIsAllowedAtProgramStart)
 {
     EXPECT_TRUE(_is_can_pause);
+}
+
+unsigned int fixedNow()
+{
+    return 123456;
+}
+
+TEST(Level, RestartResetsTheClockThePadAndStampsNow)
+{
+    CMainGame* game = getGame();
+    game->m_nGameClock = 5000;
+    game->m_nFrameTimeStamp = 7;
+    GamePad* pad = CSingleton<GamePadManager>::GetInstance()->GetGamePad(0);
+    ASSERT_NE(nullptr, pad);
+    pad->KeyboardKeyPressed(GAMEPAD_KEY_JUMP);
+    pad->KeyboardUpdateKeys();
+    pad->KeyboardKeyPressed(GAMEPAD_KEY_ATTACK);
+    ASSERT_NE(0u, pad->m_nKeys);
+    SetGameClockSource(fixedNow);
+    CLevel level;
+    level.Restart(false);
+    SetGameClockSource(nullptr);
+    EXPECT_EQ(0, game->m_nGameClock);
+    EXPECT_EQ(123456, game->m_nFrameTimeStamp);
+    EXPECT_EQ(0u, pad->m_nKeys);
+    EXPECT_EQ(0u, pad->m_nKeysPressed);
+    EXPECT_EQ(0u, pad->m_nPendingPress);
 }
 
 } // namespace
