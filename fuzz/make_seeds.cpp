@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "BdaeAnimation.h"
 #include "BdaeWriter.h"
 #include "ByteOutput.h"
 #include "ImageFiles.h"
@@ -185,6 +186,18 @@ void bdaeSeeds()
         BdaeWriter w;
         w.add(16).u32(0, 7);
         seed("bdae", "no_pointers", w.bytes());
+    }
+    {
+        // Animation: a track, a clip library and triggered events.
+        BdaeWriter w;
+        bdae::AnimationSpec move;
+        move.type = bdae::ChannelType::Position;
+        move.times = {0, 500, 1000};
+        move.values = bdae::floatKeys({0, 0, 0, 1, 2, 3, 4, 5, 6});
+        bdae::writeAnimations(w, {move});
+        w.clips({{"idle", 0, 500}, {"Run", 500, 1000}});
+        w.triggeredEvents({100, 500, 900}, {1, 5, 9});
+        seed("bdae", "clips_events", w.bytes());
     }
 }
 // The game's own files. Sprite, font and text targets take the unpacked

@@ -9,6 +9,7 @@
 #include "CMaterial.h"
 #include "CForceSceneNode.h"
 #include "CRootSceneNode.h"
+#include "CSceneNodeAnimator.h"
 #include "irrMemHint.h"
 
 namespace irr
@@ -16,12 +17,18 @@ namespace irr
 namespace collada
 {
 
-// Kinds whose classes are not built yet (the animator, skins, morphs,
-// modular skins) answer null; the construction skips a null element.
+// Kinds whose classes are not built yet (skins, morphs, modular skins)
+// answer null; the construction skips a null element.
 
 void* CColladaFactory::createAnimation() { return 0; }
 
-scene::ISceneNodeAnimator* CColladaFactory::createAnimator(CColladaDatabase&, SLibraryAnimationClips*) { return 0; }
+CSceneNodeAnimator* CColladaFactory::createAnimator(CColladaDatabase& database, SLibraryAnimationClips* clips)
+{
+    const SCollada* collada = database.getCollada();
+    if (!clips || !collada)
+        return 0;
+    return new (MEMHINT_NONE) CSceneNodeAnimator(*clips, collada->sharedKeyHint != 0);
+}
 
 CLightSceneNode* CColladaFactory::createLight(CColladaDatabase&, SLight* light)
 {
