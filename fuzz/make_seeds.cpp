@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "BdaeAnimation.h"
 #include "BdaeWriter.h"
 #include "ByteOutput.h"
 #include "ImageFiles.h"
@@ -218,6 +219,18 @@ void bdaeSeeds()
         nodes[1].str(bdae::Node::ScopeId, "joint").f32s(bdae::Node::Position, {0, 2, 0});
         w.instance(w.library(bdae::Root::Scene, 1), bdae::Instance::VisualScene, "#vs");
         seed("bdae", "skin_over_morph", w.bytes());
+    }
+    {
+        // Animation: a track, a clip library and triggered events.
+        BdaeWriter w;
+        bdae::AnimationSpec move;
+        move.type = bdae::ChannelType::Position;
+        move.times = {0, 500, 1000};
+        move.values = bdae::floatKeys({0, 0, 0, 1, 2, 3, 4, 5, 6});
+        bdae::writeAnimations(w, {move});
+        w.clips({{"idle", 0, 500}, {"Run", 500, 1000}});
+        w.triggeredEvents({100, 500, 900}, {1, 5, 9});
+        seed("bdae", "clips_events", w.bytes());
     }
 }
 // The game's own files. Sprite, font and text targets take the unpacked

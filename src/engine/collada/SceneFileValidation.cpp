@@ -143,6 +143,7 @@ private:
     }
 
     bool libraries();
+    bool triggeredEvents(const STriggeredEventTable* table);
     bool ids();
     template <class T>
     bool ids(const res::vector<T>& library);
@@ -207,9 +208,30 @@ bool Validator::libraries()
           vec(r.geometries, check) && vec(r.controllers, check) && vec(r.emitters, check) &&
           vec(r.forces, check) && vec(r.visualScenes, check) && vec(r.scene, "scene list outside the block")))
         return false;
-    if (r.triggeredEvents && !record(r.triggeredEvents.get(), sizeof(STriggeredEventTable),
-                                     "triggered events outside the block"))
+    if (r.triggeredEvents && !triggeredEvents(r.triggeredEvents.get()))
         return false;
+    return true;
+}
+
+//! The event table and its two arrays lie in the block, the times ascend
+//! (the event pass scans them in order).
+bool Validator::triggeredEvents(const STriggeredEventTable* events)
+{
+    if (!record(events, sizeof(STriggeredEventTable), "triggered events outside the block"))
+        return false;
+    const STriggeredEventTable& table = *events;
+    if (table.count < 0)
+        return fail("triggered event count");
+    if (table.count == 0)
+        return true;
+    const u64 bytes = static_cast<u64>(table.count) * 4;
+    if (!record(table.times.get(), bytes, "triggered event times outside the block") ||
+        !record(table.values.get(), bytes, "triggered event values outside the block"))
+        return false;
+    const s32* times = table.times.get();
+    for (s32 k = 1; k < table.count; ++k)
+        if (times[k] < times[k - 1])
+            return fail("triggered event times not ascending");
     return true;
 }
 
@@ -226,7 +248,7 @@ bool Validator::ids()
 {
     SCollada& r = *Root;
     for (const SAnimationClip& c : r.clips)
-        if (!text(c.name, "clip name text"))
+        if (!text(c.name, "clip name text", false))
             return false;
     for (const SVisualScene& v : r.visualScenes)
         if (!text(v.name, "visual scene name text"))
