@@ -12,13 +12,12 @@
 #include "CMainGame.h"
 #include "CSpriteSceneNode.h"
 #include "Folders.h"
+#include "GameDevice.h"
 #include "HeadlessGL.h"
 #include "ICameraSceneNode.h"
-#include "IFileSystem.h"
 #include "ISceneManager.h"
 #include "IVideoDriver.h"
 #include "ImageFiles.h"
-#include "IrrlichtDevice.h"
 #include "Scene3d.h"
 #include "SpriteBankWriter.h"
 #include "ZipWriter.h"
@@ -86,21 +85,15 @@ TEST(SpriteDotLineGL, SpriteFacesTheCameraAndTheDotsLieOnTheLine)
     banks.push_back(formats::buildSpriteBank(b));
     ASSERT_TRUE(formats::writeSpriteLibrary(dir.file("spriteslib.bar"), banks));
 
-    IrrlichtDevice* device = createDevice(video::EDT_OGLES1, core::dimension2d<s32>(k_width, k_height), 32);
-    ASSERT_NE(device, nullptr);
-    ASSERT_TRUE(device->getFileSystem()->changeWorkingDirectoryTo(dir.path().c_str()));
-    ASSERT_TRUE(device->getFileSystem()->addZipFileArchive("data.bar", true, true));
+    velmora::testing::GameDevice g(dir.path(), k_width, k_height);
+    ASSERT_TRUE(g.ok());
     CMainGame* game = getGame();
-    game->m_pDevice = device;
-    game->m_pDriver = device->getVideoDriver();
-    Scene3d scene(device);
-    game->m_pScene = &scene;
-    game->AllocSpriteTable();
+    Scene3d& scene = g.scene();
     game->LoadSprite(k_sprite);
     ASSERT_NE(game->m_pSprites[k_sprite], nullptr);
     ASSERT_NE(game->m_pSprites[k_sprite]->m_pTexture, nullptr);
 
-    scene::ISceneManager* smgr = device->getSceneManager();
+    scene::ISceneManager* smgr = g.device()->getSceneManager();
     scene.m_pLevelRoot = smgr->addEmptySceneNode(0, -1);
     scene::ICameraSceneNode* camera =
         smgr->addCameraSceneNode(0, core::vector3df(0, -10, 0), core::vector3df(0, 0, 0), -1);
@@ -146,11 +139,5 @@ TEST(SpriteDotLineGL, SpriteFacesTheCameraAndTheDotsLieOnTheLine)
     scene.m_pLevelRoot->remove();
     scene.m_pLevelRoot = nullptr;
     EXPECT_EQ(driver->findTexture("spot.tga"), nullptr);
-
-    game->FreeSpriteTable();
-    game->m_pScene = nullptr;
-    game->m_pDriver = nullptr;
-    game->m_pDevice = nullptr;
-    device->drop();
 }
 } // namespace
