@@ -242,10 +242,9 @@ TEST(SplashGL, RenderDrawsStretchedPicturesAndBlinkingPrompt)
     other.strings = {u"B"};
     ASSERT_TRUE(formats::writeTextFile(dir.file("UK.bar"), {prompt, other}));
 
-    IrrlichtDevice* device = velmora::testing::openGameDevice(dir, 360, 720);
-    ASSERT_NE(device, nullptr);
+    velmora::testing::GameDevice g(dir.path(), 360, 720);
+    ASSERT_TRUE(g.ok());
     CMainGame* game = getGame();
-    game->AllocSpriteTable();
     StringManager sm;
     sm.m_nLanguage = LANGUAGE_UK;
     sm.m_nPackMask = 3;
@@ -310,7 +309,5 @@ TEST(SplashGL, RenderDrawsStretchedPicturesAndBlinkingPrompt)
     EXPECT_EQ(driver->getTextureCount(), textures - 2);
 
     game->m_pStringManager = nullptr;
-    game->FreeSpriteTable();
-    velmora::testing::closeGameDevice(device);
 }
 } // namespace

@@ -87,12 +87,9 @@ TEST(SpriteDrawGL, BankFromTheArchiveDrawsIn2DAnd3D)
     ASSERT_TRUE(formats::writeSpriteLibrary(dir.file("spriteslib.bar"),
                                             {formats::buildSpriteBank(formats::SpriteBank()), formats::buildSpriteBank(b)}));
 
-    IrrlichtDevice* device = velmora::testing::openGameDevice(dir, 320, 480);
-    ASSERT_NE(device, nullptr);
+    velmora::testing::GameDevice g(dir.path());
+    ASSERT_TRUE(g.ok());
     CMainGame* game = getGame();
-    Scene3d scene(device);
-    game->m_pScene = &scene;
-    game->AllocSpriteTable();
     game->LoadSprite(1);
     ASSERT_NE(game->m_pSprites[1], nullptr);
     ASSERT_NE(game->m_pSprites[1]->m_pTexture, nullptr);
@@ -115,7 +112,7 @@ TEST(SpriteDrawGL, BankFromTheArchiveDrawsIn2DAnd3D)
     EXPECT_TRUE(near(px.at(28, 74), 0, 0, 0));
 
     // 3D: an 8 x 16 red quad centred at the origin, 40 in front of the camera.
-    scene::ISceneManager* smgr = device->getSceneManager();
+    scene::ISceneManager* smgr = g.device()->getSceneManager();
     scene::ICameraSceneNode* camera =
         smgr->addCameraSceneNode(0, core::vector3df(0, -40, 0), core::vector3df(0, 0, 0), -1);
     camera->setUpVector(core::vector3df(0, 0, 1));
@@ -130,9 +127,6 @@ TEST(SpriteDrawGL, BankFromTheArchiveDrawsIn2DAnd3D)
     EXPECT_TRUE(near(px.at(160, 100), 0, 0, 0));
     EXPECT_TRUE(near(px.at(20, 240), 0, 0, 0));
 
-    game->FreeSpriteTable();
-    game->m_pScene = nullptr;
-    velmora::testing::closeGameDevice(device);
 }
 // A string in a writer-made font, drawn by the text manager: each glyph's
 // colour lands where measuring puts it.
@@ -150,10 +144,9 @@ TEST(SpriteDrawGL, TextManagerDrawsGlyphsWhereMeasuringPutsThem)
     ASSERT_TRUE(zip.writeFile(dir.file("data.bar")));
     ASSERT_TRUE(formats::writeSpriteLibrary(dir.file("spriteslib.bar"), {formats::buildSpriteBank(built.bank)}));
 
-    IrrlichtDevice* device = velmora::testing::openGameDevice(dir, 320, 480);
-    ASSERT_NE(device, nullptr);
+    velmora::testing::GameDevice g(dir.path());
+    ASSERT_TRUE(g.ok());
     CMainGame* game = getGame();
-    game->AllocSpriteTable();
     StringManager sm;
     sm.m_nLanguage = LANGUAGE_UK;
     game->m_pStringManager = &sm;
@@ -186,7 +179,5 @@ TEST(SpriteDrawGL, TextManagerDrawsGlyphsWhereMeasuringPutsThem)
     EXPECT_TRUE(near(px.at(37, 110), 0, 0, 0));
 
     game->m_pStringManager = nullptr;
-    game->FreeSpriteTable();
-    velmora::testing::closeGameDevice(device);
 }
 } // namespace
