@@ -12,6 +12,7 @@
 #include "ImageFiles.h"
 #include "LevelResource.h"
 #include "PvrWriter.h"
+#include "SoundFiles.h"
 #include "BitmapFontWriter.h"
 #include "PackedFile.h"
 #include "SpriteBankWriter.h"
@@ -265,6 +266,20 @@ void scriptsSeeds()
 
     seed("scripts", "empty", LevelEntry().bytes());
 }
+// Musepack: silent SV7 files as the game's own (no Debian tool writes SV7),
+// and short SV8 tones from Debian's encoder when it is installed.
+void mpcSeeds()
+{
+    seed("mpc", "sv7_one_frame", writeSilentSv7(1));
+    seed("mpc", "sv7_48k", writeSilentSv7(3, 1));
+    seed("mpc", "sv7_32k_claims_fewer", writeSilentSv7(4, 3, 2));
+    std::filesystem::create_directories(Root + "/mpc");
+    const std::vector<int16_t> stereo = sineTone(44100, 2, 3000, 440, {0.5, 0.25});
+    const std::vector<int16_t> mono = sineTone(32000, 1, 2000, 1000, {0.8});
+    if (!writeMusepack(Root + "/mpc/sv8_stereo.mpc", 2, 44100, stereo) ||
+        !writeMusepack(Root + "/mpc/sv8_mono.mpc", 1, 32000, mono))
+        std::fprintf(stderr, "make_seeds: no Musepack encoder, SV7 seeds only\n");
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -280,5 +295,6 @@ int main(int argc, char** argv)
     bdaeSeeds();
     gameSeeds();
     scriptsSeeds();
+    mpcSeeds();
     return 0;
 }
