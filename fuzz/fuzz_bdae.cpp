@@ -2,6 +2,8 @@
 // reader, checked by the scene database's load-time validation, then the
 // root walked as a caller would, every reference checked against the block
 // before it is followed.
+//
+// Loader: src/engine/collada/ResFile.cpp src/engine/collada/SceneFileValidation.cpp
 
 #include <cstring>
 

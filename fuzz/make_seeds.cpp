@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "BdaeAnimation.h"
 #include "BdaeWriter.h"
 #include "ByteOutput.h"
 #include "ImageFiles.h"
@@ -18,6 +19,10 @@
 #include "SpriteBankWriter.h"
 #include "TextFiles.h"
 #include "ZipWriter.h"
+// The scene database test files: every record kind the validation checks.
+#include "ConstructionFile.h"
+#include "MeshFile.h"
+#include "RichSceneFile.h"
 
 using namespace velmora::formats;
 namespace bdae = velmora::formats::bdae;
@@ -186,6 +191,26 @@ void bdaeSeeds()
         BdaeWriter w;
         w.add(16).u32(0, 7);
         seed("bdae", "no_pointers", w.bytes());
+    }
+    {
+        BdaeWriter w;
+        scenetest::writeMeshFile(w);
+        seed("bdae", "meshes", w.bytes());
+    }
+    {
+        BdaeWriter w;
+        scenetest::writeRichFile(w);
+        seed("bdae", "rich", w.bytes());
+    }
+    {
+        BdaeWriter w;
+        scenetest::writeConstructionFile(w);
+        seed("bdae", "cameras_lights_forces", w.bytes());
+    }
+    {
+        BdaeWriter w;
+        bdae::writeAnimations(w, {{bdae::ChannelType::Position, {0, 100}, bdae::floatKeys({0, 0, 0, 1, 2, 3})}});
+        seed("bdae", "animation", w.bytes());
     }
 }
 // The game's own files. Sprite, font and text targets take the unpacked
