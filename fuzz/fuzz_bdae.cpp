@@ -3,6 +3,8 @@
 // root walked as a caller would, every reference checked against the block
 // before it is followed. A file that passes has its clips played and its
 // events fired.
+//
+// Loader: src/engine/collada/ResFile.cpp src/engine/collada/SceneFileValidation.cpp
 
 #include <cstring>
 

@@ -14,12 +14,17 @@
 #include "ImageFiles.h"
 #include "LevelResource.h"
 #include "PvrWriter.h"
+#include "SoundFiles.h"
 #include "BitmapFontWriter.h"
 #include "PackedFile.h"
 #include "SaveFile.h"
 #include "SpriteBankWriter.h"
 #include "TextFiles.h"
 #include "ZipWriter.h"
+// The scene database test files: every record kind the validation checks.
+#include "ConstructionFile.h"
+#include "MeshFile.h"
+#include "RichSceneFile.h"
 
 using namespace velmora::formats;
 namespace bdae = velmora::formats::bdae;
@@ -232,6 +237,26 @@ void bdaeSeeds()
         w.triggeredEvents({100, 500, 900}, {1, 5, 9});
         seed("bdae", "clips_events", w.bytes());
     }
+    {
+        BdaeWriter w;
+        scenetest::writeMeshFile(w);
+        seed("bdae", "meshes", w.bytes());
+    }
+    {
+        BdaeWriter w;
+        scenetest::writeRichFile(w);
+        seed("bdae", "rich", w.bytes());
+    }
+    {
+        BdaeWriter w;
+        scenetest::writeConstructionFile(w);
+        seed("bdae", "cameras_lights_forces", w.bytes());
+    }
+    {
+        BdaeWriter w;
+        bdae::writeAnimations(w, {{bdae::ChannelType::Position, {0, 100}, bdae::floatKeys({0, 0, 0, 1, 2, 3})}});
+        seed("bdae", "animation", w.bytes());
+    }
 }
 // The game's own files. Sprite, font and text targets take the unpacked
 // content (they pack it themselves); the packed target takes whole files.
@@ -346,6 +371,20 @@ void scriptsSeeds()
 
     seed("scripts", "empty", LevelEntry().bytes());
 }
+// Musepack: silent SV7 files as the game's own (no Debian tool writes SV7),
+// and short SV8 tones from Debian's encoder when it is installed.
+void mpcSeeds()
+{
+    seed("mpc", "sv7_one_frame", writeSilentSv7(1));
+    seed("mpc", "sv7_48k", writeSilentSv7(3, 1));
+    seed("mpc", "sv7_32k_claims_fewer", writeSilentSv7(4, 3, 2));
+    std::filesystem::create_directories(Root + "/mpc");
+    const std::vector<int16_t> stereo = sineTone(44100, 2, 3000, 440, {0.5, 0.25});
+    const std::vector<int16_t> mono = sineTone(32000, 1, 2000, 1000, {0.8});
+    if (!writeMusepack(Root + "/mpc/sv8_stereo.mpc", 2, 44100, stereo) ||
+        !writeMusepack(Root + "/mpc/sv8_mono.mpc", 1, 32000, mono))
+        std::fprintf(stderr, "make_seeds: no Musepack encoder, SV7 seeds only\n");
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -362,5 +401,6 @@ int main(int argc, char** argv)
     gameSeeds();
     saveSeeds();
     scriptsSeeds();
+    mpcSeeds();
     return 0;
 }
