@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <memory>
 
 #include "ASprite.h"
 #include "CMainGame.h"
@@ -93,8 +94,9 @@ TEST(SpriteDrawGL, BankFromTheArchiveDrawsIn2DAnd3D)
     CMainGame* game = getGame();
     game->m_pDevice = device;
     game->m_pDriver = device->getVideoDriver();
-    Scene3d scene(device);
-    game->m_pScene = &scene;
+    // The scene clears the device's scene manager when it goes: before the device.
+    std::unique_ptr<Scene3d> scene(new Scene3d(device));
+    game->m_pScene = scene.get();
     game->AllocSpriteTable();
     game->LoadSprite(1);
     ASSERT_NE(game->m_pSprites[1], nullptr);
@@ -135,6 +137,7 @@ TEST(SpriteDrawGL, BankFromTheArchiveDrawsIn2DAnd3D)
 
     game->FreeSpriteTable();
     game->m_pScene = nullptr;
+    scene.reset();
     game->m_pDriver = nullptr;
     game->m_pDevice = nullptr;
     device->drop();
