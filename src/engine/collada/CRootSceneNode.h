@@ -24,7 +24,9 @@ class CParticleSystemSceneNode;
 
 //! The registry part of a built scene's root: the elements the database
 //! finishes once the tree exists, and the caches of the scene's materials
-//! and images by id (one reference per entry).
+//! and images by id (one reference per entry). The morphs list holds a
+//! reference on each morph too, so that the weights the scene's animator
+//! writes live as long as the root.
 class IRootSceneNode : public IObject
 {
 public:

@@ -5,6 +5,16 @@
 using irr::core::matrix4;
 using irr::scene::ICameraSceneNode;
 
+// Stand-in: nothing moves the camera yet.
+
+void CCameraControl::Update(unsigned int) {}
+
+void CCameraControl::Apply() {}
+
+void CCameraControl::SwitchToTargetCam() {}
+
+void CCameraControl::RotationXYBy(float) {}
+
 void CCameraControl::UpdateIPhoneViewMatrix(ICameraSceneNode* node)
 {
     if (!node)

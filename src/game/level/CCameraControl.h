@@ -1,8 +1,9 @@
 #ifndef VELMORA_C_CAMERA_CONTROL_H
 #define VELMORA_C_CAMERA_CONTROL_H
 
-// The level's camera controller. For now only its helpers that set the
-// projection values of any camera node for the landscape screen.
+// The level's camera controller. Stand-in: every operation does nothing;
+// the camera stays where the scene placed it. Its helpers that set the
+// projection values of any camera node for the landscape screen are real.
 
 namespace irr
 {
@@ -15,6 +16,17 @@ class ICameraSceneNode;
 class CCameraControl
 {
 public:
+    CCameraControl() {}
+
+    //! Advances the controller.
+    void Update(unsigned int dt);
+    //! Applies the controller to the scene camera.
+    void Apply();
+    //! Makes the controller follow its target camera.
+    void SwitchToTargetCam();
+    //! Turns the camera around the vertical axis to the given angle.
+    void RotationXYBy(float degrees);
+
     //! Aspect 320 / 480, then the projection turned a quarter about the
     //! view axis (the screen is held sideways).
     static void UpdateIPhoneViewMatrix(irr::scene::ICameraSceneNode* node);
