@@ -34,5 +34,7 @@ void AdjustMenuSceneMaterials(irr::scene::ISceneNode* root);
 //! gives way to that child: the child keeps the root's reference, the root
 //! is released. True when it did.
 bool CollapseModelRoot(irr::scene::ISceneNode*& root);
+//! Plays animation n of the sprite node of a sprite actor's model.
+void StartSpriteAnim(irr::scene::ISceneNode* node, int n, bool loop);
 
 #endif

@@ -123,14 +123,6 @@ irr::s32 AnimatorLength(ISceneNodeAnimator* animator)
     return 0;
 }
 
-//! Plays animation n of a sprite node.
-void StartSpriteAnim(ISceneNode* node, int n, bool loop)
-{
-    (void)node;
-    (void)n;
-    (void)loop;
-}
-
 //! The uniform scale of a model type.
 float ModelScale(int type)
 {
@@ -435,11 +427,4 @@ int Scene3d::LoadMeshSceneNode(int type, ITimelineController*& timeline, ISceneN
         }
     }
     return 1;
-}
-
-void Scene3d::LoadSpriteSceneNode(int type, ISceneNode*& mesh, ISceneNode*& root)
-{
-    (void)type;
-    mesh = nullptr;
-    root = nullptr;
 }
