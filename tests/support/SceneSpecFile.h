@@ -14,7 +14,7 @@
 // vertex colours (and as many more copies of its corners as asked, for
 // size); its stored box is min to max. The file has one camera "cam" and
 // one light "lamp" that nodes may instance; the visual scene is named
-// "World".
+// "World". Animations move a node from the origin to (1, 2, 3).
 
 #include <algorithm>
 #include <cstring>
@@ -118,10 +118,18 @@ struct NodeSpec
     }
 };
 
+//! A position track of a node: two keys, at 0 and at length ms.
+struct AnimSpec
+{
+    std::string target;
+    int length = 1000;
+};
+
 struct SceneSpec
 {
     std::vector<MeshSpec> meshes;
     std::vector<NodeSpec> nodes;
+    std::vector<AnimSpec> animations;
 };
 
 namespace detail
@@ -219,6 +227,19 @@ inline std::vector<uint8_t> sceneBytes(const SceneSpec& spec)
                                {{6, 3 * vertices, detail::bytesOf(positions)}, {1, 4 * vertices, colours}});
             w.meshBuffer(w.meshBuffers(geometries[i], 1)[0], 0, -1, -1, -1, 1, {0, 1, 2, 0, 2, 3});
             geometries[i].f32s(bdae::Geometry::Box, {m.min[0], m.min[1], m.min[2], m.max[0], m.max[1], m.max[2]});
+        }
+    }
+    if (!spec.animations.empty())
+    {
+        Rec animations = w.library(bdae::Root::Animations, static_cast<uint32_t>(spec.animations.size()));
+        for (uint32_t i = 0; i < spec.animations.size(); ++i)
+        {
+            Rec a = animations[i];
+            w.animation(a, ("a" + std::to_string(i)).c_str(), spec.animations[i].target.c_str(), 1);
+            Rec sources = a.vec(bdae::Animation::Sources, 2, bdae::Size::Source);
+            w.source(sources[0], {0, spec.animations[i].length});
+            w.sourceFloats(sources[1], {0, 0, 0, 0, 1, 2, 3, 0});
+            w.sampler(a.vec(bdae::Animation::Samplers, 1, bdae::Size::Sampler), 1, 0, 1, -1, 1);
         }
     }
     Rec scene = w.library(bdae::Root::VisualScenes, 1);
