@@ -214,6 +214,13 @@ TEST_F(Scene3dModelTest, OneNodeModelLosesItsTopNodes)
     expectVec(m.root->getScale(), 1.2f, 1.2f, 1.2f);
     expectVec(m.mesh->getAbsolutePosition(), 0, 0, 1.2f);
     EXPECT_FALSE(m.mesh->getMaterial(0).Lighting) << "type 7 is unlit";
+    // The collapsed tree lives on without the file's root: it animates and
+    // draws in the level.
+    Scene->m_pLevelRoot->addChild(m.root);
+    Scene->SetCurCamera(0);
+    Scene->Render();
+    Scene->Render();
+    expectVec(m.mesh->getAbsolutePosition(), 0, 0, 1.2f);
 }
 
 TEST(Scene3dCollapse, OnlyAnUntransformedChildHoldingOneNode)
