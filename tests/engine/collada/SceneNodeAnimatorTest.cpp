@@ -313,6 +313,7 @@ TEST_F(SceneNodeAnimatorTest, EveryChannelTypeBindsToItsTarget)
     ASSERT_NE(root, nullptr);
     IRootSceneNode& lists = *root;
     FakeMorph* morph = new FakeMorph(db);
+    morph->grab(); // the root's reference, given back with the root
     lists.Morphs.push_back(morph);
 
     scene::ISceneNode* hero = root->getSceneNodeFromUID("hero");
