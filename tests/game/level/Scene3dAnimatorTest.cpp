@@ -47,13 +47,14 @@ TEST_F(Scene3dTest, AnimatedFilesLoad)
     ASSERT_NE(root, nullptr);
     EXPECT_NE(root->getSceneNodeFromName("only"), nullptr);
     for (ISceneNodeAnimator* a : animatorsOf(root))
-        EXPECT_EQ(a->getReferenceCount(), 1) << "the root's reference only";
+        EXPECT_EQ(a->getReferenceCount(), 2) << "the root's reference and that of the node it moves";
 }
 
 #ifdef SCENE3D_TIMELINES
 
 // Level 27 is (1, 0) with three animator files; level 7 (2, 4) has none.
-// Every file is added, then held by the root alone, and loops.
+// Every file is added, then held by the root and the node it moves only, and
+// loops.
 TEST_F(Scene3dTest, LevelAnimatorFilesByTheTableStoppingAtTheFirstMissing)
 {
     saveScene("level_1_0.bdae", animatedScene(true));
@@ -65,7 +66,7 @@ TEST_F(Scene3dTest, LevelAnimatorFilesByTheTableStoppingAtTheFirstMissing)
     ASSERT_EQ(animators.size(), 4u) << "the scene's own and three files";
     for (ISceneNodeAnimator* a : animators)
     {
-        EXPECT_EQ(a->getReferenceCount(), 1);
+        EXPECT_EQ(a->getReferenceCount(), 2);
         ASSERT_NE(a->getTimelineCtrl(), nullptr);
         EXPECT_TRUE(a->getTimelineCtrl()->getLoop());
     }

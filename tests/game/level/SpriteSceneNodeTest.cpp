@@ -43,6 +43,9 @@ protected:
     ~SpriteNodeTest() override
     {
         getGame()->m_pScene = nullptr;
+        // The scene clears its scene manager when it goes: not this one, dropped first.
+        Scene.m_pSceneManager = nullptr;
+        Scene.m_pDriver = nullptr;
         Smgr->drop();
     }
 
