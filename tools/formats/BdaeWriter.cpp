@@ -404,6 +404,43 @@ void BdaeWriter::effectSamplers(const Record& effect, std::initializer_list<int3
     effect.words(bdae::Effect::Surfaces, images);
 }
 
+BdaeWriter::Record BdaeWriter::skin(const Record& controller, const char* id, const char* source,
+                                    const SkinData& data)
+{
+    static const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    Record k = add(bdae::Size::Skin);
+    controller.s32(bdae::Controller::Type, 0).str(bdae::Controller::Id, id).ptr(bdae::Controller::Data, k);
+    k.str(bdae::Skin::Source, source);
+    for (uint32_t i = 0; i < 16; ++i)
+        k.f32(bdae::Skin::BindShape + 4 * i, i < data.bindShape.size() ? data.bindShape[i] : identity[i]);
+
+    const uint32_t joints = static_cast<uint32_t>(data.joints.size());
+    Record ids = k.vec(bdae::Skin::Joints, joints, 4);
+    for (uint32_t j = 0; j < joints; ++j)
+        ids.str(4 * j, data.joints[j].c_str());
+    Record binds = k.vec(bdae::Skin::InverseBinds, joints, 64);
+    for (uint32_t j = 0; j < joints; ++j)
+    {
+        const bool given = j < data.inverseBinds.size() && data.inverseBinds[j].size() == 16;
+        for (uint32_t i = 0; i < 16; ++i)
+            binds[j].f32(4 * i, given ? data.inverseBinds[j][i] : identity[i]);
+    }
+    Record weights = k.vec(bdae::Skin::Weights, static_cast<uint32_t>(data.weights.size()), 4);
+    for (uint32_t i = 0; i < data.weights.size(); ++i)
+        weights.f32(4 * i, data.weights[i]);
+    Record counts = k.vec(bdae::Skin::InfluenceCounts, static_cast<uint32_t>(data.influenceCounts.size()), 1);
+    for (uint32_t i = 0; i < data.influenceCounts.size(); ++i)
+        counts.u8(i, data.influenceCounts[i]);
+    Record pairs = k.vec(bdae::Skin::Pairs, static_cast<uint32_t>(data.pairs.size()), 4);
+    for (uint32_t i = 0; i < data.pairs.size(); ++i)
+        pairs[i].u16(0, data.pairs[i].first).u16(2, data.pairs[i].second);
+    Record boxes = k.vec(bdae::Skin::JointBoxes, static_cast<uint32_t>(data.jointBoxes.size()), 24);
+    for (uint32_t j = 0; j < data.jointBoxes.size(); ++j)
+        for (uint32_t i = 0; i < 6 && i < data.jointBoxes[j].size(); ++i)
+            boxes[j].f32(4 * i, data.jointBoxes[j][i]);
+    return k;
+}
+
 BdaeWriter::Record BdaeWriter::morph(const Record& controller, const char* id, const char* source,
                                      std::initializer_list<int32_t> targets, std::initializer_list<float> weights)
 {

@@ -18,6 +18,7 @@
 #include <initializer_list>
 #include <string>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "ByteOutput.h"
@@ -157,6 +158,14 @@ enum : uint32_t
 namespace Controller { enum : uint32_t { Type = 0, Id = 4, Data = 8 }; }
 namespace Force { enum : uint32_t { Id = 0, Type = 8 }; }
 namespace Morph { enum : uint32_t { Source = 0, Method = 4, Targets = 0x10, Weights = 0x18 }; }
+namespace Skin
+{
+enum : uint32_t
+{
+    Source = 0x00, BindShape = 0x04, Joints = 0x44, InverseBinds = 0x4c, Weights = 0x54, InfluenceCounts = 0x5c,
+    Pairs = 0x64, JointBoxes = 0x6c
+};
+}
 //! An image list record: its animation begins at byte 4.
 namespace ImageList { enum : uint32_t { Animation = 4 }; }
 
@@ -311,6 +320,23 @@ public:
     //! (image indices).
     void effectSamplers(const Record& effect, std::initializer_list<int32_t> surfaces,
                         std::initializer_list<int32_t> images);
+    //! What a skin controller holds. Empty bind shape: the identity; inverse
+    //! binds missing for a joint: the identity; no joint boxes: none.
+    struct SkinData
+    {
+        std::vector<float> bindShape;
+        std::vector<std::string> joints;
+        std::vector<std::vector<float>> inverseBinds;
+        std::vector<float> weights;
+        std::vector<uint8_t> influenceCounts;
+        //! (joint index, weight index) per influence, vertex after vertex.
+        std::vector<std::pair<uint16_t, uint16_t>> pairs;
+        //! min x, y, z, max x, y, z per joint.
+        std::vector<std::vector<float>> jointBoxes;
+    };
+    //! A skin controller over source ("#" + a geometry or controller id);
+    //! returns the skin record.
+    Record skin(const Record& controller, const char* id, const char* source, const SkinData& data);
     //! A morph controller over geometry indices with their default weights.
     Record morph(const Record& controller, const char* id, const char* source,
                  std::initializer_list<int32_t> targets, std::initializer_list<float> weights);

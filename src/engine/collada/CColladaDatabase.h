@@ -183,6 +183,21 @@ public:
     scene::IColladaMesh* constructGeometry(const char* file, const char* id, IRootSceneNode* root);
     //! The mesh of a geometry instance with its material bindings.
     scene::IColladaMesh* constructGeometry(SInstanceGeometry* instance, IRootSceneNode* root);
+    //! The mesh of a controller by its type: a skin (added to the root's
+    //! skins), a morph (added to the root's morphs, which holds a reference
+    //! on it) or a modular skin; null for any other type.
+    scene::IColladaMesh* constructController(SController* controller, IRootSceneNode* root);
+    scene::IColladaMesh* constructController(int i, IRootSceneNode* root);
+    scene::IColladaMesh* constructController(const char* id, IRootSceneNode* root);
+    //! The controller named by the instance's url, its buffers bound to the
+    //! instance's materials of this file.
+    scene::IColladaMesh* constructController(SInstanceController* instance, IRootSceneNode* root);
+    scene::CColladaSkinnedMesh* constructSkin(SController* controller, IRootSceneNode* root);
+    scene::CColladaSkinnedMesh* constructSkin(int i, IRootSceneNode* root);
+    scene::CColladaSkinnedMesh* constructSkin(const char* id, IRootSceneNode* root);
+    CColladaMorphingMesh* constructMorph(SController* controller, IRootSceneNode* root);
+    CColladaMorphingMesh* constructMorph(int i, IRootSceneNode* root);
+    CColladaMorphingMesh* constructMorph(const char* id, IRootSceneNode* root);
     //! A particle-system node of an emitter.
     CParticleSystemSceneNode* constructEmitter(SEmitter* emitter, res::vector<res::String>* strings,
                                                IRootSceneNode* root);
@@ -204,6 +219,14 @@ public:
                                          CColladaFactory* factory);
     static CRootSceneNode* constructNode(io::IReadFile* file, const char* uid, CColladaFactory* factory);
 
+    //! The id a url names: its text from the second character on ("" for
+    //! an empty or null url).
+    static const char* urlId(const res::String& url)
+    {
+        const char* text = url.c_str();
+        return text && *text ? text + 1 : "";
+    }
+
     //! The factory with the default behaviour.
     static CColladaFactory DefaultFactory;
     //! When true, a file node with exactly one instance gets no node of its own.
@@ -219,6 +242,9 @@ private:
     //! The element of a controller, geometry or emitter instance; null while
     //! the meshes and particle systems are not built.
     scene::ISceneNode* constructInstance(SInstance& instance, SNode* node, IRootSceneNode* root);
+    //! Entry j of the mesh's material bindings becomes this file's material
+    //! at binding j's index.
+    void bindMaterials(scene::IColladaMesh* mesh, const res::vector<SInstanceMaterial>& materials);
 
     void take();
     void release();

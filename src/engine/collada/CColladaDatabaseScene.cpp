@@ -6,6 +6,8 @@
 #include "CColladaCameraSceneNode.h"
 #include "CColladaImage.h"
 #include "CColladaMeshSceneNode.h"
+#include "CColladaMorphingMesh.h"
+#include "CColladaSkinnedMesh.h"
 #include "CColladaParticleSystemSceneNode.h"
 #include "CMaterial.h"
 #include "os.h"
@@ -31,13 +33,6 @@ template <class T>
 T* recordAt(const res::vector<T>& library, int i)
 {
     return library.data.get() + i;
-}
-
-//! A url names a record by "#" + its id: the first character is skipped.
-const char* urlId(const res::String& url)
-{
-    const char* text = url.c_str();
-    return text && *text ? text + 1 : "";
 }
 
 template <class T>
@@ -89,6 +84,9 @@ CRootSceneNode* CColladaDatabase::constructScene()
     }
     root->updateAbsolutePosition(true);
     root->computeBoundingBox(root->SceneBox);
+    for (core::list<scene::CColladaSkinnedMesh*>::Iterator it = registry->Skins.begin();
+         it != registry->Skins.end(); ++it)
+        (*it)->attach(root);
     // Camera targets last, so that a target anywhere in the tree is found.
     for (core::list<CCameraSceneNode*>::Iterator it = registry->Cameras.begin(); it != registry->Cameras.end(); ++it)
     {
@@ -264,10 +262,122 @@ scene::ISceneNode* CColladaDatabase::constructInstance(SInstance& instance, SNod
         }
         return e;
     }
+    case EIT_CONTROLLER:
+    {
+        SInstanceController* record = instance.as<SInstanceController>();
+        SController* controller = getController(urlId(record->url));
+        if (!controller || (controller->type != ECT_SKIN && controller->type != ECT_MORPH &&
+                            controller->type != ECT_MODULAR_SKIN))
+            return 0;
+        scene::IColladaMesh* mesh = constructController(controller, root);
+        if (!mesh)
+            return 0;
+        bindMaterials(mesh, record->materials);
+        const scene::E_COLLADA_MESH_TYPE type = mesh->getType();
+        scene::ISceneNode* e = type == scene::ECMT_SKINNED || type == scene::ECMT_MODULAR_SKINNED
+                                   ? Factory->createSkinNode(*this, mesh, root, userProperty)
+                                   : Factory->createMeshNode(*this, mesh, root, userProperty);
+        mesh->drop();
+        if (e)
+        {
+            e->setRenderingLayer(record->renderingLayer);
+            if (scene::CColladaMeshSceneNode* meshNode = dynamic_cast<scene::CColladaMeshSceneNode*>(e))
+                meshNode->prepareMaterial();
+        }
+        return e;
+    }
     default:
-        // Controllers (skins, morphs) have no meshes here yet.
         return 0;
     }
+}
+
+void CColladaDatabase::bindMaterials(scene::IColladaMesh* mesh, const res::vector<SInstanceMaterial>& materials)
+{
+    // Binding j supplies the material of buffer j (a material of this
+    // file); bindings beyond the buffers are ignored.
+    core::array<const SMaterial*>& bindings = mesh->getMaterialBindings();
+    for (s32 j = 0; j < materials.count && static_cast<u32>(j) < bindings.size(); ++j)
+        bindings[static_cast<u32>(j)] = getMaterial(materials[j].materialIndex);
+}
+
+scene::IColladaMesh* CColladaDatabase::constructController(SController* controller, IRootSceneNode* root)
+{
+    if (!controller)
+        return 0;
+    switch (controller->type)
+    {
+    case ECT_SKIN:
+        return constructSkin(controller, root);
+    case ECT_MORPH:
+        return constructMorph(controller, root);
+    default:
+        // Modular skins have no mesh class here; other types build nothing.
+        return 0;
+    }
+}
+
+scene::IColladaMesh* CColladaDatabase::constructController(int i, IRootSceneNode* root)
+{
+    return constructController(recordAt(getCollada()->controllers, i), root);
+}
+
+scene::IColladaMesh* CColladaDatabase::constructController(const char* id, IRootSceneNode* root)
+{
+    return constructController(getController(id), root);
+}
+
+scene::IColladaMesh* CColladaDatabase::constructController(SInstanceController* instance, IRootSceneNode* root)
+{
+    if (!instance)
+        return 0;
+    scene::IColladaMesh* mesh = constructController(getController(urlId(instance->url)), root);
+    if (mesh)
+        bindMaterials(mesh, instance->materials);
+    return mesh;
+}
+
+scene::CColladaSkinnedMesh* CColladaDatabase::constructSkin(SController* controller, IRootSceneNode* root)
+{
+    if (!controller || controller->type != ECT_SKIN)
+        return 0;
+    scene::CColladaSkinnedMesh* skin = Factory->createSkin(*this, controller, 0, root);
+    appendTo(root ? &root->Skins : 0, skin);
+    return skin;
+}
+
+scene::CColladaSkinnedMesh* CColladaDatabase::constructSkin(int i, IRootSceneNode* root)
+{
+    return constructSkin(recordAt(getCollada()->controllers, i), root);
+}
+
+scene::CColladaSkinnedMesh* CColladaDatabase::constructSkin(const char* id, IRootSceneNode* root)
+{
+    return constructSkin(getController(id), root);
+}
+
+CColladaMorphingMesh* CColladaDatabase::constructMorph(SController* controller, IRootSceneNode* root)
+{
+    if (!controller || controller->type != ECT_MORPH)
+        return 0;
+    CColladaMorphingMesh* morph = Factory->createMorph(*this, controller);
+    // The root's reference keeps the mesh for the weight bindings of the
+    // scene's animator.
+    if (root && morph)
+    {
+        morph->grab();
+        root->Morphs.push_back(morph);
+    }
+    return morph;
+}
+
+CColladaMorphingMesh* CColladaDatabase::constructMorph(int i, IRootSceneNode* root)
+{
+    return constructMorph(recordAt(getCollada()->controllers, i), root);
+}
+
+CColladaMorphingMesh* CColladaDatabase::constructMorph(const char* id, IRootSceneNode* root)
+{
+    return constructMorph(getController(id), root);
 }
 
 CMaterial* CColladaDatabase::constructMaterial(SMaterial* material, IRootSceneNode* root)

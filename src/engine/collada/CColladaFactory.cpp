@@ -5,6 +5,9 @@
 #include "CColladaLightSceneNode.h"
 #include "CColladaMesh.h"
 #include "CColladaMeshSceneNode.h"
+#include "CColladaMorphingMesh.h"
+#include "CColladaSkinnedMesh.h"
+#include "CSkinnedMeshSceneNode.h"
 #include "CColladaParticleSystemSceneNode.h"
 #include "CMaterial.h"
 #include "CForceSceneNode.h"
@@ -17,7 +20,7 @@ namespace irr
 namespace collada
 {
 
-// Kinds whose classes are not built yet (skins, morphs, modular skins)
+// Kinds whose classes are not built yet (modular skins)
 // answer null; the construction skips a null element.
 
 void* CColladaFactory::createAnimation() { return 0; }
@@ -50,7 +53,10 @@ scene::IColladaMesh* CColladaFactory::createGeometry(CColladaDatabase& database,
     return geometry ? new (MEMHINT_NONE) scene::CColladaMesh(database, *geometry) : 0;
 }
 
-CColladaMorphingMesh* CColladaFactory::createMorph(CColladaDatabase&, SController*) { return 0; }
+CColladaMorphingMesh* CColladaFactory::createMorph(CColladaDatabase& database, SController* controller)
+{
+    return controller ? new (MEMHINT_NONE) CColladaMorphingMesh(database, *controller) : 0;
+}
 
 CSceneNode* CColladaFactory::createNode(CColladaDatabase& database, SNode* node)
 {
@@ -71,9 +77,13 @@ scene::ISceneNode* CColladaFactory::createMeshNode(CColladaDatabase&, scene::ICo
                                                            core::quaternion(0, 0, 0, 1), core::vector3df(1, 1, 1));
 }
 
-scene::ISceneNode* CColladaFactory::createSkinNode(CColladaDatabase&, scene::IColladaMesh*, IRootSceneNode*, void*)
+scene::ISceneNode* CColladaFactory::createSkinNode(CColladaDatabase&, scene::IColladaMesh* mesh, IRootSceneNode* root,
+                                                   void*)
 {
-    return 0;
+    if (!mesh)
+        return 0;
+    return new (MEMHINT_NONE) CSkinnedMeshSceneNode(mesh, root, 0, -1, core::vector3df(0, 0, 0),
+                                                    core::quaternion(0, 0, 0, 1), core::vector3df(1, 1, 1));
 }
 
 CRootSceneNode* CColladaFactory::createScene(CColladaDatabase& database)
@@ -81,10 +91,12 @@ CRootSceneNode* CColladaFactory::createScene(CColladaDatabase& database)
     return new (MEMHINT_NONE) CRootSceneNode(database);
 }
 
-scene::CColladaSkinnedMesh* CColladaFactory::createSkin(CColladaDatabase&, SController*, res::vector<res::String>*,
-                                                        IRootSceneNode*)
+scene::CColladaSkinnedMesh* CColladaFactory::createSkin(CColladaDatabase& database, SController* controller,
+                                                        res::vector<res::String>* skeletonIds, IRootSceneNode* root)
 {
-    return 0;
+    if (!controller)
+        return 0;
+    return new (MEMHINT_NONE) scene::CColladaSkinnedMesh(database, *controller, skeletonIds, root, true);
 }
 
 scene::CColladaModularSkinnedMesh* CColladaFactory::createModularSkin(CColladaDatabase&, SController*,

@@ -57,6 +57,25 @@ void place(Arrays::SComponentArray& array, const SComponent& c)
 
 } // namespace
 
+void setDefaultComponentArrays(video::S3DVertexComponentArrays& a)
+{
+    a = video::S3DVertexComponentArrays();
+    a.Position.Type = a.Normal.Type = a.TexCoord0.Type = a.TexCoord1.Type = Arrays::ECT_FLOAT;
+    a.Position.Stride = a.Normal.Stride = 12;
+    a.TexCoord0.Stride = a.TexCoord1.Stride = 8;
+    a.Color0.Type = a.Color1.Type = Arrays::ECT_UNSIGNED_BYTE;
+    a.Color0.Stride = a.Color1.Stride = 4;
+    a.PositionScale.set(0, 0, 0);
+    a.PositionOffset.set(0, 0, 0);
+}
+
+const video::S3DVertexComponentArrays* componentArraysOf(const IMeshBuffer* buffer)
+{
+    if (!buffer || buffer->getVertexType() != video::EVT_COMPONENT_ARRAYS)
+        return 0;
+    return static_cast<const video::S3DVertexComponentArrays*>(buffer->getVertices());
+}
+
 void CColladaMeshBufferBase::setHardwareMappingHint(E_HARDWARE_MAPPING mapping, E_BUFFER_TYPE buffer)
 {
     if (buffer == EBT_VERTEX || buffer == EBT_VERTEX_AND_INDEX)
@@ -78,13 +97,7 @@ void CColladaMeshBufferBase::setDirty(E_BUFFER_TYPE buffer)
 CColladaMeshBuffer::CColladaMeshBuffer(const collada::SMeshBuffer& record, const collada::SMesh& mesh)
     : Record(&record), Mesh(&mesh)
 {
-    Arrays.Position.Type = Arrays.Normal.Type = Arrays.TexCoord0.Type = Arrays.TexCoord1.Type = Arrays::ECT_FLOAT;
-    Arrays.Position.Stride = Arrays.Normal.Stride = 12;
-    Arrays.TexCoord0.Stride = Arrays.TexCoord1.Stride = 8;
-    Arrays.Color0.Type = Arrays.Color1.Type = Arrays::ECT_UNSIGNED_BYTE;
-    Arrays.Color0.Stride = Arrays.Color1.Stride = 4;
-    Arrays.PositionScale.set(0, 0, 0);
-    Arrays.PositionOffset.set(0, 0, 0);
+    setDefaultComponentArrays(Arrays);
 
     if (record.position != -1)
     {

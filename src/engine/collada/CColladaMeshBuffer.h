@@ -25,6 +25,15 @@ V& componentAt(const void* data, u32 stride, u32 i)
     return *reinterpret_cast<V*>(const_cast<u8*>(static_cast<const u8*>(data)) + static_cast<size_t>(stride) * i);
 }
 
+//! The arrays of a fresh database buffer: positions and normals float with
+//! stride 12, texture coordinates float with stride 8, colours bytes with
+//! stride 4, no data, scales and offsets 0.
+void setDefaultComponentArrays(video::S3DVertexComponentArrays& arrays);
+
+//! The component arrays of a buffer of vertex type 3; null for another
+//! vertex type or no buffer.
+const video::S3DVertexComponentArrays* componentArraysOf(const IMeshBuffer* buffer);
+
 //! What the three database buffer kinds share: vertex type 3 (component
 //! arrays), 16-bit indices, no appending, and the change ids and mapping
 //! hints of buffers that keep their own.

@@ -1,6 +1,7 @@
 #include "CRootSceneNode.h"
 
 #include "CColladaImage.h"
+#include "CColladaMorphingMesh.h"
 #include "CMaterial.h"
 #include "CResFile.h"
 #include "IAttributes.h"
@@ -18,6 +19,8 @@ void IRootSceneNode::releaseCaches()
     for (core::list<CMaterial*>::Iterator it = Materials.begin(); it != Materials.end(); ++it)
         (*it)->drop();
     for (core::list<CImage*>::Iterator it = Images.begin(); it != Images.end(); ++it)
+        (*it)->drop();
+    for (core::list<CColladaMorphingMesh*>::Iterator it = Morphs.begin(); it != Morphs.end(); ++it)
         (*it)->drop();
     ParticleSystems.clear();
     Skins.clear();

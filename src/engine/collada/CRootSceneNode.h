@@ -10,7 +10,6 @@ namespace irr
 namespace scene
 {
 class CColladaSkinnedMesh;
-class IColladaMesh;
 } // namespace scene
 
 namespace collada
@@ -25,7 +24,9 @@ class CParticleSystemSceneNode;
 
 //! The registry part of a built scene's root: the elements the database
 //! finishes once the tree exists, and the caches of the scene's materials
-//! and images by id (one reference per entry).
+//! and images by id (one reference per entry). The morphs list holds a
+//! reference on each morph too, so that the weights the scene's animator
+//! writes live as long as the root.
 class IRootSceneNode : public IObject
 {
 public:
@@ -35,8 +36,7 @@ public:
 
     core::list<CParticleSystemSceneNode*> ParticleSystems;
     core::list<scene::CColladaSkinnedMesh*> Skins;
-    //! The morphing meshes, whose weights animators bind by mesh id.
-    core::list<scene::IColladaMesh*> Morphs;
+    core::list<CColladaMorphingMesh*> Morphs;
     core::list<CCameraSceneNode*> Cameras;
     core::list<CMaterial*> Materials;
     core::list<CImage*> Images;

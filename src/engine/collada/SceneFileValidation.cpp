@@ -4,6 +4,7 @@
 #include <new>
 
 #include "AnimationTracks.h"
+#include "CColladaDatabase.h"
 #include "SColladaRecords.h"
 #include "irrArray.h"
 #include "irrMemHint.h"
@@ -156,6 +157,10 @@ private:
     bool effects();
     bool effectChannel(const SEffect& effect, const SEffectChannel& channel);
     bool controllers();
+    bool skin(const SSkin* skin);
+    bool controllerSources();
+    const SGeometry* sourceGeometry(const char* id, const char*& failed);
+    bool deformable(const SGeometry& g, const char* what);
     bool cameras();
     bool lights();
     bool geometries();
@@ -189,7 +194,7 @@ const char* Validator::run()
     if (!text(Root->version, "version text"))
         return Failed;
     if (libraries() && ids() && animations() && images() && materials() && effects() && controllers() &&
-        cameras() && lights() && geometries() && visualScenes() && instances(Root->scene) && commit())
+        cameras() && lights() && geometries() && controllerSources() && visualScenes() && instances(Root->scene) && commit())
         return 0;
     return Failed;
 }
@@ -435,10 +440,25 @@ bool Validator::effects()
     return true;
 }
 
+bool Validator::skin(const SSkin* skin)
+{
+    const char* check = "skin record outside the block";
+    if (!record(skin, sizeof(SSkin), check) || !text(skin->source, "skin source text") ||
+        !vec(skin->joints, check) || !vec(skin->inverseBindMatrices, check) || !vec(skin->weights, check) ||
+        !vec(skin->influenceCounts, check) || !vec(skin->pairs, check) || !vec(skin->jointBoxes, check))
+        return false;
+    for (const res::String& joint : skin->joints)
+        if (!text(joint, "skin joint id text", false))
+            return false;
+    return true;
+}
+
 bool Validator::controllers()
 {
     for (const SController& c : Root->controllers)
     {
+        if (c.type == ECT_SKIN && !skin(c.skin()))
+            return false;
         if (c.type != ECT_MORPH)
             continue;
         const SMorph* morph = c.morph();
@@ -449,6 +469,105 @@ bool Validator::controllers()
         for (const res::ptr<SGeometry>& t : morph->targets)
             if (!index(t, Root->geometries, false, "morph target index out of range"))
                 return false;
+    }
+    return true;
+}
+
+namespace
+{
+s32 componentType(const SMesh& mesh, s8 source)
+{
+    return mesh.layout == 0 ? mesh.sources()[source].type : mesh.vertexBlock()->types[source];
+}
+
+s64 vertexCount(const SMesh& mesh, const SMeshBuffer& b)
+{
+    if (mesh.layout != 0)
+        return mesh.vertexCount;
+    return b.position >= 0 ? mesh.sources()[b.position].count / 3 : 0;
+}
+
+s64 sourceVertexCount(const SGeometry& g)
+{
+    return g.buffers.count > 0 ? vertexCount(g.mesh, g.buffers[0]) : 0;
+}
+} // namespace
+
+//! The geometry whose buffer 0 a skin or morph with source id deforms: the
+//! geometry of that id, else the controller of that id followed to its own
+//! source, through at most MAX_CONTROLLER_CHAIN controllers.
+const SGeometry* Validator::sourceGeometry(const char* id, const char*& failed)
+{
+    for (u32 step = 0; step <= MAX_CONTROLLER_CHAIN; ++step)
+    {
+        for (const SGeometry& g : Root->geometries)
+            if (std::strcmp(g.id.c_str() ? g.id.c_str() : "", id) == 0)
+                return &g;
+        const SController* next = 0;
+        for (const SController& c : Root->controllers)
+            if (std::strcmp(c.id.c_str() ? c.id.c_str() : "", id) == 0)
+            {
+                next = &c;
+                break;
+            }
+        if (!next || (next->type != ECT_SKIN && next->type != ECT_MORPH))
+            break;
+        id = CColladaDatabase::urlId(next->type == ECT_SKIN ? next->skin()->source : next->morph()->source);
+    }
+    failed = "controller source names no geometry";
+    return 0;
+}
+
+//! A geometry the CPU deforms: float positions and normals in buffer 0,
+//! whose vertices every buffer's indices stay below.
+bool Validator::deformable(const SGeometry& g, const char* what)
+{
+    if (g.buffers.count <= 0)
+        return true;
+    const SMesh& mesh = g.mesh;
+    const SMeshBuffer& first = g.buffers[0];
+    if ((first.position >= 0 && componentType(mesh, first.position) != 6) ||
+        (first.normal >= 0 && componentType(mesh, first.normal) != 6))
+        return fail(what);
+    const s64 n = vertexCount(mesh, first);
+    for (const SMeshBuffer& b : g.buffers)
+        for (u32 i = 0; i < b.indexCount; ++i)
+            if (b.indices.get()[i] >= n)
+                return fail("deformed mesh index past its first buffer's vertices");
+    return true;
+}
+
+bool Validator::controllerSources()
+{
+    for (const SController& c : Root->controllers)
+    {
+        if (c.type != ECT_SKIN && c.type != ECT_MORPH)
+            continue;
+        const char* failed = 0;
+        const res::String& url = c.type == ECT_SKIN ? c.skin()->source : c.morph()->source;
+        const SGeometry* source = sourceGeometry(CColladaDatabase::urlId(url), failed);
+        if (!source)
+            return fail(failed);
+        if (!deformable(*source, "deformed mesh positions and normals must be floats"))
+            return false;
+        const s64 n = sourceVertexCount(*source);
+        if (c.type == ECT_SKIN)
+        {
+            if (const char* bad = checkSkinInfluences(*c.skin(), n))
+                return fail(bad);
+            continue;
+        }
+        const SMorph& morph = *c.morph();
+        if (morph.weights.count < morph.targets.count)
+            return fail("morph weights do not cover its targets");
+        for (const res::ptr<SGeometry>& t : morph.targets)
+        {
+            const SGeometry& target = FixedUp ? *t.get() : Root->geometries[t.raw()];
+            if (!deformable(target, "deformed mesh positions and normals must be floats"))
+                return false;
+            if (n > 0 && sourceVertexCount(target) < n)
+                return fail("morph target has fewer vertices than its base");
+        }
     }
     return true;
 }
@@ -720,6 +839,33 @@ bool Validator::visualScenes()
 }
 
 } // namespace
+
+const char* checkSkinInfluences(const SSkin& skin, s64 vertexCount)
+{
+    const s64 joints = skin.joints.count;
+    if (joints < 0)
+        return "skin joint count";
+    if (skin.inverseBindMatrices.count < joints)
+        return "skin inverse binds do not cover its joints";
+    if (skin.jointBoxes.count != 0 && skin.jointBoxes.count < joints)
+        return "skin joint boxes do not cover its joints";
+    if (vertexCount < 0 || vertexCount > skin.influenceCounts.count)
+        return "skin influence counts do not cover its source's vertices";
+    s64 pairs = 0;
+    for (s64 v = 0; v < vertexCount; ++v)
+        pairs += skin.influenceCounts[static_cast<s32>(v)];
+    if (pairs > skin.pairs.count)
+        return "skin influences do not fit its pairs";
+    for (s64 p = 0; p < pairs; ++p)
+    {
+        const SSkinPair& pair = skin.pairs[static_cast<s32>(p)];
+        if (pair.joint >= joints)
+            return "skin pair joint out of range";
+        if (pair.weight >= skin.weights.count)
+            return "skin pair weight out of range";
+    }
+    return 0;
+}
 
 const char* validateSceneFile(const res::File& blob, bool fixedUp)
 {

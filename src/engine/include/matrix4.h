@@ -384,6 +384,32 @@ private:
 
 typedef CMatrix4<f32> matrix4;
 
+//! The affine product a x b of two element arrays (b applies first): only
+//! elements 0-2, 4-6, 8-10 and 12-14 are read (3, 7 and 11 count as 0, 15 as
+//! 1), and the result gets 0, 0, 0, 1 there. out must be neither a nor b.
+template <class T> void multiplyAffine(T* out, const T* a, const T* b)
+{
+    for (u32 c = 0; c < 4; ++c)
+    {
+        for (u32 row = 0; row < 3; ++row)
+        {
+            T v = a[row] * b[4 * c] + a[4 + row] * b[4 * c + 1] + a[8 + row] * b[4 * c + 2];
+            if (c == 3)
+                v += a[12 + row];
+            out[4 * c + row] = v;
+        }
+    }
+    out[3] = out[7] = out[11] = (T)0;
+    out[15] = (T)1;
+}
+
+//! The same for matrices; the result's identity flag is cleared.
+template <class T> void multiplyAffine(CMatrix4<T>& out, const CMatrix4<T>& a, const CMatrix4<T>& b)
+{
+    multiplyAffine(out.pointer(), a.pointer(), b.pointer());
+    out.setDefinitelyIdentityMatrix(false);
+}
+
 //! The global identity matrix, flag set, built before main.
 extern const matrix4 IdentityMatrix;
 

@@ -28,23 +28,6 @@ const u32 ABSOLUTE_BITS = RELATIVE_BITS | ESNF_PARENT_CHANGED;
 
 const u32 INITIAL_FLAGS = CHANGED_BITS;
 
-// Affine product P * R of two matrices whose last column is (0, 0, 0, 1).
-void multiplyAffine(core::matrix4& out, const core::matrix4& p, const core::matrix4& r)
-{
-    for (u32 c = 0; c < 4; ++c)
-    {
-        for (u32 row = 0; row < 3; ++row)
-        {
-            f32 v = p[row] * r[4 * c] + p[4 + row] * r[4 * c + 1] + p[8 + row] * r[4 * c + 2];
-            if (c == 3)
-                v += p[12 + row];
-            out[4 * c + row] = v;
-        }
-    }
-    out[3] = out[7] = out[11] = 0.0f;
-    out[15] = 1.0f;
-    out.setDefinitelyIdentityMatrix(false);
-}
 } // namespace
 
 ISceneNode::ISceneNode(ISceneNode* parent, ISceneManager* manager, s32 id, const core::vector3df& position,
@@ -214,7 +197,7 @@ void ISceneNode::updateAbsolutePosition(bool recursive)
             else if (r.getDefinitelyIdentityMatrix())
                 AbsoluteTransformation = p;
             else
-                multiplyAffine(AbsoluteTransformation, p, r);
+                core::multiplyAffine(AbsoluteTransformation, p, r);
         }
         else
         {

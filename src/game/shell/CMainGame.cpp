@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "ASprite.h"
+#include "CMotionSensor.h"
 #include "IVideoDriver.h"
 #include "LZMAFile.h"
 
@@ -24,6 +25,7 @@ CMainGame::CMainGame()
       m_pScene(nullptr), m_pStringManager(nullptr), m_pSprites(nullptr), m_pSpriteMarks(nullptr)
 {
     UpdateScreenSize();
+    CMotionSensor::Init(0.0f, 0.0f, 0.0f);
 }
 
 void CMainGame::SetOrientation(int orientation)

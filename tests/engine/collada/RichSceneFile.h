@@ -50,7 +50,7 @@ inline void writeRichFile(formats::BdaeWriter& w)
     geometries[1].str(bdae::Geometry::Id, "g1");
     Rec controllers = w.library(bdae::Root::Controllers, 2);
     w.morph(controllers[0], "morph", "#g0", {1, 0}, {0.25f, 0.75f});
-    controllers[1].s32(bdae::Controller::Type, 0).str(bdae::Controller::Id, "skin");
+    w.skin(controllers[1], "skin", "#g0", formats::BdaeWriter::SkinData());
 
     Rec animations = w.library(bdae::Root::Animations, 46);
     for (int type = 1; type <= 46; ++type)

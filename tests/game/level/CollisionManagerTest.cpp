@@ -2,16 +2,24 @@
 // sweep against one triangle, the quadratic's lowest root and the segment
 // test.
 
+#include "BdaeWriter.h"
+#include "ByteOutput.h"
+#include "CColladaDatabase.h"
 #include "CMySceneCollisionManager.h"
+#include "CRootSceneNode.h"
 #include "CStaticOctTreeTriangleSelector.h"
 #include "CTriangleAABBSelector.h"
 #include "CollisionState.h"
+#include "Folders.h"
+#include "IMeshSceneNode.h"
+#include "IrrlichtDevice.h"
 #include "MeshFixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 using namespace irr;
@@ -95,6 +103,35 @@ protected:
         return r;
     }
 
+    //! A sphere of unit radii 1 unit from the wall (k_wallLow, k_wallHigh,
+    //! ids 1 and 2 in s) moving 3 towards it: the step and the shared record.
+    void expectWallStop(scene::ITriangleSelector* s)
+    {
+        const core::vector3df end = move(s, core::vector3df(0, -2, -2), core::vector3df(3, 0, 0));
+        expectVector(core::vector3df(0.999f, -2, -2), end, 1e-6f);
+        EXPECT_FALSE(Falling);
+        EXPECT_EQ(k_wallLow, OutTriangle);
+
+        // The shared record is the step's.
+        EXPECT_TRUE(foundCollideWithWorld);
+        const Record& r = s_collision_data;
+        EXPECT_TRUE(r.foundCollision);
+        EXPECT_FALSE(r.embedded);
+        EXPECT_EQ(0, r.contactKind);
+        EXPECT_EQ(1, r.triangleHits);
+        EXPECT_EQ(2, r.fetchedCount);
+        EXPECT_EQ(1, r.triangleId);
+        EXPECT_NEAR(1.0f / 3, r.contactTime, 1e-6f);
+        EXPECT_NEAR(1.0f, r.nearestDistance, 1e-6f);
+        expectVector(core::vector3df(1.999f, -2, -2), r.intersectionPoint);
+        EXPECT_EQ(k_wallLow, r.intersectionTriangle);
+        expectVector(core::vector3df(3, 0, 0), r.worldVelocity);
+        expectVector(core::vector3df(0, -2, -2), r.worldPosition);
+        EXPECT_EQ(core::aabbox3df(-1, -3, -3, 4, -1, -1), r.searchBox);
+        EXPECT_EQ(0.001f, r.veryCloseDistance);
+        EXPECT_EQ(s, r.selector);
+    }
+
     CMySceneCollisionManager Manager{nullptr, nullptr};
     core::triangle3df OutTriangle;
     bool Falling = true;
@@ -103,29 +140,7 @@ protected:
 TEST_F(CollisionManager, ASphereOneUnitFromAFacingWallMovingThreeMovesOneLessTheCloseDistance)
 {
     World w({k_wallLow, k_wallHigh});
-    const core::vector3df end = move(w.Selector, core::vector3df(0, -2, -2), core::vector3df(3, 0, 0));
-    expectVector(core::vector3df(0.999f, -2, -2), end, 1e-6f);
-    EXPECT_FALSE(Falling);
-    EXPECT_EQ(k_wallLow, OutTriangle);
-
-    // The shared record is the step's.
-    EXPECT_TRUE(foundCollideWithWorld);
-    const Record& s = s_collision_data;
-    EXPECT_TRUE(s.foundCollision);
-    EXPECT_FALSE(s.embedded);
-    EXPECT_EQ(0, s.contactKind);
-    EXPECT_EQ(1, s.triangleHits);
-    EXPECT_EQ(2, s.fetchedCount);
-    EXPECT_EQ(1, s.triangleId);
-    EXPECT_NEAR(1.0f / 3, s.contactTime, 1e-6f);
-    EXPECT_NEAR(1.0f, s.nearestDistance, 1e-6f);
-    expectVector(core::vector3df(1.999f, -2, -2), s.intersectionPoint);
-    EXPECT_EQ(k_wallLow, s.intersectionTriangle);
-    expectVector(core::vector3df(3, 0, 0), s.worldVelocity);
-    expectVector(core::vector3df(0, -2, -2), s.worldPosition);
-    EXPECT_EQ(core::aabbox3df(-1, -3, -3, 4, -1, -1), s.searchBox);
-    EXPECT_EQ(0.001f, s.veryCloseDistance);
-    EXPECT_EQ(w.Selector, s.selector);
+    expectWallStop(w.Selector);
 }
 
 TEST_F(CollisionManager, EllipsoidRadiiScaleTheWorld)
@@ -430,6 +445,66 @@ TEST_F(CollisionManager, TheNearestOfTwoFloorsAlongTheSegment)
     ASSERT_TRUE(Manager.getCollisionPoint(core::line3df(1, 1, -5, 1, 1, 5), w.Selector, point, t));
     expectVector(core::vector3df(1, 1, 0), point);
     EXPECT_EQ(k_floorA, t);
+}
+
+//! The first node of type ESNT_COLLADA_MESH under node, depth first.
+scene::ISceneNode* findMeshNode(scene::ISceneNode* node)
+{
+    if (node->getType() == scene::ESNT_COLLADA_MESH)
+        return node;
+    for (scene::ISceneNode* child : node->getChildren())
+        if (scene::ISceneNode* found = findMeshNode(child))
+            return found;
+    return nullptr;
+}
+
+//! The two wall triangles as a level file: one geometry of four float
+//! positions at x = 1 whose index triples give k_wallLow and k_wallHigh once
+//! the selector reverses them, instanced by a node moved by (1, 0, 0).
+formats::Bytes wallScene()
+{
+    namespace bdae = formats::bdae;
+    typedef formats::BdaeWriter::Record Rec;
+    formats::BdaeWriter w;
+    const std::vector<float> positions = {1, -5, -5, 1, 5, -5, 1, -5, 5, 1, 5, 5};
+    formats::Bytes bytes(positions.size() * sizeof(float));
+    std::memcpy(bytes.data(), positions.data(), bytes.size());
+    Rec geometry = w.library(bdae::Root::Geometries, 1);
+    w.geometrySeparate(geometry[0], "wall", {{6, (int32_t)positions.size(), bytes}});
+    w.meshBuffer(w.meshBuffers(geometry[0], 1)[0], 0, -1, -1, -1, -1, {2, 1, 0, 1, 2, 3});
+    geometry[0].f32s(bdae::Geometry::Box, {1, -5, -5, 1, 5, 5});
+
+    Rec nodes = w.visualScene(w.library(bdae::Root::VisualScenes, 1), "level", "level", {"wall_node"});
+    nodes[0].f32s(bdae::Node::Position, {1, 0, 0});
+    w.instance(w.instances(nodes[0], 1), bdae::Instance::Geometry, "#wall");
+    w.instance(w.library(bdae::Root::Scene, 1), bdae::Instance::VisualScene, "#level");
+    return w.bytes();
+}
+
+TEST_F(CollisionManager, TheOctreeOverALoadedLevelFileAnswersTheWallCaseAsTheInTestMesh)
+{
+    velmora::testing::TempFolder folder;
+    ASSERT_FALSE(folder.path().empty());
+    const std::string path = folder.file("wall.bdae");
+    ASSERT_TRUE(formats::saveBytes(path, wallScene()));
+    // The device makes the scene-file cache the database loads through.
+    IrrlichtDevice* device = createDevice(video::EDT_NULL, core::dimension2d<s32>(64, 64));
+    ASSERT_NE(device, nullptr);
+    collada::CRootSceneNode* root =
+        collada::CColladaDatabase::constructScene(path.c_str(), false, &collada::CColladaDatabase::DefaultFactory);
+    ASSERT_NE(root, nullptr);
+    root->updateAbsolutePosition(true);
+    scene::ISceneNode* node = findMeshNode(root);
+    ASSERT_NE(node, nullptr);
+    scene::IMesh* mesh = static_cast<scene::IMeshSceneNode*>(node)->getMesh();
+    ASSERT_NE(mesh, nullptr);
+
+    CStaticOctTreeTriangleSelector selector(mesh, node, 32);
+    ASSERT_EQ(2, selector.getTriangleCount());
+    expectWallStop(&selector);
+
+    root->drop();
+    device->drop();
 }
 
 } // namespace
