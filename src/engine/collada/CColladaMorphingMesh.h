@@ -39,8 +39,6 @@ public:
     //! the weight of target j; weight channels write the latter.
     core::array<f32>& getWeights() { return Weights; }
     const core::array<f32>& getWeights() const { return Weights; }
-    f32* getMorphWeights() override { return Weights.size() ? &Weights[0] : 0; }
-    s32 getMorphTargetCount() const override { return Weights.size() ? static_cast<s32>(Weights.size()) - 1 : 0; }
     //! Index 0 the base (null when the source names nothing), j + 1 target j.
     const core::array<scene::IMesh*>& getMeshes() const { return Meshes; }
     scene::IColladaMesh* getBase() const { return Base; }

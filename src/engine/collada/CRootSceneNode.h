@@ -10,7 +10,6 @@ namespace irr
 namespace scene
 {
 class CColladaSkinnedMesh;
-class IColladaMesh;
 } // namespace scene
 
 namespace collada
@@ -37,8 +36,7 @@ public:
 
     core::list<CParticleSystemSceneNode*> ParticleSystems;
     core::list<scene::CColladaSkinnedMesh*> Skins;
-    //! The morphing meshes, whose weights animators bind by mesh id.
-    core::list<scene::IColladaMesh*> Morphs;
+    core::list<CColladaMorphingMesh*> Morphs;
     core::list<CCameraSceneNode*> Cameras;
     core::list<CMaterial*> Materials;
     core::list<CImage*> Images;

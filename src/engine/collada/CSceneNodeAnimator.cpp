@@ -6,11 +6,11 @@
 #include "CAnimationTrack.h"
 #include "CColladaImage.h"
 #include "CColladaLightSceneNode.h"
+#include "CColladaMorphingMesh.h"
 #include "CMaterial.h"
 #include "CRootSceneNode.h"
 #include "CTimelineController.h"
 #include "IAnimationTrackEx.h"
-#include "IColladaMesh.h"
 #include "ISceneNode.h"
 #include "SColladaRecords.h"
 #include "irrMemHint.h"
@@ -41,12 +41,13 @@ CMaterial* materialByEffect(IRootSceneNode& root, const char* id)
 //! the root's first morph with that id, when the morph has that target.
 f32* morphWeight(IRootSceneNode& root, const char* id, u8 subIndex)
 {
-    for (core::list<scene::IColladaMesh*>::Iterator it = root.Morphs.begin(); it != root.Morphs.end(); ++it)
+    for (core::list<CColladaMorphingMesh*>::Iterator it = root.Morphs.begin(); it != root.Morphs.end(); ++it)
     {
         if (!sameText((*it)->getId(), id))
             continue;
-        f32* weights = (*it)->getMorphWeights();
-        return weights && subIndex < (*it)->getMorphTargetCount() ? weights + subIndex + 1 : 0;
+        core::array<f32>& weights = (*it)->getWeights();
+        const u32 entry = static_cast<u32>(subIndex) + 1;
+        return entry < weights.size() ? &weights[entry] : 0;
     }
     return 0;
 }

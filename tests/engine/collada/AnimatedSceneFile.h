@@ -11,10 +11,12 @@
 //               1 "fx_tex" diffuse texture list: image "flip"
 //   materials:  0 "mat" (fx); 1 "mat_tex" (fx_tex)
 //   geometry:   "sep" (100 vertices, one buffer)
+//   controller: "morph" over "#sep" with targets sep, sep (weights 0.25, 0.5)
 //   lights:     "lamp" point, white
 //   scene "vs": hero (geometry "#sep" with "mat") > arm
 //               lamp_node (light "#lamp")
 //               tex_node (geometry "#sep" with "mat_tex")
+//               morph_node (controller "#morph" with "mat")
 //   animations (2 keys at 0 and 1000 ms unless said):
 //     0 "pos"   position      "HERO" (0, 0, 0) -> (100, 200, 300)
 //     1 "rot"   rotation      "hero"
@@ -130,13 +132,16 @@ inline void writeAnimatedScene(formats::BdaeWriter& w)
     writeSeparateGeometry(w, geometry, "sep");
     w.meshBuffer(w.meshBuffers(geometry, 1)[0], 0, 1, -1, -1, 2, {0, 1, 2});
 
+    w.morph(w.library(bdae::Root::Controllers, 1), "morph", "#sep", {0, 0}, {0.25f, 0.5f});
     w.light(w.library(bdae::Root::Lights, 1), "lamp", 1, {255, 255, 255, 255}, 1, {1, 0, 0});
 
-    Rec top = w.visualScene(w.library(bdae::Root::VisualScenes, 1), "vs", "vs", {"hero", "lamp_node", "tex_node"});
+    Rec top = w.visualScene(w.library(bdae::Root::VisualScenes, 1), "vs", "vs",
+                            {"hero", "lamp_node", "tex_node", "morph_node"});
     w.bindings(w.instance(w.instances(top[0], 1), bdae::Instance::Geometry, "#sep"), {0});
     w.nodes(top[0], bdae::Node::Children, {"arm"});
     w.instance(w.instances(top[1], 1), bdae::Instance::Light, "#lamp");
     w.bindings(w.instance(w.instances(top[2], 1), bdae::Instance::Geometry, "#sep"), {1});
+    w.bindings(w.instance(w.instances(top[3], 1), bdae::Instance::Controller, "#morph"), {0});
     w.instance(w.library(bdae::Root::Scene, 1), bdae::Instance::VisualScene, "#vs");
 
     bdae::writeAnimations(w, animatedSceneTracks());

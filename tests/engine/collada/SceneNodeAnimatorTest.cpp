@@ -15,7 +15,7 @@
 #include "CRootSceneNode.h"
 #include "CSceneNodeAnimator.h"
 #include "CTimelineController.h"
-#include "IColladaMesh.h"
+#include "CColladaMorphingMesh.h"
 #include "ISceneManager.h"
 #include "ITexture.h"
 #include "os.h"
@@ -56,25 +56,6 @@ public:
         CPosition::getValue(timeMs, out, hint, weight, interpolate);
     }
     mutable std::vector<Call> Calls;
-};
-
-//! A morphing mesh as the animator sees it: an id and weights.
-class FakeMorph : public scene::IColladaMesh
-{
-public:
-    explicit FakeMorph(const CColladaDatabase& db) : IColladaMesh(db) { setId("morph"); }
-    u32 getMeshBufferCount() const override { return 0; }
-    scene::IMeshBuffer* getMeshBuffer(u32) const override { return 0; }
-    scene::IMeshBuffer* getMeshBuffer(const video::SMaterial&) const override { return 0; }
-    const core::aabbox3df& getBoundingBox() const override { return Box; }
-    void setBoundingBox(const core::aabbox3df&) override {}
-    void setMaterialFlag(video::E_MATERIAL_FLAG, bool) override {}
-    scene::E_COLLADA_MESH_TYPE getType() const override { return scene::ECMT_MORPHING; }
-    f32* getMorphWeights() override { return Weights; }
-    s32 getMorphTargetCount() const override { return 2; }
-
-    f32 Weights[3] = {1.0f, 0.25f, 0.5f};
-    core::aabbox3df Box;
 };
 
 //! Records the events it hears.
@@ -312,9 +293,9 @@ TEST_F(SceneNodeAnimatorTest, EveryChannelTypeBindsToItsTarget)
     CRootSceneNode* root = db.constructScene(false);
     ASSERT_NE(root, nullptr);
     IRootSceneNode& lists = *root;
-    FakeMorph* morph = new FakeMorph(db);
-    morph->grab(); // the root's reference, given back with the root
-    lists.Morphs.push_back(morph);
+    ASSERT_EQ(lists.Morphs.size(), 1u);
+    CColladaMorphingMesh* morph = *lists.Morphs.begin();
+    ASSERT_EQ(morph->getWeights().size(), 3u);
 
     scene::ISceneNode* hero = root->getSceneNodeFromUID("hero");
     scene::ISceneNode* arm = root->getSceneNodeFromUID("arm");
@@ -380,7 +361,7 @@ TEST_F(SceneNodeAnimatorTest, EveryChannelTypeBindsToItsTarget)
 
     EXPECT_EQ(target(AT_LAMP), &lamp->getLightData().DiffuseColor);
     EXPECT_EQ(bindedCount(lamp, a), 1);
-    EXPECT_EQ(target(AT_W1), &morph->Weights[2]);
+    EXPECT_EQ(target(AT_W1), &morph->getWeights()[2]);
     EXPECT_EQ(target(AT_W2), nullptr); // beyond the morph's targets
     EXPECT_EQ(target(AT_FLT), nullptr);
     EXPECT_EQ(target(AT_T14), &untouched);
@@ -424,7 +405,6 @@ TEST_F(SceneNodeAnimatorTest, EveryChannelTypeBindsToItsTarget)
 
     a->drop();
     root->drop();
-    morph->drop();
 }
 
 TEST_F(SceneNodeAnimatorTest, DeletedNodeAndRemovedLightAreNeverWrittenAgain)
