@@ -1,5 +1,6 @@
 #include "SceneFileFixture.h"
 
+#include "BdaeAnimation.h"
 #include "CColladaDatabase.h"
 #include "CColladaMeshSceneNode.h"
 #include "CColladaMorphingMesh.h"
@@ -187,8 +188,8 @@ TEST_F(Morphs, TheRootHoldsItsMorphs)
     ASSERT_EQ(registry->Morphs.size(), 2u);
     ASSERT_EQ(registry->Skins.size(), 1u);
     scene::CColladaSkinnedMesh* skin = *registry->Skins.begin();
-    CColladaMorphingMesh* first = *registry->Morphs.begin();
-    CColladaMorphingMesh* second = *(++registry->Morphs.begin());
+    auto* first = static_cast<CColladaMorphingMesh*>(*registry->Morphs.begin());
+    auto* second = static_cast<CColladaMorphingMesh*>(*(++registry->Morphs.begin()));
     EXPECT_STREQ(first->getId(), "m_abs");
     EXPECT_EQ(second, skin->getSource()); // built by the skin, listed after the first
     EXPECT_EQ(first->getReferenceCount(), 2);  // its node and the root
@@ -202,4 +203,43 @@ TEST_F(Morphs, TheRootHoldsItsMorphs)
     EXPECT_EQ(first->getReferenceCount(), 1);
     first->drop();
     EXPECT_EQ(Cache->getCachedCount(), 0u);
+}
+
+// A weight channel of the file drives weights[sub-index + 1] of the morph
+// its target names, through the root's morph list.
+TEST_F(Morphs, AFileAnimationDrivesTheWeights)
+{
+    formats::BdaeWriter w;
+    writeMorphFile(w);
+    bdae::AnimationSpec weight;
+    weight.type = bdae::ChannelType::MorphWeight;
+    weight.target = "m_abs";
+    weight.subIndex = 0;
+    weight.times = {0, 1000};
+    weight.values = bdae::floatKeys({0, 1});
+    bdae::writeAnimations(w, {weight});
+    save("animated.bdae", w);
+
+    velmora::testing::RecordingSceneManager smgr;
+    CRootSceneNode* root = CColladaDatabase::constructScene("animated.bdae", true, &CColladaDatabase::DefaultFactory);
+    ASSERT_NE(root, nullptr);
+    smgr.addChild(root);
+    IRootSceneNode* registry = root;
+    auto* mesh = static_cast<CColladaMorphingMesh*>(*registry->Morphs.begin());
+    scene::ISceneNode* node = *root->getSceneNodeFromName("morphed")->getChildren().begin();
+    struct Step
+    {
+        u32 time;
+        f32 weight;
+        std::vector<V> positions;
+    } steps[] = {{0, 0, basePlus(1, 0)}, {500, 0.5f, basePlus(1, 2)}, {750, 0.75f, basePlus(1, 3)}};
+    for (const Step& s : steps)
+    {
+        root->OnAnimate(s.time);
+        node->OnRegisterSceneNode();
+        EXPECT_EQ(mesh->getWeights()[1], s.weight) << s.time;
+        EXPECT_EQ(positionsOf(mesh->getRenderArrays(), 3), s.positions) << s.time;
+    }
+    root->remove();
+    root->drop();
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "AllocationCount.h"
+#include "BdaeAnimation.h"
 #include "BdaeWriter.h"
 #include "CColladaDatabase.h"
 #include "CRootSceneNode.h"
@@ -248,4 +249,30 @@ TEST_F(SkinDraw, ASkinTooLargeForTheHeapIsDrawnPosed)
     EXPECT_EQ(alloctest::engineAllocations(), before);
     EXPECT_TRUE(textured(at(pixels, 0, -8)));
     EXPECT_EQ(getProcessBufferHeapAvailableMemory(), heap);
+}
+
+// A file animation turns the second joint from straight (0 ms) to a quarter
+// turn (1000 ms on): the scene manager's loader builds the scene with its
+// animator, and the frames at two timeline times show the half moved.
+TEST_F(SkinDraw, AFileAnimationBendsTheStrip)
+{
+    const float s = std::sqrt(0.5f);
+    formats::BdaeWriter w;
+    writeBendFile(w, {0, 0, 0, 1}, [s](formats::BdaeWriter& file) {
+        bdae::AnimationSpec turn;
+        turn.type = bdae::ChannelType::Rotation;
+        turn.target = "j1";
+        turn.times = {0, 1000, 2000};
+        turn.values = bdae::floatKeys({0, 0, 0, 1, 0, 0, -s, s, 0, 0, -s, s});
+        bdae::writeAnimations(file, {turn});
+    });
+    ASSERT_NE(load("animated.bdae", w), nullptr);
+
+    velmora::testing::RGBAPixels pixels = frame(0);
+    EXPECT_TRUE(textured(at(pixels, 5, 0)));
+    EXPECT_TRUE(black(at(pixels, 0, 6)));
+    pixels = frame(1000);
+    EXPECT_TRUE(textured(at(pixels, -5, 0)));
+    EXPECT_TRUE(black(at(pixels, 5, 0)));
+    EXPECT_TRUE(textured(at(pixels, 0, 6)));
 }
