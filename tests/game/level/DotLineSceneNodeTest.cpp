@@ -44,6 +44,8 @@ protected:
     ~DotLineTest() override
     {
         getGame()->m_pScene = nullptr;
+        // The scene clears its manager when it goes.
+        Scene.m_pSceneManager = nullptr;
         Smgr->drop();
     }
 

@@ -5,8 +5,6 @@
 
 #include <algorithm>
 
-#if __has_include("CSpriteSceneNode.h")
-
 #include "ASprite.h"
 #include "CMainGame.h"
 #include "CSpriteSceneNode.h"
@@ -228,5 +226,3 @@ TEST_F(Scene3dSpriteModelTest, WithoutTheSpriteTableNothingIsBuilt)
     EXPECT_EQ(m.timeline, nullptr);
     getGame()->AllocSpriteTable();
 }
-
-#endif

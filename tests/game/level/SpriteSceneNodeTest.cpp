@@ -43,6 +43,8 @@ protected:
     ~SpriteNodeTest() override
     {
         getGame()->m_pScene = nullptr;
+        // The scene clears its manager when it goes.
+        Scene.m_pSceneManager = nullptr;
         Smgr->drop();
     }
 
