@@ -25,12 +25,6 @@ namespace
 
 const float k_fov = 0.58290505f;
 
-void expectVec(const vector3df& v, float x, float y, float z)
-{
-    EXPECT_NEAR(v.X, x, 1e-5f);
-    EXPECT_NEAR(v.Y, y, 1e-5f);
-    EXPECT_NEAR(v.Z, z, 1e-5f);
-}
 
 std::vector<ISceneNode*> childrenOf(ISceneNode* node)
 {
