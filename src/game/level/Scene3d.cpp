@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "CCameraControl.h"
+#include "CMainGame.h"
 #include "CDotLineSceneNode.h"
 #include "CMySceneCollisionManager.h"
 #include "CResFileManager.h"
@@ -33,7 +34,8 @@ const float k_camFar = 70.0f;
 //! True while the game's current or pending state builds the menus.
 bool Scene3dMenuIsLoading()
 {
-    return false;
+    const CMainGame* game = getGame();
+    return game->m_nGameState == GAME_STATE_MENU_LOADING || game->m_nNextGameState == GAME_STATE_MENU_LOADING;
 }
 
 //! Camera 0's near plane: 6.5 while the menus are being built, else 1.

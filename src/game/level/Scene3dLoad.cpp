@@ -14,9 +14,7 @@
 #include "ISceneNodeAnimator.h"
 #include "IVideoDriver.h"
 #include "ITexture.h"
-#if __has_include("ITimelineController.h")
 #include "ITimelineController.h"
-#endif
 #include "SMaterial.h"
 #include "Scene3dInternal.h"
 
@@ -112,8 +110,6 @@ void RemoveNodesOfType(ISceneNode* root, irr::scene::ESCENE_NODE_TYPE type)
             nodes[i]->drop();
 }
 
-// Until the animators have timelines, nothing loops and no model has one.
-#if __has_include("ITimelineController.h")
 //! The animator's timeline controller switched to looping; null without one.
 ITimelineController* LoopTimeline(ISceneNodeAnimator* animator)
 {
@@ -128,17 +124,6 @@ irr::s32 AnimatorLength(ISceneNodeAnimator* animator)
 {
     return animator->getLength();
 }
-#else
-ITimelineController* LoopTimeline(ISceneNodeAnimator*)
-{
-    return nullptr;
-}
-
-irr::s32 AnimatorLength(ISceneNodeAnimator*)
-{
-    return 0;
-}
-#endif
 
 //! The uniform scale of a model type.
 float ModelScale(int type)

@@ -5,9 +5,6 @@
 #include <cstdio>
 
 #include "Scene3dInternal.h"
-
-// Until the sprite node is in the tree the sprite actors have no model.
-#if __has_include("CSpriteSceneNode.h")
 #include "ASprite.h"
 #include "CMainGame.h"
 #include "CSpriteSceneNode.h"
@@ -77,16 +74,3 @@ void StartSpriteAnim(ISceneNode* node, int n, bool loop)
             sprite->StartAnim(n, loop);
     }
 }
-
-#else
-
-void Scene3d::LoadSpriteSceneNode(int type, irr::scene::ISceneNode*& mesh, irr::scene::ISceneNode*& root)
-{
-    (void)type;
-    mesh = nullptr;
-    root = nullptr;
-}
-
-void StartSpriteAnim(irr::scene::ISceneNode*, int, bool) {}
-
-#endif

@@ -5,10 +5,7 @@
 
 #include "ISceneNodeAnimator.h"
 
-#if __has_include("ITimelineController.h")
 #include "ITimelineController.h"
-#define SCENE3D_TIMELINES 1
-#endif
 
 using irr::scene::ISceneNode;
 using irr::scene::ISceneNodeAnimator;
@@ -37,8 +34,7 @@ std::vector<ISceneNodeAnimator*> animatorsOf(ISceneNode* node)
 }
 } // namespace
 
-// Writer-made files with animation load as scenes and animator files
-// whether or not the database builds animators yet.
+// A level scene with animation and its animator file.
 TEST_F(Scene3dTest, AnimatedFilesLoad)
 {
     saveScene("level_2_2.bdae", animatedScene(true));
@@ -46,15 +42,15 @@ TEST_F(Scene3dTest, AnimatedFilesLoad)
     ISceneNode* root = Scene->LoadScene(5);
     ASSERT_NE(root, nullptr);
     EXPECT_NE(root->getSceneNodeFromName("only"), nullptr);
+    // The root's reference and the animated node's binding; the creation
+    // reference was given back.
+    ASSERT_EQ(animatorsOf(root).size(), 2u);
     for (ISceneNodeAnimator* a : animatorsOf(root))
-        EXPECT_EQ(a->getReferenceCount(), 2) << "the root's reference and that of the node it moves";
+        EXPECT_EQ(a->getReferenceCount(), 2);
 }
 
-#ifdef SCENE3D_TIMELINES
-
 // Level 27 is (1, 0) with three animator files; level 7 (2, 4) has none.
-// Every file is added, then held by the root and the node it moves only, and
-// loops.
+// Every file is added, then held by the root alone, and loops.
 TEST_F(Scene3dTest, LevelAnimatorFilesByTheTableStoppingAtTheFirstMissing)
 {
     saveScene("level_1_0.bdae", animatedScene(true));
@@ -66,7 +62,7 @@ TEST_F(Scene3dTest, LevelAnimatorFilesByTheTableStoppingAtTheFirstMissing)
     ASSERT_EQ(animators.size(), 4u) << "the scene's own and three files";
     for (ISceneNodeAnimator* a : animators)
     {
-        EXPECT_EQ(a->getReferenceCount(), 2);
+        EXPECT_EQ(a->getReferenceCount(), 2) << "the root and the animated node's binding";
         ASSERT_NE(a->getTimelineCtrl(), nullptr);
         EXPECT_TRUE(a->getTimelineCtrl()->getLoop());
     }
@@ -129,5 +125,3 @@ TEST_F(Scene3dTest, ModelTimelineOnlyWithLength)
     EXPECT_NE(root->getType(), irr::scene::ESNT_COLLADA_ROOT) << "collapsed";
     root->drop();
 }
-
-#endif

@@ -32,6 +32,13 @@ using velmora::testing::NodeSpec;
 using velmora::testing::SceneSpec;
 using velmora::testing::sceneBytes;
 
+inline void expectVec(const irr::core::vector3df& v, float x, float y, float z)
+{
+    EXPECT_NEAR(v.X, x, 1e-5f);
+    EXPECT_NEAR(v.Y, y, 1e-5f);
+    EXPECT_NEAR(v.Z, z, 1e-5f);
+}
+
 //! A device in a temporary working folder with a scene wrapper over it.
 class Scene3dTest : public ::testing::Test
 {
@@ -40,6 +47,9 @@ protected:
 
     void TearDown() override
     {
+        for (irr::scene::ISceneNode* r : Roots)
+            r->drop();
+        Roots.clear();
         Scene.reset();
         if (Device)
             Device->drop();
@@ -58,6 +68,26 @@ protected:
     }
 
     irr::scene::ISceneManager* smgr() { return Device->getSceneManager(); }
+
+    //! What LoadMeshSceneNode gave; the timeline starts as a mark that it
+    //! must overwrite.
+    struct Model
+    {
+        irr::scene::ITimelineController* timeline = reinterpret_cast<irr::scene::ITimelineController*>(1);
+        irr::scene::ISceneNode* mesh = nullptr;
+        irr::scene::ISceneNode* root = nullptr;
+    };
+
+    //! The model of type; its root (the caller's reference) is dropped at
+    //! the end of the test.
+    Model load(int type)
+    {
+        Model m;
+        EXPECT_EQ(Scene->LoadMeshSceneNode(type, m.timeline, m.mesh, m.root), 1);
+        if (m.root)
+            Roots.push_back(m.root);
+        return m;
+    }
     irr::collada::CResFileManager* cache() { return irr::collada::CResFileManager::s_Inst; }
 
     //! Writes the scene file and the TGA of every textured mesh.
@@ -95,6 +125,7 @@ protected:
     velmora::testing::WorkingFolderGuard Guard;
     irr::IrrlichtDevice* Device = nullptr;
     std::unique_ptr<Scene3d> Scene;
+    std::vector<irr::scene::ISceneNode*> Roots;
 };
 
 } // namespace scene3dtest

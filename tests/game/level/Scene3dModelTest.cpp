@@ -21,12 +21,6 @@ using namespace scene3dtest;
 namespace
 {
 
-void expectVec(const vector3df& v, float x, float y, float z)
-{
-    EXPECT_NEAR(v.X, x, 1e-5f);
-    EXPECT_NEAR(v.Y, y, 1e-5f);
-    EXPECT_NEAR(v.Z, z, 1e-5f);
-}
 
 //! The mesh node of the file node of that name.
 ISceneNode* meshOf(ISceneNode* root, const char* name)
@@ -57,35 +51,8 @@ SceneSpec twoMeshModel()
 
 } // namespace
 
-class Scene3dModelTest : public Scene3dTest
-{
-protected:
-    struct Model
-    {
-        ITimelineController* timeline = nullptr;
-        ISceneNode* mesh = nullptr;
-        ISceneNode* root = nullptr;
-    };
-
-    Model load(int type)
-    {
-        Model m;
-        EXPECT_EQ(Scene->LoadMeshSceneNode(type, m.timeline, m.mesh, m.root), 1);
-        if (m.root)
-            Roots.push_back(m.root);
-        return m;
-    }
-
-    void TearDown() override
-    {
-        for (ISceneNode* r : Roots)
-            r->drop();
-        Roots.clear();
-        Scene3dTest::TearDown();
-    }
-
-    std::vector<ISceneNode*> Roots;
-};
+//! The models' tests share the scene fixture.
+typedef Scene3dTest Scene3dModelTest;
 
 TEST_F(Scene3dModelTest, ModelFileChosenMeshScaleAndAnimatedTransforms)
 {

@@ -9,6 +9,7 @@
 #include "CCameraControl.h"
 #include "CCameraSceneNode.h"
 #include "CEmptySceneNode.h"
+#include "CMainGame.h"
 #include "ICameraSceneNode.h"
 #include "ILightSceneNode.h"
 #include "SMaterial.h"
@@ -24,12 +25,6 @@ namespace
 
 const float k_fov = 0.58290505f;
 
-void expectVec(const vector3df& v, float x, float y, float z)
-{
-    EXPECT_NEAR(v.X, x, 1e-5f);
-    EXPECT_NEAR(v.Y, y, 1e-5f);
-    EXPECT_NEAR(v.Z, z, 1e-5f);
-}
 
 std::vector<ISceneNode*> childrenOf(ISceneNode* node)
 {
@@ -204,6 +199,37 @@ TEST_F(Scene3dTest, InitAddsOneDirectionalLightPerCall)
     EXPECT_NE(Scene->m_pLight, first);
     EXPECT_EQ(countOfType(smgr()->getRootSceneNode(), irr::scene::ESNT_LIGHT), 2);
     EXPECT_FLOAT_EQ(Scene->m_Cameras[0]->getFarValue(), 70);
+    EXPECT_FLOAT_EQ(Scene->m_Cameras[0]->getNearValue(), 1.0f);
+}
+
+// Camera 0's near plane is 6.5 while the menus are being built (current or
+// pending state), 1 otherwise; camera 1 keeps its own.
+TEST_F(Scene3dTest, NearPlaneFollowsTheMenuLoadingState)
+{
+    CMainGame* game = getGame();
+    struct Case
+    {
+        int current;
+        int pending;
+        float zNear;
+    };
+    const Case cases[] = {{GAME_STATE_MENU_LOADING, -1, 6.5f},
+                          {GAME_STATE_IN_LEVEL, GAME_STATE_MENU_LOADING, 6.5f},
+                          {GAME_STATE_LEVEL_LOADING, GAME_STATE_IN_LEVEL, 1.0f},
+                          {GAME_STATE_MAIN_MENU, -1, 1.0f}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.current << " " << c.pending);
+        game->m_nGameState = c.current;
+        game->m_nNextGameState = c.pending;
+        Scene->Init();
+        EXPECT_FLOAT_EQ(Scene->m_Cameras[0]->getNearValue(), c.zNear);
+        Scene->ClearScene();
+        EXPECT_FLOAT_EQ(Scene->m_Cameras[0]->getNearValue(), c.zNear);
+        EXPECT_FLOAT_EQ(Scene->m_Cameras[1]->getNearValue(), 1.0f);
+    }
+    game->m_nGameState = GAME_STATE_BOOT;
+    game->m_nNextGameState = -1;
 }
 
 // Level index -> scene file "level_<w>_<s>.bdae" and its number of

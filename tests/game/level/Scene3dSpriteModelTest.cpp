@@ -5,8 +5,6 @@
 
 #include <algorithm>
 
-#if __has_include("CSpriteSceneNode.h")
-
 #include "ASprite.h"
 #include "CMainGame.h"
 #include "CSpriteSceneNode.h"
@@ -18,16 +16,6 @@ using irr::core::vector3df;
 using irr::scene::ISceneNode;
 using irr::scene::ITimelineController;
 using namespace scene3dtest;
-
-namespace
-{
-void expectVec(const vector3df& v, float x, float y, float z)
-{
-    EXPECT_NEAR(v.X, x, 1e-5f);
-    EXPECT_NEAR(v.Y, y, 1e-5f);
-    EXPECT_NEAR(v.Z, z, 1e-5f);
-}
-} // namespace
 
 // The sprite library of the test folder: every bank has one frame and four
 // animations; the game's sprite table is made and freed around each test.
@@ -72,22 +60,6 @@ protected:
         Scene3dTest::TearDown();
     }
 
-    struct Model
-    {
-        ITimelineController* timeline = reinterpret_cast<ITimelineController*>(1);
-        ISceneNode* mesh = nullptr;
-        ISceneNode* root = nullptr;
-    };
-
-    Model load(int type)
-    {
-        Model m;
-        EXPECT_EQ(Scene->LoadMeshSceneNode(type, m.timeline, m.mesh, m.root), 1);
-        if (m.root)
-            Roots.push_back(m.root);
-        return m;
-    }
-
     std::vector<ISceneNode*> children(ISceneNode* n)
     {
         std::vector<ISceneNode*> out;
@@ -95,8 +67,6 @@ protected:
             out.push_back(*it);
         return out;
     }
-
-    std::vector<ISceneNode*> Roots;
 };
 
 TEST_F(Scene3dSpriteModelTest, SpriteNodeOfTheTypesBankWithItsScale)
@@ -228,5 +198,3 @@ TEST_F(Scene3dSpriteModelTest, WithoutTheSpriteTableNothingIsBuilt)
     EXPECT_EQ(m.timeline, nullptr);
     getGame()->AllocSpriteTable();
 }
-
-#endif

@@ -43,9 +43,8 @@ protected:
     ~SpriteNodeTest() override
     {
         getGame()->m_pScene = nullptr;
-        // The scene clears its scene manager when it goes: not this one, dropped first.
+        // The scene clears its manager when it goes.
         Scene.m_pSceneManager = nullptr;
-        Scene.m_pDriver = nullptr;
         Smgr->drop();
     }
 
