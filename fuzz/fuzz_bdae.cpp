@@ -1,11 +1,16 @@
 // Scene database files (.bdae): relocated in place and read through a
 // reader, checked by the scene database's load-time validation, then the
 // root walked as a caller would, every reference checked against the block
-// before it is followed.
+// before it is followed. A file that passes has its clips played and its
+// events fired.
+//
+// Loader: src/engine/collada/ResFile.cpp src/engine/collada/SceneFileValidation.cpp
 
 #include <cstring>
 
+#include "CEventsManager.h"
 #include "CResFileReader.h"
+#include "CTimelineController.h"
 #include "FuzzInput.h"
 #include "ResFile.h"
 #include "SColladaRecords.h"
@@ -46,10 +51,42 @@ void walkNodes(const res::File& f, const res::vector<collada::SNode>& nodes, int
     }
 }
 
+void countEvent(const collada::STriggeredEvent& e, void* sum) { *static_cast<u32*>(sum) += e.value; }
+
+//! A file that passed validation: its clips played by a timeline, which
+//! fires its events, as an animator does.
+void play(collada::SCollada& root)
+{
+    collada::CTimelineController* timeline = new collada::CTimelineController();
+    u32 sum = 0;
+    collada::CEventsManager* events =
+        root.triggeredEvents ? new collada::CEventsManager(root.triggeredEvents.get(), countEvent, &sum) : 0;
+    if (root.clips.count > 0)
+        timeline->setClipLibrary(&root.clips);
+    timeline->setLoop(true);
+    for (s32 i = 0; i < timeline->getClipCount() + 1; ++i)
+    {
+        timeline->setClip(timeline->getClipIndex(timeline->getClipName(i)));
+        timeline->setClip(i);
+        for (s32 t = 0; t < 4; ++t)
+        {
+            const s32 prev = timeline->CurrentTime;
+            timeline->update(t * 700);
+            if (events)
+                events->fire(prev, timeline->CurrentTime, timeline->getCurrentClipStart(),
+                             timeline->getCurrentClipEnd());
+        }
+    }
+    fuzz::touch(&sum, sizeof(sum));
+    if (events)
+        events->drop();
+    timeline->drop();
+}
+
 void walk(const res::File& f)
 {
-    if (f.valid)
-        collada::validateSceneFile(f, false);
+    if (f.valid && !collada::validateSceneFile(f, false))
+        play(*f.getRoot<collada::SCollada>());
     const collada::SCollada* root = f.getRoot<collada::SCollada>();
     if (!root)
         return;

@@ -1,5 +1,7 @@
 // BMP pictures (the built-in font's format) through the loader, every pixel
 // of the result read.
+//
+// Loader: src/engine/video/CImageLoaderBMP.cpp
 
 #include "CImageLoaderBMP.h"
 #include "FuzzInput.h"

@@ -1,6 +1,8 @@
 // "chartable.bin": the input is the file. The Japanese character table is
 // built from it, then a Japanese font lays out and draws text whose
 // characters may or may not be in the table.
+//
+// Loader: src/game/shell/ASpriteText.cpp
 
 #include "ASprite.h"
 #include "BitmapFontWriter.h"

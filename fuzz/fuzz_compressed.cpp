@@ -1,6 +1,8 @@
 // The block decoders alone. The first bytes choose the format and the size
 // (sides up to 255, rounded to powers of two when byte 3 says so); the rest
 // is the level's data.
+//
+// Loader: src/engine/video/CCompressedTextureDecoder.cpp
 
 #include <vector>
 

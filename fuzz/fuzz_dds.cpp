@@ -1,5 +1,7 @@
 // DDS pictures through the loader, every mip-map level then decoded on the
 // CPU as the texture code does when the GL lacks the format.
+//
+// Loader: src/engine/video/CImageLoaderDDS.cpp
 
 #include <vector>
 

@@ -2,6 +2,8 @@
 // bank 0 is taken as a font (boxes, metrics and frame 0 values from the
 // file). A few strings with tags, breaks and odd characters are measured,
 // wrapped and drawn through the recording driver.
+//
+// Loader: src/game/shell/ASpriteText.cpp
 
 #include "ASprite.h"
 #include "GameFuzz.h"

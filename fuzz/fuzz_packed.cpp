@@ -1,6 +1,8 @@
 // Packed ".bar" files: the input is the file itself. Opened, its entry
 // index looked up, and every entry (or the whole content) read through
 // every read form, skips and seeks included.
+//
+// Loader: src/game/shell/LZMAFile.cpp src/game/shell/IFileReadI.cpp
 
 #include "GameFuzz.h"
 #include "IFileReadI.h"

@@ -1,6 +1,8 @@
 // Native "BTEX" textures: the tag checked as the driver does, then the PVR
 // part uploaded on a headless GL ES context; PVRTC data is decoded on the
 // CPU first, as on a GL without the extension.
+//
+// Loader: src/engine/video/COGLES1TexturePVR.cpp
 
 #include <GLES/gl.h>
 

@@ -4,6 +4,8 @@
 // would: every way point with its parameters, linked way points and extra
 // points, every category, every script with its actions, every cut-scene
 // with its steps and keys.
+//
+// Loader: src/game/level/CGameResource.cpp
 
 #include <unistd.h>
 

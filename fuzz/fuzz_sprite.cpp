@@ -2,6 +2,8 @@
 // entry index and bank entries), packed and saved. The first banks are
 // loaded, then every module, frame and animation painted in 2D and 3D
 // through the recording driver, with flips, ext records and the clocks.
+//
+// Loader: src/game/shell/ASprite.cpp
 
 #include "ASprite.h"
 #include "GameFuzz.h"

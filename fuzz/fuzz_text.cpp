@@ -1,6 +1,8 @@
 // Text files: the input is the unpacked content of "UK.bar" (pack table and
 // string packs), packed and saved. The packs are refreshed (forced and not),
 // every string fetched, and a few laid out and drawn with a small font.
+//
+// Loader: src/game/shell/StringManager.cpp
 
 #include "ASprite.h"
 #include "BitmapFontWriter.h"
@@ -55,6 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         sm.DrawPageB(0, id, 10, 10, 120, 1, 2, ANCHOR_BOTTOM, false);
         sm.UpdatePage(0, id, 120, 0, 3);
         sm.GetPageLines(0, id, 50);
+        sm.UpdateStringSize(0, id);
     }
     return 0;
 }

@@ -1,4 +1,6 @@
 // TGA pictures through the loader, every pixel of the result read.
+//
+// Loader: src/engine/video/CImageLoaderTGA.cpp
 
 #include "CImageLoaderTGA.h"
 #include "FuzzInput.h"

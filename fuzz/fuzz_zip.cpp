@@ -1,6 +1,8 @@
 // ZIP archives: indexed by the reader over memory, every entry opened and
 // read whole; then the same bytes mounted through the file system from a
 // file and every entry opened by name.
+//
+// Loader: src/engine/core/CZipReader.cpp
 
 #include <unistd.h>
 

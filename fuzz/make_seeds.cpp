@@ -3,21 +3,28 @@
 // binary is kept in the repository.
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "BdaeAnimation.h"
 #include "BdaeWriter.h"
 #include "ByteOutput.h"
 #include "ImageFiles.h"
 #include "LevelResource.h"
 #include "PvrWriter.h"
+#include "SoundFiles.h"
 #include "BitmapFontWriter.h"
 #include "PackedFile.h"
 #include "SaveFile.h"
 #include "SpriteBankWriter.h"
 #include "TextFiles.h"
 #include "ZipWriter.h"
+// The scene database test files: every record kind the validation checks.
+#include "ConstructionFile.h"
+#include "MeshFile.h"
+#include "RichSceneFile.h"
 
 using namespace velmora::formats;
 namespace bdae = velmora::formats::bdae;
@@ -187,6 +194,69 @@ void bdaeSeeds()
         w.add(16).u32(0, 7);
         seed("bdae", "no_pointers", w.bytes());
     }
+    {
+        // A skin over a morph of two triangles, its joint a node of the scene.
+        BdaeWriter w;
+        auto floats = [](std::initializer_list<float> v) {
+            Bytes b(v.size() * 4);
+            std::memcpy(b.data(), v.begin(), b.size());
+            return b;
+        };
+        auto geometries = w.library(bdae::Root::Geometries, 2);
+        w.geometrySeparate(geometries[0], "base",
+                           {{6, 9, floats({0, 0, 0, 1, 0, 0, 0, 1, 0})}, {6, 9, floats({0, 0, 1, 0, 0, 1, 0, 0, 1})}});
+        w.meshBuffer(w.meshBuffers(geometries[0], 1)[0], 0, 1, -1, -1, -1, {0, 1, 2});
+        w.geometrySeparate(geometries[1], "target",
+                           {{6, 9, floats({0, 0, 1, 2, 0, 1, 0, 2, 1})}, {6, 9, floats({0, 1, 0, 0, 1, 0, 0, 1, 0})}});
+        w.meshBuffer(w.meshBuffers(geometries[1], 1)[0], 0, 1, -1, -1, -1, {0, 1, 2});
+        auto controllers = w.library(bdae::Root::Controllers, 2);
+        w.morph(controllers[0], "morph", "#base", {1}, {0.5f});
+        BdaeWriter::SkinData skin;
+        skin.joints = {"joint"};
+        skin.weights = {1.0f, 0.5f};
+        skin.influenceCounts = {1, 2, 0};
+        skin.pairs = {{0, 0}, {0, 1}, {0, 1}};
+        skin.jointBoxes = {{-1, -1, -1, 1, 1, 1}};
+        w.skin(controllers[1], "skin", "#morph", skin);
+        auto scene = w.library(bdae::Root::VisualScenes, 1);
+        auto nodes = w.visualScene(scene, "vs", "Scene", {"body", "joint"});
+        w.instance(w.instances(nodes[0], 1), bdae::Instance::Controller, "#skin");
+        nodes[1].str(bdae::Node::ScopeId, "joint").f32s(bdae::Node::Position, {0, 2, 0});
+        w.instance(w.library(bdae::Root::Scene, 1), bdae::Instance::VisualScene, "#vs");
+        seed("bdae", "skin_over_morph", w.bytes());
+    }
+    {
+        // Animation: a track, a clip library and triggered events.
+        BdaeWriter w;
+        bdae::AnimationSpec move;
+        move.type = bdae::ChannelType::Position;
+        move.times = {0, 500, 1000};
+        move.values = bdae::floatKeys({0, 0, 0, 1, 2, 3, 4, 5, 6});
+        bdae::writeAnimations(w, {move});
+        w.clips({{"idle", 0, 500}, {"Run", 500, 1000}});
+        w.triggeredEvents({100, 500, 900}, {1, 5, 9});
+        seed("bdae", "clips_events", w.bytes());
+    }
+    {
+        BdaeWriter w;
+        scenetest::writeMeshFile(w);
+        seed("bdae", "meshes", w.bytes());
+    }
+    {
+        BdaeWriter w;
+        scenetest::writeRichFile(w);
+        seed("bdae", "rich", w.bytes());
+    }
+    {
+        BdaeWriter w;
+        scenetest::writeConstructionFile(w);
+        seed("bdae", "cameras_lights_forces", w.bytes());
+    }
+    {
+        BdaeWriter w;
+        bdae::writeAnimations(w, {{bdae::ChannelType::Position, {0, 100}, bdae::floatKeys({0, 0, 0, 1, 2, 3})}});
+        seed("bdae", "animation", w.bytes());
+    }
 }
 // The game's own files. Sprite, font and text targets take the unpacked
 // content (they pack it themselves); the packed target takes whole files.
@@ -301,6 +371,20 @@ void scriptsSeeds()
 
     seed("scripts", "empty", LevelEntry().bytes());
 }
+// Musepack: silent SV7 files as the game's own (no Debian tool writes SV7),
+// and short SV8 tones from Debian's encoder when it is installed.
+void mpcSeeds()
+{
+    seed("mpc", "sv7_one_frame", writeSilentSv7(1));
+    seed("mpc", "sv7_48k", writeSilentSv7(3, 1));
+    seed("mpc", "sv7_32k_claims_fewer", writeSilentSv7(4, 3, 2));
+    std::filesystem::create_directories(Root + "/mpc");
+    const std::vector<int16_t> stereo = sineTone(44100, 2, 3000, 440, {0.5, 0.25});
+    const std::vector<int16_t> mono = sineTone(32000, 1, 2000, 1000, {0.8});
+    if (!writeMusepack(Root + "/mpc/sv8_stereo.mpc", 2, 44100, stereo) ||
+        !writeMusepack(Root + "/mpc/sv8_mono.mpc", 1, 32000, mono))
+        std::fprintf(stderr, "make_seeds: no Musepack encoder, SV7 seeds only\n");
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -317,5 +401,6 @@ int main(int argc, char** argv)
     gameSeeds();
     saveSeeds();
     scriptsSeeds();
+    mpcSeeds();
     return 0;
 }

@@ -452,6 +452,40 @@ BdaeWriter::Record BdaeWriter::morph(const Record& controller, const char* id, c
     return m;
 }
 
+BdaeWriter::Record BdaeWriter::clips(const std::vector<Clip>& clips)
+{
+    Record list = library(bdae::Root::Clips, static_cast<uint32_t>(clips.size()));
+    for (uint32_t i = 0; i < clips.size(); ++i)
+        list[i]
+            .str(bdae::AnimationClip::Name, clips[i].name)
+            .s32(bdae::AnimationClip::Start, clips[i].start)
+            .s32(bdae::AnimationClip::End, clips[i].end);
+    return list;
+}
+
+BdaeWriter::Record BdaeWriter::triggeredEvents(const std::vector<int32_t>& times, const std::vector<uint32_t>& values)
+{
+    const Record owner = root(); // made first: the values stay the last bytes
+    Record table = add(bdae::Size::TriggeredEvents);
+    table.s32(bdae::TriggeredEvents::Count, static_cast<int32_t>(times.size()));
+    if (!times.empty())
+    {
+        Record t = add(4, static_cast<uint32_t>(times.size()));
+        for (uint32_t i = 0; i < times.size(); ++i)
+            t.s32(4 * i, times[i]);
+        table.ptr(bdae::TriggeredEvents::Times, t);
+    }
+    if (!values.empty())
+    {
+        Record v = add(4, static_cast<uint32_t>(values.size()));
+        for (uint32_t i = 0; i < values.size(); ++i)
+            v.u32(4 * i, values[i]);
+        table.ptr(bdae::TriggeredEvents::Values, v);
+    }
+    owner.ptr(bdae::Root::TriggeredEvents, table);
+    return table;
+}
+
 void BdaeWriter::animation(const Record& animation, const char* id, const char* target, int32_t type,
                            uint8_t subIndex)
 {

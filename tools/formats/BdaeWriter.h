@@ -120,6 +120,7 @@ enum : uint32_t { File = 0, Url = 4, Materials = 12, RenderingLayer = 20, Forces
 }
 namespace InstanceMaterial { enum : uint32_t { File = 0, Url = 4, Index = 8 }; }
 namespace AnimationClip { enum : uint32_t { Name = 0, Start = 4, End = 8 }; }
+namespace TriggeredEvents { enum : uint32_t { Count = 4, Times = 8, Values = 0x14 }; }
 namespace Animation { enum : uint32_t { Id = 0, Sources = 0x04, Samplers = 0x0c, Channels = 0x14 }; }
 namespace Source { enum : uint32_t { Count = 4, Data = 8 }; }
 namespace Sampler { enum : uint32_t { Interpolation = 0, KeyTimes = 4, KeyValues = 8, Optional = 12 }; }
@@ -349,6 +350,20 @@ public:
     //! A sampler over source indices (-1: none for the optional two).
     void sampler(const Record& sampler, int32_t interpolation, int32_t keyTimes, int32_t keyValues,
                  int32_t optional0 = -1, int32_t optional1 = -1);
+    //! A named span of the animation, in ms.
+    struct Clip
+    {
+        const char* name;
+        int32_t start;
+        int32_t end;
+    };
+    //! The root's clip library, one record per clip; returns the records.
+    Record clips(const std::vector<Clip>& clips);
+    //! The root's triggered-event table: times (ms, ascending in a valid
+    //! file) and one value word each. The two arrays get the lengths given,
+    //! the count field the number of times; the values are the last bytes
+    //! written. Returns the table.
+    Record triggeredEvents(const std::vector<int32_t>& times, const std::vector<uint32_t>& values);
     //! Refers the header's root field to another record (null: no root).
     void setRoot(const Record& r);
 

@@ -113,20 +113,6 @@ CRootSceneNode* CColladaDatabase::constructScene(bool withAnimator)
     return root;
 }
 
-scene::ISceneNodeAnimator* CColladaDatabase::constructAnimator()
-{
-    SCollada* collada = getCollada();
-    if (!collada)
-        return 0;
-    s32 animatedImages = 0;
-    for (const SImage& image : collada->images)
-        if (image.animated == 1)
-            ++animatedImages;
-    if (collada->animations.count <= 0 && animatedImages == 0 && !collada->triggeredEvents)
-        return 0;
-    return Factory->createAnimator(*this, &collada->clips);
-}
-
 scene::ISceneNode* CColladaDatabase::constructVisualScene(SVisualScene* scene, IRootSceneNode* root)
 {
     if (!scene)

@@ -12,6 +12,7 @@
 #include "CMaterial.h"
 #include "CForceSceneNode.h"
 #include "CRootSceneNode.h"
+#include "CSceneNodeAnimator.h"
 #include "irrMemHint.h"
 
 namespace irr
@@ -19,12 +20,18 @@ namespace irr
 namespace collada
 {
 
-// Kinds whose classes are not built yet (the animator, modular skins)
+// Kinds whose classes are not built yet (modular skins)
 // answer null; the construction skips a null element.
 
 void* CColladaFactory::createAnimation() { return 0; }
 
-scene::ISceneNodeAnimator* CColladaFactory::createAnimator(CColladaDatabase&, SLibraryAnimationClips*) { return 0; }
+CSceneNodeAnimator* CColladaFactory::createAnimator(CColladaDatabase& database, SLibraryAnimationClips* clips)
+{
+    const SCollada* collada = database.getCollada();
+    if (!clips || !collada)
+        return 0;
+    return new (MEMHINT_NONE) CSceneNodeAnimator(*clips, collada->sharedKeyHint != 0);
+}
 
 CLightSceneNode* CColladaFactory::createLight(CColladaDatabase&, SLight* light)
 {

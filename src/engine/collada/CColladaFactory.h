@@ -26,6 +26,7 @@ class CMaterial;
 class CParticleSystemSceneNode;
 class CRootSceneNode;
 class CSceneNode;
+class CSceneNodeAnimator;
 class IRootSceneNode;
 struct SCamera;
 struct SController;
@@ -59,8 +60,9 @@ public:
 
     //! Null.
     virtual void* createAnimation();
-    //! The scene's animator; none yet (null).
-    virtual scene::ISceneNodeAnimator* createAnimator(CColladaDatabase& database, SLibraryAnimationClips* clips);
+    //! The file's animator over clips, sharing one key hint among its tracks
+    //! when the file asks for it.
+    virtual CSceneNodeAnimator* createAnimator(CColladaDatabase& database, SLibraryAnimationClips* clips);
     virtual CLightSceneNode* createLight(CColladaDatabase& database, SLight* light);
     virtual CMaterial* createMaterial(CColladaDatabase& database, SMaterial* material, IRootSceneNode* root);
     virtual scene::IColladaMesh* createGeometry(CColladaDatabase& database, SGeometry* geometry);

@@ -10,6 +10,7 @@ namespace irr
 namespace scene
 {
 class CColladaSkinnedMesh;
+class IColladaMesh;
 } // namespace scene
 
 namespace collada
@@ -36,7 +37,8 @@ public:
 
     core::list<CParticleSystemSceneNode*> ParticleSystems;
     core::list<scene::CColladaSkinnedMesh*> Skins;
-    core::list<CColladaMorphingMesh*> Morphs;
+    //! The morphing meshes, whose weights animators bind by mesh id.
+    core::list<scene::IColladaMesh*> Morphs;
     core::list<CCameraSceneNode*> Cameras;
     core::list<CMaterial*> Materials;
     core::list<CImage*> Images;

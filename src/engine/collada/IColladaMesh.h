@@ -37,6 +37,12 @@ public:
     virtual void OnAnimate(u32 timeMs) { (void)timeMs; }
     virtual void onPrepareBuffersForRendering(E_PREPARE_BUFFER_STEP step) { (void)step; }
 
+    //! A morphing mesh's weights, which animators write: entry 0 the base's,
+    //! entry j + 1 morph target j's. Null for the other meshes.
+    virtual f32* getMorphWeights() { return 0; }
+    //! Number of morph targets (weights 1 .. count); 0 for the other meshes.
+    virtual s32 getMorphTargetCount() const { return 0; }
+
     //! One entry per mesh buffer (null until bound).
     core::array<const collada::SMaterial*>& getMaterialBindings() { return MaterialBindings; }
     const core::array<const collada::SMaterial*>& getMaterialBindings() const { return MaterialBindings; }

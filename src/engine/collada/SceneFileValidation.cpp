@@ -143,6 +143,7 @@ private:
     }
 
     bool libraries();
+    bool triggeredEvents(const STriggeredEventTable* table);
     bool ids();
     template <class T>
     bool ids(const res::vector<T>& library);
@@ -207,9 +208,30 @@ bool Validator::libraries()
           vec(r.geometries, check) && vec(r.controllers, check) && vec(r.emitters, check) &&
           vec(r.forces, check) && vec(r.visualScenes, check) && vec(r.scene, "scene list outside the block")))
         return false;
-    if (r.triggeredEvents && !record(r.triggeredEvents.get(), sizeof(STriggeredEventTable),
-                                     "triggered events outside the block"))
+    if (r.triggeredEvents && !triggeredEvents(r.triggeredEvents.get()))
         return false;
+    return true;
+}
+
+//! The event table and its two arrays lie in the block, the times ascend
+//! (the event pass scans them in order).
+bool Validator::triggeredEvents(const STriggeredEventTable* events)
+{
+    if (!record(events, sizeof(STriggeredEventTable), "triggered events outside the block"))
+        return false;
+    const STriggeredEventTable& table = *events;
+    if (table.count < 0)
+        return fail("triggered event count");
+    if (table.count == 0)
+        return true;
+    const u64 bytes = static_cast<u64>(table.count) * 4;
+    if (!record(table.times.get(), bytes, "triggered event times outside the block") ||
+        !record(table.values.get(), bytes, "triggered event values outside the block"))
+        return false;
+    const s32* times = table.times.get();
+    for (s32 k = 1; k < table.count; ++k)
+        if (times[k] < times[k - 1])
+            return fail("triggered event times not ascending");
     return true;
 }
 
@@ -226,7 +248,7 @@ bool Validator::ids()
 {
     SCollada& r = *Root;
     for (const SAnimationClip& c : r.clips)
-        if (!text(c.name, "clip name text"))
+        if (!text(c.name, "clip name text", false))
             return false;
     for (const SVisualScene& v : r.visualScenes)
         if (!text(v.name, "visual scene name text"))
@@ -489,15 +511,19 @@ const SGeometry* Validator::sourceGeometry(const char* id, const char*& failed)
                 break;
             }
         if (!next || (next->type != ECT_SKIN && next->type != ECT_MORPH))
-            break;
+        {
+            failed = "controller source names no geometry";
+            return 0;
+        }
         id = CColladaDatabase::urlId(next->type == ECT_SKIN ? next->skin()->source : next->morph()->source);
     }
-    failed = "controller source names no geometry";
+    failed = "controller source chain too long";
     return 0;
 }
 
-//! A geometry the CPU deforms: float positions and normals in buffer 0,
-//! whose vertices every buffer's indices stay below.
+//! A geometry the CPU deforms: float positions and normals in buffer 0.
+//! Every buffer is drawn (and its indices read) over buffer 0's deformed
+//! vertices, so none may count more vertices than buffer 0.
 bool Validator::deformable(const SGeometry& g, const char* what)
 {
     if (g.buffers.count <= 0)
@@ -509,9 +535,8 @@ bool Validator::deformable(const SGeometry& g, const char* what)
         return fail(what);
     const s64 n = vertexCount(mesh, first);
     for (const SMeshBuffer& b : g.buffers)
-        for (u32 i = 0; i < b.indexCount; ++i)
-            if (b.indices.get()[i] >= n)
-                return fail("deformed mesh index past its first buffer's vertices");
+        if (vertexCount(mesh, b) > n)
+            return fail("deformed mesh buffer has more vertices than its first");
     return true;
 }
 

@@ -138,6 +138,12 @@ public:
     virtual void notifyMaterialChanged() {}
 
     virtual const core::vector3df& getScale() const { return RelativeScale; }
+    //! The fields themselves, for animators that write them every frame;
+    //! such a writer sets the node's animation flag, which makes the node
+    //! rebuild its matrix at each update.
+    core::vector3df& getScaleRef() { return RelativeScale; }
+    core::quaternion& getRotationRef() { return RelativeRotation; }
+    core::vector3df& getPositionRef() { return RelativeTranslation; }
     virtual void setScale(const core::vector3df& scale);
     virtual const core::quaternion& getRotation() const { return RelativeRotation; }
     virtual void setRotation(const core::quaternion& rotation);

@@ -26,6 +26,19 @@ const f32 RADTODEG = 180.0f / PI;
 const f64 DEGTORAD64 = 0.017453292519943295;
 const f64 RADTODEG64 = 180.0 / PI64;
 
+//! f32 to s32, fraction dropped; out-of-range values clamp to the range and
+//! NaN gives 0, so no conversion overflows.
+inline s32 truncToS32(f32 v)
+{
+    if (!(v == v))
+        return 0;
+    if (v >= 2147483647.0f)
+        return 2147483647;
+    if (v <= -2147483648.0f)
+        return -2147483647 - 1;
+    return (s32)v;
+}
+
 template <class T> inline const T& min_(const T& a, const T& b) { return a < b ? a : b; }
 template <class T> inline const T& min_(const T& a, const T& b, const T& c)
 {

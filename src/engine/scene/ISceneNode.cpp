@@ -539,19 +539,6 @@ bool exchangesSortingSettings(const io::SAttributeReadWriteOptions* options)
 {
     return options && options->Flags == SORTING_SETTINGS_FLAGS;
 }
-
-// Truncates toward zero; values beyond the integer range saturate and NaN
-// gives 0 instead of an undefined conversion.
-s32 truncateToInt(f32 v)
-{
-    if (!(v == v))
-        return 0;
-    if (v >= 2147483647.0f)
-        return 2147483647;
-    if (v <= -2147483648.0f)
-        return -2147483647 - 1;
-    return (s32)v;
-}
 } // namespace
 
 void ISceneNode::serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options) const
@@ -604,7 +591,7 @@ void ISceneNode::deserializeAttributes(io::IAttributes* in, io::SAttributeReadWr
     if (exchangesSortingSettings(options))
     {
         CameraOffset = in->getAttributeAsFloat("Camera Offset");
-        RenderingLayer = truncateToInt(in->getAttributeAsFloat("Rendering Layer"));
+        RenderingLayer = core::truncToS32(in->getAttributeAsFloat("Rendering Layer"));
     }
     updateAbsolutePosition(false);
 }

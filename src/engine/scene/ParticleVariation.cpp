@@ -7,17 +7,6 @@ namespace irr
 namespace scene
 {
 
-s32 truncToS32(f32 v)
-{
-    if (!(v == v))
-        return 0;
-    if (v >= 2147483647.0f)
-        return 2147483647;
-    if (v <= -2147483648.0f)
-        return (-2147483647 - 1);
-    return (s32)v;
-}
-
 u32 truncToU32(f32 v)
 {
     if (!(v > 0.0f))

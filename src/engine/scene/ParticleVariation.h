@@ -1,6 +1,7 @@
 #ifndef VELMORA_PARTICLE_VARIATION_H
 #define VELMORA_PARTICLE_VARIATION_H
 
+#include "irrMath.h"
 #include "irrTypes.h"
 
 namespace irr
@@ -8,8 +9,7 @@ namespace irr
 namespace scene
 {
 
-//! f32 to s32, fraction dropped; out-of-range values clamp to the range and NaN gives 0.
-s32 truncToS32(f32 v);
+using core::truncToS32;
 
 //! f32 to u32, fraction dropped; negative values and NaN give 0, too large ones the maximum.
 u32 truncToU32(f32 v);

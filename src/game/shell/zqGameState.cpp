@@ -120,11 +120,7 @@ RectEntry* zqGameState::RectAt(int i)
 void zqGameState::ResetRectangles()
 {
     for (int i = 0; i < m_rects.GetCount(); ++i)
-    {
-        m_rects[i]->touchId = -1;
-        m_rects[i]->lastX = -1;
-        m_rects[i]->lastY = -1;
-    }
+        m_rects[i]->DropHold();
 }
 
 bool zqGameState::isKindOf(int)
@@ -169,9 +165,7 @@ void zqGameState::ProcessOnMouseButtonUp(int x, int y, int touch)
         if (!r->enabled || !r->HeldBy(touch))
             continue;
         held = true;
-        r->touchId = -1;
-        r->lastX = -1;
-        r->lastY = -1;
+        r->DropHold();
         const int id = r->id;
         const bool inside = r->Contains(x, y);
         const bool leave = !inside && !r->left;
@@ -226,9 +220,7 @@ void zqGameState::ProcessOnMouseCancel(int, int, int touch)
         RectEntry* r = m_rects[i];
         if (!r->enabled || !r->HeldBy(touch))
             continue;
-        r->touchId = -1;
-        r->lastX = -1;
-        r->lastY = -1;
+        r->DropHold();
         r->left = true;
         OnMouseLeave(r->id, true);
     }

@@ -20,6 +20,8 @@ struct RectEntry
     bool Contains(int x, int y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
     //! Held by that finger (a finger of -1 holds nothing).
     bool HeldBy(int touch) const { return touchId != -1 && touchId == touch; }
+    //! No longer held: finger and last position -1.
+    void DropHold() { touchId = lastX = lastY = -1; }
 
     int x0, y0, x1, y1;
     int lastX, lastY;   //!< where the holding touch was; -1 when not held

@@ -134,6 +134,14 @@ FIELD_AT(MeshBuffer::Indices, SMeshBuffer, indices);
 FIELD_AT(MeshBuffer::Box, SMeshBuffer, box);
 FIELD_AT(Controller::Id, SController, id);
 FIELD_AT(Controller::Data, SController, data);
+FIELD_AT(Skin::Source, SSkin, source);
+FIELD_AT(Skin::BindShape, SSkin, bindShape);
+FIELD_AT(Skin::Joints, SSkin, joints);
+FIELD_AT(Skin::InverseBinds, SSkin, inverseBindMatrices);
+FIELD_AT(Skin::Weights, SSkin, weights);
+FIELD_AT(Skin::InfluenceCounts, SSkin, influenceCounts);
+FIELD_AT(Skin::Pairs, SSkin, pairs);
+FIELD_AT(Skin::JointBoxes, SSkin, jointBoxes);
 FIELD_AT(Force::Type, SForce, type);
 #undef FIELD_AT
 static_assert(int(bdae::Instance::Camera) == EIT_CAMERA && int(bdae::Instance::Light) == EIT_LIGHT &&

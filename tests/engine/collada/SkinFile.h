@@ -23,6 +23,7 @@
 //   scene "vs": "morphed" instancing "#m_abs", "skinned" instancing
 //     "#skin_m", "j0" (scope j0) at (0, 0, 10)
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,15 @@ struct SkinOptions
     bool moveJoints = true;
     bool jointBoxes = false;
     bool normals = true;
+    //! Positions stored as unsigned 16-bit values.
+    bool shortPositions = false;
+    //! A second buffer over a position source of six vertices, indexing the
+    //! sixth.
+    bool longerSecondBuffer = false;
+    //! Changes to the skin's data before it is written, and to its record
+    //! after.
+    std::function<void(formats::BdaeWriter::SkinData&)> tweak;
+    std::function<void(formats::BdaeWriter&, const Rec&)> damage;
 };
 
 inline std::vector<float> translation(float x, float y, float z)
@@ -68,7 +78,8 @@ inline void placeJoints(const Rec& nodes, uint32_t first, bool move)
     }
 }
 
-inline void writeSkinFile(formats::BdaeWriter& w, const SkinOptions& o = SkinOptions())
+//! Returns the body's controller instance.
+inline Rec writeSkinFile(formats::BdaeWriter& w, const SkinOptions& o = SkinOptions())
 {
     std::vector<float> positions, normals;
     for (int v = 0; v < 5; ++v)
@@ -78,10 +89,18 @@ inline void writeSkinFile(formats::BdaeWriter& w, const SkinOptions& o = SkinOpt
     }
     Rec geometry = w.library(bdae::Root::Geometries, 1);
     std::vector<formats::BdaeWriter::SourceData> sources = {{6, 15, scenetest::bytesOf(positions)}};
+    if (o.shortPositions)
+        sources[0] = {3, 15, scenetest::bytesOf(std::vector<uint16_t>(positions.begin(), positions.end()))};
     if (o.normals)
         sources.push_back({6, 15, scenetest::bytesOf(normals)});
+    std::vector<float> six = positions;
+    six.insert(six.end(), {5, 1, 0});
+    sources.push_back({6, 18, scenetest::bytesOf(six)});
     w.geometrySeparate(geometry, "strip", sources);
-    w.meshBuffer(w.meshBuffers(geometry, 1)[0], 0, o.normals ? 1 : -1, -1, -1, -1, {0, 1, 2, 2, 3, 4});
+    Rec buffers = w.meshBuffers(geometry, o.longerSecondBuffer ? 2 : 1);
+    w.meshBuffer(buffers[0], 0, o.normals ? 1 : -1, -1, -1, -1, {0, 1, 2, 2, 3, 4});
+    if (o.longerSecondBuffer)
+        w.meshBuffer(buffers[1], int8_t(sources.size() - 1), -1, -1, -1, -1, {0, 1, 5});
     geometry.f32s(bdae::Geometry::Box, {0, 1, 0, 4, 1, 0});
 
     formats::BdaeWriter::SkinData skin;
@@ -93,12 +112,17 @@ inline void writeSkinFile(formats::BdaeWriter& w, const SkinOptions& o = SkinOpt
     skin.pairs = {{0, 0}, {0, 1}, {1, 1}, {0, 0}, {1, 2}, {1, 2}};
     if (o.jointBoxes)
         skin.jointBoxes = {{-1, -1, -1, 1, 1, 1}, {-1, -1, -1, 1, 1, 1}};
-    w.skin(w.library(bdae::Root::Controllers, 1), "skin", "#strip", skin);
+    if (o.tweak)
+        o.tweak(skin);
+    Rec record = w.skin(w.library(bdae::Root::Controllers, 1), "skin", "#strip", skin);
+    if (o.damage)
+        o.damage(w, record);
 
     Rec top = w.visualScene(w.library(bdae::Root::VisualScenes, 1), "vs", "vs", {"body", "j0", "j1"});
-    w.instance(w.instances(top[0], 1), bdae::Instance::Controller, "#skin");
+    Rec instance = w.instance(w.instances(top[0], 1), bdae::Instance::Controller, "#skin");
     placeJoints(top, 1, o.moveJoints);
     w.instance(w.library(bdae::Root::Scene, 1), bdae::Instance::VisualScene, "#vs");
+    return instance;
 }
 
 //! Three vertices: positions and, unless null, normals.

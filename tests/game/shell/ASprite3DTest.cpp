@@ -29,6 +29,8 @@ protected:
     ~Sprite3DTest() override
     {
         getGame()->m_pScene = nullptr;
+        // The scene clears its manager when it goes.
+        Scene.m_pSceneManager = nullptr;
         Smgr->drop();
     }
 

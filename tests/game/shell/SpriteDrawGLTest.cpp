@@ -9,6 +9,7 @@
 #include "ASprite.h"
 #include "CMainGame.h"
 #include "Folders.h"
+#include "GameDevice.h"
 #include "HeadlessGL.h"
 #include "ICameraSceneNode.h"
 #include "IFileSystem.h"
@@ -86,16 +87,9 @@ TEST(SpriteDrawGL, BankFromTheArchiveDrawsIn2DAnd3D)
     ASSERT_TRUE(formats::writeSpriteLibrary(dir.file("spriteslib.bar"),
                                             {formats::buildSpriteBank(formats::SpriteBank()), formats::buildSpriteBank(b)}));
 
-    IrrlichtDevice* device = createDevice(video::EDT_OGLES1, core::dimension2d<s32>(320, 480), 32);
-    ASSERT_NE(device, nullptr);
-    ASSERT_TRUE(device->getFileSystem()->changeWorkingDirectoryTo(dir.path().c_str()));
-    ASSERT_TRUE(device->getFileSystem()->addZipFileArchive("data.bar", true, true));
+    velmora::testing::GameDevice g(dir.path());
+    ASSERT_TRUE(g.ok());
     CMainGame* game = getGame();
-    game->m_pDevice = device;
-    game->m_pDriver = device->getVideoDriver();
-    Scene3d scene(device);
-    game->m_pScene = &scene;
-    game->AllocSpriteTable();
     game->LoadSprite(1);
     ASSERT_NE(game->m_pSprites[1], nullptr);
     ASSERT_NE(game->m_pSprites[1]->m_pTexture, nullptr);
@@ -118,7 +112,7 @@ TEST(SpriteDrawGL, BankFromTheArchiveDrawsIn2DAnd3D)
     EXPECT_TRUE(near(px.at(28, 74), 0, 0, 0));
 
     // 3D: an 8 x 16 red quad centred at the origin, 40 in front of the camera.
-    scene::ISceneManager* smgr = device->getSceneManager();
+    scene::ISceneManager* smgr = g.device()->getSceneManager();
     scene::ICameraSceneNode* camera =
         smgr->addCameraSceneNode(0, core::vector3df(0, -40, 0), core::vector3df(0, 0, 0), -1);
     camera->setUpVector(core::vector3df(0, 0, 1));
@@ -133,11 +127,6 @@ TEST(SpriteDrawGL, BankFromTheArchiveDrawsIn2DAnd3D)
     EXPECT_TRUE(near(px.at(160, 100), 0, 0, 0));
     EXPECT_TRUE(near(px.at(20, 240), 0, 0, 0));
 
-    game->FreeSpriteTable();
-    game->m_pScene = nullptr;
-    game->m_pDriver = nullptr;
-    game->m_pDevice = nullptr;
-    device->drop();
 }
 // A string in a writer-made font, drawn by the text manager: each glyph's
 // colour lands where measuring puts it.
@@ -155,13 +144,9 @@ TEST(SpriteDrawGL, TextManagerDrawsGlyphsWhereMeasuringPutsThem)
     ASSERT_TRUE(zip.writeFile(dir.file("data.bar")));
     ASSERT_TRUE(formats::writeSpriteLibrary(dir.file("spriteslib.bar"), {formats::buildSpriteBank(built.bank)}));
 
-    IrrlichtDevice* device = createDevice(video::EDT_OGLES1, core::dimension2d<s32>(320, 480), 32);
-    ASSERT_NE(device, nullptr);
-    ASSERT_TRUE(device->getFileSystem()->changeWorkingDirectoryTo(dir.path().c_str()));
-    ASSERT_TRUE(device->getFileSystem()->addZipFileArchive("data.bar", true, true));
+    velmora::testing::GameDevice g(dir.path());
+    ASSERT_TRUE(g.ok());
     CMainGame* game = getGame();
-    game->m_pDriver = device->getVideoDriver();
-    game->AllocSpriteTable();
     StringManager sm;
     sm.m_nLanguage = LANGUAGE_UK;
     game->m_pStringManager = &sm;
@@ -194,8 +179,5 @@ TEST(SpriteDrawGL, TextManagerDrawsGlyphsWhereMeasuringPutsThem)
     EXPECT_TRUE(near(px.at(37, 110), 0, 0, 0));
 
     game->m_pStringManager = nullptr;
-    game->FreeSpriteTable();
-    game->m_pDriver = nullptr;
-    device->drop();
 }
 } // namespace

@@ -171,24 +171,28 @@ TEST(SDLSoundBackend, PlayingSoundReachesTheDiskDriversFile)
     std::vector<int16_t> dc(4000, 10000);
     PlayingBuffer play(dc, 11025, true);
 
-    // Wait (at most ten seconds) for a few callbacks to be written.
-    std::vector<int16_t> written;
-    for (int i = 0; i < 1000; ++i)
-    {
+    // Wait (at most ten seconds) until the tone has been written for a few
+    // callbacks: on a busy machine silence may come first.
+    auto readFile = [&file] {
+        std::vector<int16_t> samples;
+        std::ifstream in(file, std::ios::binary);
+        int16_t s;
+        while (in.read(reinterpret_cast<char*>(&s), 2))
+            samples.push_back(s);
+        return samples;
+    };
+    auto toneCount = [](const std::vector<int16_t>& samples) {
+        size_t n = 0;
+        for (int16_t v : samples)
+            n += v == 10000;
+        return n;
+    };
+    for (int i = 0; i < 1000 && toneCount(readFile()) <= 2u * 512; ++i)
         SDL_Delay(10);
-        std::ifstream in(file, std::ios::binary | std::ios::ate);
-        if (in && in.tellg() >= 8 * 1024)
-            break;
-    }
     alc_deinit();
-    std::ifstream in(file, std::ios::binary);
-    int16_t s;
-    while (in.read(reinterpret_cast<char*>(&s), 2))
-        written.push_back(s);
+    const std::vector<int16_t> written = readFile();
     ASSERT_GE(written.size(), 4u * 512);
-    size_t tone = 0;
-    for (int16_t v : written)
-        tone += v == 10000;
+    const size_t tone = toneCount(written);
     EXPECT_GT(tone, 2u * 512);
 
     // After shut-down OpenAL calls find no context and do nothing.

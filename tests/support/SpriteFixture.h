@@ -21,15 +21,15 @@ namespace velmora
 namespace testing
 {
 
-//! Records 3D quads with their vertices as they were at the call (the bank
-//! reuses its four vertices for every quad).
+//! Records indexed triangle lists with their vertices and indices as they
+//! were at the call (the bank reuses its four vertices for every quad).
 class QuadRecordingDriver : public irr::video::CRecordingVideoDriver
 {
 public:
     struct Quad
     {
-        irr::video::S3DVertex v[4];
-        irr::u16 indices[6];
+        std::vector<irr::video::S3DVertex> v;
+        std::vector<irr::u16> indices;
         irr::u32 triangles;
         irr::video::SMaterial material;
         irr::core::matrix4 world;
@@ -39,10 +39,8 @@ public:
                                  const irr::u16* indexList, irr::u32 triangleCount) override
     {
         Quad q;
-        for (irr::u32 i = 0; i < 4 && i < vertexCount; ++i)
-            q.v[i] = vertices[i];
-        for (int i = 0; i < 6; ++i)
-            q.indices[i] = indexList[i];
+        q.v.assign(vertices, vertices + vertexCount);
+        q.indices.assign(indexList, indexList + 3 * triangleCount);
         q.triangles = triangleCount;
         q.material = Material;
         q.world = Transforms[irr::video::ETS_WORLD];

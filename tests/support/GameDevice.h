@@ -1,0 +1,78 @@
+#ifndef VELMORA_TESTS_GAME_DEVICE_H
+#define VELMORA_TESTS_GAME_DEVICE_H
+
+// Header only: it needs the game's shell and scene, which only the game's
+// test programs link.
+//
+// A headless GL ES device whose working folder is a test folder with its
+// "data.bar" mounted as the game mounts it, handed to the game singleton
+// (device, driver, a Scene3d on the device, the sprite table); all undone at
+// the end.
+//
+//   GameDevice g(dir.path());
+//   ASSERT_TRUE(g.ok());
+
+#include <memory>
+#include <string>
+
+#include "CMainGame.h"
+#include "IFileSystem.h"
+#include "IrrlichtDevice.h"
+#include "Scene3d.h"
+
+namespace velmora
+{
+namespace testing
+{
+
+class GameDevice
+{
+public:
+    explicit GameDevice(const std::string& folder, int width = 320, int height = 480)
+        : Device(irr::createDevice(irr::video::EDT_OGLES1, irr::core::dimension2d<irr::s32>(width, height), 32)),
+          Mounted(false)
+    {
+        if (!Device)
+            return;
+        irr::io::IFileSystem* fs = Device->getFileSystem();
+        Mounted = fs->changeWorkingDirectoryTo(folder.c_str()) && fs->addZipFileArchive("data.bar", true, true);
+        CMainGame* game = getGame();
+        game->m_pDevice = Device;
+        game->m_pDriver = Device->getVideoDriver();
+        Scene.reset(new Scene3d(Device));
+        game->m_pScene = Scene.get();
+        game->AllocSpriteTable();
+    }
+
+    ~GameDevice()
+    {
+        if (!Device)
+            return;
+        CMainGame* game = getGame();
+        game->FreeSpriteTable();
+        game->m_pScene = nullptr;
+        Scene.reset();
+        game->m_pDriver = nullptr;
+        game->m_pDevice = nullptr;
+        Device->drop();
+    }
+
+    GameDevice(const GameDevice&) = delete;
+    GameDevice& operator=(const GameDevice&) = delete;
+
+    //! The device exists and "data.bar" is mounted.
+    bool ok() const { return Device && Mounted; }
+    irr::IrrlichtDevice* device() const { return Device; }
+    irr::video::IVideoDriver* driver() const { return Device->getVideoDriver(); }
+    Scene3d& scene() const { return *Scene; }
+
+private:
+    irr::IrrlichtDevice* Device;
+    bool Mounted;
+    std::unique_ptr<Scene3d> Scene;
+};
+
+} // namespace testing
+} // namespace velmora
+
+#endif
