@@ -19,7 +19,19 @@ CLevel::~CLevel()
 
 bool CLevel::DoLoad()
 {
-    ++m_nLoadStep;
+    if (++m_nLoadStep == 1)
+    {
+        CMainGame* game = getGame();
+        USER_DATA& record = game->m_userData;
+        // The check-point block belongs to one level: another level's is dropped.
+        if (record.checkPointLevel != m_nLevel)
+        {
+            game->ClearTempData();
+            record.checkPointLevel = m_nLevel;
+        }
+        m_nLives = record.lives;
+        m_nDiamonds = record.diamonds;
+    }
     return true;
 }
 

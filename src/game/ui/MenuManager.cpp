@@ -159,7 +159,9 @@ void MenuManager::LoadLanguage(bool clearFirstRun)
         text->ReloadFont(text->m_nLanguage == LANGUAGE_JP);
         text->m_nPackMask |= 3;
         text->RefreshPacks(1);
-        (void)clearFirstRun; // SAVE-PENDING
+        game->m_userData.language = text->m_nLanguage;
+        if (clearFirstRun)
+            game->m_userData.firstRun = 0;
     }
     m_languageApplied = true;
 }

@@ -23,5 +23,7 @@ void MenuPage_Language::Update(unsigned int dt)
     // The first-run flag stays: the shell clears it as the main menu is left.
     if (game->m_pMenuManager)
         game->m_pMenuManager->LoadLanguage(false);
-    // SAVE-PENDING
+    game->SaveUserData();
+    if (game->m_userData.firstRun)
+        game->SetNextGameState(GAME_STATE_SPLASH, false);
 }

@@ -34,6 +34,43 @@ TEST(Level, PausingIsAllowedAtProgramStart)
     EXPECT_TRUE(_is_can_pause);
 }
 
+TEST(Level, LoadTakesTheRecordAndKeepsOnlyThisLevelsCheckPoint)
+{
+    USER_DATA& record = getGame()->m_userData;
+    struct Case
+    {
+        int stored, loaded;
+        bool kept;
+    };
+    const Case cases[] = {{5, 6, false}, {5, 5, true}, {-1, 0, false}, {27, 27, true}};
+    for (const Case& c : cases)
+    {
+        SetNewUserData(record);
+        record.lives = 4;
+        record.diamonds = 57;
+        record.checkPointLevel = c.stored;
+        record.checkPointPos[1] = -2.5f;
+        record.magnetic = 1;
+        record.pathIndex = 3;
+        record.cameraMode = 2;
+        record.bossStage = 1;
+        CLevel level;
+        level.m_nLevel = c.loaded;
+        EXPECT_TRUE(level.DoLoad()) << c.stored << " -> " << c.loaded;
+        EXPECT_EQ(1, level.m_nLoadStep);
+        EXPECT_EQ(4, level.m_nLives);
+        EXPECT_EQ(57, level.m_nDiamonds);
+        EXPECT_EQ(c.loaded, record.checkPointLevel);
+        EXPECT_EQ(c.kept ? -2.5f : 0.0f, record.checkPointPos[1]) << c.stored << " -> " << c.loaded;
+        EXPECT_EQ(c.kept ? 1 : 0, record.magnetic);
+        EXPECT_EQ(c.kept ? 3 : -1, record.pathIndex);
+        EXPECT_EQ(c.kept ? 2 : 0, record.cameraMode);
+        EXPECT_EQ(c.kept ? 1 : 0, record.bossStage);
+        // Lives and diamonds stay with the record, not elsewhere.
+        EXPECT_EQ(4, record.lives);
+    }
+}
+
 unsigned int fixedNow()
 {
     return 123456;
