@@ -35,9 +35,6 @@ public:
     //! Blends the current weights into the morphed positions and normals.
     void morph();
 
-    f32* getMorphWeights() override { return Weights.size() ? Weights.pointer() : 0; }
-    s32 getMorphTargetCount() const override { return Weights.size() ? s32(Weights.size()) - 1 : 0; }
-
     //! Index 0 the base's weight (rewritten by every morph()), index j + 1
     //! the weight of target j; weight channels write the latter.
     core::array<f32>& getWeights() { return Weights; }

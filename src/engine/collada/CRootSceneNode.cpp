@@ -1,7 +1,7 @@
 #include "CRootSceneNode.h"
 
 #include "CColladaImage.h"
-#include "IColladaMesh.h"
+#include "CColladaMorphingMesh.h"
 #include "CMaterial.h"
 #include "CResFile.h"
 #include "IAttributes.h"
@@ -20,7 +20,7 @@ void IRootSceneNode::releaseCaches()
         (*it)->drop();
     for (core::list<CImage*>::Iterator it = Images.begin(); it != Images.end(); ++it)
         (*it)->drop();
-    for (core::list<scene::IColladaMesh*>::Iterator it = Morphs.begin(); it != Morphs.end(); ++it)
+    for (core::list<CColladaMorphingMesh*>::Iterator it = Morphs.begin(); it != Morphs.end(); ++it)
         (*it)->drop();
     ParticleSystems.clear();
     Skins.clear();

@@ -188,8 +188,8 @@ TEST_F(Morphs, TheRootHoldsItsMorphs)
     ASSERT_EQ(registry->Morphs.size(), 2u);
     ASSERT_EQ(registry->Skins.size(), 1u);
     scene::CColladaSkinnedMesh* skin = *registry->Skins.begin();
-    auto* first = static_cast<CColladaMorphingMesh*>(*registry->Morphs.begin());
-    auto* second = static_cast<CColladaMorphingMesh*>(*(++registry->Morphs.begin()));
+    CColladaMorphingMesh* first = *registry->Morphs.begin();
+    CColladaMorphingMesh* second = *(++registry->Morphs.begin());
     EXPECT_STREQ(first->getId(), "m_abs");
     EXPECT_EQ(second, skin->getSource()); // built by the skin, listed after the first
     EXPECT_EQ(first->getReferenceCount(), 2);  // its node and the root
@@ -225,7 +225,7 @@ TEST_F(Morphs, AFileAnimationDrivesTheWeights)
     ASSERT_NE(root, nullptr);
     smgr.addChild(root);
     IRootSceneNode* registry = root;
-    auto* mesh = static_cast<CColladaMorphingMesh*>(*registry->Morphs.begin());
+    CColladaMorphingMesh* mesh = *registry->Morphs.begin();
     scene::ISceneNode* node = *root->getSceneNodeFromName("morphed")->getChildren().begin();
     struct Step
     {

@@ -552,7 +552,7 @@ TEST_F(Skins, FramesOfSkinnedAndMorphingScenesAllocateNothingAfterTheFirst)
     smgr->getRootSceneNode()->addChild(skinned);
     smgr->getRootSceneNode()->addChild(morphing);
     IRootSceneNode* registry = morphing;
-    auto* morph = static_cast<CColladaMorphingMesh*>(*registry->Morphs.begin());
+    CColladaMorphingMesh* morph = *registry->Morphs.begin();
     const int heap = getProcessBufferHeapAvailableMemory();
 
     auto frame = [&](u32 t) {

@@ -50,7 +50,7 @@ TEST_F(Scene3dTest, AnimatedFilesLoad)
 }
 
 // Level 27 is (1, 0) with three animator files; level 7 (2, 4) has none.
-// Every file is added, then held by the root alone, and loops.
+// Every file is added, then held by the root and the node it moves, and loops.
 TEST_F(Scene3dTest, LevelAnimatorFilesByTheTableStoppingAtTheFirstMissing)
 {
     saveScene("level_1_0.bdae", animatedScene(true));
