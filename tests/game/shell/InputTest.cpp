@@ -38,7 +38,8 @@ private:
     std::string Name;
 };
 
-// Pops every state so that a test leaves the singleton's stack empty.
+// Pops every state so that a test leaves the singleton's stack empty;
+// declared after the states it pops.
 struct StackGuard
 {
     ~StackGuard() { getGame()->ClearStateStack(); }
@@ -46,10 +47,10 @@ struct StackGuard
 
 TEST(TouchQueue, ThirtyOneEventsLoseTheLastAndKindsReachTheirHandlers)
 {
-    StackGuard guard;
     GamePadManager* pads = CSingleton<GamePadManager>::GetInstance();
     std::vector<std::string> log;
     QueueState s(&log, "s");
+    StackGuard guard; // pops before the state goes
     getGame()->PushState(&s);
 
     CTouchScreen::PadTouchEvent(1, 2, 0);
@@ -98,9 +99,9 @@ TEST(TouchQueue, CoordinatesAreScaledAndTruncatedTowardZero)
 
 TEST(TouchQueue, StateIsAskedForAnewAndMissingStateDiscards)
 {
-    StackGuard guard;
     std::vector<std::string> log;
     QueueState a(&log, "a"), b(&log, "b");
+    StackGuard guard;
 
     // Without a state the events are discarded, not kept for later.
     CTouchScreen::PadTouchEvent(1, 1, 0);
@@ -124,7 +125,6 @@ TEST(TouchQueue, StateIsAskedForAnewAndMissingStateDiscards)
 
 TEST(TouchQueue, ManagerConstructionAndResetKeysEmptyTheQueue)
 {
-    StackGuard guard;
     CTouchScreen::PadTouchEvent(1, 1, 0);
     GamePadManager* pads = CSingleton<GamePadManager>::GetInstance();
     EXPECT_EQ(CTouchScreen::s_mouseCount, 0);
@@ -139,6 +139,7 @@ TEST(TouchQueue, ManagerConstructionAndResetKeysEmptyTheQueue)
     // A handler that resets the keys mid-delivery ends it.
     std::vector<std::string> log;
     QueueState s(&log, "s");
+    StackGuard guard;
     s.OnDown = [pads] { pads->ResetKeys(); };
     getGame()->PushState(&s);
     CTouchScreen::PadTouchEvent(1, 1, 0);
