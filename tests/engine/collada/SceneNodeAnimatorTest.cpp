@@ -313,7 +313,7 @@ TEST_F(SceneNodeAnimatorTest, EveryChannelTypeBindsToItsTarget)
     ASSERT_NE(root, nullptr);
     IRootSceneNode& lists = *root;
     FakeMorph* morph = new FakeMorph(db);
-    lists.Morphs.push_back(morph);
+    lists.Morphs.push_back(morph); // the root's list keeps the reference
 
     scene::ISceneNode* hero = root->getSceneNodeFromUID("hero");
     scene::ISceneNode* arm = root->getSceneNodeFromUID("arm");
@@ -423,7 +423,6 @@ TEST_F(SceneNodeAnimatorTest, EveryChannelTypeBindsToItsTarget)
 
     a->drop();
     root->drop();
-    morph->drop();
 }
 
 TEST_F(SceneNodeAnimatorTest, DeletedNodeAndRemovedLightAreNeverWrittenAgain)
