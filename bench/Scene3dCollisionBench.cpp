@@ -15,12 +15,8 @@
 #include <string>
 
 #include "CollisionState.h"
-#include "Folders.h"
-#include "IFileSystem.h"
 #include "ITriangleSelector.h"
-#include "IrrlichtDevice.h"
-#include "Scene3d.h"
-#include "SceneSpecFile.h"
+#include "Scene3dBenchSetup.h"
 
 using namespace irr;
 using velmora::testing::MeshSpec;
@@ -87,31 +83,15 @@ SceneSpec levelScene()
     return s;
 }
 
-//! A null-driver device in a temporary folder, with the level loaded.
-struct Setup
+//! The device and scene wrapper with the level loaded.
+struct Setup : Scene3dBenchSetup
 {
-    Setup()
+    Setup() : Scene3dBenchSetup({{"level_1_1.bdae", levelScene()}})
     {
-        Device = createDevice(video::EDT_NULL, core::dimension2d<s32>(64, 64));
-        Ok = Device && Device->getFileSystem()->changeWorkingDirectoryTo(Folder.path().c_str()) &&
-             velmora::formats::saveBytes(Folder.file("level_1_1.bdae"), velmora::testing::sceneBytes(levelScene()));
-        Scene = Device ? new Scene3d(Device) : nullptr;
         Ok = Ok && Scene && Scene->LoadScene(0) != nullptr;
         for (int k = 0; Ok && k < COL_MESH_COUNT; ++k)
             Ok = Scene->m_ColSelectors[k].size() == (u32)kMeshesPerKind;
     }
-    ~Setup()
-    {
-        delete Scene;
-        if (Device)
-            Device->drop();
-    }
-
-    velmora::testing::WorkingFolderGuard Guard;
-    velmora::testing::TempFolder Folder;
-    IrrlichtDevice* Device = nullptr;
-    Scene3d* Scene = nullptr;
-    bool Ok = false;
 };
 
 int triangleCount(Scene3d& scene)

@@ -162,6 +162,29 @@ aabbox3df SelectorBox(const ITriangleSelector* selector)
     return box;
 }
 
+//! Calls visit(kind, position, selector) for each collision mesh whose box
+//! meets box (bounds included), in kind order, then list order.
+template <class Visit>
+void ForEachMeshMeeting(const irr::core::array<ITriangleSelector*>* selectors,
+                        const irr::core::array<aabbox3df>* boxes, const aabbox3df& box, Visit visit)
+{
+    for (int k = 0; k < COL_MESH_COUNT; ++k)
+        for (irr::u32 j = 0; j < selectors[k].size(); ++j)
+            if (boxes[k][j].intersectsWithBox(box))
+                visit(k, j, selectors[k][j]);
+}
+
+//! Hands out the kept contact's point and triangle; its slope against down
+//! or up, which is also the shared last slope.
+float TakeContact(const vector3df& point, const triangle3df& triangle, bool down, vector3df& outPoint,
+                  triangle3df& outTriangle)
+{
+    outPoint = point;
+    outTriangle = triangle;
+    _out_normal_dot = GetCollisionNormal(triangle).dotProduct(down ? k_downVec : k_upVec);
+    return _out_normal_dot;
+}
+
 } // namespace
 
 int Scene3d::GetCollisionType(int kind, float d, int noRecord)
@@ -182,29 +205,22 @@ int Scene3d::GetCollisionGround(irr::core::line3df& line, vector3df& outPoint, t
     int keptKind = -1;
     vector3df keptPoint;
     triangle3df keptTriangle;
-    for (int k = 0; k < COL_MESH_COUNT; ++k)
-        for (irr::u32 j = 0; j < m_ColSelectors[k].size(); ++j)
+    ForEachMeshMeeting(m_ColSelectors, m_ColBoxes, lineBox, [&](int k, irr::u32, ITriangleSelector* selector) {
+        if (!m_pCollisionManager->getCollisionPoint(line, selector, outPoint, outTriangle))
+            return;
+        const float distance = (outPoint - line.start).getLengthSQ();
+        if (distance < nearest)
         {
-            if (!m_ColBoxes[k][j].intersectsWithBox(lineBox))
-                continue;
-            if (!m_pCollisionManager->getCollisionPoint(line, m_ColSelectors[k][j], outPoint, outTriangle))
-                continue;
-            const float distance = (outPoint - line.start).getLengthSQ();
-            if (distance < nearest)
-            {
-                nearest = distance;
-                keptKind = k;
-                keptPoint = outPoint;
-                keptTriangle = outTriangle;
-            }
+            nearest = distance;
+            keptKind = k;
+            keptPoint = outPoint;
+            keptTriangle = outTriangle;
         }
+    });
     if (keptKind < 0)
         return 0;
 
-    outPoint = keptPoint;
-    outTriangle = keptTriangle;
-    const float d = GetCollisionNormal(keptTriangle).dotProduct(down ? k_downVec : k_upVec);
-    _out_normal_dot = d;
+    const float d = TakeContact(keptPoint, keptTriangle, down, outPoint, outTriangle);
     // A segment's contact has no triangle id of its own: what the kind lets
     // through answers 0 and leaves the ignore list alone.
     bool record = false;
@@ -222,36 +238,29 @@ int Scene3d::GetCollisionWorld(const aabbox3df& box, const vector3df& centre, co
         int keptKind = -1;
         vector3df keptPosition;
         triangle3df keptTriangle;
-        for (int k = 0; k < COL_MESH_COUNT; ++k)
-            for (irr::u32 j = 0; j < m_ColSelectors[k].size(); ++j)
+        ForEachMeshMeeting(m_ColSelectors, m_ColBoxes, box, [&](int k, irr::u32 j, ITriangleSelector* selector) {
+            foundCollideWithWorld = false;
+            bool falling = false;
+            const vector3df result = m_pCollisionManager->getCollisionResultPosition(
+                selector, centre, radius, move, outTriangle, falling, 0.001f, noGravity);
+            outPosition = result;
+            if (!foundCollideWithWorld)
+                return;
+            const float distance = (result - centre).getLengthSQ();
+            if (distance < nearest)
             {
-                if (!m_ColBoxes[k][j].intersectsWithBox(box))
-                    continue;
-                foundCollideWithWorld = false;
-                bool falling = false;
-                const vector3df result = m_pCollisionManager->getCollisionResultPosition(
-                    m_ColSelectors[k][j], centre, radius, move, outTriangle, falling, 0.001f, noGravity);
-                outPosition = result;
-                if (!foundCollideWithWorld)
-                    continue;
-                const float distance = (result - centre).getLengthSQ();
-                if (distance < nearest)
-                {
-                    nearest = distance;
-                    keptKind = k;
-                    keptPosition = result;
-                    keptTriangle = outTriangle;
-                    _phy_col_index = (irr::s32)j;
-                    s_nearestRecord = s_collision_data;
-                }
+                nearest = distance;
+                keptKind = k;
+                keptPosition = result;
+                keptTriangle = outTriangle;
+                _phy_col_index = (irr::s32)j;
+                s_nearestRecord = s_collision_data;
             }
+        });
         if (keptKind < 0)
             return 0;
 
-        outPosition = keptPosition;
-        outTriangle = keptTriangle;
-        const float d = GetCollisionNormal(keptTriangle).dotProduct(reversed ? k_downVec : k_upVec);
-        _out_normal_dot = d;
+        const float d = TakeContact(keptPosition, keptTriangle, reversed, outPosition, outTriangle);
 
         bool record = false;
         const int bits = ClassifyContact(keptKind, d, m_nNoRecord, record);
