@@ -138,6 +138,8 @@ void Frame(benchmark::State& state)
         driver->endScene();
     }
     os::Timer::setRealTimeSource(nullptr);
+    // What the last frame drew: the character's 296 triangles.
+    state.SetLabel(std::to_string(driver->getPrimitiveCountDrawn()) + " triangles a frame");
     state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
