@@ -1,5 +1,6 @@
 // The sample scene (a skinned character of 241 vertices over 12 joints with
-// two clips, a light, a camera, an emitter and a force) from its archive:
+// two clips, a modular character of two skins, a light, a camera, an emitter
+// and a force) from its archive:
 //
 // LoadAndBuild: one iteration reads the file from the mounted "data.bar",
 //   relocates and fixes it up, builds the scene with its animator
@@ -138,7 +139,7 @@ void Frame(benchmark::State& state)
         driver->endScene();
     }
     os::Timer::setRealTimeSource(nullptr);
-    // What the last frame drew: the character's 296 triangles.
+    // What the last frame drew: both characters' 320 triangles.
     state.SetLabel(std::to_string(driver->getPrimitiveCountDrawn()) + " triangles a frame");
     state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }

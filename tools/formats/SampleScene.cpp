@@ -1,5 +1,6 @@
 #include "SampleScene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -82,36 +83,29 @@ std::vector<float> translation(float x, float y, float z)
     return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, x, y, z, 1};
 }
 
-struct Character
+//! A skinned mesh of flat panels facing the camera (normals -z), every
+//! vertex on one joint with weight 1.
+struct SkinnedPanels
 {
     std::vector<float> positions, normals, uvs;
     std::vector<uint16_t> indices;
     BdaeWriter::SkinData skin;
-};
 
-Character buildCharacter()
-{
-    Character c;
-    for (const Joint& j : kJoints)
+    //! A panel of columns x rows cells over the rectangle, on joint, showing
+    //! the texel centres of the texture's left (body) or right (limb) half.
+    void add(const Panel& p)
     {
-        c.skin.joints.push_back(j.uid);
-        c.skin.inverseBinds.push_back(translation(-j.x, -j.y, 0));
-    }
-    c.skin.weights = {1.0f};
-    for (const Panel& p : kPanels)
-    {
-        const uint16_t first = static_cast<uint16_t>(c.positions.size() / 3);
-        // Texel centres of the texture's left (body) or right (limb) half.
+        const uint16_t first = static_cast<uint16_t>(positions.size() / 3);
         const float u = p.limb ? 0.75f : 0.25f;
         for (int r = 0; r <= p.rows; ++r)
             for (int k = 0; k <= p.columns; ++k)
             {
-                c.positions.insert(c.positions.end(), {p.x0 + (p.x1 - p.x0) * k / p.columns,
-                                                       p.y0 + (p.y1 - p.y0) * r / p.rows, 0});
-                c.normals.insert(c.normals.end(), {0, 0, -1});
-                c.uvs.insert(c.uvs.end(), {u, 0.5f});
-                c.skin.influenceCounts.push_back(1);
-                c.skin.pairs.push_back({static_cast<uint16_t>(p.joint), 0});
+                positions.insert(positions.end(),
+                                 {p.x0 + (p.x1 - p.x0) * k / p.columns, p.y0 + (p.y1 - p.y0) * r / p.rows, 0});
+                normals.insert(normals.end(), {0, 0, -1});
+                uvs.insert(uvs.end(), {u, 0.5f});
+                skin.influenceCounts.push_back(1);
+                skin.pairs.push_back({static_cast<uint16_t>(p.joint), 0});
             }
         const int across = p.columns + 1;
         for (int r = 0; r < p.rows; ++r)
@@ -119,10 +113,62 @@ Character buildCharacter()
             {
                 const uint16_t a = static_cast<uint16_t>(first + r * across + k);
                 const uint16_t b = static_cast<uint16_t>(a + across);
-                c.indices.insert(c.indices.end(), {a, b, uint16_t(a + 1), uint16_t(a + 1), b, uint16_t(b + 1)});
+                indices.insert(indices.end(), {a, b, uint16_t(a + 1), uint16_t(a + 1), b, uint16_t(b + 1)});
             }
     }
+
+    //! The geometry (one buffer) and the skin controller over it; returns
+    //! the skin record and, when asked, the index data.
+    Rec write(BdaeWriter& w, const Rec& geometry, const Rec& controller, const char* geometryId, const char* skinId,
+              Rec* indexData) const
+    {
+        const int32_t n = static_cast<int32_t>(positions.size() / 3);
+        w.geometrySeparate(geometry, geometryId,
+                           {{6, 3 * n, bytesOf(positions)}, {6, 3 * n, bytesOf(normals)}, {6, 2 * n, bytesOf(uvs)}});
+        Rec buffer = w.meshBuffers(geometry, 1)[0];
+        w.meshBuffer(buffer, 0, 1, 2, -1, -1, {});
+        Rec data = w.blob(bytesOf(indices));
+        buffer.u32(bdae::MeshBuffer::IndexCount, static_cast<uint32_t>(indices.size()))
+            .ptr(bdae::MeshBuffer::Indices, data);
+        if (indexData)
+            *indexData = data;
+        float box[6] = {1e9f, 1e9f, 0, -1e9f, -1e9f, 0};
+        for (size_t i = 0; i < positions.size(); i += 3)
+            for (int a = 0; a < 2; ++a)
+            {
+                box[a] = std::min(box[a], positions[i + a]);
+                box[3 + a] = std::max(box[3 + a], positions[i + a]);
+            }
+        geometry.f32s(bdae::Geometry::Box, {box[0], box[1], box[2], box[3], box[4], box[5]});
+        const std::string url = std::string("#") + geometryId;
+        return w.skin(controller, skinId, url.c_str(), skin);
+    }
+};
+
+SkinnedPanels buildCharacter()
+{
+    SkinnedPanels c;
+    for (const Joint& j : kJoints)
+    {
+        c.skin.joints.push_back(j.uid);
+        c.skin.inverseBinds.push_back(translation(-j.x, -j.y, 0));
+    }
+    c.skin.weights = {1.0f};
+    for (const Panel& p : kPanels)
+        c.add(p);
     return c;
+}
+
+//! One module of the modular character: a panel of 2 x 3 cells in its bind
+//! pose around the origin, on one joint (identity inverse bind).
+void writeModule(BdaeWriter& w, const Rec& geometry, const Rec& controller, const char* id, const char* joint,
+                 float x0, float x1, bool limb)
+{
+    SkinnedPanels m;
+    m.skin.joints = {joint};
+    m.skin.weights = {1.0f};
+    m.add({0, x0, x1, -3, 3, 2, 3, limb});
+    m.write(w, geometry, controller, (std::string(id) + "_geo").c_str(), id, nullptr);
 }
 
 //! Rotation keys at 0, 500, 1000, 1100 and 2000 ms.
@@ -205,18 +251,14 @@ SampleSceneFile writeSampleScene()
     w.material(materials[1], "spark_mat", 1);
 
     // The character's geometry and skin.
-    const Character c = buildCharacter();
-    const int32_t n = static_cast<int32_t>(c.positions.size() / 3);
-    Rec geometry = w.library(bdae::Root::Geometries, 1);
-    w.geometrySeparate(geometry, "figure",
-                       {{6, 3 * n, bytesOf(c.positions)}, {6, 3 * n, bytesOf(c.normals)}, {6, 2 * n, bytesOf(c.uvs)}});
-    Rec buffer = w.meshBuffers(geometry, 1)[0];
-    w.meshBuffer(buffer, 0, 1, 2, -1, -1, {});
-    Rec indices = w.blob(bytesOf(c.indices));
-    buffer.u32(bdae::MeshBuffer::IndexCount, static_cast<uint32_t>(c.indices.size()))
-        .ptr(bdae::MeshBuffer::Indices, indices);
-    geometry.f32s(bdae::Geometry::Box, {-6, -11, 0, 6, 14, 0});
-    Rec skin = w.skin(w.library(bdae::Root::Controllers, 1), "character_skin", "#figure", c.skin);
+    Rec geometries = w.library(bdae::Root::Geometries, 3);
+    Rec controllers = w.library(bdae::Root::Controllers, 4);
+    Rec indices;
+    Rec skin = buildCharacter().write(w, geometries[0], controllers[0], "figure", "character_skin", &indices);
+    // The modular character: two skins, each on a joint of its own, merged.
+    writeModule(w, geometries[1], controllers[1], "bot_left", sample::ModuleJoints[0], -4, -0.5f, false);
+    writeModule(w, geometries[2], controllers[2], "bot_right", sample::ModuleJoints[1], 0.5f, 4, true);
+    w.modularSkin(controllers[3], "bot", {{"#bot_left", {0}}, {"#bot_right", {0}}});
 
     w.camera(w.library(bdae::Root::Cameras, 1), "eye", false, 90, 1.5f, "#character");
     w.light(w.library(bdae::Root::Lights, 1), "lamp", 1,
@@ -231,7 +273,7 @@ SampleSceneFile writeSampleScene()
         bdae::VisualScene::Name, "Sample");
     Rec top = w.nodes(scene, bdae::VisualScene::Nodes,
                       {sample::Character, sample::CameraNode, sample::LightNode, sample::EmitterNode, sample::ForceNode,
-                       "skeleton"});
+                       "skeleton", sample::ModularNode, sample::ModuleJoints[0], sample::ModuleJoints[1]});
     w.bindings(w.instance(w.instances(top[0], 1), bdae::Instance::Controller, "#character_skin"), {0});
     top[1].f32s(bdae::Node::Position,
                 {sample::CameraPosition[0], sample::CameraPosition[1], sample::CameraPosition[2]});
@@ -247,6 +289,11 @@ SampleSceneFile writeSampleScene()
     top[4].f32s(bdae::Node::Position, {0, -14, 0});
     w.instance(w.instances(top[4], 1), bdae::Instance::Force, "#gravity");
     placeJoints(w, top[5], bdae::Node::Children, -1);
+    w.bindings(w.instance(w.instances(top[6], 1), bdae::Instance::Controller, "#bot"), {0});
+    for (uint32_t i = 0; i < 2; ++i)
+        top[7 + i]
+            .str(bdae::Node::ScopeId, sample::ModuleJoints[i])
+            .f32s(bdae::Node::Position, {0, sample::ModuleJointY[i], 0});
     w.instance(w.library(bdae::Root::Scene, 1), bdae::Instance::VisualScene, "#sample");
 
     // Animation: clips, the joints' swings, then the events.

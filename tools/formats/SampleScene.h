@@ -11,6 +11,10 @@
 //     fall back, the legs swing) and "idle" (1100-2000 ms: the arms held
 //     half raised)
 //   triggered events: footsteps at 250 and 750 ms, a breath at 1500 ms
+//   "bot": a modular character of two skins, merged into one mesh: its left
+//     module (x -4..-0.5, y -3..3 in the bind pose, colour Body) on joint
+//     "bot_l" at (0, 20, 0), its right module (x 0.5..4, y -3..3, colour
+//     Limb) on joint "bot_r" at (0, 18, 0)
 //   "eye": a perspective camera at (0, 0, -40) whose target is the character
 //   "lamp": a point light at (0, 30, -30)
 //   "sparks": an emitter (transparent material over "sample_spark.tga")
@@ -59,8 +63,9 @@ constexpr const char* CameraNode = "camera_node";
 constexpr const char* LightNode = "lamp_node";
 constexpr const char* EmitterNode = "sparks_node";
 constexpr const char* ForceNode = "gravity_node";
-constexpr const char* LeftShoulder = "arm_l";
-constexpr const char* RightShoulder = "arm_r";
+constexpr const char* ModularNode = "bot";
+constexpr const char* ModuleJoints[2] = {"bot_l", "bot_r"};
+constexpr float ModuleJointY[2] = {20, 18};
 
 //! Shoulder joints in the bind pose; the arm hangs 8 units below each.
 constexpr float ShoulderX = 5;
@@ -97,7 +102,7 @@ constexpr float LightPosition[3] = {0, 30, -30};
 constexpr float CameraPosition[3] = {0, 0, -40};
 constexpr float EmitterPosition[3] = {0, -15, 0};
 
-//! The character's vertex count and joint count.
+//! The (first) character's vertex count and joint count.
 constexpr uint32_t VertexCount = 241;
 constexpr uint32_t JointCount = 12;
 } // namespace sample

@@ -16,6 +16,7 @@
 
 #include "CColladaCameraSceneNode.h"
 #include "CColladaDatabase.h"
+#include "CColladaModularSkinnedMesh.h"
 #include "CColladaParticleSystemSceneNode.h"
 #include "CEventsManager.h"
 #include "CIrrFactory.h"
@@ -23,6 +24,7 @@
 #include "CRootSceneNode.h"
 #include "CSceneManager.h"
 #include "CSceneNodeAnimator.h"
+#include "CSkinnedMeshSceneNode.h"
 #include "Folders.h"
 #include "HeadlessGL.h"
 #include "IFileSystem.h"
@@ -338,6 +340,37 @@ TEST_F(SampleScene, WalkFramesShowTheTexturedCharacterPosedByItsJoints)
     EXPECT_TRUE(black(at(pixels, 5, 3))); // where the left forearm hung
     EXPECT_TRUE(black(at(pixels, -5, 3)));
     EXPECT_TRUE(is(at(atZero, 5, 3), sample::Limb));
+}
+
+// The modular character: its two skins merged into one mesh buffer, drawn
+// through the skinned node, each module where its own joint puts it.
+TEST_F(SampleScene, TheModularCharacterIsDrawnPosedByItsModulesJoints)
+{
+    collada::CRootSceneNode* root = load();
+    ASSERT_NE(root, nullptr);
+    scene::ISceneNode* holder = root->getSceneNodeFromUID(sample::ModularNode);
+    ASSERT_NE(holder, nullptr);
+    core::array<scene::ISceneNode*> meshes;
+    holder->getSceneNodesFromType(scene::ESNT_COLLADA_MESH, meshes);
+    ASSERT_EQ(meshes.size(), 1u);
+    collada::CSkinnedMeshSceneNode* node = dynamic_cast<collada::CSkinnedMeshSceneNode*>(meshes[0]);
+    ASSERT_NE(node, nullptr);
+    scene::CColladaModularSkinnedMesh* mesh = dynamic_cast<scene::CColladaModularSkinnedMesh*>(node->getMesh());
+    ASSERT_NE(mesh, nullptr);
+    ASSERT_EQ(mesh->getModuleCount(), 2u);
+    ASSERT_EQ(mesh->getMeshBufferCount(), 1u);
+    EXPECT_EQ(mesh->getMeshBuffer(0)->getVertexCount(), 24u);
+
+    for (int i = 0; i < 2; ++i)
+    {
+        const velmora::testing::RGBAPixels pixels = frame(i == 0 ? 500 : 125);
+        // Left module on bot_l (y 17..23), right module on bot_r (y 15..21).
+        EXPECT_TRUE(is(at(pixels, -2, 22), sample::Body)) << i;
+        EXPECT_TRUE(is(at(pixels, 2, 16), sample::Limb)) << i;
+        EXPECT_TRUE(black(at(pixels, -2, 16))) << i;
+        EXPECT_TRUE(black(at(pixels, 2, 22))) << i;
+        EXPECT_TRUE(is(at(pixels, 0, 5), sample::Body)) << i; // the first character too
+    }
 }
 
 // The events fire in the frames that reach their times, the end of "walk"
