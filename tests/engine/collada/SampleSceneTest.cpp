@@ -7,9 +7,8 @@
 #include <GLES/gl.h>
 
 #include <array>
-#include <cstdio>
-#include <memory>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -316,7 +315,7 @@ TEST_F(SampleScene, WalkFramesShowTheTexturedCharacterPosedByItsJoints)
     // 30 up and 10 ahead.
     EXPECT_NEAR(position[0], 0, 1e-4f);
     EXPECT_NEAR(position[1], 30, 1e-4f);
-    EXPECT_NEAR(std::fabs(position[2]), 10, 1e-4f);
+    EXPECT_NEAR(position[2], 10, 1e-4f);
     EXPECT_FLOAT_EQ(position[3], 1);
 
     // The emitter: registered for the transparent pass only, nothing drawn
@@ -437,16 +436,25 @@ TEST_F(SampleScene, RemovingTheRootUnloadsTheFileAndItsOwnTextures)
     root->remove();
     EXPECT_EQ(lastRoot(), nullptr);
     // The scene manager still holds the file's camera, and the camera its
-    // file: the game sets its own camera next.
+    // file and its target: a frame still looks from there, at nothing.
     EXPECT_EQ(Cache->getCachedCount(), 1u);
+    velmora::testing::RGBAPixels pixels = frame();
+    EXPECT_TRUE(black(pixels.at(160, 240)));
+    EXPECT_EQ(Camera->getTargetNode()->getParent(), nullptr);
+    // The game sets its own camera next.
     Smgr->setActiveCamera(nullptr);
     EXPECT_EQ(Cache->getCachedCount(), 0u);
     EXPECT_EQ(driver()->getTextureCount(), textures - 1);
     EXPECT_EQ(texture(sample::SkinTexture), nullptr);
     EXPECT_EQ(texture(sample::SparkTexture), spark);
     spark->drop();
-    const velmora::testing::RGBAPixels pixels = frame();
-    EXPECT_TRUE(black(pixels.at(160, 240)));
+
+    // Loaded again, it reads its texture anew and shows it.
+    root = load();
+    ASSERT_NE(root, nullptr);
+    ASSERT_NE(texture(sample::SkinTexture), nullptr);
+    pixels = frame();
+    expectPose(pixels, 0);
 }
 
 // A copy with one damaged word is refused with the cache's line; nothing is
