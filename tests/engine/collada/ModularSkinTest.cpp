@@ -639,3 +639,38 @@ TEST_F(ModularFile, DamagedModularSkinsAreRefused)
     expectRefused(nine, "nine.bdae", "modular skin nesting too deep",
                   [this](const char* name) { return Cache->get(name, true) != nullptr; });
 }
+
+// The mesh buffer shows the mesh's copy of the first module's material: a
+// refused rebuild after the old first module was released shows no freed
+// memory.
+TEST_F(ModularSkin, TheMaterialOutlivesAReleasedModule)
+{
+    FakeModule* first = new FakeModule(Db, 4, shape(100, {{}}));
+    CColladaModularSkinnedMesh* m = mesh({first}, 1000, true);
+    first->drop(); // the mesh's reference is the last
+    EXPECT_EQ(m->setModule(0, module(5, shape(150, {{}}))), 2);
+    EXPECT_FLOAT_EQ(m->getMeshBuffer(0)->getMaterial().Shininess, 4.f);
+    EXPECT_EQ(m->getMeshBuffer(0)->getMaterial().MaterialType, video::EMT_TRANSPARENT_ALPHA_CHANNEL);
+}
+
+// Quantised texture coordinates keep their type, scale and offset; only the
+// bytes a module's element holds are read.
+TEST_F(ModularSkin, QuantisedCoordinatesKeepTheirType)
+{
+    FakeModule* a = module(1, shape(3));
+    std::vector<s16> packed = {10, 20, 11, 21, 12, 22}; // stride 4: ends at the last element
+    a->Source.TexCoord0.Type = Arrays::ECT_SHORT;
+    a->Source.TexCoord0.Data = packed.data();
+    a->Source.TexCoord0.Stride = 4;
+    a->Source.TexCoord0Scale[0] = 0.5f;
+    a->Source.TexCoord0Offset[1] = 2.f;
+    CColladaModularSkinnedMesh* m = mesh({a}, -1, true);
+    const Arrays& s = shown(m);
+    ASSERT_EQ(m->getVertexSize(), 8u);
+    EXPECT_EQ(s.TexCoord0.Type, u32(Arrays::ECT_SHORT));
+    EXPECT_FLOAT_EQ(s.TexCoord0Scale[0], 0.5f);
+    EXPECT_FLOAT_EQ(s.TexCoord0Offset[1], 2.f);
+    const s16* merged = static_cast<const s16*>(s.TexCoord0.Data);
+    EXPECT_EQ(merged[8], 12); // vertex 2 at 8 bytes a vertex
+    EXPECT_EQ(merged[9], 22);
+}
