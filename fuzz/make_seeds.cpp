@@ -17,6 +17,7 @@
 #include "SoundFiles.h"
 #include "BitmapFontWriter.h"
 #include "PackedFile.h"
+#include "SampleScene.h"
 #include "SaveFile.h"
 #include "SpriteBankWriter.h"
 #include "TextFiles.h"
@@ -56,6 +57,11 @@ void zipSeeds()
     plain.add("empty/", Bytes());
     seed("zip", "plain", plain.build(true));
     seed("zip", "no_central", plain.build(false));
+
+    // The game's data archive as the sample scene fills it.
+    ZipWriter data;
+    velmora::formats::addSampleScene(data);
+    seed("zip", "sample_data", data.build(true));
 
     ZipWriter wide;
     ZipEntry e;
@@ -266,6 +272,7 @@ void bdaeSeeds()
         bdae::writeAnimations(w, {{bdae::ChannelType::Position, {0, 100}, bdae::floatKeys({0, 0, 0, 1, 2, 3})}});
         seed("bdae", "animation", w.bytes());
     }
+    seed("bdae", "sample_scene", velmora::formats::writeSampleScene().bytes);
 }
 // The game's own files. Sprite, font and text targets take the unpacked
 // content (they pack it themselves); the packed target takes whole files.

@@ -29,6 +29,20 @@ namespace scenetest
 namespace bdae = formats::bdae;
 typedef formats::BdaeWriter::Record Rec;
 
+//! Whether log holds the cache's refusal line (an error) naming check (a
+//! prefix of the check is enough) for a file whose path ends with name.
+inline bool loggedRefusal(const velmora::testing::LogRecorder& log, const std::string& check, const std::string& name)
+{
+    for (const auto& e : log.seen())
+    {
+        const std::string head = "Invalid scene database file: " + check;
+        if (e.level == irr::ELL_ERROR && e.text.compare(0, head.size(), head) == 0 && e.text.size() >= name.size() &&
+            e.text.compare(e.text.size() - name.size(), name.size(), name) == 0)
+            return true;
+    }
+    return false;
+}
+
 class SceneFileTest : public ::testing::Test
 {
 protected:
@@ -90,17 +104,7 @@ protected:
 
     //! Whether the cache logged one refusal line naming check (a prefix of
     //! the check is enough) for a file whose path ends with name.
-    bool refused(const std::string& check, const std::string& name)
-    {
-        for (const auto& e : Log->seen())
-        {
-            const std::string head = "Invalid scene database file: " + check;
-            if (e.level == irr::ELL_ERROR && e.text.compare(0, head.size(), head) == 0 &&
-                e.text.size() >= name.size() && e.text.compare(e.text.size() - name.size(), name.size(), name) == 0)
-                return true;
-        }
-        return false;
-    }
+    bool refused(const std::string& check, const std::string& name) { return loggedRefusal(*Log, check, name); }
 
     //! Saves w as name and expects load(name) to give nothing, the cache to
     //! stay empty and the refusal line for check to be logged.
