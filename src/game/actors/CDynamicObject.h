@@ -7,14 +7,25 @@
 
 class CLevel;
 
+namespace irr
+{
+namespace scene
+{
+class ISceneNode;
+}
+} // namespace irr
+
 class CDynamicObject
 {
 public:
-    CDynamicObject() {}
+    CDynamicObject() : m_pNode(nullptr) {}
     virtual ~CDynamicObject() {}
 
     //! Starts the named animation clip of the actor's model.
     void StartAnim(const char* clip, bool loop);
+
+    //! Root scene node of the model: position, rotation and visibility.
+    irr::scene::ISceneNode* m_pNode;
 
     //! The current level; set by the game's start-up.
     static CLevel* g_pLevel;

@@ -17,7 +17,7 @@ CLevel::~CLevel()
     ClearLevel();
 }
 
-bool CLevel::DoLoad()
+int CLevel::DoLoad()
 {
     if (++m_nLoadStep == 1)
     {
@@ -32,7 +32,7 @@ bool CLevel::DoLoad()
         m_nLives = record.lives;
         m_nDiamonds = record.diamonds;
     }
-    return true;
+    return 1;
 }
 
 void CLevel::Restart(bool)

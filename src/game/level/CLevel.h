@@ -17,10 +17,11 @@ public:
     CLevel();
     ~CLevel();
 
-    //! One loading step; true when the level is ready. Stand-in: applies the
-    //! record's check-point rule, takes lives and diamonds from the record
-    //! and is done at once.
-    bool DoLoad();
+    //! One loading step: 1 when the level is ready, 0 while loading, -1
+    //! when the level cannot be loaded. Stand-in: applies the record's
+    //! check-point rule, takes lives and diamonds from the record and is done
+    //! at once.
+    int DoLoad();
     //! Restarts the loaded level: game clock 0, frame time stamp now, pad 0
     //! reset. Stand-in: there is nothing else to restart.
     void Restart(bool atCheckPoint);

@@ -113,6 +113,9 @@ public:
     void DrawUIMeshs(bool flag);
     //! Stops or restarts the animation of the level tree.
     void PauseScene(bool pause);
+    //! The world point at depth in front of the interface camera (camera 1)
+    //! under the logical screen point (x, y); the origin without that camera.
+    irr::core::vector3df ConvertScreen2World(int x, int y, float depth);
     //! A debug hook of the actors; draws nothing.
     void DrawBBox(const irr::core::aabbox3d<float>& box, const irr::video::SColor& colour);
     //! Draws and empties the debug-box queue.

@@ -19,11 +19,21 @@ class ITexture;
 
 class ASprite;
 class CLevel;
+class GamePadManager;
+class GS_Splash;
+class HUD;
+class MenuEffect;
 class MenuManager;
 class RecordStore;
 class Scene3d;
+class SGS_Game;
+class SGS_MainMenu;
+class SpecialFXManager;
 class StringManager;
 class zqGameState;
+struct SFX_PARTICLE;
+struct SFX_BILLBOARD;
+struct SFX_SPRITE3D;
 
 // ---- Game states --------------------------------------------------------------
 
@@ -49,6 +59,9 @@ enum
 
 //! Slots of the state stack.
 const int STATE_STACK_SIZE = 10;
+
+//! The title pictures loaded at start-up and removed once the menu intro is over.
+const int TITLE_TEXTURE_COUNT = 7;
 
 //! Factor between logical (480 x 320) and physical screen coordinates.
 extern float g_fScreenScale;
@@ -80,9 +93,52 @@ public:
 
     // ---- Game states and the state stack (CMainGameStates.cpp) ----------------
 
-    //! pending = state. The immediate form (now true) comes with the
-    //! state machine; until then now is not read.
+    //! pending = state; with now (and a state of 0 or more) the change is
+    //! applied at once.
     void SetNextGameState(int state, bool now);
+    //! Applies a pending change: exit actions of the current state, entry
+    //! actions of the new one; current = pending as read after the entry.
+    void DoChangeGameState();
+    void OnEnterGameState(int state);
+    void OnExitGameState(int state);
+
+    // ---- Frame (CMainGameLoop.cpp) ----------------------------------------------
+
+    //! One frame: frame rate, frame time, pads, pending change, logic, drawing.
+    void Loop();
+    void Update(unsigned int dt);
+    void Paint();
+    //! Application deactivated: sounds paused, the in-game menu opened when a
+    //! level may pause, every touch hold dropped.
+    void Suspend();
+    //! Application activated: the sounds resume unless the in-game menu is open.
+    void Resume();
+    bool CanIngamePause();
+    bool IsIngamePause();
+    //! Slots of the effects pools; null without an effects manager.
+    SFX_PARTICLE* getParticle(int i);
+    SFX_BILLBOARD* getBillboard(int i);
+    SFX_SPRITE3D* getSprite3d(int i);
+    //! Opens the level selection of the 3D menu on the current world.
+    void EnterSelectLevel();
+
+    //! Reads the accelerometer into the motion sensor every frame; never cleared.
+    static bool g_isMotionSenorEnable;
+
+    // ---- Start-up and release (CMainGameInit.cpp) ---------------------------------
+
+    //! One phase per call, the first while there is no sprite table: false
+    //! after the first, true after the second. Without a device nothing is
+    //! made and the answer stays false.
+    bool FirstTimeInit();
+    //! Opens the sound output and makes its context current; false when the
+    //! device cannot be opened.
+    bool InitSoundDevice();
+    //! Closes the sound output (SDL audio first); true.
+    bool DestroySoundDevice();
+    bool ReInitSoundDevice();
+    //! Releases everything start-up made, saving first; the device is dropped.
+    void FinalClean();
 
     //! Pushes s and runs its Create(). A null s pops every state and pushes
     //! the error state instead (nothing when there is none). A push onto a
@@ -126,6 +182,20 @@ public:
 
     //! Set while the in-game menu page is open: the level stands still.
     bool m_bPaused = false;
+    //! Set while the application is inactive: Loop does nothing.
+    bool m_bSuspended = false;
+    //! Debugging: logic runs only on a step key.
+    bool m_bSingleStep = false;
+    int m_nFpsTime = 0;
+    int m_nFpsLastTime = 0;
+    int m_nFpsFrames = 0;
+    int m_nFps = 0;
+    //! When clear, returning to the menus shows the main page, not the level selection.
+    bool m_bLevelSelectReturn = false;
+    //! 0 or more: the next Update restarts the level (at the check point when not 0).
+    int m_nRestartRequest = -1;
+    //! This frame's length in ms, 1-100.
+    unsigned int m_nFrameTime = 0;
     //! GetCurrentTimeMiliseconds() at the start of this frame's logic ("now").
     int m_nFrameTimeStamp = 0;
     //! Sum of the frame times; CLevel::Restart sets it to 0.
@@ -135,6 +205,17 @@ public:
 
     CLevel* m_pLevel = nullptr;
     MenuManager* m_pMenuManager = nullptr;
+    GamePadManager* m_pGamePads = nullptr;
+    //! Exists only while a level loads or runs.
+    HUD* m_pHUD = nullptr;
+    //! Exists from the title until a level is entered.
+    MenuEffect* m_pMenuEffect = nullptr;
+    SpecialFXManager* m_pSpecialFX = nullptr;
+    SGS_Game* m_pGameState = nullptr;
+    SGS_MainMenu* m_pMainMenuState = nullptr;
+    //! Null after it was deleted on leaving the menus before the intro ended.
+    GS_Splash* m_pSplashState = nullptr;
+    irr::video::ITexture* m_pTitleTextures[TITLE_TEXTURE_COUNT] = {};
     //! "ship.tga", drawn by the menu manager, which loads and removes it.
     irr::video::ITexture* m_pShipTexture = nullptr;
 
@@ -188,6 +269,21 @@ public:
     // ---- end of the save record ---------------------------------------------
 
 private:
+    //! Pushes the loading page, without its effect when the page id noted
+    //! before was already the loading page.
+    void PushLoadingPage(int notedTopId);
+    //! The in-game menu page; null before the in-game pages exist.
+    class MenuPage_InGameMenu* InGameMenuPage() const;
+    //! The title's particle effects 102 and 103: placed and burning, or
+    //! stopped and their nodes removed.
+    void SetTitleParticles(bool burn);
+    void DeleteHUD();
+    void DeleteMenuEffect();
+    //! The font metrics set after the banks are loaded.
+    void SetFontMetrics();
+
+    bool m_bNoDevicePrinted = false;
+
     CMainGame(const CMainGame&) = delete;
     CMainGame& operator=(const CMainGame&) = delete;
 

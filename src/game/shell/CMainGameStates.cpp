@@ -11,8 +11,21 @@
 
 void CMainGame::SetNextGameState(int state, bool now)
 {
-    (void)now;
     m_nNextGameState = state;
+    if (now && state >= 0)
+        DoChangeGameState();
+}
+
+void CMainGame::DoChangeGameState()
+{
+    if (m_nNextGameState < 0)
+        return;
+    OnExitGameState(m_nGameState);
+    OnEnterGameState(m_nNextGameState);
+    m_nPrevGameState = m_nGameState;
+    // An entry action may have asked for another state: that one is taken.
+    m_nGameState = m_nNextGameState;
+    m_nNextGameState = -1;
 }
 
 void CMainGame::PushState(zqGameState* s)

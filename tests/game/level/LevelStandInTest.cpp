@@ -56,7 +56,7 @@ TEST(Level, LoadTakesTheRecordAndKeepsOnlyThisLevelsCheckPoint)
         record.bossStage = 1;
         CLevel level;
         level.m_nLevel = c.loaded;
-        EXPECT_TRUE(level.DoLoad()) << c.stored << " -> " << c.loaded;
+        EXPECT_EQ(level.DoLoad(), 1) << c.stored << " -> " << c.loaded;
         EXPECT_EQ(1, level.m_nLoadStep);
         EXPECT_EQ(4, level.m_nLives);
         EXPECT_EQ(57, level.m_nDiamonds);

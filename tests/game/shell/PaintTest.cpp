@@ -1,0 +1,162 @@
+#include "StateMachineFixture.h"
+
+#include <GLES/gl.h>
+
+#include "CRecordingVideoDriver.h"
+#include "HeadlessGL.h"
+
+using irr::video::CTestTexture;
+using velmora::testing::Calls;
+using velmora::testing::HeadlessGL;
+using velmora::testing::StateMachineTest;
+
+
+namespace
+{
+// A driver that notes the frame bracket and render-target changes in the
+// fakes' log, in order with the fakes' drawing.
+class BracketDriver : public irr::video::CRecordingVideoDriver
+{
+public:
+    bool beginScene(bool backBuffer, bool zBuffer, irr::video::SColor color, void*, irr::core::rect<irr::s32>*) override
+    {
+        fakes::record(std::string("beginScene(") + (backBuffer ? "clear" : "keep") + (zBuffer ? ",z" : "") + "," +
+                      std::to_string(color.color) + ")");
+        return true;
+    }
+    bool endScene() override
+    {
+        fakes::record("endScene");
+        return true;
+    }
+    bool beginScene2D(bool flag) override
+    {
+        fakes::record(std::string("beginScene2D(") + (flag ? "1" : "0") + ")");
+        return true;
+    }
+    bool endScene2D() override
+    {
+        fakes::record("endScene2D");
+        return true;
+    }
+    bool setRenderTarget(irr::video::ITexture* texture, bool, bool, irr::video::SColor) override
+    {
+        fakes::record(std::string("setRenderTarget(") + (texture ? texture->getName().c_str() : "screen") + ")");
+        return true;
+    }
+};
+
+class PaintTest : public StateMachineTest
+{
+protected:
+    PaintTest() : GL(480, 320), Capture("capture", irr::core::dimension2d<irr::s32>(64, 64))
+    {
+        Game->m_pDriver = &Driver;
+    }
+    ~PaintTest() override { Game->m_pDriver = nullptr; }
+
+    HeadlessGL GL;
+    BracketDriver Driver;
+    CTestTexture Capture;
+};
+} // namespace
+
+const std::string k_black = std::to_string(0xff000000u);
+
+// The frame starts with the shell's own clear: black, alpha writes off.
+TEST_F(PaintTest, ClearsTheColourBufferItselfAndMasksAlpha)
+{
+    ASSERT_TRUE(GL.ok()) << GL.error();
+    glClearColor(0.9f, 0.2f, 0.1f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    Game->m_nGameState = GAME_STATE_SPLASH;
+    Game->Paint();
+    const auto pixel = velmora::testing::readPixelsRGBA(10, 10, 1, 1).at(0, 0);
+    EXPECT_EQ(pixel[0], 0);
+    EXPECT_EQ(pixel[1], 0);
+    EXPECT_EQ(pixel[2], 0);
+    GLboolean mask[4] = {GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE};
+    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    EXPECT_EQ(mask[0], GL_TRUE);
+    EXPECT_EQ(mask[1], GL_TRUE);
+    EXPECT_EQ(mask[2], GL_TRUE);
+    EXPECT_EQ(mask[3], GL_FALSE);
+}
+
+// In play the effects are drawn above the menus; while paused, below them.
+TEST_F(PaintTest, EffectsAboveTheMenusInPlayAndBelowWhilePaused)
+{
+    ASSERT_TRUE(GL.ok()) << GL.error();
+    inLevel();
+    Game->Paint();
+    EXPECT_EQ(fakes::take(), (Calls{"beginScene(clear,z," + k_black + ")", "SGS_Game::Render", "beginScene2D(1)",
+                                    "HUD::Render", "MenuManager::Render", "SpecialFXManager::Render", "endScene2D",
+                                    "Scene3d::DrawUIMeshs(game)", "endScene"}));
+    Game->m_bPaused = true;
+    Game->Paint();
+    EXPECT_EQ(fakes::take(), (Calls{"beginScene(clear,z," + k_black + ")", "SGS_Game::Render", "beginScene2D(1)",
+                                    "HUD::Render", "SpecialFXManager::Render", "MenuManager::Render", "endScene2D",
+                                    "Scene3d::DrawUIMeshs(game)", "endScene"}));
+}
+
+TEST_F(PaintTest, WhatEachStateDraws)
+{
+    ASSERT_TRUE(GL.ok()) << GL.error();
+    struct Case
+    {
+        int state;
+        Calls expected;
+    };
+    const Case cases[] = {
+        {GAME_STATE_MAIN_MENU,
+         {"beginScene(clear,z," + k_black + ")", "Scene3d::Render", "beginScene2D(1)", "MenuManager::Render",
+          "SpecialFXManager::Render", "endScene2D", "Scene3d::DrawUIMeshs(menu)", "MenuEffect::Render", "endScene"}},
+        {GAME_STATE_SPLASH,
+         {"beginScene(clear,z," + k_black + ")", "beginScene2D(1)", "SpecialFXManager::Render", "endScene2D",
+          "Scene3d::DrawUIMeshs(menu)", "MenuEffect::Render", "endScene"}},
+        // Loading a level keeps the last picture under the loading page.
+        {GAME_STATE_LEVEL_LOADING,
+         {"beginScene(keep,z," + k_black + ")", "beginScene2D(1)", "MenuManager::Render", "SpecialFXManager::Render",
+          "endScene2D", "Scene3d::DrawUIMeshs(game)", "MenuEffect::Render", "endScene"}},
+    };
+    Game->m_pMenuEffect = new MenuEffect();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.state);
+        Game->m_nGameState = c.state;
+        fakes::reset();
+        Game->Paint();
+        EXPECT_EQ(fakes::take(), c.expected);
+    }
+}
+
+// A restart pending at drawing time blanks the frame.
+TEST_F(PaintTest, PendingRestartBlanksTheFrame)
+{
+    ASSERT_TRUE(GL.ok()) << GL.error();
+    inLevel();
+    Game->m_nRestartRequest = 0;
+    Game->Paint();
+    EXPECT_EQ(fakes::take(), (Calls{"beginScene(clear,z," + k_black + ")", "endScene"}));
+}
+
+// A capture draws the frame into the menu effect's texture, once.
+TEST_F(PaintTest, CaptureDrawsIntoTheMenuEffectTextureAndClearsTheRequest)
+{
+    ASSERT_TRUE(GL.ok()) << GL.error();
+    Game->m_nGameState = GAME_STATE_SPLASH;
+    Game->m_pMenuEffect = new MenuEffect();
+    Game->m_pMenuEffect->m_pCaptureTexture = &Capture;
+    Game->m_bCaptureRequest = true;
+    fakes::reset();
+    Game->Paint();
+    EXPECT_EQ(fakes::take(), (Calls{"beginScene(keep,z," + k_black + ")", "setRenderTarget(capture)",
+                                    "beginScene2D(1)", "SpecialFXManager::Render", "endScene2D",
+                                    "Scene3d::DrawUIMeshs(menu)", "MenuEffect::Render", "setRenderTarget(screen)",
+                                    "endScene"}));
+    EXPECT_FALSE(Game->m_bCaptureRequest);
+    Game->Paint();
+    EXPECT_EQ(fakes::take().front(), "beginScene(clear,z," + k_black + ")");
+    Game->m_pMenuEffect->m_pCaptureTexture = nullptr;
+}

@@ -1,0 +1,327 @@
+// Recording fakes of the head-up display, the effects, the menu transition,
+// the menu manager, its pages and the front-end state.
+#include "CMainGame.h"
+#include "FakeLog.h"
+#include "HUD.h"
+#include "MenuEffect.h"
+#include "MenuManager.h"
+#include "MenuPage_About.h"
+#include "MenuPage_InGameMenu.h"
+#include "MenuPage_SelectLevel.h"
+#include "MenuPage_Sound.h"
+#include "SGS_MainMenu.h"
+#include "SpecialFXManager.h"
+
+using fakes::record;
+
+namespace
+{
+std::string pageName(const zqMenu* page)
+{
+    return page ? std::to_string(page->m_id) : std::string("null");
+}
+
+template <class T, int N> T* slot(T (&pool)[N], int i)
+{
+    return i >= 0 && i < N ? &pool[i] : nullptr;
+}
+} // namespace
+
+// The fake door tables: values that differ from entry to entry, so a test
+// sees which entry was taken.
+const float MENU_WORLD_DOOR_ANGLE[6] = {10, 11, 12, 13, 14, 15};
+const float MENU_LEVEL_DOOR_ANGLE[4] = {20, 21, 22, 23};
+const irr::core::vector3df MENU_BOY_WORLD_POS[7] = {{100, 0, 0}, {101, 0, 0}, {102, 0, 0}, {103, 0, 0},
+                                                    {104, 0, 0}, {105, 0, 0}, {106, 0, 0}};
+const irr::core::vector3df MENU_BOY_LEVEL_POS[5] = {{200, 0, 0}, {201, 0, 0}, {202, 0, 0}, {203, 0, 0}, {204, 0, 0}};
+const irr::core::vector3df MENU_BOY_WORLD_OUTSIDE_POS[7] = {{300, 0, 0}, {301, 0, 0}, {302, 0, 0}, {303, 0, 0},
+                                                            {304, 0, 0}, {305, 0, 0}, {306, 0, 0}};
+const irr::core::vector3df MENU_BOY_LEVEL_OUTSIDE_POS[5] = {{400, 0, 0}, {401, 0, 0}, {402, 0, 0}, {403, 0, 0},
+                                                            {404, 0, 0}};
+
+// ---- HUD ------------------------------------------------------------------------
+
+HUD::HUD() : m_isShown(false), m_isFrozen(false)
+{
+    record("HUD::HUD");
+}
+
+HUD::~HUD()
+{
+    record("HUD::~HUD");
+}
+
+void HUD::Init()
+{
+    record("HUD::Init");
+}
+
+void HUD::Update(unsigned int)
+{
+    record("HUD::Update");
+}
+
+void HUD::Render()
+{
+    record("HUD::Render");
+}
+
+void HUD::Reset()
+{
+    record("HUD::Reset");
+}
+
+void HUD::ResetAllButton()
+{
+    record("HUD::ResetAllButton");
+}
+
+void HUD::UpdateTouchRect()
+{
+    record("HUD::UpdateTouchRect");
+}
+
+// ---- Effects ----------------------------------------------------------------------
+
+SpecialFXManager::SpecialFXManager(CLevel* level) : m_pLevel(level)
+{
+    record("SpecialFXManager::SpecialFXManager");
+}
+
+SpecialFXManager::~SpecialFXManager() {}
+
+void SpecialFXManager::Create()
+{
+    record("SpecialFXManager::Create");
+}
+
+void SpecialFXManager::Update(unsigned int)
+{
+    record("SpecialFXManager::Update");
+}
+
+void SpecialFXManager::Render()
+{
+    record("SpecialFXManager::Render");
+}
+
+void SpecialFXManager::Clear()
+{
+    record("SpecialFXManager::Clear");
+}
+
+SFX_PARTICLE* SpecialFXManager::getParticle(int i)
+{
+    return slot(fakes::control().particles, i);
+}
+
+SFX_BILLBOARD* SpecialFXManager::getBillboard(int i)
+{
+    return slot(fakes::control().billboards, i);
+}
+
+SFX_SPRITE3D* SpecialFXManager::getSprite3d(int i)
+{
+    return slot(fakes::control().sprites, i);
+}
+
+MenuEffect::MenuEffect()
+    : m_pCaptureTexture(nullptr), m_transformTime(3000), m_time(0), m_type(MENU_EFFECT_WAVE), m_isRunning(false)
+{
+    record("MenuEffect::MenuEffect");
+}
+
+MenuEffect::~MenuEffect()
+{
+    record("MenuEffect::~MenuEffect");
+}
+
+void MenuEffect::SetType(int type)
+{
+    m_type = type;
+    m_isRunning = true;
+    record("MenuEffect::SetType(" + std::to_string(type) + ")");
+}
+
+void MenuEffect::Update(long)
+{
+    record("MenuEffect::Update");
+}
+
+void MenuEffect::Render()
+{
+    record("MenuEffect::Render");
+}
+
+// ---- Menus --------------------------------------------------------------------------
+
+zqMenu::zqMenu(int id, bool touchSelects) : m_id(id), m_touchSelects(touchSelects), m_isReady(false), m_isActive(false)
+{
+}
+
+void zqMenu::Update(unsigned int)
+{
+    record("zqMenu::Update(" + std::to_string(m_id) + ")");
+}
+
+void zqMenu::Render() {}
+
+void zqMenu::SelectItem(int n)
+{
+    record("zqMenu::SelectItem(" + std::to_string(m_id) + "," + std::to_string(n) + ")");
+}
+
+void zqMenu::UnSelectAllItem()
+{
+    record("zqMenu::UnSelectAllItem(" + std::to_string(m_id) + ")");
+}
+
+MenuPage_Sound::MenuPage_Sound() : zqMenu(MENU_PAGE_SOUND, true), m_sfxGrabbed(false), m_bgmGrabbed(false) {}
+
+MenuPage_About::MenuPage_About() : zqMenu(MENU_PAGE_ABOUT, true), m_isTouching(false) {}
+
+MenuPage_InGameMenu::MenuPage_InGameMenu() : zqMenu(MENU_PAGE_IN_GAME_MENU, true), m_leaveConfirmed(false) {}
+
+void MenuPage_InGameMenu::OnPageEnter()
+{
+    record("MenuPage_InGameMenu::OnPageEnter");
+}
+
+void MenuPage_InGameMenu::OnPageExit()
+{
+    record("MenuPage_InGameMenu::OnPageExit");
+}
+
+bool MenuPage_InGameMenu::InGameMenuIsActive() const
+{
+    const MenuManager* menus = getGame()->m_pMenuManager;
+    return menus && menus->IsOnStack(this);
+}
+
+// Every page exists from the start and stays until the manager goes, so a
+// test can look at any of them.
+MenuManager::MenuManager()
+    : m_languageApplied(false), m_category(MENU_CATEGORY_MAIN), m_pBlankPage(nullptr), m_pages(), m_pageStack(),
+      m_stackTop(-1), m_boyState(-1), m_bgScroll(0.0f), m_loadStep(0), m_pMenuBoy(nullptr),
+      m_virtualPadOption(false)
+{
+    for (int id = 0; id < MENU_PAGE_COUNT; ++id)
+    {
+        if (id == MENU_PAGE_SOUND)
+            m_pages[id] = new MenuPage_Sound();
+        else if (id == MENU_PAGE_ABOUT)
+            m_pages[id] = new MenuPage_About();
+        else if (id == MENU_PAGE_IN_GAME_MENU)
+            m_pages[id] = new MenuPage_InGameMenu();
+        else if (id >= MENU_PAGE_SELECT_WORLD && id <= MENU_PAGE_SELECT_LEVEL + 5)
+            m_pages[id] = new MenuPage_SelectLevel(id);
+        else
+            m_pages[id] = new zqMenu(id, true);
+    }
+    m_pBlankPage = new zqMenu(-1, true);
+    record("MenuManager::MenuManager");
+}
+
+MenuManager::~MenuManager()
+{
+    for (zqMenu* page : m_pages)
+        delete page;
+    delete m_pBlankPage;
+}
+
+void MenuManager::Init() {}
+
+void MenuManager::Update(unsigned int)
+{
+    record("MenuManager::Update");
+}
+
+void MenuManager::Render()
+{
+    record("MenuManager::Render");
+}
+
+void MenuManager::CreateMenu(MENU_CATEGORY c)
+{
+    m_category = c;
+    ++m_loadStep;
+    record("MenuManager::CreateMenu(" + std::to_string(c) + ")");
+}
+
+void MenuManager::DeleteMenu()
+{
+    record("MenuManager::DeleteMenu");
+    ClearMenuStack();
+}
+
+bool MenuManager::Load3dMenu()
+{
+    record("MenuManager::Load3dMenu");
+    return fakes::control().load3dMenuDone;
+}
+
+void MenuManager::LoadLanguage(bool clearFirstRun)
+{
+    m_languageApplied = true;
+    record(std::string("MenuManager::LoadLanguage(") + (clearFirstRun ? "1" : "0") + ")");
+}
+
+void MenuManager::PushPage(zqMenu* page)
+{
+    if (m_stackTop + 1 < MENU_PAGE_STACK_SIZE)
+        m_pageStack[++m_stackTop] = page;
+    record("MenuManager::PushPage(" + pageName(page) + ")");
+}
+
+void MenuManager::PushPageWithoutEffect(zqMenu* page)
+{
+    if (m_stackTop + 1 < MENU_PAGE_STACK_SIZE)
+        m_pageStack[++m_stackTop] = page;
+    record("MenuManager::PushPageWithoutEffect(" + pageName(page) + ")");
+}
+
+zqMenu* MenuManager::PopPage()
+{
+    record("MenuManager::PopPage");
+    if (m_stackTop < 0)
+        return nullptr;
+    zqMenu* removed = m_pageStack[m_stackTop];
+    m_pageStack[m_stackTop--] = nullptr;
+    return removed;
+}
+
+void MenuManager::ClearMenuStack()
+{
+    for (zqMenu*& page : m_pageStack)
+        page = nullptr;
+    m_stackTop = -1;
+    record("MenuManager::ClearMenuStack");
+}
+
+bool MenuManager::IsOnStack(const zqMenu* page) const
+{
+    for (int i = 0; i <= m_stackTop; ++i)
+        if (page && m_pageStack[i] == page)
+            return true;
+    return false;
+}
+
+void MenuManager::SetMainMenuCamera()
+{
+    record("MenuManager::SetMainMenuCamera");
+}
+
+void MenuManager::SetMenuBoyTargetPos(irr::core::vector3df p)
+{
+    record("MenuManager::SetMenuBoyTargetPos(" + std::to_string(static_cast<int>(p.X)) + ")");
+}
+
+void SGS_MainMenu::Update(unsigned int)
+{
+    record("SGS_MainMenu::Update");
+}
+
+void SGS_MainMenu::Render()
+{
+    record("SGS_MainMenu::Render");
+}
