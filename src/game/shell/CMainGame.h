@@ -167,17 +167,6 @@ public:
     zqGameState* m_pStateStack[STATE_STACK_SIZE] = {};
     int m_nStateTop = -1;        //!< index of the top; -1 empty
 
-    // ---- Frame and activation ------------------------------------------------
-
-    //! One game frame.
-    void Loop();
-    //! The application was deactivated: the game stands still.
-    void Suspend();
-    //! The application was activated again.
-    void Resume();
-    //! Set while the application is inactive.
-    bool m_bSuspended = false;
-
     // ---- Time and pause -----------------------------------------------------
 
     //! Set while the in-game menu page is open: the level stands still.

@@ -5,6 +5,7 @@
 
 #include <SDL/SDL.h>
 
+#include "Accelerometer.h"
 #include "CMainGame.h"
 #include "IFileSystem.h"
 #include "ITimer.h"
@@ -13,8 +14,6 @@
 #include "PDL.h"
 #include "ResizingWindow.h"
 #include "SDLSoundBackend.h"
-
-extern SDL_Joystick* g_joystick;
 
 namespace
 {
