@@ -20,6 +20,7 @@
 #include "IrrlichtDevice.h"
 #include "Scene3d.h"
 #include "SceneSpecFile.h"
+#include "Scene3dBenchSetup.h"
 
 using namespace irr;
 using velmora::testing::MeshSpec;
@@ -81,29 +82,10 @@ SceneSpec characterScene()
     return s;
 }
 
-//! A null-driver device working in a temporary folder that holds the files.
-struct Setup
+//! The device and scene wrapper over the level and the character files.
+struct Setup : Scene3dBenchSetup
 {
-    Setup()
-    {
-        Device = createDevice(video::EDT_NULL, core::dimension2d<s32>(64, 64));
-        Ok = Device && Device->getFileSystem()->changeWorkingDirectoryTo(Folder.path().c_str()) &&
-             velmora::formats::saveBytes(Folder.file("level_1_1.bdae"), velmora::testing::sceneBytes(levelScene())) &&
-             velmora::formats::saveBytes(Folder.file("hero.bdae"), velmora::testing::sceneBytes(characterScene()));
-        Scene = Device ? new Scene3d(Device) : nullptr;
-    }
-    ~Setup()
-    {
-        delete Scene;
-        if (Device)
-            Device->drop();
-    }
-
-    velmora::testing::WorkingFolderGuard Guard;
-    velmora::testing::TempFolder Folder;
-    IrrlichtDevice* Device = nullptr;
-    Scene3d* Scene = nullptr;
-    bool Ok = false;
+    Setup() : Scene3dBenchSetup({{"level_1_1.bdae", levelScene()}, {"hero.bdae", characterScene()}}) {}
 };
 
 void loadLevel(benchmark::State& state, bool warm)

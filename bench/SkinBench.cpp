@@ -3,7 +3,9 @@
 // buffer and into a block lent from the scratch heap (where it fits); and
 // morph() of N vertices with 1 and 4 targets. Each iteration is one frame:
 // the joints' matrices are rebuilt, then every vertex is blended.
-// Reported as vertices per second.
+// Reported as vertices per second. Modular skins: the merge that a module
+// change costs under each buffer policy, and one frame of skinning the
+// merged modules into their own block.
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +15,7 @@
 
 #include "BdaeWriter.h"
 #include "CColladaDatabase.h"
+#include "CColladaModularSkinnedMesh.h"
 #include "CColladaMorphingMesh.h"
 #include "CColladaSkinnedMesh.h"
 #include "CResFileManager.h"
@@ -211,5 +214,73 @@ void BM_Morph(benchmark::State& state)
     mesh->drop();
 }
 BENCHMARK(BM_Morph)->Args({1000, 1})->Args({1000, 4})->Args({10000, 1})->Args({10000, 4});
+
+//! Three skins of n vertices (two influences, normals), each in a scene of
+//! its own; the roots keep their joints.
+struct ThreeSkins
+{
+    explicit ThreeSkins(int n)
+    {
+        for (int i = 0; i < 3; ++i)
+        {
+            const std::string name = "module" + std::to_string(n) + "_" + std::to_string(i) + ".bdae";
+            Roots[i] = buildFrom(skinFile(n, 2, true), name.c_str(), &collada::CColladaDatabase::DefaultFactory);
+            collada::IRootSceneNode* registry = Roots[i];
+            Skins[i] = *registry->Skins.begin();
+            Roots[i]->OnAnimate(0);
+        }
+    }
+    ~ThreeSkins()
+    {
+        for (collada::CRootSceneNode* r : Roots)
+            r->drop();
+    }
+    collada::CRootSceneNode* Roots[3];
+    scene::IColladaSkinnedMesh* Skins[3];
+};
+
+// Arguments: vertices per module, buffer size (-1 grow, 0 exact, > 0
+// fixed). Each iteration swaps the second module, which rebuilds the
+// merged block of two modules. Reported as merged vertices per second.
+void BM_ModularRebuild(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    ThreeSkins skins(n);
+    scene::CColladaModularSkinnedMesh* mesh = new scene::CColladaModularSkinnedMesh(
+        skins.Skins[0]->getDatabase(), 2, skins.Skins, s32(state.range(1)), false);
+    u32 next = 2;
+    for (auto _ : state)
+    {
+        if (mesh->setModule(1, skins.Skins[next]) != 0)
+        {
+            state.SkipWithError("the merge was refused");
+            break;
+        }
+        next = 3 - next;
+        benchmark::DoNotOptimize(mesh->getBuffer());
+    }
+    state.SetItemsProcessed(state.iterations() * 2 * n);
+    mesh->drop();
+}
+BENCHMARK(BM_ModularRebuild)->Args({1000, -1})->Args({1000, 0})->Args({1000, 65536})->Args({10000, -1})->Args({10000, 0});
+
+// Arguments: vertices per module. One frame of two modules skinned into
+// the merged block (positions and normals). Reported as vertices per second.
+void BM_ModularSkin(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    ThreeSkins skins(n);
+    scene::CColladaModularSkinnedMesh* mesh =
+        new scene::CColladaModularSkinnedMesh(skins.Skins[0]->getDatabase(), 2, skins.Skins, -1, false);
+    for (auto _ : state)
+    {
+        mesh->OnAnimate(0);
+        mesh->skin();
+        benchmark::DoNotOptimize(mesh->getBuffer());
+    }
+    state.SetItemsProcessed(state.iterations() * 2 * n);
+    mesh->drop();
+}
+BENCHMARK(BM_ModularSkin)->Arg(1000)->Arg(10000);
 
 } // namespace

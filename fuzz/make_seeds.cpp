@@ -224,6 +224,15 @@ void bdaeSeeds()
         nodes[1].str(bdae::Node::ScopeId, "joint").f32s(bdae::Node::Position, {0, 2, 0});
         w.instance(w.library(bdae::Root::Scene, 1), bdae::Instance::VisualScene, "#vs");
         seed("bdae", "skin_over_morph", w.bytes());
+
+        // The same two controllers as modules of a modular skin, with an
+        // empty slot between them.
+        auto more = w.library(bdae::Root::Controllers, 3);
+        w.morph(more[0], "morph", "#base", {1}, {0.5f});
+        w.skin(more[1], "skin", "#morph", skin);
+        w.modularSkin(more[2], "character", {{"#skin", {}}, {"", {}}, {"#morph", {}}});
+        w.instance(w.instances(nodes[0], 1), bdae::Instance::Controller, "#character");
+        seed("bdae", "modular", w.bytes());
     }
     {
         // Animation: a track, a clip library and triggered events.

@@ -12,7 +12,8 @@
 //
 // Every geometry is a quad from min to max in x and y at height min.z, with
 // vertex colours (and as many more copies of its corners as asked, for
-// size); its stored box is min to max. The file has one camera "cam" and
+// size); its stored box is min to max. A mesh given its own triangles
+// (MeshSpec::triangles) has those instead, and their box. The file has one camera "cam" and
 // one light "lamp" that nodes may instance; the visual scene is named
 // "World". Animations move a node from the origin to (1, 2, 3).
 
@@ -46,12 +47,32 @@ struct MeshSpec
     bool cullBack = false;
     //! Vertices beyond the quad's four (copies of its corners).
     int extraVertices = 0;
+    //! Own geometry in place of the quad: x, y, z of each vertex, and three
+    //! indices a triangle.
+    std::vector<float> positions;
+    std::vector<uint16_t> indices;
 
     static MeshSpec quad(std::initializer_list<float> lo, std::initializer_list<float> hi)
     {
         MeshSpec m;
         std::copy(lo.begin(), lo.end(), m.min);
         std::copy(hi.begin(), hi.end(), m.max);
+        return m;
+    }
+    static MeshSpec triangles(const std::vector<float>& xyz, const std::vector<uint16_t>& triangleIndices)
+    {
+        MeshSpec m;
+        m.positions = xyz;
+        m.indices = triangleIndices;
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            m.min[axis] = m.max[axis] = xyz.empty() ? 0.0f : xyz[axis];
+            for (size_t i = axis; i < xyz.size(); i += 3)
+            {
+                m.min[axis] = std::min(m.min[axis], xyz[i]);
+                m.max[axis] = std::max(m.max[axis], xyz[i]);
+            }
+        }
         return m;
     }
     MeshSpec& coloured(uint8_t r, uint8_t g, uint8_t b)
@@ -217,15 +238,22 @@ inline std::vector<uint8_t> sceneBytes(const SceneSpec& spec)
                 materials[i].s32(bdae::Material::BackFaceCulling, 1);
             const float x0 = m.min[0], y0 = m.min[1], x1 = m.max[0], y1 = m.max[1], z = m.min[2];
             std::vector<float> positions = {x0, y0, z, x1, y0, z, x1, y1, z, x0, y1, z};
-            const int vertices = 4 + std::max(0, m.extraVertices);
+            std::vector<uint16_t> indices = {0, 1, 2, 0, 2, 3};
+            int vertices = 4 + std::max(0, m.extraVertices);
             for (int v = 4; v < vertices; ++v)
                 positions.insert(positions.end(), positions.begin() + 3 * (v % 4), positions.begin() + 3 * (v % 4) + 3);
+            if (!m.positions.empty())
+            {
+                positions = m.positions;
+                indices = m.indices;
+                vertices = static_cast<int>(positions.size() / 3);
+            }
             std::vector<uint8_t> colours;
             for (int v = 0; v < vertices; ++v)
                 colours.insert(colours.end(), {m.colour[0], m.colour[1], m.colour[2], m.colour[3]});
             w.geometrySeparate(geometries[i], ("g" + id).c_str(),
                                {{6, 3 * vertices, detail::bytesOf(positions)}, {1, 4 * vertices, colours}});
-            w.meshBuffer(w.meshBuffers(geometries[i], 1)[0], 0, -1, -1, -1, 1, {0, 1, 2, 0, 2, 3});
+            w.meshBuffer(w.meshBuffers(geometries[i], 1)[0], 0, -1, -1, -1, 1, indices);
             geometries[i].f32s(bdae::Geometry::Box, {m.min[0], m.min[1], m.min[2], m.max[0], m.max[1], m.max[2]});
         }
     }

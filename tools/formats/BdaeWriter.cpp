@@ -336,11 +336,15 @@ void BdaeWriter::meshBuffer(const Record& buffer, int8_t position, int8_t normal
 
 BdaeWriter::Record BdaeWriter::bindings(const Record& instance, std::initializer_list<int32_t> materials)
 {
+    return bindings(instance, std::vector<int32_t>(materials));
+}
+
+BdaeWriter::Record BdaeWriter::bindings(const Record& instance, const std::vector<int32_t>& materials)
+{
     Record list = instance.vec(bdae::Instance::Materials, static_cast<uint32_t>(materials.size()),
                                bdae::Size::InstanceMaterial);
-    uint32_t i = 0;
-    for (int32_t m : materials)
-        list[i++].s32(bdae::InstanceMaterial::Index, m);
+    for (uint32_t i = 0; i < materials.size(); ++i)
+        list[i].s32(bdae::InstanceMaterial::Index, materials[i]);
     return list;
 }
 
@@ -450,6 +454,24 @@ BdaeWriter::Record BdaeWriter::morph(const Record& controller, const char* id, c
     m.words(bdae::Morph::Targets, targets);
     m.floats(bdae::Morph::Weights, weights);
     return m;
+}
+
+BdaeWriter::Record BdaeWriter::modularSkin(const Record& controller, const char* id,
+                                           const std::vector<Module>& modules)
+{
+    Record m = add(bdae::Size::ModularSkin);
+    controller.s32(bdae::Controller::Type, 2).str(bdae::Controller::Id, id).ptr(bdae::Controller::Data, m);
+    const uint32_t count = static_cast<uint32_t>(modules.size());
+    m.s32(bdae::ModularSkin::Count, static_cast<int32_t>(count));
+    Record list = count ? add(bdae::Size::InstanceController, count) : Record();
+    m.ptr(bdae::ModularSkin::Modules, list);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        if (modules[i].url)
+            list[i].str(bdae::Instance::Url, modules[i].url);
+        bindings(list[i], modules[i].materials);
+    }
+    return list;
 }
 
 BdaeWriter::Record BdaeWriter::clips(const std::vector<Clip>& clips)

@@ -166,6 +166,7 @@ enum : uint32_t
     Pairs = 0x64, JointBoxes = 0x6c
 };
 }
+namespace ModularSkin { enum : uint32_t { Count = 0, Modules = 4 }; }
 //! An image list record: its animation begins at byte 4.
 namespace ImageList { enum : uint32_t { Animation = 4 }; }
 
@@ -298,6 +299,7 @@ public:
     //! Material bindings of an instance (geometry, controller, emitter):
     //! material indices of this file; returns the binding records.
     Record bindings(const Record& instance, std::initializer_list<int32_t> materials);
+    Record bindings(const Record& instance, const std::vector<int32_t>& materials);
     //! An emitter record with its id.
     void emitter(const Record& emitter, const char* id);
 
@@ -340,6 +342,17 @@ public:
     //! A morph controller over geometry indices with their default weights.
     Record morph(const Record& controller, const char* id, const char* source,
                  std::initializer_list<int32_t> targets, std::initializer_list<float> weights);
+    //! One module slot of a modular skin: the url of the controller it is
+    //! made of ("#" + a skin controller id; empty text or null: an empty
+    //! slot) and the material indices bound to it.
+    struct Module
+    {
+        const char* url;
+        std::vector<int32_t> materials;
+    };
+    //! A modular skin controller: one 32-byte controller instance per module,
+    //! in order. Returns the instance records (empty record for none).
+    Record modularSkin(const Record& controller, const char* id, const std::vector<Module>& modules);
     //! An animation with id and one channel; sources and samplers are added
     //! with the calls below.
     void animation(const Record& animation, const char* id, const char* target, int32_t type,

@@ -14,6 +14,7 @@ class IReadFile;
 
 namespace scene
 {
+class CColladaModularSkinnedMesh;
 class ISceneNode;
 class ISceneNodeAnimator;
 } // namespace scene
@@ -198,6 +199,11 @@ public:
     CColladaMorphingMesh* constructMorph(SController* controller, IRootSceneNode* root);
     CColladaMorphingMesh* constructMorph(int i, IRootSceneNode* root);
     CColladaMorphingMesh* constructMorph(const char* id, IRootSceneNode* root);
+    //! A modular skin (kept in no list of the root); its modules are built
+    //! from its instances.
+    scene::CColladaModularSkinnedMesh* constructModularSkin(SController* controller, IRootSceneNode* root);
+    scene::CColladaModularSkinnedMesh* constructModularSkin(int i, IRootSceneNode* root);
+    scene::CColladaModularSkinnedMesh* constructModularSkin(const char* id, IRootSceneNode* root);
     //! A particle-system node of an emitter.
     CParticleSystemSceneNode* constructEmitter(SEmitter* emitter, res::vector<res::String>* strings,
                                                IRootSceneNode* root);

@@ -6,6 +6,7 @@
 #include "CColladaCameraSceneNode.h"
 #include "CColladaImage.h"
 #include "CColladaMeshSceneNode.h"
+#include "CColladaModularSkinnedMesh.h"
 #include "CColladaMorphingMesh.h"
 #include "CColladaSkinnedMesh.h"
 #include "CColladaParticleSystemSceneNode.h"
@@ -310,8 +311,9 @@ scene::IColladaMesh* CColladaDatabase::constructController(SController* controll
         return constructSkin(controller, root);
     case ECT_MORPH:
         return constructMorph(controller, root);
+    case ECT_MODULAR_SKIN:
+        return constructModularSkin(controller, root);
     default:
-        // Modular skins have no mesh class here; other types build nothing.
         return 0;
     }
 }
@@ -368,6 +370,24 @@ CColladaMorphingMesh* CColladaDatabase::constructMorph(SController* controller, 
         root->Morphs.push_back(morph);
     }
     return morph;
+}
+
+scene::CColladaModularSkinnedMesh* CColladaDatabase::constructModularSkin(SController* controller,
+                                                                          IRootSceneNode* root)
+{
+    if (!controller || controller->type != ECT_MODULAR_SKIN)
+        return 0;
+    return Factory->createModularSkin(*this, controller, root);
+}
+
+scene::CColladaModularSkinnedMesh* CColladaDatabase::constructModularSkin(int i, IRootSceneNode* root)
+{
+    return constructModularSkin(recordAt(getCollada()->controllers, i), root);
+}
+
+scene::CColladaModularSkinnedMesh* CColladaDatabase::constructModularSkin(const char* id, IRootSceneNode* root)
+{
+    return constructModularSkin(getController(id), root);
 }
 
 CColladaMorphingMesh* CColladaDatabase::constructMorph(int i, IRootSceneNode* root)

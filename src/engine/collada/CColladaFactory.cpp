@@ -4,6 +4,7 @@
 #include "CColladaDatabase.h"
 #include "CColladaLightSceneNode.h"
 #include "CColladaMesh.h"
+#include "CColladaModularSkinnedMesh.h"
 #include "CColladaMeshSceneNode.h"
 #include "CColladaMorphingMesh.h"
 #include "CColladaSkinnedMesh.h"
@@ -19,9 +20,6 @@ namespace irr
 {
 namespace collada
 {
-
-// Kinds whose classes are not built yet (modular skins)
-// answer null; the construction skips a null element.
 
 void* CColladaFactory::createAnimation() { return 0; }
 
@@ -99,10 +97,13 @@ scene::CColladaSkinnedMesh* CColladaFactory::createSkin(CColladaDatabase& databa
     return new (MEMHINT_NONE) scene::CColladaSkinnedMesh(database, *controller, skeletonIds, root, true);
 }
 
-scene::CColladaModularSkinnedMesh* CColladaFactory::createModularSkin(CColladaDatabase&, SController*,
-                                                                      IRootSceneNode*)
+scene::CColladaModularSkinnedMesh* CColladaFactory::createModularSkin(CColladaDatabase& database,
+                                                                      SController* controller, IRootSceneNode* root)
 {
-    return 0;
+    // Grown as modules change; positions and normals lent by the node.
+    if (!controller)
+        return 0;
+    return new (MEMHINT_NONE) scene::CColladaModularSkinnedMesh(database, controller, root, -1, true);
 }
 
 CParticleSystemSceneNode* CColladaFactory::createParticleSystem(CColladaDatabase& database, SEmitter* emitter,

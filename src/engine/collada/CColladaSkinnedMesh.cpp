@@ -157,20 +157,8 @@ void CColladaSkinnedMesh::onPrepareBuffersForRendering(E_PREPARE_BUFFER_STEP ste
     // A morphing source blends first, so the skin deforms its result.
     if (Source)
         Source->onPrepareBuffersForRendering(step);
-    if (!SkinningEnabled)
-        return;
-    const void* render = RenderArrays.Position.Data;
-    const void* own = SkinBufferArrays.Position.Data;
-    if (step == EPBS_REGISTER)
-    {
-        if (render && render == own)
-            skin();
-    }
-    else if (step == EPBS_RENDER)
-    {
-        if (render != own)
-            skin();
-    }
+    if (SkinningEnabled && skinsAt(step))
+        skin();
 }
 
 void CColladaSkinnedMesh::setIsSkinningEnabled(bool on)

@@ -23,6 +23,7 @@ public:
         setDefaultComponentArrays(RenderArrays);
     }
 
+    using IMesh::getMeshBuffer;
     IMeshBuffer* getMeshBuffer(const video::SMaterial&) const override { return 0; }
     void setBoundingBox(const core::aabbox3df&) override {}
     void setMaterialFlag(video::E_MATERIAL_FLAG, bool) override {}
@@ -40,6 +41,17 @@ public:
     const video::S3DVertexComponentArrays& getRenderArrays() const { return RenderArrays; }
 
 protected:
+    //! Whether a prepare step skins: registration when the mesh shows its
+    //! own skinned data, drawing when it shows a block the node lends.
+    bool skinsAt(E_PREPARE_BUFFER_STEP step) const
+    {
+        const void* render = RenderArrays.Position.Data;
+        const void* own = SkinBufferArrays.Position.Data;
+        if (step == EPBS_REGISTER)
+            return render && render == own;
+        return step == EPBS_RENDER && render != own;
+    }
+
     bool SkinningEnabled;
     video::S3DVertexComponentArrays SkinBufferArrays;
     video::S3DVertexComponentArrays RenderArrays;

@@ -158,6 +158,12 @@ private:
     bool effectChannel(const SEffect& effect, const SEffectChannel& channel);
     bool controllers();
     bool skin(const SSkin* skin);
+    bool modularSkin(const SModularSkin* modular);
+    const SController* controller(const char* id) const;
+    bool modularNesting();
+    //! Levels of modular skins from controller i down (1: none inside), or
+    //! -1 when they loop or go too deep.
+    s32 modularDepth(s32 i, u32 level, core::array<s32>& depths);
     bool controllerSources();
     const SGeometry* sourceGeometry(const char* id, const char*& failed);
     bool deformable(const SGeometry& g, const char* what);
@@ -459,6 +465,8 @@ bool Validator::controllers()
     {
         if (c.type == ECT_SKIN && !skin(c.skin()))
             return false;
+        if (c.type == ECT_MODULAR_SKIN && !modularSkin(c.modularSkin()))
+            return false;
         if (c.type != ECT_MORPH)
             continue;
         const SMorph* morph = c.morph();
@@ -470,7 +478,80 @@ bool Validator::controllers()
             if (!index(t, Root->geometries, false, "morph target index out of range"))
                 return false;
     }
+    return modularNesting();
+}
+
+bool Validator::modularSkin(const SModularSkin* modular)
+{
+    const char* check = "modular skin record outside the block";
+    if (!record(modular, sizeof(SModularSkin), check))
+        return false;
+    if (modular->moduleCount < 0)
+        return fail("modular skin module count");
+    if (modular->moduleCount == 0)
+        return true;
+    const SInstanceController* modules = modular->modules.get();
+    if (!record(modules, static_cast<u64>(modular->moduleCount) * sizeof(SInstanceController),
+                "modular skin modules outside the block"))
+        return false;
+    for (s32 i = 0; i < modular->moduleCount; ++i)
+        if (!text(modules[i].file, "modular skin module text") || !text(modules[i].url, "modular skin module text") ||
+            !bindings(modules[i].materials, true))
+            return false;
     return true;
+}
+
+const SController* Validator::controller(const char* id) const
+{
+    for (const SController& c : Root->controllers)
+        if (std::strcmp(c.id.c_str() ? c.id.c_str() : "", id) == 0)
+            return &c;
+    return 0;
+}
+
+bool Validator::modularNesting()
+{
+    // Building a modular skin builds the modular skins among its modules
+    // first: their nesting must end, within MAX_CONTROLLER_CHAIN levels.
+    // Depth per controller: 0 not yet known, -1 being walked.
+    core::array<s32> depths;
+    depths.set_used(static_cast<u32>(Root->controllers.count));
+    for (u32 i = 0; i < depths.size(); ++i)
+        depths[i] = 0;
+    for (s32 i = 0; i < Root->controllers.count; ++i)
+        if (Root->controllers[i].type == ECT_MODULAR_SKIN && modularDepth(i, 1, depths) < 0)
+            return false;
+    return true;
+}
+
+s32 Validator::modularDepth(s32 i, u32 level, core::array<s32>& depths)
+{
+    s32& known = depths[static_cast<u32>(i)];
+    if (known == -1)
+        return fail("modular skin nesting loops back on itself"), -1;
+    if (known > 0)
+        return known;
+    if (level > MAX_CONTROLLER_CHAIN)
+        return fail("modular skin nesting too deep"), -1;
+    known = -1;
+    s32 depth = 1;
+    const SModularSkin* modular = Root->controllers[i].modularSkin();
+    for (s32 m = 0; m < modular->moduleCount; ++m)
+    {
+        const res::String& url = modular->modules.get()[m].url;
+        const SController* inner = url.c_str() && *url.c_str() ? controller(CColladaDatabase::urlId(url)) : 0;
+        if (!inner || inner->type != ECT_MODULAR_SKIN)
+            continue;
+        const s32 d = modularDepth(static_cast<s32>(inner - Root->controllers.begin()), level + 1, depths);
+        if (d < 0)
+            return -1;
+        if (d + 1 > depth)
+            depth = d + 1;
+    }
+    if (depth > static_cast<s32>(MAX_CONTROLLER_CHAIN))
+        return fail("modular skin nesting too deep"), -1;
+    depths[static_cast<u32>(i)] = depth;
+    return depth;
 }
 
 namespace

@@ -16,6 +16,8 @@ enum
     //! Most controllers a skin or morph source may pass through before it
     //! reaches a geometry (a skin over a morph passes one); building a
     //! controller builds its source first, so a loop is refused with this.
+    //! Also the deepest nesting of modular skins among the modules of a
+    //! modular skin (one without any counts 1).
     MAX_CONTROLLER_CHAIN = 8
 };
 

@@ -23,6 +23,8 @@ void ResetCollisionState()
     g_triangle_index.clear();
     g_triangle_uid_start = 0;
     foundCollideWithWorld = false;
+    _phy_col_index = 0;
+    _out_normal_dot = 0.0f;
 }
 
 core::vector3df GetCollisionNormal(const core::triangle3df& t)

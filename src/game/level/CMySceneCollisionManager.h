@@ -99,6 +99,34 @@ public:
     //! The smaller root of a x^2 + b x + c strictly between 0 and maxR.
     static bool getLowestRoot(irr::f32 a, irr::f32 b, irr::f32 c, irr::f32 maxR, irr::f32* root);
 
+    //! The segment from the camera (null: the active one) through the view
+    //! port position to the far plane; the zero line when there is nothing
+    //! to cast it with.
+    irr::core::line3d<irr::f32> getRayFromScreenCoordinates(irr::core::position2d<irr::s32> pos,
+                                                            irr::scene::ICameraSceneNode* camera = 0) override;
+    //! Where the point shows through the camera (null: the active one), in
+    //! the driver's screen orientation; (-1000, -1000) with nothing to
+    //! project with, (-10000, -10000) for a point behind the camera.
+    irr::core::position2d<irr::s32> getScreenCoordinatesFrom3DPosition(
+        irr::core::vector3df pos, irr::scene::ICameraSceneNode* camera = 0) override;
+
+    // The node whose bounding box the ray (from a screen position, from the
+    // camera along its view, or given) meets with the nearest far corner.
+    // Only visible nodes are picked, debug objects not when noDebugObjects,
+    // and with a non-zero mask only nodes whose id shares a bit with it.
+    irr::scene::ISceneNode* getSceneNodeFromScreenCoordinatesBB(irr::core::position2d<irr::s32> pos,
+                                                                irr::s32 idBitMask = 0,
+                                                                bool noDebugObjects = false) override;
+    irr::scene::ISceneNode* getSceneNodeFromRayBB(irr::core::line3d<irr::f32> ray, irr::s32 idBitMask = 0,
+                                                  bool noDebugObjects = false,
+                                                  irr::scene::ISceneNode* root = 0) override;
+    irr::scene::ISceneNode* getSceneNodeFromCameraBB(irr::scene::ICameraSceneNode* camera, irr::s32 idBitMask = 0,
+                                                     bool noDebugObjects = false) override;
+
+    //! Searches the children of node (and theirs) for a better pick.
+    void getPickedNodeBB(irr::scene::ISceneNode* node, const irr::core::line3df& ray, irr::s32 idBitMask,
+                         bool noDebugObjects, irr::f32& outBestDistance, irr::scene::ISceneNode*& outBestNode);
+
 private:
     irr::scene::ISceneManager* m_pSceneManager;
     irr::video::IVideoDriver* m_pDriver;

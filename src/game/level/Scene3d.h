@@ -10,6 +10,9 @@
 #include "SColor.h"
 #include "aabbox3d.h"
 #include "irrArray.h"
+#include "line3d.h"
+#include "position2d.h"
+#include "triangle3d.h"
 #include "vector3d.h"
 
 namespace irr
@@ -19,6 +22,7 @@ namespace scene
 {
 class ICameraSceneNode;
 class ILightSceneNode;
+class IMesh;
 class ISceneManager;
 class ISceneNode;
 class ISceneNodeAnimator;
@@ -33,6 +37,8 @@ class IVideoDriver;
 
 class CDotLineSceneNode;
 class CMySceneCollisionManager;
+class CStaticOctTreeTriangleSelector;
+class CTriangleAABBSelector;
 
 //! Kinds of collision meshes of a level scene.
 enum COL_MESH_TYPE
@@ -46,6 +52,33 @@ enum COL_MESH_TYPE
     COL_MESH_LIGHT = 6,
     COL_MESH_DEAD = 7,
     COL_MESH_COUNT = 8
+};
+
+//! Base names of the collision-mesh nodes by kind ("col_solid", ...); a
+//! level names its meshes of a kind base01, base02, ... or the bare base.
+extern const char k_strColMeshNames[COL_MESH_COUNT][20];
+
+//! What a level contact is, by mesh kind and slope (0 = no contact). The
+//! actor physics adds its own bits from 0x40000 on.
+enum COL_RESULT
+{
+    COL_GROUND = 0x1,
+    COL_WALL = 0x2,
+    COL_CEILING = 0x4,
+    COL_STEEP = 0x8,
+    COL_GLUE_GROUND = 0x10,
+    COL_GLUE_OTHER = 0x20,
+    COL_NAIL_GROUND = 0x40,
+    COL_NAIL_SIDE = 0x80,
+    COL_LEFT_ROLL = 0x100,
+    COL_RIGHT_ROLL = 0x200,
+    COL_ICE_GROUND = 0x400,
+    COL_ICE_STEEP = 0x1000,
+    COL_LIGHT_GROUND = 0x2000,
+    COL_LIGHT_WALL = 0x4000,
+    COL_LIGHT_CEILING = 0x8000,
+    COL_NAIL_WALL = 0x10000,
+    COL_DEAD = 0x20000
 };
 
 class Scene3d
@@ -113,13 +146,51 @@ public:
     void DrawUIMeshs(bool flag);
     //! Stops or restarts the animation of the level tree.
     void PauseScene(bool pause);
-    //! The world point at depth in front of the interface camera (camera 1)
-    //! under the logical screen point (x, y); the origin without that camera.
-    irr::core::vector3df ConvertScreen2World(int x, int y, float depth);
     //! A debug hook of the actors; draws nothing.
     void DrawBBox(const irr::core::aabbox3d<float>& box, const irr::video::SColor& colour);
     //! Draws and empties the debug-box queue.
     void DoDrawBBox();
+    //! Debug drawing: the ellipsoid's three axis ellipses (red in the y-z
+    //! plane, green in x-z, blue in x-y) as 2D lines through the active
+    //! camera.
+    void DrawEllipsoid(irr::core::vector3df centre, irr::core::vector3df radius);
+
+    //! The contact bits of a triangle of mesh kind kind whose normal makes
+    //! d with the up direction. Walls, ceilings and steep faces of a kind's
+    //! later meshes (and every non-ground face of the roll meshes) answer 0
+    //! and put the last ellipsoid contact's triangle on the ignore list;
+    //! noRecord non-zero answers such walls instead (the roll faces still
+    //! go on the list).
+    int GetCollisionType(int kind, float d, int noRecord);
+    //! The bits of the nearest collision triangle the segment meets (0 for
+    //! none), with the point and the triangle; down measures the slope
+    //! against the down direction. Never changes the ignore list.
+    int GetCollisionGround(irr::core::line3df& line, irr::core::vector3df& outPoint,
+                           irr::core::triangle3df& outTriangle, bool down);
+    //! The bits of the nearest contact of an ellipsoid moving by move
+    //! against the collision meshes whose boxes meet box (0 when the move is
+    //! free), with where it stops and the triangle touched. Contacts that
+    //! the kind lets through go on the ignore list and the search runs again.
+    int GetCollisionWorld(const irr::core::aabbox3df& box, const irr::core::vector3df& centre,
+                          const irr::core::vector3df& radius, const irr::core::vector3df& move,
+                          irr::core::vector3df& outPosition, irr::core::triangle3df& outTriangle, bool reversed);
+    //! A new octree selector over the mesh placed by node (32 triangles to
+    //! an octree node for the level); the caller owns it.
+    CStaticOctTreeTriangleSelector* CreateStaticTriSelector(irr::scene::IMesh* mesh, irr::scene::ISceneNode* node,
+                                                            int minimalPolysPerNode);
+    //! A new selector of the box's twelve triangles; the caller owns it.
+    CTriangleAABBSelector* CreateTriSelectorFromAABBox(const irr::core::aabbox3df& box);
+    //! Finds the collision-mesh nodes of the scene by kind and number, and
+    //! builds a selector and a world box for each (the nodes are hidden).
+    //! Part of LoadScene; the triangle ids start again at 1.
+    void BuildCollisionMeshes();
+
+    //! Where a world point shows on the screen through the current camera;
+    //! turn gives the position as the portrait frame sees it.
+    irr::core::position2d<irr::s32> GetScreenPos(irr::core::vector3df& p, bool turn);
+    //! The world point depth units in front of the interface camera under
+    //! the logical screen point (x, y).
+    irr::core::vector3df ConvertScreen2World(int x, int y, float depth);
 
     struct SDebugBox
     {

@@ -290,6 +290,7 @@ ISceneNode* Scene3d::LoadScene(int level)
     AdjustLevelSceneMaterials(root);
 
     RemoveNodesOfType(root, irr::scene::ESNT_COLLADA_CAMERA);
+    BuildCollisionMeshes();
     RemoveNodesOfType(root, irr::scene::ESNT_LIGHT);
     return root;
 }

@@ -268,6 +268,7 @@ private:
     void SetTitleParticles(bool burn);
     void DeleteHUD();
     void DeleteMenuEffect();
+    bool TitleTexturesHeld() const;
     //! The font metrics set after the banks are loaded.
     void SetFontMetrics();
 

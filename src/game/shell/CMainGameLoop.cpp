@@ -184,7 +184,7 @@ void CMainGame::Update(unsigned int dt)
         break;
 
     case GAME_STATE_MAIN_MENU:
-        if (m_pTitleTextures[0] && menus && menus->m_boyState == k_introFinished)
+        if (TitleTexturesHeld() && menus && menus->m_boyState == k_introFinished)
         {
             for (irr::video::ITexture*& texture : m_pTitleTextures)
             {
@@ -550,6 +550,14 @@ void CMainGame::SetTitleParticles(bool burn)
             slot->node = nullptr;
         }
     }
+}
+
+bool CMainGame::TitleTexturesHeld() const
+{
+    for (const irr::video::ITexture* texture : m_pTitleTextures)
+        if (texture)
+            return true;
+    return false;
 }
 
 void CMainGame::DeleteHUD()

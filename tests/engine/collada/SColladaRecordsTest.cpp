@@ -74,6 +74,7 @@ FIELD_AT(Instance::RenderingLayer, SInstanceController, renderingLayer);
 FIELD_AT(Instance::Forces, SInstanceEmitter, forces);
 FIELD_AT(InstanceMaterial::Url, SInstanceMaterial, url);
 FIELD_AT(InstanceMaterial::Index, SInstanceMaterial, materialIndex);
+FIELD_AT(ModularSkin::Modules, SModularSkin, modules);
 FIELD_AT(AnimationClip::End, SAnimationClip, end);
 FIELD_AT(Animation::Sources, SAnimation, sources);
 FIELD_AT(Animation::Samplers, SAnimation, samplers);
@@ -492,6 +493,29 @@ const Case kCases[] = {
          EXPECT_STREQ(m.url.c_str(), "#skin");
          EXPECT_EQ(m.renderingLayer, 3);
          EXPECT_EQ(m.materials[0].materialIndex, 4);
+     }},
+    {"modular skin controller from the writer",
+     [](BdaeWriter& w, const Rec& root) {
+         Rec c = root.vec(bdae::Root::Controllers, 1, bdae::Size::Controller);
+         w.modularSkin(c, "modular", {{"#body", {2}}, {"", {}}, {nullptr, {}}, {"#head", {0, 5}}});
+     },
+     [](SCollada& root) {
+         SController& c = root.controllers[0];
+         EXPECT_EQ(c.type, ECT_MODULAR_SKIN);
+         EXPECT_STREQ(c.id.c_str(), "modular");
+         SModularSkin& ms = *c.modularSkin();
+         ASSERT_EQ(ms.moduleCount, 4);
+         SInstanceController* m = ms.modules.get();
+         EXPECT_STREQ(m[0].url.c_str(), "#body");
+         ASSERT_EQ(m[0].materials.size(), 1);
+         EXPECT_EQ(m[0].materials[0].materialIndex, 2);
+         EXPECT_STREQ(m[1].url.c_str(), "");
+         EXPECT_TRUE(m[1].materials.empty());
+         EXPECT_EQ(m[2].url.get(), nullptr);
+         EXPECT_STREQ(m[3].url.c_str(), "#head");
+         ASSERT_EQ(m[3].materials.size(), 2);
+         EXPECT_EQ(m[3].materials[0].materialIndex, 0);
+         EXPECT_EQ(m[3].materials[1].materialIndex, 5);
      }},
     {"emitter and force",
      [](BdaeWriter&, const Rec& root) {

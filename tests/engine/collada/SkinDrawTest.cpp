@@ -8,6 +8,7 @@
 #include "BdaeAnimation.h"
 #include "BdaeWriter.h"
 #include "CColladaDatabase.h"
+#include "CColladaModularSkinnedMesh.h"
 #include "CRootSceneNode.h"
 #include "CSkinnedMeshSceneNode.h"
 #include "Folders.h"
@@ -27,10 +28,10 @@ typedef formats::BdaeWriter::Record Rec;
 namespace
 {
 
-//! A textured material (the 2x2 "tex.tga") bound to the instance.
-void texturedMaterial(formats::BdaeWriter& w, const Rec& instance)
+//! A textured material (the 2x2 "tex.tga", or another) bound to the instance.
+void texturedMaterial(formats::BdaeWriter& w, const Rec& instance, const char* texture = "tex.tga")
 {
-    w.image(w.library(bdae::Root::Images, 1), "tex", "tex.tga");
+    w.image(w.library(bdae::Root::Images, 1), "tex", texture);
     Rec effect = w.library(bdae::Root::Effects, 1);
     effect.str(bdae::Effect::Id, "tex_fx").f32(bdae::Effect::Transparency, 1);
     w.effectSamplers(effect, {0}, {0});
@@ -40,18 +41,18 @@ void texturedMaterial(formats::BdaeWriter& w, const Rec& instance)
 }
 
 //! A geometry of float positions, normals (0, 0, -1) and texture
-//! coordinates (0.5, 0.5), one buffer.
+//! coordinates (u, 0.5), one buffer.
 void writeGeometry(formats::BdaeWriter& w, const Rec& geometry, const std::vector<float>& positions,
-                   const std::vector<uint16_t>& indices)
+                   const std::vector<uint16_t>& indices, const char* id = "strip", float u = 0.5f)
 {
     const int32_t n = int32_t(positions.size() / 3);
     std::vector<float> normals, uv;
     for (int32_t i = 0; i < n; ++i)
     {
         normals.insert(normals.end(), {0, 0, -1});
-        uv.insert(uv.end(), {0.5f, 0.5f});
+        uv.insert(uv.end(), {u, 0.5f});
     }
-    w.geometrySeparate(geometry, "strip",
+    w.geometrySeparate(geometry, id,
                        {{6, 3 * n, scenetest::bytesOf(positions)},
                         {6, 3 * n, scenetest::bytesOf(normals)},
                         {6, 2 * n, scenetest::bytesOf(uv)}});
@@ -117,6 +118,33 @@ void writeLargeFile(formats::BdaeWriter& w)
     Rec instance = w.instance(w.instances(top[0], 1), bdae::Instance::Controller, "#skin");
     texturedMaterial(w, instance);
     top[1].str(bdae::Node::ScopeId, "j0").f32s(bdae::Node::Position, {0, -8, 0});
+    w.instance(w.library(bdae::Root::Scene, 1), bdae::Instance::VisualScene, "#vs");
+}
+
+//! A character of two skins merged by a modular skin (slots "#left", empty,
+//! "#right"): the left square (x -8 to -2, y -2 to 2) follows joint j0 at
+//! (0, 5, 0) and shows texture column u 0.25; the right square (x 2 to 8)
+//! follows j1 at (0, -5, 0) and shows u 0.75.
+void writeModularFile(formats::BdaeWriter& w)
+{
+    Rec geometries = w.library(bdae::Root::Geometries, 2);
+    writeGeometry(w, geometries[0], {-8, -2, 0, -8, 2, 0, -2, -2, 0, -2, 2, 0}, {0, 1, 2, 2, 1, 3}, "left_geo", 0.25f);
+    writeGeometry(w, geometries[1], {2, -2, 0, 2, 2, 0, 8, -2, 0, 8, 2, 0}, {0, 1, 2, 2, 1, 3}, "right_geo", 0.75f);
+    Rec controllers = w.library(bdae::Root::Controllers, 3);
+    formats::BdaeWriter::SkinData skin;
+    skin.joints = {"j0"};
+    skin.weights = {1.0f};
+    skin.influenceCounts = std::vector<uint8_t>(4, 1);
+    skin.pairs = std::vector<std::pair<uint16_t, uint16_t>>(4, {0, 0});
+    w.skin(controllers[0], "left", "#left_geo", skin);
+    skin.joints = {"j1"};
+    w.skin(controllers[1], "right", "#right_geo", skin);
+    w.modularSkin(controllers[2], "character", {{"#left", {0}}, {"", {}}, {"#right", {0}}});
+    Rec top = w.visualScene(w.library(bdae::Root::VisualScenes, 1), "vs", "vs", {"body", "j0", "j1"});
+    Rec instance = w.instance(w.instances(top[0], 1), bdae::Instance::Controller, "#character");
+    texturedMaterial(w, instance, "columns.tga");
+    top[1].str(bdae::Node::ScopeId, "j0").f32s(bdae::Node::Position, {0, 5, 0});
+    top[2].str(bdae::Node::ScopeId, "j1").f32s(bdae::Node::Position, {0, -5, 0});
     w.instance(w.library(bdae::Root::Scene, 1), bdae::Instance::VisualScene, "#vs");
 }
 
@@ -275,4 +303,47 @@ TEST_F(SkinDraw, AFileAnimationBendsTheStrip)
     EXPECT_TRUE(textured(at(pixels, -5, 0)));
     EXPECT_TRUE(black(at(pixels, 5, 0)));
     EXPECT_TRUE(textured(at(pixels, 0, 6)));
+}
+
+// A writer-made modular skin of two skins: built by the scene construction,
+// drawn as one mesh buffer through the skinned node, each module posed by
+// its own joint and showing its own texture coordinates.
+TEST_F(SkinDraw, AModularCharacterDrawsEachModulePosed)
+{
+    formats::TgaFile tga;
+    tga.width = 2;
+    tga.height = 2;
+    for (int i = 0; i < 2; ++i)
+        tga.pixels.insert(tga.pixels.end(), {40, 20, 220, 200, 160, 30}); // b, g, r: red left, blue right
+    ASSERT_TRUE(formats::saveBytes(Folder.file("columns.tga"), formats::writeTga(tga)));
+    formats::BdaeWriter w;
+    writeModularFile(w);
+    scene::ISceneNode* root = load("modular.bdae", w);
+    ASSERT_NE(root, nullptr);
+    core::array<scene::ISceneNode*> meshes;
+    root->getSceneNodesFromType(scene::ESNT_COLLADA_MESH, meshes);
+    ASSERT_EQ(meshes.size(), 1u);
+    collada::CSkinnedMeshSceneNode* node = dynamic_cast<collada::CSkinnedMeshSceneNode*>(meshes[0]);
+    ASSERT_NE(node, nullptr);
+    scene::CColladaModularSkinnedMesh* mesh = dynamic_cast<scene::CColladaModularSkinnedMesh*>(node->getMesh());
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_STREQ(mesh->getId(), "character");
+    EXPECT_TRUE(mesh->isExternal());
+    ASSERT_EQ(mesh->getModuleCount(), 3u);
+    EXPECT_EQ(mesh->getModule(1), nullptr);
+    ASSERT_NE(mesh->getModule(2), nullptr);
+    EXPECT_STREQ(mesh->getModule(2)->getId(), "right");
+    ASSERT_EQ(mesh->getMeshBufferCount(), 1u);
+    EXPECT_EQ(mesh->getMeshBuffer(0)->getVertexCount(), 8u);
+    const scene::IMeshBuffer* merged = mesh->getMeshBuffer(0);
+    EXPECT_EQ(std::vector<u16>(merged->getIndices(), merged->getIndices() + merged->getIndexCount()),
+              (std::vector<u16>{0, 1, 2, 2, 1, 3, 4, 5, 6, 6, 5, 7}));
+
+    const velmora::testing::RGBAPixels pixels = frame(0);
+    EXPECT_TRUE(textured(at(pixels, -5, 5)));
+    EXPECT_TRUE(velmora::testing::nearColour(at(pixels, 5, -5), 30, 160, 200));
+    EXPECT_TRUE(black(at(pixels, -5, 0))); // where the bind pose would be
+    EXPECT_TRUE(black(at(pixels, 5, 0)));
+    EXPECT_TRUE(black(at(pixels, 0, 5)));
+    root->remove();
 }

@@ -2,6 +2,9 @@
 
 #include <GLES/gl.h>
 
+#include <algorithm>
+#include <memory>
+
 #include "CRecordingVideoDriver.h"
 #include "HeadlessGL.h"
 
@@ -38,6 +41,10 @@ public:
     {
         fakes::record("endScene2D");
         return true;
+    }
+    void removeTexture(irr::video::ITexture* texture) override
+    {
+        fakes::record(std::string("removeTexture(") + texture->getName().c_str() + ")");
     }
     bool setRenderTarget(irr::video::ITexture* texture, bool, bool, irr::video::SColor) override
     {
@@ -159,4 +166,39 @@ TEST_F(PaintTest, CaptureDrawsIntoTheMenuEffectTextureAndClearsTheRequest)
     Game->Paint();
     EXPECT_EQ(fakes::take().front(), "beginScene(clear,z," + k_black + ")");
     Game->m_pMenuEffect->m_pCaptureTexture = nullptr;
+}
+
+// The main menu lets the title pictures go once its intro is over, and
+// starts the intro when there is no first language choice to make.
+TEST_F(PaintTest, MainMenuReleasesTheTitlePicturesAfterTheIntroAndStartsIt)
+{
+    std::vector<std::unique_ptr<CTestTexture>> pictures;
+    for (int i = 0; i < TITLE_TEXTURE_COUNT; ++i)
+    {
+        pictures.emplace_back(new CTestTexture(("title" + std::to_string(i)).c_str(),
+                                               irr::core::dimension2d<irr::s32>(4, 4)));
+        Game->m_pTitleTextures[i] = pictures.back().get();
+    }
+    Game->m_pTitleTextures[0] = nullptr; // one that did not load
+    Game->m_nGameState = GAME_STATE_MAIN_MENU;
+    Game->m_userData.firstRun = 1;
+    Game->Update(16);
+    Calls calls = fakes::take();
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("removeTexture", 0) == 0; }), 0);
+    EXPECT_EQ(menus()->m_boyState, -1);
+
+    Game->m_userData.firstRun = 0;
+    Game->Update(16);
+    EXPECT_EQ(menus()->m_boyState, 0);
+    EXPECT_FLOAT_EQ(menus()->m_bgScroll, 295.0f);
+    menus()->m_boyState = 2;
+    fakes::reset();
+    Game->Update(16);
+    calls = fakes::take();
+    const Calls removed(calls.begin(), calls.begin() + 6);
+    EXPECT_EQ(removed, (Calls{"removeTexture(title1)", "removeTexture(title2)", "removeTexture(title3)",
+                              "removeTexture(title4)", "removeTexture(title5)", "removeTexture(title6)"}));
+    EXPECT_EQ(calls[6], "CCameraControl::Update");
+    for (irr::video::ITexture* t : Game->m_pTitleTextures)
+        EXPECT_EQ(t, nullptr);
 }

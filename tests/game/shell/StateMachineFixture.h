@@ -71,6 +71,7 @@ protected:
     {
         Game->m_nGameState = GAME_STATE_IN_LEVEL;
         Game->PushState(Game->m_pGameState);
+        delete Game->m_pHUD;
         Game->m_pHUD = new HUD();
         Game->m_pHUD->m_isShown = true;
         fakes::reset();

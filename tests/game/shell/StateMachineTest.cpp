@@ -4,15 +4,19 @@
 #include <functional>
 
 #include "CDynamicObject.h"
+#include "CParticleSystemSceneNode.h"
+#include "CRecordingVideoDriver.h"
 #include "CTouchScreen.h"
 #include "GamePad.h"
 #include "HeadlessGL.h"
 #include "MenuPage_About.h"
 #include "MenuPage_SelectLevel.h"
 #include "MenuPage_Sound.h"
+#include "RecordingSceneManager.h"
 
 using velmora::testing::Calls;
 using velmora::testing::HeadlessGL;
+using velmora::testing::RecordingSceneManager;
 using velmora::testing::StateMachineTest;
 
 
@@ -553,4 +557,89 @@ TEST_F(StateMachineTest, RestartRequestRestartsTheLevelOnce)
     Game->Update(16);
     calls = fakes::take();
     EXPECT_EQ(indexOf(calls, "CLevel::Restart(1)"), calls.size());
+}
+
+// The title's two particle effects burn in front of the title and are taken
+// out of the scene when it is left.
+TEST_F(StateMachineTest, TitleParticlesBurnWhileTheTitleShows)
+{
+    irr::video::CRecordingVideoDriver* driver = new (irr::MEMHINT_NONE) irr::video::CRecordingVideoDriver();
+    RecordingSceneManager* smgr = new (irr::MEMHINT_NONE) RecordingSceneManager(driver);
+    irr::scene::CParticleSystemSceneNode* nodes[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        nodes[i] = new (irr::MEMHINT_NONE) irr::scene::CParticleSystemSceneNode(true, -1);
+        smgr->addChild(nodes[i]);
+        fakes::control().particles[102 + i].node = nodes[i];
+    }
+    Game->m_nGameState = GAME_STATE_MENU_LOADING;
+    Game->SetNextGameState(GAME_STATE_SPLASH, true);
+    for (irr::scene::CParticleSystemSceneNode* node : nodes)
+    {
+        const irr::core::vector3df at = node->getPosition();
+        EXPECT_FLOAT_EQ(at.X, 240);
+        EXPECT_FLOAT_EQ(at.Y, 195);
+        EXPECT_FLOAT_EQ(at.Z, 11);
+        ASSERT_NE(node->getEmitter(), nullptr);
+        EXPECT_EQ(node->getEmitter()->getMinParticlesPerSecond(), 30u);
+        EXPECT_EQ(node->getEmitter()->getMaxParticlesPerSecond(), 30u);
+    }
+
+    Game->SetNextGameState(GAME_STATE_MAIN_MENU, true);
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(nodes[i]->getEmitter()->getMinParticlesPerSecond(), 0u);
+        EXPECT_EQ(nodes[i]->getEmitter()->getMaxParticlesPerSecond(), 0u);
+        EXPECT_EQ(nodes[i]->getParent(), nullptr);
+        EXPECT_EQ(fakes::control().particles[102 + i].node, nullptr);
+        nodes[i]->drop();
+    }
+    smgr->drop();
+    driver->drop();
+}
+
+// The step-mode key stops the logic; then only the step key runs one step,
+// while every frame is still drawn.
+TEST_F(StateMachineTest, SingleStepModeRunsLogicOnlyOnTheStepKey)
+{
+    HeadlessGL gl(480, 320);
+    ASSERT_TRUE(gl.ok()) << gl.error();
+    inLevel();
+    Game->m_pGamePads = CSingleton<GamePadManager>::GetInstance();
+    GamePad* pad = Game->m_pGamePads->GetGamePad(0);
+    auto frame = [&](unsigned int keys) {
+        pad->KeyboardKeyPressed(keys);
+        Game->Loop();
+        pad->KeyboardKeyReleased(keys);
+        const Calls calls = fakes::take();
+        return std::make_pair(indexOf(calls, "SGS_Game::Update") < calls.size(),
+                              indexOf(calls, "SGS_Game::Render") < calls.size());
+    };
+    EXPECT_EQ(frame(GAMEPAD_KEY_STEP_MODE), std::make_pair(false, true));
+    EXPECT_TRUE(Game->m_bSingleStep);
+    EXPECT_EQ(frame(0), std::make_pair(false, true));
+    EXPECT_EQ(frame(GAMEPAD_KEY_STEP), std::make_pair(true, true));
+    EXPECT_EQ(frame(GAMEPAD_KEY_STEP_MODE), std::make_pair(true, true));
+    EXPECT_FALSE(Game->m_bSingleStep);
+}
+
+TEST_F(StateMachineTest, FramesPerSecondOverWindowsOfMoreThanASecond)
+{
+    HeadlessGL gl(480, 320);
+    ASSERT_TRUE(gl.ok()) << gl.error();
+    Game->m_nGameState = GAME_STATE_SPLASH;
+    Game->m_nFpsLastTime = static_cast<int>(Now);
+    for (int i = 0; i < 25; ++i)
+    {
+        Now += 40;
+        Game->Loop();
+    }
+    // 1000 ms is not yet more than a second.
+    EXPECT_EQ(Game->m_nFps, 0);
+    EXPECT_EQ(Game->m_nFpsFrames, 25);
+    Now += 40;
+    Game->Loop();
+    EXPECT_EQ(Game->m_nFps, 25); // 26 x 1000 / 1040
+    EXPECT_EQ(Game->m_nFpsFrames, 0);
+    EXPECT_EQ(Game->m_nFpsTime, 0);
 }
