@@ -42,9 +42,11 @@ BuiltFont buildBitmapFont(const BitmapFont& font)
     {
         const FontGlyph& g = font.glyphs[i];
         b.modules.push_back({static_cast<int16_t>(x), 0, g.width, g.height});
+        const bool masked = g.mask.size() >= static_cast<size_t>(g.width) * g.height;
         for (int py = 0; py < g.height; ++py)
             for (int px = 0; px < g.width; ++px)
-                pixels[static_cast<size_t>(py) * atlasWidth + x + px] = g.colour;
+                if (!masked || g.mask[static_cast<size_t>(py) * g.width + px])
+                    pixels[static_cast<size_t>(py) * atlasWidth + x + px] = g.colour;
         SpriteFModule m;
         m.index = static_cast<uint16_t>(i);
         const bool zero = i == 0;
@@ -54,14 +56,7 @@ BuiltFont buildBitmapFont(const BitmapFont& font)
         b.frames.back().advance = g.advance;
         x += g.width;
     }
-    TgaFile t;
-    t.width = static_cast<uint16_t>(atlasWidth);
-    t.height = static_cast<uint16_t>(atlasHeight);
-    t.depth = 32;
-    t.descriptor = 0x28; // top row first, 8 alpha bits
-    for (uint32_t p : pixels)
-        putLE32(t.pixels, p); // B, G, R, A
-    out.tga = writeTga(t);
+    out.tga = writeTga32(static_cast<uint16_t>(atlasWidth), static_cast<uint16_t>(atlasHeight), pixels);
     return out;
 }
 

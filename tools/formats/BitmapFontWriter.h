@@ -5,7 +5,8 @@
 // whose frame g places glyph g's module, with frame boxes and font metrics.
 // Frame 0 carries the font-wide values: its box x is the advance
 // adjustment, its box y the baseline shift, its box height the newline
-// height. Each glyph is a solid rectangle of its own colour.
+// height. Each glyph is a rectangle of its own colour, solid or shaped by
+// a mask.
 
 #include <cstdint>
 #include <vector>
@@ -25,6 +26,9 @@ struct FontGlyph
     int8_t left = 0;     //!< left offset
     uint8_t advance = 0; //!< own advance (0: none)
     uint32_t colour = 0xFFFFFFFF; //!< ARGB of its pixels
+    //! When not empty: width x height bytes, top row first; only the pixels
+    //! of non-zero bytes take the colour, the others stay transparent.
+    std::vector<uint8_t> mask;
 };
 
 struct BitmapFont

@@ -128,5 +128,18 @@ uint32_t bmpRowBytes(uint32_t width, uint32_t bitsPerPixel)
     return static_cast<uint32_t>((static_cast<uint64_t>(width) * bitsPerPixel + 31) / 32 * 4);
 }
 
+Bytes writeTga32(uint16_t width, uint16_t height, const std::vector<uint32_t>& argb)
+{
+    TgaFile t;
+    t.width = width;
+    t.height = height;
+    t.depth = 32;
+    t.descriptor = 0x28; // top row first, 8 alpha bits
+    t.pixels.reserve(argb.size() * 4);
+    for (uint32_t p : argb)
+        putLE32(t.pixels, p); // B, G, R, A
+    return writeTga(t);
+}
+
 } // namespace formats
 } // namespace velmora

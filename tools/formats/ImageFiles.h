@@ -32,6 +32,10 @@ struct TgaFile
 
 Bytes writeTga(const TgaFile& file);
 
+//! An uncompressed 32-bit TGA, top row first, of width x height ARGB
+//! pixels (stored B, G, R, A).
+Bytes writeTga32(uint16_t width, uint16_t height, const std::vector<uint32_t>& argb);
+
 //! Run-length encodes `count` pixels of `bytesPerPixel` bytes into TGA packets:
 //! runs of two or more equal pixels become run packets, the rest raw packets.
 Bytes encodeTgaRle(const uint8_t* pixels, size_t count, unsigned bytesPerPixel);

@@ -1,0 +1,168 @@
+// The sample-data generator: what it writes, its stamp, and the folders it
+// must leave alone.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include "Folders.h"
+#include "SampleData.h"
+
+namespace sd = velmora::sampledata;
+
+namespace
+{
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+//! Every file below folder: relative name -> content and modification time.
+struct Entry
+{
+    std::string content;
+    long long mtimeNs;
+    bool operator==(const Entry& o) const { return content == o.content && mtimeNs == o.mtimeNs; }
+};
+void snapshot(const std::string& folder, const std::string& prefix, std::map<std::string, Entry>& out)
+{
+    DIR* d = opendir(folder.c_str());
+    if (!d)
+        return;
+    while (dirent* e = readdir(d))
+    {
+        const std::string name = e->d_name;
+        if (name == "." || name == "..")
+            continue;
+        const std::string path = folder + "/" + name;
+        struct stat st;
+        stat(path.c_str(), &st);
+        if (S_ISDIR(st.st_mode))
+            snapshot(path, prefix + name + "/", out);
+        else
+            out[prefix + name] = {readFile(path), st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
+    }
+    closedir(d);
+}
+std::map<std::string, Entry> snapshot(const std::string& folder)
+{
+    std::map<std::string, Entry> out;
+    snapshot(folder, "", out);
+    return out;
+}
+
+std::string generate(const std::string& folder, sd::Result expected)
+{
+    std::ostringstream log;
+    EXPECT_EQ(sd::generate(folder, log), expected) << log.str();
+    return log.str();
+}
+
+const char* const k_files[] = {"data.bar", "spriteslib.bar", "chartable.bin", "UK.bar", "FR.bar", "IT.bar",
+                               "DE.bar",   "SP.bar",         "JP.bar",        "KR.bar", "sampledata.stamp"};
+const char* const k_sounds[] = {"sound/m_splash.mpc", "sound/sfx_browse.mpc", "sound/sfx_menu_back.mpc",
+                                "sound/sfx_select.mpc"};
+} // namespace
+
+TEST(SampleData, WritesTheStartUpFilesAndLeavesThemAloneTheSecondTime)
+{
+    velmora::testing::TempFolder dir;
+    const std::string folder = dir.file("install/data"); // parents are made
+    EXPECT_NE(generate(folder, sd::Result::Written).find("written to " + folder), std::string::npos);
+    const auto first = snapshot(folder);
+    for (const char* name : k_files)
+        EXPECT_EQ(first.count(name), 1u) << name;
+    for (const char* name : k_sounds)
+        EXPECT_EQ(first.count(name), 1u) << name;
+    EXPECT_EQ(first.count("velmora.sav"), 0u);
+    EXPECT_EQ(first.size(), sizeof(k_files) / sizeof(k_files[0]) + sizeof(k_sounds) / sizeof(k_sounds[0]));
+    EXPECT_EQ(first.at("sampledata.stamp").content, "velmora sample data " + std::to_string(sd::VERSION) + "\nsound 1\n");
+    // "chartable.bin": two unread bytes, then the characters as stored.
+    EXPECT_EQ(first.at("chartable.bin").content.substr(2, 8), std::string(" \0`\0|\0~\0", 8));
+
+    EXPECT_NE(generate(folder, sd::Result::UpToDate).find("up to date"), std::string::npos);
+    EXPECT_TRUE(snapshot(folder) == first);
+}
+
+TEST(SampleData, OlderStampRegeneratesAndKeepsTheSave)
+{
+    velmora::testing::TempFolder dir;
+    const std::string folder = dir.path();
+    generate(folder, sd::Result::Written);
+    const auto fresh = snapshot(folder);
+
+    writeFile(dir.file("sampledata.stamp"), "velmora sample data 0\nsound 1\n");
+    writeFile(dir.file("spriteslib.bar"), "damaged");
+    writeFile(dir.file("velmora.sav"), std::string(412, '\x07'));
+    generate(folder, sd::Result::Written);
+    const auto again = snapshot(folder);
+    EXPECT_EQ(again.at("spriteslib.bar").content, fresh.at("spriteslib.bar").content);
+    EXPECT_EQ(again.at("data.bar").content, fresh.at("data.bar").content);
+    EXPECT_EQ(again.at("sampledata.stamp").content, fresh.at("sampledata.stamp").content);
+    EXPECT_EQ(again.at("velmora.sav").content, std::string(412, '\x07'));
+
+    // An unreadable stamp is ours too, and older.
+    writeFile(dir.file("sampledata.stamp"), "garbage");
+    generate(folder, sd::Result::Written);
+}
+
+TEST(SampleData, FolderWithGameFilesButNoStampIsLeftAlone)
+{
+    for (const char* name : {"data.bar", "UK.bar", "chartable.bin", "sound"})
+    {
+        SCOPED_TRACE(name);
+        velmora::testing::TempFolder dir;
+        if (std::string(name) == "sound")
+            mkdir(dir.file(name).c_str(), 0777);
+        else
+            writeFile(dir.file(name), "my own data");
+        writeFile(dir.file("velmora.sav"), "my save");
+        const auto before = snapshot(dir.path());
+        EXPECT_NE(generate(dir.path(), sd::Result::Foreign).find("left alone"), std::string::npos);
+        EXPECT_TRUE(snapshot(dir.path()) == before);
+        struct stat st;
+        EXPECT_NE(stat(dir.file("sampledata.stamp").c_str(), &st), 0);
+    }
+    // A save alone is not game data: the sample data goes beside it.
+    velmora::testing::TempFolder dir;
+    writeFile(dir.file("velmora.sav"), "my save");
+    generate(dir.path(), sd::Result::Written);
+    EXPECT_EQ(readFile(dir.file("velmora.sav")), "my save");
+}
+
+TEST(SampleData, WithoutTheEncoderTheSoundIsSkippedAndAddedLater)
+{
+    velmora::testing::TempFolder dir;
+    velmora::testing::TempFolder emptyPath;
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+    setenv("PATH", emptyPath.path().c_str(), 1);
+    const std::string log = generate(dir.path(), sd::Result::Written);
+    EXPECT_NE(log.find("mpcenc (Debian package musepack-tools) is missing"), std::string::npos) << log;
+    auto files = snapshot(dir.path());
+    EXPECT_EQ(files.at("sampledata.stamp").content, "velmora sample data " + std::to_string(sd::VERSION) + "\nsound 0\n");
+    for (const char* name : k_sounds)
+        EXPECT_EQ(files.count(name), 0u) << name;
+    // Still without the encoder: nothing to do.
+    generate(dir.path(), sd::Result::UpToDate);
+
+    setenv("PATH", path.c_str(), 1);
+    generate(dir.path(), sd::Result::Written);
+    files = snapshot(dir.path());
+    for (const char* name : k_sounds)
+        EXPECT_EQ(files.count(name), 1u) << name;
+    EXPECT_EQ(files.at("sampledata.stamp").content, "velmora sample data " + std::to_string(sd::VERSION) + "\nsound 1\n");
+}

@@ -1,0 +1,368 @@
+#include "SampleData.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "ASprite.h"
+#include "BitmapFontWriter.h"
+#include "CSfxPlayer.h"
+#include "ImageFiles.h"
+#include "PixelFont.h"
+#include "SoundFiles.h"
+#include "SpriteBankWriter.h"
+#include "TextFiles.h"
+#include "ZipWriter.h"
+
+namespace velmora
+{
+namespace sampledata
+{
+namespace
+{
+using formats::Bytes;
+
+// Files the game reads from its install folder; any of them without our
+// stamp means the folder holds someone's own data.
+const char* const k_gameFiles[] = {"data.bar", "spriteslib.bar", "scripts.bar", "chartable.bin", "UK.bar",
+                                   "FR.bar",   "IT.bar",         "DE.bar",      "SP.bar",        "JP.bar",
+                                   "KR.bar",   "sound"};
+const char* const k_languageFiles[7] = {"UK.bar", "FR.bar", "IT.bar", "DE.bar", "SP.bar", "JP.bar", "KR.bar"};
+const int k_japaneseLanguage = 5;
+
+const int k_spriteBanks = 62;
+//! The Latin fonts hold glyphs up to 159 (the mapping reaches 126 with "}").
+const int k_latinGlyphs = 160;
+//! Characters of "chartable.bin", in order: glyph n of the Japanese fonts is
+//! the n-th. The controls space, grave accent, vertical bar and tilde come first.
+const char16_t* const k_japaneseChars = u" `|~ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789!.";
+
+// Sound ids of the sample sounds: the title music and three menu effects.
+const int k_titleMusic = 99;
+const int k_effects[] = {43, 44, 46};
+const int k_soundRate = 44100;
+
+struct FontSpec
+{
+    int scale;
+    uint32_t colour;
+    bool japanese;
+};
+// Fonts 0-8; 4, 5, 6 and 8 are the Japanese forms of 2, 0, 3 and 7.
+const FontSpec k_fonts[9] = {
+    {1, 0xFFFFD040, false}, {2, 0xFF40FF80, false}, {3, FONT2_COLOUR, false},
+    {2, 0xFFA0C0FF, false}, {3, 0xFFFF60A0, true},  {1, 0xFFE0E040, true},
+    {2, 0xFF60E0E0, true},  {3, 0xFF2048F0, false}, {3, 0xFF8060F0, true}};
+
+struct Picture
+{
+    const char* name;
+    int width, height;
+    uint32_t left, right;
+};
+// The eight pictures start-up loads.
+const Picture k_pictures[] = {
+    {"splash1.tga", SPLASH_WIDTH, SPLASH_HEIGHT, SPLASH1_LEFT, SPLASH1_RIGHT},
+    {"splash2.tga", SPLASH_WIDTH, SPLASH_HEIGHT, SPLASH2_LEFT, SPLASH2_RIGHT},
+    {"MainMenuBG3.tga", 128, 64, 0xFF503C28, 0xFF285064},
+    {"MainMenuBG4.tga", 128, 64, 0xFF64283C, 0xFF3C6428},
+    {"Velmora.tga", 128, 32, 0xFFF0B428, 0xFF28B4F0},
+    {"Velmora_de.tga", 128, 32, 0xFFF07828, 0xFF2878F0},
+    {"Velmora_jp.tga", 128, 32, 0xFFF03C78, 0xFF783CF0},
+    {"ship.tga", 64, 32, 0xFF8C6446, 0xFF46648C}};
+
+struct BankSpec
+{
+    int bank;
+    int modules;
+    int moduleWidth, moduleHeight;
+    uint32_t colours[4];
+};
+// Banks besides the fonts that the title and the menus' intro load.
+const BankSpec k_banks[] = {{55, 2, 64, 32, {0xFFB4283C, 0xFF3C28B4}},
+                            {59, 3, 32, 32, {0xFF78C828, 0xFF2878C8, 0xFFC87828}},
+                            {61, 4, 16, 16, {0xFF8C8C28, 0xFF288C8C, 0xFF8C288C, 0xFFDCDCDC}}};
+
+struct LanguageTexts
+{
+    std::vector<std::u16string> pack0; //!< string 0 is the title prompt
+    std::u16string pack1;
+};
+const LanguageTexts k_texts[7] = {
+    {{UK_PROMPT, u"English", u"Play", u"Options"}, u"Velmora sample data"},
+    {{u"Touchez l'ecran", u"Francais", u"Jouer", u"Options"}, u"Donnees d'exemple"},
+    {{u"Tocca lo schermo", u"Italiano", u"Gioca", u"Opzioni"}, u"Dati di esempio"},
+    {{u"Bildschirm beruehren", u"Deutsch", u"Spielen", u"Optionen"}, u"Beispieldaten"},
+    {{u"Toca la pantalla", u"Espanol", u"Jugar", u"Opciones"}, u"Datos de ejemplo"},
+    {{u"TOUCH THE SCREEN", u"NIHONGO", u"PLAY", u"OPTIONS"}, u"VELMORA SAMPLE DATA"},
+    {{u"Touch the screen", u"Hangugeo", u"Play", u"Options"}, u"Velmora sample data"}};
+
+std::string join(const std::string& folder, const std::string& name)
+{
+    return folder + "/" + name;
+}
+
+bool exists(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+
+bool isFolder(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+//! Creates the folder and its parents.
+bool makeFolders(const std::string& path)
+{
+    if (path.empty() || isFolder(path))
+        return !path.empty();
+    const size_t slash = path.find_last_of('/');
+    if (slash != std::string::npos && slash > 0 && !makeFolders(path.substr(0, slash)))
+        return false;
+    return mkdir(path.c_str(), 0777) == 0 || (errno == EEXIST && isFolder(path));
+}
+
+//! Whether an executable of that name is on the PATH.
+bool onPath(const char* program)
+{
+    const char* path = std::getenv("PATH");
+    if (!path)
+        return false;
+    std::stringstream folders(path);
+    std::string folder;
+    while (std::getline(folders, folder, ':'))
+        if (!folder.empty() && access(join(folder, program).c_str(), X_OK) == 0)
+            return true;
+    return false;
+}
+
+struct Stamp
+{
+    bool present = false;
+    int version = 0; //!< 0 when unreadable: counts as older
+    bool sound = false;
+};
+
+Stamp readStamp(const std::string& folder)
+{
+    Stamp s;
+    std::ifstream in(join(folder, STAMP_FILE));
+    if (!in)
+        return s;
+    s.present = true;
+    std::string line;
+    const std::string head = "velmora sample data ";
+    if (std::getline(in, line) && line.compare(0, head.size(), head) == 0)
+        s.version = std::atoi(line.c_str() + head.size());
+    s.sound = std::getline(in, line) && line == "sound 1";
+    return s;
+}
+
+bool writeStamp(const std::string& folder, bool sound)
+{
+    std::ofstream out(join(folder, STAMP_FILE), std::ios::trunc);
+    out << "velmora sample data " << VERSION << "\nsound " << (sound ? 1 : 0) << "\n";
+    return static_cast<bool>(out.flush());
+}
+
+//! A picture whose left half is one colour and right half another.
+Bytes twoTonePicture(int width, int height, uint32_t left, uint32_t right)
+{
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels[static_cast<size_t>(y) * width + x] = x < width / 2 ? left : right;
+    return formats::writeTga32(static_cast<uint16_t>(width), static_cast<uint16_t>(height), pixels);
+}
+
+//! The character whose glyph g is in a Latin font (0 for none).
+int latinCharacter(int g)
+{
+    if (g == 126)
+        return '}';
+    return g >= 1 && g <= 94 ? g + 32 : 0;
+}
+
+//! A font from the built-in pixel font: cells of 5 x 8 pixels (times the
+//! scale) advancing by 6.
+formats::BuiltFont sampleFont(const FontSpec& spec)
+{
+    const std::u16string japanese = k_japaneseChars;
+    const int count = spec.japanese ? static_cast<int>(japanese.size()) : k_latinGlyphs;
+    const int s = spec.scale;
+    formats::BitmapFont font;
+    font.glyphs.resize(static_cast<size_t>(count));
+    for (int g = 0; g < count; ++g)
+    {
+        formats::FontGlyph& glyph = font.glyphs[static_cast<size_t>(g)];
+        glyph.width = static_cast<uint8_t>(PIXEL_GLYPH_WIDTH * s);
+        glyph.height = static_cast<uint8_t>(8 * s);
+        glyph.advance = static_cast<uint8_t>(6 * s);
+        glyph.colour = spec.colour;
+        const int c = spec.japanese ? japanese[static_cast<size_t>(g)] : latinCharacter(g);
+        glyph.mask = pixelGlyphMask(c, s, 8);
+    }
+    font.newlineHeight = static_cast<uint8_t>(8 * s);
+    return formats::buildBitmapFont(font);
+}
+
+//! A bank of modules side by side, one frame per module and one animation
+//! through the frames; its picture gives each module its colour.
+void sampleBank(const BankSpec& spec, Bytes& bank, Bytes& picture)
+{
+    formats::SpriteBank b;
+    std::vector<formats::SpriteAFrame> anim;
+    const int width = spec.modules * spec.moduleWidth;
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * spec.moduleHeight);
+    for (int m = 0; m < spec.modules; ++m)
+    {
+        b.modules.push_back({static_cast<int16_t>(m * spec.moduleWidth), 0, static_cast<int16_t>(spec.moduleWidth),
+                             static_cast<int16_t>(spec.moduleHeight)});
+        formats::SpriteFModule placed;
+        placed.index = static_cast<uint16_t>(m);
+        const int frame = b.addFrame({placed}, 0, 0, static_cast<uint8_t>(spec.moduleWidth),
+                                     static_cast<uint8_t>(spec.moduleHeight));
+        formats::SpriteAFrame af;
+        af.frame = static_cast<uint16_t>(frame);
+        af.duration = 4;
+        anim.push_back(af);
+        for (int y = 0; y < spec.moduleHeight; ++y)
+            for (int x = 0; x < spec.moduleWidth; ++x)
+                pixels[static_cast<size_t>(y) * width + m * spec.moduleWidth + x] = spec.colours[m];
+    }
+    b.addAnim(anim);
+    bank = formats::buildSpriteBank(b);
+    picture = formats::writeTga32(static_cast<uint16_t>(width), static_cast<uint16_t>(spec.moduleHeight), pixels);
+}
+
+bool writeImagesAndSprites(const std::string& folder)
+{
+    formats::ZipWriter zip;
+    for (const Picture& p : k_pictures)
+        zip.add(p.name, twoTonePicture(p.width, p.height, p.left, p.right), formats::ZipEntry::Deflated);
+
+    std::vector<Bytes> banks(k_spriteBanks, formats::buildSpriteBank(formats::SpriteBank()));
+    for (int i = 0; i < 9; ++i)
+    {
+        const formats::BuiltFont font = sampleFont(k_fonts[i]);
+        banks[static_cast<size_t>(i)] = formats::buildSpriteBank(font.bank);
+        zip.add(k_spriteImages[i], font.tga, formats::ZipEntry::Deflated);
+    }
+    for (const BankSpec& spec : k_banks)
+    {
+        Bytes picture;
+        sampleBank(spec, banks[static_cast<size_t>(spec.bank)], picture);
+        zip.add(k_spriteImages[spec.bank], picture, formats::ZipEntry::Deflated);
+    }
+    return zip.writeFile(join(folder, "data.bar")) && formats::writeSpriteLibrary(join(folder, "spriteslib.bar"), banks);
+}
+
+bool writeTexts(const std::string& folder)
+{
+    const std::u16string japanese = k_japaneseChars;
+    std::vector<uint16_t> table(japanese.begin(), japanese.end());
+    if (!formats::saveBytes(join(folder, "chartable.bin"), formats::buildCharTable(table)))
+        return false;
+    for (int l = 0; l < 7; ++l)
+    {
+        formats::TextPack pack0, pack1;
+        pack0.strings = k_texts[l].pack0;
+        pack1.strings = {k_texts[l].pack1};
+        if (!formats::writeTextFile(join(folder, k_languageFiles[l]), {pack0, pack1}))
+            return false;
+    }
+    return true;
+}
+
+//! Notes of sine tones with a short fade at both ends, so they do not click.
+std::vector<int16_t> tones(const std::vector<double>& frequencies, double seconds, double amplitude, int channels)
+{
+    std::vector<int16_t> out;
+    const long frames = static_cast<long>(k_soundRate * seconds);
+    const long fade = k_soundRate / 100;
+    for (double f : frequencies)
+    {
+        std::vector<int16_t> note =
+            formats::sineTone(k_soundRate, channels, frames, f, std::vector<double>(static_cast<size_t>(channels), amplitude));
+        for (long i = 0; i < fade && i < frames; ++i)
+            for (int c = 0; c < channels; ++c)
+            {
+                const double k = static_cast<double>(i) / fade;
+                note[static_cast<size_t>(i * channels + c)] = static_cast<int16_t>(note[static_cast<size_t>(i * channels + c)] * k);
+                const size_t end = static_cast<size_t>((frames - 1 - i) * channels + c);
+                note[end] = static_cast<int16_t>(note[end] * k);
+            }
+        out.insert(out.end(), note.begin(), note.end());
+    }
+    return out;
+}
+
+bool writeSounds(const std::string& folder)
+{
+    const std::string sound = join(folder, "sound");
+    if (!makeFolders(sound))
+        return false;
+    auto file = [&](int id) { return join(sound, std::string(k_strMpcFiles[id]) + ".mpc"); };
+    // A short tune in C major for the title.
+    if (!formats::writeMusepack(file(k_titleMusic), 2, k_soundRate,
+                                tones({523.25, 659.25, 783.99, 1046.5, 783.99, 659.25, 587.33, 523.25}, 0.3, 0.4, 2)))
+        return false;
+    const double blips[] = {880.0, 660.0, 1320.0};
+    for (size_t i = 0; i < sizeof(k_effects) / sizeof(k_effects[0]); ++i)
+        if (!formats::writeMusepack(file(k_effects[i]), 1, k_soundRate, tones({blips[i]}, 0.15, 0.5, 1)))
+            return false;
+    return true;
+}
+} // namespace
+
+Result generate(const std::string& folder, std::ostream& log)
+{
+    const bool encoder = onPath("mpcenc");
+    const Stamp stamp = readStamp(folder);
+    if (stamp.present && stamp.version >= VERSION && (stamp.sound || !encoder))
+    {
+        log << "Sample data in " << folder << " is up to date\n";
+        return Result::UpToDate;
+    }
+    if (!stamp.present)
+        for (const char* name : k_gameFiles)
+            if (exists(join(folder, name)))
+            {
+                log << folder << " holds game data of its own (no " << STAMP_FILE << "): left alone\n";
+                return Result::Foreign;
+            }
+    if (!makeFolders(folder))
+    {
+        log << "Cannot create the folder " << folder << "\n";
+        return Result::Failed;
+    }
+    if (!writeImagesAndSprites(folder) || !writeTexts(folder))
+    {
+        log << "Cannot write the sample data to " << folder << "\n";
+        return Result::Failed;
+    }
+    bool sound = false;
+    if (!encoder)
+        log << "mpcenc (Debian package musepack-tools) is missing: the sample data has no sound\n";
+    else if (!(sound = writeSounds(folder)))
+        log << "mpcenc failed: the sample data has no sound\n";
+    // The stamp comes last: an interrupted run is redone.
+    if (!writeStamp(folder, sound))
+    {
+        log << "Cannot write " << join(folder, STAMP_FILE) << "\n";
+        return Result::Failed;
+    }
+    log << "Sample data written to " << folder << "\n";
+    return Result::Written;
+}
+
+} // namespace sampledata
+} // namespace velmora

@@ -1,0 +1,52 @@
+#ifndef VELMORA_SAMPLEDATA_SAMPLE_DATA_H
+#define VELMORA_SAMPLEDATA_SAMPLE_DATA_H
+
+// The sample data set: what the game reads at start-up, made with the format
+// writers, so the game can run without the real data. A stamp file with the
+// generator's version marks a folder as ours: an older stamp is regenerated,
+// a folder holding game files without a stamp is someone's own data and is
+// left alone. The save file "velmora.sav" is never written or removed.
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+namespace velmora
+{
+namespace sampledata
+{
+
+//! Raised whenever the generated files change.
+const int VERSION = 1;
+//! The stamp: "velmora sample data <version>" and "sound <0|1>" lines.
+const char* const STAMP_FILE = "sampledata.stamp";
+
+// Known places of the sample pictures, for tests. Each start-up picture is
+// split in a left and a right half of two colours (ARGB).
+const int SPLASH_WIDTH = 480;
+const int SPLASH_HEIGHT = 160;
+const uint32_t SPLASH1_LEFT = 0xFFC83214;
+const uint32_t SPLASH1_RIGHT = 0xFFDCA01E;
+const uint32_t SPLASH2_LEFT = 0xFF1E3CC8;
+const uint32_t SPLASH2_RIGHT = 0xFF28B45A;
+//! Colour of the glyphs of font 2 (the title prompt's font).
+const uint32_t FONT2_COLOUR = 0xFFF02818;
+//! The title prompt, string 0 of "UK.bar".
+const char16_t* const UK_PROMPT = u"Touch the screen";
+
+enum class Result
+{
+    Written,  //!< the files were (re)generated
+    UpToDate, //!< the stamp is current: nothing written
+    Foreign,  //!< game files without a stamp: left alone
+    Failed    //!< a file or folder could not be written
+};
+
+//! Makes the sample data in folder (created when missing); progress and
+//! problems go to log.
+Result generate(const std::string& folder, std::ostream& log);
+
+} // namespace sampledata
+} // namespace velmora
+
+#endif
