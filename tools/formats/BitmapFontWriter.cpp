@@ -34,8 +34,10 @@ BuiltFont buildBitmapFont(const BitmapFont& font)
         if (g.height > atlasHeight)
             atlasHeight = g.height;
     }
-    if (atlasWidth == 0)
-        atlasWidth = 1;
+    // Power-of-two sides: a stretched atlas would lend glyphs their
+    // neighbours' columns.
+    atlasWidth = powerOfTwoAtLeast(atlasWidth);
+    atlasHeight = powerOfTwoAtLeast(atlasHeight);
     std::vector<uint32_t> pixels(static_cast<size_t>(atlasWidth) * atlasHeight, 0);
     int x = 0;
     for (size_t i = 0; i < font.glyphs.size(); ++i)

@@ -128,6 +128,14 @@ uint32_t bmpRowBytes(uint32_t width, uint32_t bitsPerPixel)
     return static_cast<uint32_t>((static_cast<uint64_t>(width) * bitsPerPixel + 31) / 32 * 4);
 }
 
+int powerOfTwoAtLeast(int n)
+{
+    int p = 1;
+    while (p < n && p < (1 << 30))
+        p <<= 1;
+    return p;
+}
+
 Bytes writeTga32(uint16_t width, uint16_t height, const std::vector<uint32_t>& argb)
 {
     TgaFile t;

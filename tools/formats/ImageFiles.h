@@ -36,6 +36,11 @@ Bytes writeTga(const TgaFile& file);
 //! pixels (stored B, G, R, A).
 Bytes writeTga32(uint16_t width, uint16_t height, const std::vector<uint32_t>& argb);
 
+//! The smallest power of two at least n (1 for n below 2). The game's driver
+//! stretches a picture to such sides, so atlases made that size already keep
+//! every texel where its modules expect it.
+int powerOfTwoAtLeast(int n);
+
 //! Run-length encodes `count` pixels of `bytesPerPixel` bytes into TGA packets:
 //! runs of two or more equal pixels become run packets, the rest raw packets.
 Bytes encodeTgaRle(const uint8_t* pixels, size_t count, unsigned bytesPerPixel);

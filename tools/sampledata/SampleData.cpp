@@ -220,8 +220,9 @@ void sampleBank(const BankSpec& spec, Bytes& bank, Bytes& picture)
 {
     formats::SpriteBank b;
     std::vector<formats::SpriteAFrame> anim;
-    const int width = spec.modules * spec.moduleWidth;
-    std::vector<uint32_t> pixels(static_cast<size_t>(width) * spec.moduleHeight);
+    const int width = formats::powerOfTwoAtLeast(spec.modules * spec.moduleWidth);
+    const int height = formats::powerOfTwoAtLeast(spec.moduleHeight);
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
     for (int m = 0; m < spec.modules; ++m)
     {
         b.modules.push_back({static_cast<int16_t>(m * spec.moduleWidth), 0, static_cast<int16_t>(spec.moduleWidth),
@@ -240,7 +241,7 @@ void sampleBank(const BankSpec& spec, Bytes& bank, Bytes& picture)
     }
     b.addAnim(anim);
     bank = formats::buildSpriteBank(b);
-    picture = formats::writeTga32(static_cast<uint16_t>(width), static_cast<uint16_t>(spec.moduleHeight), pixels);
+    picture = formats::writeTga32(static_cast<uint16_t>(width), static_cast<uint16_t>(height), pixels);
 }
 
 bool writeImagesAndSprites(const std::string& folder)

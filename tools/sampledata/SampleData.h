@@ -17,7 +17,7 @@ namespace sampledata
 {
 
 //! Raised whenever the generated files change.
-const int VERSION = 1;
+const int VERSION = 2;
 //! The stamp: "velmora sample data <version>" and "sound <0|1>" lines.
 const char* const STAMP_FILE = "sampledata.stamp";
 

@@ -51,6 +51,16 @@ formats::Bytes halvesTga()
     return formats::writeTga(f);
 }
 
+//! The game files of a folder whose sprite bank 0 is the font.
+bool writeFontAsBank0(const velmora::testing::TempFolder& dir, const formats::BitmapFont& font)
+{
+    const formats::BuiltFont built = formats::buildBitmapFont(font);
+    formats::ZipWriter zip;
+    zip.add(k_spriteImages[0], built.tga, formats::ZipEntry::Deflated);
+    return zip.writeFile(dir.file("data.bar")) &&
+           formats::writeSpriteLibrary(dir.file("spriteslib.bar"), {formats::buildSpriteBank(built.bank)});
+}
+
 //! Draws bank 1's module 0 as a camera-facing quad at the origin, centred.
 class SpriteNode : public scene::ISceneNode
 {
@@ -138,11 +148,7 @@ TEST(SpriteDrawGL, TextManagerDrawsGlyphsWhereMeasuringPutsThem)
     font.glyphs[33].colour = 0xFFFF0000; // "A" red
     font.glyphs[34].colour = 0xFF0000FF; // "B" blue
     font.glyphs[0].width = 4;
-    const formats::BuiltFont built = formats::buildBitmapFont(font);
-    formats::ZipWriter zip;
-    zip.add(k_spriteImages[0], built.tga, formats::ZipEntry::Deflated);
-    ASSERT_TRUE(zip.writeFile(dir.file("data.bar")));
-    ASSERT_TRUE(formats::writeSpriteLibrary(dir.file("spriteslib.bar"), {formats::buildSpriteBank(built.bank)}));
+    ASSERT_TRUE(writeFontAsBank0(dir, font));
 
     velmora::testing::GameDevice g(dir.path());
     ASSERT_TRUE(g.ok());
@@ -179,5 +185,65 @@ TEST(SpriteDrawGL, TextManagerDrawsGlyphsWhereMeasuringPutsThem)
     EXPECT_TRUE(near(px.at(37, 110), 0, 0, 0));
 
     game->m_pStringManager = nullptr;
+}
+
+// A glyph of a font image whose width is no power of two, between neighbours
+// of other colours, drawn unscaled upright and in the landscape orientation:
+// every pixel shows its own texel, never a column of a neighbour.
+TEST(SpriteDrawGL, GlyphShowsExactlyItsOwnColumns)
+{
+    velmora::testing::WorkingFolderGuard guard;
+    velmora::testing::TempFolder dir;
+    // 40 glyphs of 5 x 8: glyph 33 red between blue 32 and 34, its modules
+    // at x 160, 165 and 170 of the image.
+    formats::BitmapFont font = formats::BitmapFont::uniform(40, 5, 8);
+    for (formats::FontGlyph& g : font.glyphs)
+        g.colour = 0xFF00FF00;
+    font.glyphs[32].colour = 0xFF0000FF;
+    font.glyphs[33].colour = 0xFFFF0000;
+    font.glyphs[34].colour = 0xFF0000FF;
+    ASSERT_TRUE(writeFontAsBank0(dir, font));
+
+    velmora::testing::GameDevice g(dir.path());
+    ASSERT_TRUE(g.ok());
+    CMainGame* game = getGame();
+    game->LoadSprite(0);
+    ASSERT_NE(game->m_pSprites[0], nullptr);
+    ASprite* sprite = game->m_pSprites[0];
+    video::IVideoDriver* driver = game->m_pDriver;
+
+    // Logical pixel (x, y) to the pixel of the 320 x 480 window, top row 0.
+    struct Case
+    {
+        video::E_ORTHO_ORIENTATION orientation;
+        void (*map)(int, int, int&, int&);
+    };
+    const Case cases[] = {
+        {video::EOO_0, [](int x, int y, int& px, int& py) { px = x, py = y; }},
+        {video::EOO_270, [](int x, int y, int& px, int& py) { px = 319 - y, py = x; }},
+    };
+    const std::array<unsigned char, 4> red = {255, 0, 0, 255};
+    const std::array<unsigned char, 4> black = {0, 0, 0, 255};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.orientation);
+        driver->setOrthoOrientation(c.orientation);
+        velmora::testing::clearColourBuffer();
+        ASSERT_TRUE(driver->beginScene(true, true, video::SColor(255, 0, 0, 0)));
+        driver->beginScene2D(true);
+        sprite->PaintModule(33, 101, 57, 0, 0, 100, 100, 0, 0, 255, nullptr, nullptr);
+        driver->endScene2D();
+        const velmora::testing::RGBAPixels px = velmora::testing::readPixelsRGBA();
+        EXPECT_TRUE(driver->endScene());
+        int wx = 0, wy = 0;
+        for (int y = 55; y < 67; ++y)
+            for (int x = 99; x < 108; ++x)
+            {
+                const bool inside = x >= 101 && x < 106 && y >= 57 && y < 65;
+                c.map(x, y, wx, wy);
+                ASSERT_EQ(px.at(wx, wy), inside ? red : black) << "logical " << x << "," << y;
+            }
+    }
+    driver->setOrthoOrientation(video::EOO_0);
 }
 } // namespace

@@ -107,6 +107,13 @@ TEST(EndToEnd, StartsOnTheSampleDataAndShowsTheTitle)
             if (title->m_nFrameCounter > 20)
             {
                 EXPECT_TRUE(is(stem, sd::FONT2_COLOUR)) << title->m_nFrameCounter << ": " << hex(stem);
+                // The stem is exactly three pixels wide, not one further along.
+                for (int x = 101; x <= 105; ++x)
+                {
+                    const auto p = logical(px, x, 285);
+                    EXPECT_TRUE(is(p, x == 101 || x == 105 ? sd::SPLASH2_LEFT : sd::FONT2_COLOUR))
+                        << title->m_nFrameCounter << " x " << x << ": " << hex(p);
+                }
                 ++promptShown;
             }
             else
