@@ -8,6 +8,7 @@
 
 #include "CMainGame.h"
 #include "CDotLineSceneNode.h"
+#include "HeadlessDevice.h"
 #include "ICameraSceneNode.h"
 #include "ISceneManager.h"
 #include "IVideoDriver.h"
@@ -20,9 +21,7 @@ namespace
 {
 void DrawDotLines(benchmark::State& state)
 {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("EGL_PLATFORM", "surfaceless", 1);
-    IrrlichtDevice* device = createDevice(video::EDT_OGLES1, core::dimension2d<s32>(320, 480), 32);
+    IrrlichtDevice* device = headlessDevice();
     if (!device)
     {
         state.SkipWithError("no OpenGL ES device");

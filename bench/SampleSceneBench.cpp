@@ -21,6 +21,7 @@
 #include "CColladaDatabase.h"
 #include "CResFileManager.h"
 #include "CRootSceneNode.h"
+#include "HeadlessDevice.h"
 #include "IFileSystem.h"
 #include "ISceneManager.h"
 #include "ISceneNodeAnimator.h"
@@ -46,8 +47,6 @@ class SampleDevice
 public:
     SampleDevice()
     {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("EGL_PLATFORM", "surfaceless", 1);
         char pattern[] = "/tmp/velmora-bench-XXXXXX";
         if (!mkdtemp(pattern))
             return;
@@ -56,7 +55,7 @@ public:
         velmora::formats::addSampleScene(zip);
         if (!zip.writeFile(Folder + "/" + sample::Archive))
             return;
-        Device = createDevice(video::EDT_OGLES1, core::dimension2d<s32>(320, 480), 32);
+        Device = headlessDevice();
         if (!Device)
             return;
         io::IFileSystem* fs = Device->getFileSystem();

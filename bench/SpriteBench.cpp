@@ -12,6 +12,7 @@
 
 #include "ASprite.h"
 #include "CMainGame.h"
+#include "HeadlessDevice.h"
 #include "IVideoDriver.h"
 #include "IrrlichtDevice.h"
 #include "LZMAFile.h"
@@ -46,9 +47,7 @@ formats::SpriteBank fourModuleBank(int frames)
 
 void PaintFrames(benchmark::State& state)
 {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("EGL_PLATFORM", "surfaceless", 1);
-    IrrlichtDevice* device = createDevice(video::EDT_OGLES1, core::dimension2d<s32>(320, 480), 32);
+    IrrlichtDevice* device = headlessDevice();
     if (!device)
     {
         state.SkipWithError("no OpenGL ES device");

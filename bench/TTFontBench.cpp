@@ -9,6 +9,7 @@
 
 #include "CGUITTFont.h"
 #include "CNullDriver.h"
+#include "HeadlessDevice.h"
 #include "IGUIEnvironment.h"
 #include "IGUISkin.h"
 #include "IVideoDriver.h"
@@ -39,13 +40,6 @@ gui::CGUITTFace* loadFace()
     gui::CGUITTFace* face = new (MEMHINT_NONE) gui::CGUITTFace();
     face->load(VELMORA_TEST_FONT);
     return face;
-}
-
-IrrlichtDevice* headlessDevice()
-{
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("EGL_PLATFORM", "surfaceless", 1);
-    return createDevice(video::EDT_OGLES1, core::dimension2d<s32>(320, 480), 32);
 }
 
 void BM_TTLayout(benchmark::State& state)
