@@ -58,6 +58,7 @@ public:
 
     E_COLLADA_MESH_TYPE getType() const override { return ECMT_MODULAR_SKINNED; }
     u32 getMeshBufferCount() const override { return MeshBuffers.size(); }
+    using IColladaSkinnedMesh::getMeshBuffer;
     //! No range check.
     IMeshBuffer* getMeshBuffer(u32 i) const override { return MeshBuffers[i]; }
     const core::aabbox3df& getBoundingBox() const override;

@@ -37,6 +37,7 @@ public:
 
     E_COLLADA_MESH_TYPE getType() const override { return ECMT_SKINNED; }
     u32 getMeshBufferCount() const override { return Source ? Source->getMeshBufferCount() : 0; }
+    using IColladaSkinnedMesh::getMeshBuffer;
     //! Proxy i while the render arrays have positions, else the source's
     //! buffer i; no range check.
     IMeshBuffer* getMeshBuffer(u32 i) const override;
