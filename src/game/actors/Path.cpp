@@ -129,6 +129,7 @@ void InitializePathList(const PathActor& actor, const WAYPOINT* wp, const CGameR
     if (wp->kind == WP_PLAYER)
         camera = cameraVectors(chain);
 
+    const PathList::Iterator before = actor.m_PathList.getLast();
     bool closed = false;
     for (size_t i = 0; i + 1 < chain.points.size() && !closed; ++i)
     {
@@ -151,11 +152,12 @@ void InitializePathList(const PathActor& actor, const WAYPOINT* wp, const CGameR
     // An open chain leads back to its beginning (there and back).
     if (!closed && !once)
     {
-        const PathList::Iterator lastForward = actor.m_PathList.getLast();
-        for (PathList::Iterator it = lastForward;; --it)
+        PathList::Iterator first = before;
+        first = first == actor.m_PathList.end() ? actor.m_PathList.begin() : ++first;
+        for (PathList::Iterator it = actor.m_PathList.getLast();; --it)
         {
             actor.m_PathList.push_back(new Path((*it)->m_End, (*it)->m_Start));
-            if (it == actor.m_PathList.begin())
+            if (it == first)
                 break;
         }
     }

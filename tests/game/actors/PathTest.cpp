@@ -2,6 +2,7 @@
 // from way-point chains, the step along the path, the circular movement and
 // the placement at a way point.
 
+#include "PathExpect.h"
 #include "PathFixtures.h"
 #include "WaypointKinds.h"
 
@@ -15,26 +16,10 @@ namespace
 
 using irr::core::vector3df;
 using velmora::testing::PathTestActor;
+using velmora::testing::segments;
 using velmora::testing::WrittenLevel;
 
 const float k_tol = 1e-5f;
-
-#define EXPECT_VEC(expected, actual)                                                                               \
-    do                                                                                                             \
-    {                                                                                                              \
-        const vector3df e_ = (expected), a_ = (actual);                                                            \
-        EXPECT_NEAR(e_.X, a_.X, k_tol);                                                                            \
-        EXPECT_NEAR(e_.Y, a_.Y, k_tol);                                                                            \
-        EXPECT_NEAR(e_.Z, a_.Z, k_tol);                                                                            \
-    } while (0)
-
-std::vector<const Path*> segments(const PathList& list)
-{
-    std::vector<const Path*> out;
-    for (PathList::ConstIterator it = list.begin(); it != list.end(); ++it)
-        out.push_back(*it);
-    return out;
-}
 
 struct Ends
 {

@@ -3,12 +3,12 @@
 // one and placing the player.
 
 #include "CMainGame.h"
+#include "PathExpect.h"
 #include "PathFixtures.h"
 #include "WaypointKinds.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -18,19 +18,11 @@ namespace
 
 using irr::core::vector3df;
 using velmora::testing::PathTestActor;
+using velmora::testing::segments;
 using velmora::testing::WrittenLevel;
 
 const float k_tol = 1e-5f;
 const float k_h = std::sqrt(0.5f);
-
-#define EXPECT_VEC(expected, actual)                                                                               \
-    do                                                                                                             \
-    {                                                                                                              \
-        const vector3df e_ = (expected), a_ = (actual);                                                            \
-        EXPECT_NEAR(e_.X, a_.X, k_tol);                                                                            \
-        EXPECT_NEAR(e_.Y, a_.Y, k_tol);                                                                            \
-        EXPECT_NEAR(e_.Z, a_.Z, k_tol);                                                                            \
-    } while (0)
 
 // Way-point indices of the level below.
 enum
@@ -63,14 +55,6 @@ formats::LevelEntry threePaths()
     player(e, 109, {20, 3, 0});
     e.waypoint(110, {3, 3, 3}).kindIs(6);
     return e;
-}
-
-std::vector<const Path*> segments(const PathList& list)
-{
-    std::vector<const Path*> out;
-    for (PathList::ConstIterator it = list.begin(); it != list.end(); ++it)
-        out.push_back(*it);
-    return out;
 }
 
 class PathGraph : public ::testing::Test
