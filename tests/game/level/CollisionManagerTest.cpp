@@ -239,16 +239,50 @@ TEST_F(CollisionManager, OnceCornerAIsReachedBAndCAreNotTried)
 
 TEST_F(CollisionManager, EdgesAreSweptAgainstTheTimeFoundSoFar)
 {
-    // The sphere passes a horizontal edge: the edge (kind 4, A to B) is met
-    // before either corner.
-    const core::triangle3df t =
-        tri(core::vector3df(3, -5, 0.5f), core::vector3df(3, 5, 0.5f), core::vector3df(8, 0, 4));
-    Record r = sweep(core::vector3df(0, 0, 0), core::vector3df(10, 0, 0));
-    Manager.testTriangleIntersection(&r, t, 0);
-    ASSERT_TRUE(r.foundCollision);
-    EXPECT_EQ(4, r.contactKind);
-    EXPECT_NEAR((3 - std::sqrt(0.75)) / 10, r.contactTime, 1e-6);
-    expectVector(core::vector3df(3, 0, 0.5f), r.intersectionPoint);
+    // A unit sphere from the origin moving (10, 0, 0). The edge AB across
+    // the way, translated along y by shift: the sphere meets the edge's line
+    // first at (3, 0, 0.5), a fraction (5 - shift) / 10 along it; beyond the
+    // edge's ends the nearer corner is met instead, a little later.
+    // Times at which the sphere meets a point at x = 3 whose squared
+    // distance from the path is 0.25 (the edge's nearest point) or 0.2501
+    // (an edge end 0.01 beside the path).
+    const double edgeTime = (3 - std::sqrt(0.75)) / 10;
+    const double endTime = (3 - std::sqrt(0.7499)) / 10;
+    struct Case
+    {
+        const char* what;
+        core::triangle3df triangle;
+        s32 kind;
+        double time;
+        core::vector3df point;
+    };
+    auto across = [](f32 shift) {
+        return tri(core::vector3df(3, -5 + shift, 0.5f), core::vector3df(3, 5 + shift, 0.5f),
+                   core::vector3df(8, shift, 4));
+    };
+    // Corner A met first (t about 0.213); the opposite edge BC is met at
+    // its middle later (t about 0.505) and must not replace it.
+    const core::triangle3df cornerFirst =
+        tri(core::vector3df(3, 0.5f, 0), core::vector3df(6, 2, 0.3f), core::vector3df(6, -2, 0.3f));
+    const Case cases[] = {
+        {"in the middle", across(0), 4, edgeTime, {3, 0, 0.5f}},
+        {"0.1% from the end", across(-4.99f), 4, edgeTime, {3, 0, 0.5f}},
+        {"0.1% beyond the end", across(-5.01f), 2, endTime, {3, -0.01f, 0.5f}},
+        {"0.1% from the start", across(4.99f), 4, edgeTime, {3, 0, 0.5f}},
+        {"0.1% before the start", across(5.01f), 1, endTime, {3, 0.01f, 0.5f}},
+        {"a corner before a later edge", cornerFirst, 1, edgeTime, {3, 0.5f, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Record r = sweep(core::vector3df(0, 0, 0), core::vector3df(10, 0, 0));
+        Manager.testTriangleIntersection(&r, c.triangle, 0);
+        ASSERT_TRUE(r.foundCollision);
+        EXPECT_FALSE(r.embedded);
+        EXPECT_EQ(c.kind, r.contactKind);
+        EXPECT_NEAR(c.time, r.contactTime, 1e-6);
+        expectVector(c.point, r.intersectionPoint);
+    }
 }
 
 TEST_F(CollisionManager, AContactPointOnASignedZeroIsOutsideTheFace)
@@ -410,6 +444,8 @@ TEST_F(CollisionManager, SegmentCases)
         {"ending above the floor", {1, 1, 5, 1, 1, 0.5f}, false, {}, {}},
         {"beside the floor", {5, 5, 5, 5, 5, -5}, false, {}, {}},
         {"parallel", {1, 1, 0, 3, 1, 0}, false, {}, {}},
+        // Crossing the floor inside A, but too flat to tell from parallel.
+        {"grazing", {1, 1, 1e-7f, 3, 1, -1e-7f}, false, {}, {}},
         {"of zero length", {1, 1, 0, 1, 1, 0}, false, {}, {}},
     };
     for (const Case& c : cases)
