@@ -314,24 +314,24 @@ void CMySceneCollisionManager::testTriangleIntersection(SCollisionData* r, const
         const f32 velSq = vel.getLengthSQ();
         f32 root;
 
-        // At most one corner, A before B before C, each within the whole move.
+        // Corners, then edges, each against the earliest time found so far:
+        // a later one replaces a contact only when met strictly earlier, so
+        // a tie keeps the first in the order A, B, C, AB, BC, CA.
         const core::vector3df* corners[3] = {&A, &B, &C};
         for (int k = 0; k < 3; ++k)
         {
             const core::vector3df& P = *corners[k];
             const f32 b = 2.0f * vel.dotProduct(base - P);
             const f32 c = (P - base).getLengthSQ() - 1.0f;
-            if (getLowestRoot(velSq, b, c, 1.0f, &root))
+            if (getLowestRoot(velSq, b, c, t, &root))
             {
                 t = root;
                 kind = 1 + k;
                 point = P;
                 found = true;
-                break;
             }
         }
 
-        // Edges against the time found so far.
         const core::vector3df* edges[3][2] = {{&A, &B}, {&B, &C}, {&C, &A}};
         for (int k = 0; k < 3; ++k)
         {

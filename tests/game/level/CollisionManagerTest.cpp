@@ -220,21 +220,44 @@ TEST_F(CollisionManager, AZeroMoveOrRadiusAnswersTheStartAndLeavesTheSharedRecor
     EXPECT_EQ(77, s_collision_data.triangleId);
 }
 
-TEST_F(CollisionManager, OnceCornerAIsReachedBAndCAreNotTried)
+TEST_F(CollisionManager, TheEarliestCornerIsTheContactWhicheverCornerItIs)
 {
-    // B would be reached first (t about 0.213) but A (t about 0.502) is
-    // tried first and found; the edges through B meet the sphere only
-    // beyond B, and CA only beyond A.
-    const core::triangle3df t =
-        tri(core::vector3df(6, 0, 0.2f), core::vector3df(3, 0.5f, 0), core::vector3df(6, 0, 20));
-    Record r = sweep(core::vector3df(0, 0, 0), core::vector3df(10, 0, 0));
-    Manager.testTriangleIntersection(&r, t, 4);
-    ASSERT_TRUE(r.foundCollision);
-    EXPECT_EQ(1, r.contactKind);
-    EXPECT_NEAR((6 - std::sqrt(0.96)) / 10, r.contactTime, 1e-6);
-    EXPECT_EQ(t.pointA, r.intersectionPoint);
-    EXPECT_EQ(4, r.triangleId);
-    EXPECT_EQ(1, r.triangleHits);
+    // A unit sphere from the origin moving (10, 0, 0) past a triangle that
+    // lies beyond its nearest corner near (3, 0.5, 0), met first at t about
+    // 0.213; the other two are met later (t about 0.455 and 0.502), the
+    // edges only beyond their ends. Each corner is swept against the
+    // earliest time found so far.
+    const core::vector3df near(3, 0.5f, 0), mid(5.5f, -0.3f, 0.1f), far(6, 0, 0.2f);
+    const double nearTime = (3 - std::sqrt(0.75)) / 10;
+    struct Case
+    {
+        const char* what;
+        core::triangle3df triangle;
+        bool embedded;
+        s32 kind;
+        core::vector3df point;
+    };
+    const Case cases[] = {
+        {"A first", tri(near, far, mid), false, 1, near},
+        {"B first, A later", tri(mid, near, far), false, 2, near},
+        {"C first, A and B later", tri(far, mid, near), false, 3, near},
+        // A and B the same point (a triangle of no area, so no face): the
+        // tie keeps A.
+        {"A and B at once", tri(near, near, far), true, 1, near},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Record r = sweep(core::vector3df(0, 0, 0), core::vector3df(10, 0, 0));
+        Manager.testTriangleIntersection(&r, c.triangle, 4);
+        ASSERT_TRUE(r.foundCollision);
+        EXPECT_EQ(c.embedded, r.embedded);
+        EXPECT_EQ(c.kind, r.contactKind);
+        EXPECT_NEAR(nearTime, r.contactTime, 1e-6);
+        EXPECT_EQ(c.point, r.intersectionPoint);
+        EXPECT_EQ(4, r.triangleId);
+        EXPECT_EQ(1, r.triangleHits);
+    }
 }
 
 TEST_F(CollisionManager, EdgesAreSweptAgainstTheTimeFoundSoFar)
