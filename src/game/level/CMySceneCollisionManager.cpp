@@ -243,8 +243,10 @@ void CMySceneCollisionManager::testTriangleIntersection(SCollisionData* r, const
     const core::vector3df& B = tri.pointB;
     const core::vector3df& C = tri.pointC;
 
+    // Facing away only beyond the tolerance that tells a parallel move: a
+    // slide along a wall may lean away from it by a rounding error.
     const core::vector3df N = GetCollisionNormal(tri);
-    if (N.dotProduct(r->normalizedVelocity) > 0)
+    if (N.dotProduct(r->normalizedVelocity) > k_parallel)
         return;
 
     const f32 dist = N.dotProduct(r->basePoint) - N.dotProduct(A);

@@ -190,6 +190,43 @@ TEST_F(CollisionManager, AFacingAwayTriangleIsNeverHitEvenWhenTheSphereCutsIt)
     EXPECT_EQ(6, s_collision_data.contactKind);
 }
 
+TEST_F(CollisionManager, AMoveAlongAWallTurnedAwayOnlyByRoundingStillMeetsIt)
+{
+    // A sphere cutting the wall's plane by 0.5, in front of it, slides 3
+    // along it towards its edge x = 2, y = -5 (met at t = (2 - sqrt 0.75) /
+    // 3), while the move turns away from the wall by nothing, by a rounding
+    // error (N . v = 1e-7) or for real (2e-6).
+    World w({k_wallLow});
+    const core::vector3df from(1.5f, -7, -2);
+    const f32 contactY = -7 + (2 - std::sqrt(0.75f)) - 0.001f;
+    struct Case
+    {
+        f32 away;
+        bool hit;
+        core::vector3df end;
+    };
+    const Case cases[] = {
+        {0, true, {1.5f, contactY, -2}},
+        {1e-7f, true, {1.5f, contactY, -2}},
+        {2e-6f, false, {1.5f - 6e-6f, -4, -2}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.away);
+        ResetCollisionState();
+        const core::vector3df end = move(w.Selector, from, core::vector3df(-3 * c.away, 3, 0));
+        expectVector(c.end, end);
+        EXPECT_EQ(c.hit, foundCollideWithWorld);
+        if (c.hit)
+        {
+            EXPECT_TRUE(s_collision_data.embedded);
+            EXPECT_EQ(6, s_collision_data.contactKind);
+            // The edge's point (2, -5, -2), less the close distance.
+            expectVector(core::vector3df(2, -5.001f, -2), s_collision_data.intersectionPoint);
+        }
+    }
+}
+
 TEST_F(CollisionManager, AZeroMoveOrRadiusAnswersTheStartAndLeavesTheSharedRecord)
 {
     World w({k_wallLow, k_wallHigh});
