@@ -440,7 +440,10 @@ bool CMySceneCollisionManager::getCollisionPoint(const core::line3df& ray, scene
         if (std::fabs(den) <= k_parallel)
             continue;
 
-        const core::vector3df P = ray.start + lv * (-(N.dotProduct(ray.start) - N.dotProduct(A)) / den);
+        // The start's height above the plane as one product: two large dot
+        // products would cancel, and a grazing ray divides the error by a
+        // small den.
+        const core::vector3df P = ray.start + lv * (-N.dotProduct(ray.start - A) / den);
         if (!tri.isPointInside(P))
             continue;
 

@@ -529,6 +529,24 @@ TEST_F(CollisionManager, SegmentCases)
     EXPECT_FALSE(Manager.getCollisionPoint(core::line3df(1, 1, 5, 1, 1, -5), nullptr, point, t));
 }
 
+TEST_F(CollisionManager, AGrazingSegmentFarFromTheOriginMeetsItsPoint)
+{
+    // A slope in the plane x + z = 1000 (normal (1, 0, 1) / sqrt 2) and a
+    // segment along it at x = 1000 that dips from z = 2^-14 to -2^-14: it
+    // crosses the plane at its middle (1000, 0, 0), with N . direction about
+    // -8.6e-6. The plane's offset is about 707, the start's height above the
+    // plane only 4.3e-5.
+    const core::triangle3df slope =
+        tri(core::vector3df(1000, -10, 0), core::vector3df(990, 10, 10), core::vector3df(1010, 10, -10));
+    World w({slope});
+    const f32 dip = std::ldexp(1.0f, -14);
+    core::vector3df point;
+    core::triangle3df t;
+    ASSERT_TRUE(Manager.getCollisionPoint(core::line3df(1000, -5, dip, 1000, 5, -dip), w.Selector, point, t));
+    expectVector(core::vector3df(1000, 0, 0), point);
+    EXPECT_EQ(slope, t);
+}
+
 TEST_F(CollisionManager, TheNearestOfTwoFloorsAlongTheSegment)
 {
     const core::triangle3df upper = tri(core::vector3df(0, 0, 2), core::vector3df(0, 4, 2), core::vector3df(4, 0, 2));
