@@ -79,6 +79,18 @@ void expectVector(const core::vector3df& expected, const core::vector3df& actual
     EXPECT_NEAR(expected.Z, actual.Z, tolerance);
 }
 
+//! One triangle met by a unit sphere from the origin moving (10, 0, 0):
+//! the contact expected.
+struct SweepCase
+{
+    const char* what;
+    core::triangle3df triangle;
+    bool embedded;
+    s32 kind;
+    double time;
+    core::vector3df point;
+};
+
 class CollisionManager : public ::testing::Test
 {
 protected:
@@ -101,6 +113,21 @@ protected:
         r.normalizedVelocity.normalize();
         r.nearestDistance = FLT_MAX;
         return r;
+    }
+
+    //! Sweeps the case's triangle (id 4) alone and checks its contact.
+    void expectContact(const SweepCase& c)
+    {
+        SCOPED_TRACE(c.what);
+        Record r = sweep(core::vector3df(0, 0, 0), core::vector3df(10, 0, 0));
+        Manager.testTriangleIntersection(&r, c.triangle, 4);
+        ASSERT_TRUE(r.foundCollision);
+        EXPECT_EQ(c.embedded, r.embedded);
+        EXPECT_EQ(c.kind, r.contactKind);
+        EXPECT_NEAR(c.time, r.contactTime, 1e-6);
+        expectVector(c.point, r.intersectionPoint);
+        EXPECT_EQ(4, r.triangleId);
+        EXPECT_EQ(1, r.triangleHits);
     }
 
     //! A sphere of unit radii 1 unit from the wall (k_wallLow, k_wallHigh,
@@ -266,35 +293,16 @@ TEST_F(CollisionManager, TheEarliestCornerIsTheContactWhicheverCornerItIs)
     // earliest time found so far.
     const core::vector3df near(3, 0.5f, 0), mid(5.5f, -0.3f, 0.1f), far(6, 0, 0.2f);
     const double nearTime = (3 - std::sqrt(0.75)) / 10;
-    struct Case
-    {
-        const char* what;
-        core::triangle3df triangle;
-        bool embedded;
-        s32 kind;
-        core::vector3df point;
-    };
-    const Case cases[] = {
-        {"A first", tri(near, far, mid), false, 1, near},
-        {"B first, A later", tri(mid, near, far), false, 2, near},
-        {"C first, A and B later", tri(far, mid, near), false, 3, near},
+    const SweepCase cases[] = {
+        {"A first", tri(near, far, mid), false, 1, nearTime, near},
+        {"B first, A later", tri(mid, near, far), false, 2, nearTime, near},
+        {"C first, A and B later", tri(far, mid, near), false, 3, nearTime, near},
         // A and B the same point (a triangle of no area, so no face): the
         // tie keeps A.
-        {"A and B at once", tri(near, near, far), true, 1, near},
+        {"A and B at once", tri(near, near, far), true, 1, nearTime, near},
     };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.what);
-        Record r = sweep(core::vector3df(0, 0, 0), core::vector3df(10, 0, 0));
-        Manager.testTriangleIntersection(&r, c.triangle, 4);
-        ASSERT_TRUE(r.foundCollision);
-        EXPECT_EQ(c.embedded, r.embedded);
-        EXPECT_EQ(c.kind, r.contactKind);
-        EXPECT_NEAR(nearTime, r.contactTime, 1e-6);
-        EXPECT_EQ(c.point, r.intersectionPoint);
-        EXPECT_EQ(4, r.triangleId);
-        EXPECT_EQ(1, r.triangleHits);
-    }
+    for (const SweepCase& c : cases)
+        expectContact(c);
 }
 
 TEST_F(CollisionManager, EdgesAreSweptAgainstTheTimeFoundSoFar)
@@ -308,14 +316,6 @@ TEST_F(CollisionManager, EdgesAreSweptAgainstTheTimeFoundSoFar)
     // (an edge end 0.01 beside the path).
     const double edgeTime = (3 - std::sqrt(0.75)) / 10;
     const double endTime = (3 - std::sqrt(0.7499)) / 10;
-    struct Case
-    {
-        const char* what;
-        core::triangle3df triangle;
-        s32 kind;
-        double time;
-        core::vector3df point;
-    };
     auto across = [](f32 shift) {
         return tri(core::vector3df(3, -5 + shift, 0.5f), core::vector3df(3, 5 + shift, 0.5f),
                    core::vector3df(8, shift, 4));
@@ -324,25 +324,16 @@ TEST_F(CollisionManager, EdgesAreSweptAgainstTheTimeFoundSoFar)
     // its middle later (t about 0.505) and must not replace it.
     const core::triangle3df cornerFirst =
         tri(core::vector3df(3, 0.5f, 0), core::vector3df(6, 2, 0.3f), core::vector3df(6, -2, 0.3f));
-    const Case cases[] = {
-        {"in the middle", across(0), 4, edgeTime, {3, 0, 0.5f}},
-        {"0.1% from the end", across(-4.99f), 4, edgeTime, {3, 0, 0.5f}},
-        {"0.1% beyond the end", across(-5.01f), 2, endTime, {3, -0.01f, 0.5f}},
-        {"0.1% from the start", across(4.99f), 4, edgeTime, {3, 0, 0.5f}},
-        {"0.1% before the start", across(5.01f), 1, endTime, {3, 0.01f, 0.5f}},
-        {"a corner before a later edge", cornerFirst, 1, edgeTime, {3, 0.5f, 0}},
+    const SweepCase cases[] = {
+        {"in the middle", across(0), false, 4, edgeTime, {3, 0, 0.5f}},
+        {"0.1% from the end", across(-4.99f), false, 4, edgeTime, {3, 0, 0.5f}},
+        {"0.1% beyond the end", across(-5.01f), false, 2, endTime, {3, -0.01f, 0.5f}},
+        {"0.1% from the start", across(4.99f), false, 4, edgeTime, {3, 0, 0.5f}},
+        {"0.1% before the start", across(5.01f), false, 1, endTime, {3, 0.01f, 0.5f}},
+        {"a corner before a later edge", cornerFirst, false, 1, edgeTime, {3, 0.5f, 0}},
     };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.what);
-        Record r = sweep(core::vector3df(0, 0, 0), core::vector3df(10, 0, 0));
-        Manager.testTriangleIntersection(&r, c.triangle, 0);
-        ASSERT_TRUE(r.foundCollision);
-        EXPECT_FALSE(r.embedded);
-        EXPECT_EQ(c.kind, r.contactKind);
-        EXPECT_NEAR(c.time, r.contactTime, 1e-6);
-        expectVector(c.point, r.intersectionPoint);
-    }
+    for (const SweepCase& c : cases)
+        expectContact(c);
 }
 
 TEST_F(CollisionManager, AContactPointOnASignedZeroIsOutsideTheFace)
