@@ -119,7 +119,7 @@ ModelSpec& ModelSpec::clip(const std::string& clipName, int32_t length)
 {
     int32_t start = 0;
     for (const ClipSpec& c : clips)
-        start = std::max(start, c.end);
+        start = std::max({start, c.start, c.end});
     return clipAt(clipName, start, start + length);
 }
 

@@ -163,7 +163,7 @@ struct ModelSpec
     //! Without any mesh node.
     bool noMesh = false;
 
-    //! A clip of length ms after the last one.
+    //! A clip of length ms from the latest time the clips so far reach.
     ModelSpec& clip(const std::string& clipName, int32_t length);
     //! A clip at its own span (end before start for a damaged one).
     ModelSpec& clipAt(const std::string& clipName, int32_t start, int32_t end);
