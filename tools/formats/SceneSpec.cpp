@@ -118,15 +118,10 @@ MeshSpec MeshSpec::triangles(const std::vector<float>& xyz, const std::vector<ui
     MeshSpec m;
     m.positions = xyz;
     m.indices = triangleIndices;
-    for (int axis = 0; axis < 3; ++axis)
-    {
-        m.min[axis] = m.max[axis] = xyz.size() > static_cast<size_t>(axis) ? xyz[axis] : 0.0f;
-        for (size_t i = axis; i < xyz.size(); i += 3)
-        {
-            m.min[axis] = std::min(m.min[axis], xyz[i]);
-            m.max[axis] = std::max(m.max[axis], xyz[i]);
-        }
-    }
+    Vec3 lo, hi;
+    Shape::bounds(xyz, lo, hi);
+    std::copy(lo.begin(), lo.end(), m.min);
+    std::copy(hi.begin(), hi.end(), m.max);
     return m;
 }
 

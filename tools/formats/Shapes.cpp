@@ -17,28 +17,32 @@ Shape& Shape::add(const Shape& other)
     return *this;
 }
 
-Vec3 Shape::min() const
+void Shape::bounds(const std::vector<float>& xyz, Vec3& lo, Vec3& hi)
 {
-    Vec3 m = {0, 0, 0};
+    lo = hi = Vec3{0, 0, 0};
     for (size_t axis = 0; axis < 3 && axis < xyz.size(); ++axis)
     {
-        m[axis] = xyz[axis];
+        lo[axis] = hi[axis] = xyz[axis];
         for (size_t i = axis; i < xyz.size(); i += 3)
-            m[axis] = std::min(m[axis], xyz[i]);
+        {
+            lo[axis] = std::min(lo[axis], xyz[i]);
+            hi[axis] = std::max(hi[axis], xyz[i]);
+        }
     }
-    return m;
+}
+
+Vec3 Shape::min() const
+{
+    Vec3 lo, hi;
+    bounds(xyz, lo, hi);
+    return lo;
 }
 
 Vec3 Shape::max() const
 {
-    Vec3 m = {0, 0, 0};
-    for (size_t axis = 0; axis < 3 && axis < xyz.size(); ++axis)
-    {
-        m[axis] = xyz[axis];
-        for (size_t i = axis; i < xyz.size(); i += 3)
-            m[axis] = std::max(m[axis], xyz[i]);
-    }
-    return m;
+    Vec3 lo, hi;
+    bounds(xyz, lo, hi);
+    return hi;
 }
 
 namespace shape

@@ -33,9 +33,11 @@ struct Shape
     Shape& add(const Shape& other);
     size_t vertexCount() const { return xyz.size() / 3; }
     size_t triangleCount() const { return indices.size() / 3; }
-    //! Smallest and largest corner.
+    //! Smallest and largest corner (the origin for no vertex).
     Vec3 min() const;
     Vec3 max() const;
+    //! The smallest and largest corner of the points x, y, z, ...
+    static void bounds(const std::vector<float>& xyz, Vec3& lo, Vec3& hi);
 };
 
 namespace shape

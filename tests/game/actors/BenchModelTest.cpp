@@ -10,21 +10,16 @@
 #include "ITimelineController.h"
 #include "LevelContext.h"
 #include "Scene3d.h"
+#include "VectorExpect.h"
 #include "os.h"
 
 using irr::core::vector3df;
 using irr::scene::ISceneNode;
 using velmora::testing::LevelContext;
+using velmora::testing::expectVec;
 
 namespace
 {
-
-void expectVec(const vector3df& v, float x, float y, float z)
-{
-    EXPECT_NEAR(v.X, x, 1e-5f);
-    EXPECT_NEAR(v.Y, y, 1e-5f);
-    EXPECT_NEAR(v.Z, z, 1e-5f);
-}
 
 formats::LevelFiles kitFiles(const formats::PlayerKit& kit = formats::PlayerKit())
 {
