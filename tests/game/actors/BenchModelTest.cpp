@@ -10,13 +10,13 @@
 #include "ITimelineController.h"
 #include "LevelContext.h"
 #include "Scene3d.h"
-#include "VectorExpect.h"
+#include "SceneExpect.h"
 #include "os.h"
 
 using irr::core::vector3df;
 using irr::scene::ISceneNode;
 using velmora::testing::LevelContext;
-using velmora::testing::expectVec;
+using velmora::testing::expectVector;
 
 namespace
 {
@@ -44,28 +44,28 @@ TEST(BenchModel, KitHeroLoadsByTypeZeroWithItsNodes)
     ASSERT_NE(hero.mesh, nullptr);
     ASSERT_NE(hero.timeline, nullptr);
     EXPECT_EQ(hero.root->getParent(), bench.scene().m_pLevelRoot);
-    expectVec(hero.root->getScale(), 1.2f, 1.2f, 1.2f);
+    expectVector(hero.root->getScale(), 1.2f, 1.2f, 1.2f, 1e-5f);
     // The body box is the mesh; the smaller box mesh is hidden under "bbox".
     ASSERT_NE(hero.root->getSceneNodeFromName("body"), nullptr);
     EXPECT_EQ(hero.mesh, hero.root->getSceneNodeFromName("body")->getSceneNodeFromType(irr::scene::ESNT_COLLADA_MESH));
-    expectVec(hero.mesh->getBoundingBox().MinEdge, -0.4f, -0.4f, 0.0f);
-    expectVec(hero.mesh->getBoundingBox().MaxEdge, 0.4f, 0.4f, 1.2f);
+    expectVector(hero.mesh->getBoundingBox().MinEdge, -0.4f, -0.4f, 0.0f, 1e-5f);
+    expectVector(hero.mesh->getBoundingBox().MaxEdge, 0.4f, 0.4f, 1.2f, 1e-5f);
     ISceneNode* bbox = hero.root->getSceneNodeFromName("bbox");
     ASSERT_NE(bbox, nullptr);
     EXPECT_FALSE(bbox->isVisible());
     ISceneNode* boxMesh = bbox->getSceneNodeFromType(irr::scene::ESNT_COLLADA_MESH);
     ASSERT_NE(boxMesh, nullptr);
-    expectVec(boxMesh->getBoundingBox().MaxEdge, 0.3f, 0.3f, 1.0f);
+    expectVector(boxMesh->getBoundingBox().MaxEdge, 0.3f, 0.3f, 1.0f, 1e-5f);
     // Named nodes where the kit puts them, scaled with the model.
     ISceneNode* bone12 = hero.root->getSceneNodeFromName("Bone12");
     ASSERT_NE(bone12, nullptr);
-    expectVec(bone12->getAbsolutePosition(), 0.0f, 0.24f, 1.32f);
+    expectVector(bone12->getAbsolutePosition(), 0.0f, 0.24f, 1.32f, 1e-5f);
     ASSERT_NE(hero.root->getSceneNodeFromName("dick"), nullptr);
     ASSERT_NE(hero.root->getSceneNodeFromName("dick_l"), nullptr);
     EXPECT_EQ(hero.root->getSceneNodeFromName("Box01"), nullptr) << "only the snowball has its halves";
     ISceneNode* bone1 = hero.root->getSceneNodeFromScopeID("Bone1");
     ASSERT_NE(bone1, nullptr);
-    expectVec(bone1->getAbsolutePosition(), 0.0f, 0.0f, 0.72f);
+    expectVector(bone1->getAbsolutePosition(), 0.0f, 0.0f, 0.72f, 1e-5f);
 
     // The snowball's halves.
     LevelContext::Model ball = bench.loadModel(84);

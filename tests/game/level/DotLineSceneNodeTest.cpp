@@ -12,14 +12,19 @@
 #include "ITexture.h"
 #include "Scene3d.h"
 #include "SpriteFixture.h"
-#include "VectorExpect.h"
 
 using irr::core::vector3df;
 using velmora::testing::QuadRecordingDriver;
-using velmora::testing::expectVec;
 
 namespace
 {
+void expectVec(const vector3df& v, float x, float y, float z)
+{
+    EXPECT_NEAR(v.X, x, 1e-5f);
+    EXPECT_NEAR(v.Y, y, 1e-5f);
+    EXPECT_NEAR(v.Z, z, 1e-5f);
+}
+
 class DotLineTest : public ::testing::Test
 {
 protected:

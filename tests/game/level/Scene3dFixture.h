@@ -23,7 +23,6 @@
 #include "IrrlichtDevice.h"
 #include "Scene3d.h"
 #include "SceneSpec.h"
-#include "VectorExpect.h"
 
 namespace scene3dtest
 {
@@ -33,7 +32,12 @@ using velmora::formats::NodeSpec;
 using velmora::formats::SceneSpec;
 using velmora::formats::sceneBytes;
 
-using velmora::testing::expectVec;
+inline void expectVec(const irr::core::vector3df& v, float x, float y, float z)
+{
+    EXPECT_NEAR(v.X, x, 1e-5f);
+    EXPECT_NEAR(v.Y, y, 1e-5f);
+    EXPECT_NEAR(v.Z, z, 1e-5f);
+}
 
 //! A device in a temporary working folder with a scene wrapper over it.
 class Scene3dTest : public ::testing::Test
