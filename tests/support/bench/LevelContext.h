@@ -8,7 +8,8 @@
 // the save record "velmora.sav" in the folder with start-up finished, the
 // actors' level pointer); the level's scene and models through Scene3d's
 // own loading; a frame clock and a seeded random generator. All undone at
-// the end. One per process (one test case per process).
+// the end, so contexts can follow each other; one at a time (each test case
+// runs in its own process anyway).
 //
 //   formats::LevelFiles files(0);
 //   ... describe the level and its models ...
