@@ -211,14 +211,7 @@ public:
     }
 
     //! The calls of one kind, in order.
-    std::vector<SCall> callsOf(ECallKind kind) const
-    {
-        std::vector<SCall> out;
-        for (const SCall& c : Calls)
-            if (c.Kind == kind)
-                out.push_back(c);
-        return out;
-    }
+    std::vector<SCall> callsOf(ECallKind kind) const { return ofKind(Calls, kind); }
 
     // Overrides that record ----------------------------------------------------
 
@@ -275,14 +268,7 @@ public:
     }
 
     //! The texture calls of one kind, in order.
-    std::vector<STextureCall> textureCallsOf(ETextureCallKind kind) const
-    {
-        std::vector<STextureCall> out;
-        for (const STextureCall& c : TextureCalls)
-            if (c.Kind == kind)
-                out.push_back(c);
-        return out;
-    }
+    std::vector<STextureCall> textureCallsOf(ETextureCallKind kind) const { return ofKind(TextureCalls, kind); }
 
     void drawIndexedTriangleList(const S3DVertex* vertices, u32 vertexCount, const u16* indexList,
                                  u32 triangleCount) override
@@ -439,6 +425,16 @@ public:
     const ITexture* RenderTarget;
 
 private:
+    template <typename Record, typename Kind>
+    static std::vector<Record> ofKind(const std::vector<Record>& all, Kind kind)
+    {
+        std::vector<Record> out;
+        for (const Record& r : all)
+            if (r.Kind == kind)
+                out.push_back(r);
+        return out;
+    }
+
     SCall newCall(ECallKind kind) const
     {
         SCall c;
