@@ -19,13 +19,13 @@
 #include "ISceneNode.h"
 #include "IrrlichtDevice.h"
 #include "Scene3d.h"
-#include "SceneSpecFile.h"
+#include "SceneSpec.h"
 #include "Scene3dBenchSetup.h"
 
 using namespace irr;
-using velmora::testing::MeshSpec;
-using velmora::testing::NodeSpec;
-using velmora::testing::SceneSpec;
+using velmora::formats::MeshSpec;
+using velmora::formats::NodeSpec;
+using velmora::formats::SceneSpec;
 
 namespace
 {

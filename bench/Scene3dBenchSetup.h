@@ -13,16 +13,16 @@
 #include "IFileSystem.h"
 #include "IrrlichtDevice.h"
 #include "Scene3d.h"
-#include "SceneSpecFile.h"
+#include "SceneSpec.h"
 
 struct Scene3dBenchSetup
 {
-    explicit Scene3dBenchSetup(const std::vector<std::pair<std::string, velmora::testing::SceneSpec>>& files)
+    explicit Scene3dBenchSetup(const std::vector<std::pair<std::string, velmora::formats::SceneSpec>>& files)
     {
         Device = irr::createDevice(irr::video::EDT_NULL, irr::core::dimension2d<irr::s32>(64, 64));
         Ok = Device && Device->getFileSystem()->changeWorkingDirectoryTo(Folder.path().c_str());
         for (const auto& f : files)
-            Ok = Ok && velmora::formats::saveBytes(Folder.file(f.first), velmora::testing::sceneBytes(f.second));
+            Ok = Ok && velmora::formats::saveBytes(Folder.file(f.first), velmora::formats::sceneBytes(f.second));
         Scene = Device ? new Scene3d(Device) : nullptr;
     }
     ~Scene3dBenchSetup()

@@ -19,9 +19,9 @@
 #include "Scene3dBenchSetup.h"
 
 using namespace irr;
-using velmora::testing::MeshSpec;
-using velmora::testing::NodeSpec;
-using velmora::testing::SceneSpec;
+using velmora::formats::MeshSpec;
+using velmora::formats::NodeSpec;
+using velmora::formats::SceneSpec;
 
 namespace
 {

@@ -3,7 +3,8 @@
 // it accepts is then walked as the level, the actors and the script engine
 // would: every way point with its parameters, linked way points and extra
 // points, every category, every script with its actions, every cut-scene
-// with its steps and keys.
+// with its steps and keys; and the paths the way-point chains make, for an
+// actor and for the player.
 //
 // Loader: src/game/level/CGameResource.cpp
 
@@ -17,6 +18,8 @@
 #include "LZMAFile.h"
 #include "LevelResource.h"
 #include "PackedFile.h"
+#include "PathFixtures.h"
+#include "WaypointKinds.h"
 
 namespace
 {
@@ -24,6 +27,34 @@ std::string scriptsPath()
 {
     const char* folder = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
     return std::string(folder) + "/velmora_fuzz_scripts_" + std::to_string(getpid()) + ".bar";
+}
+
+//! Every way point's path walked a few steps; the player's way points in one
+//! graph, each switched to and queried.
+void walkPaths(const CGameResource& r)
+{
+    velmora::testing::PathTestActor player;
+    PlayerPathGraph graph(player.player());
+    for (int i = 0; i < r.m_nWaypoints; ++i)
+    {
+        const WAYPOINT* wp = &r.m_pWaypoints[i];
+        velmora::testing::PathTestActor actor;
+        actor.m_fSpeed = 3;
+        actor.m_Step = 0.25f;
+        paths::InitializePathList(actor.path(), wp, &r, (i & 1) != 0);
+        for (int k = 0; k < 8; ++k)
+            paths::UpdatePos(actor.path(), 250);
+        if (wp->kind == WP_PLAYER)
+            graph.AddWayPoint(wp, &r);
+    }
+    for (int i = 0; i < r.m_nWaypoints; ++i)
+        if (r.m_pWaypoints[i].kind == WP_PLAYER)
+        {
+            graph.ActiveWayPoint(i, &r);
+            irr::core::vector3df at = r.m_pWaypoints[i].pos;
+            graph.GetMoveDirThoughWayPoint(at, true, false);
+            graph.SetPos(at + irr::core::vector3df(1, 1, 0));
+        }
 }
 
 void walk(const CGameResource& r)
@@ -61,6 +92,7 @@ void walk(const CGameResource& r)
         for (int k = 0; k < c.keyCountB; ++k)
             fuzz::touch(c.keysB[k].params, sizeof(short) * (size_t)c.keysB[k].paramCount);
     }
+    walkPaths(r);
 }
 } // namespace
 

@@ -4,16 +4,18 @@
 // Header only: it needs the game's shell and scene, which only the game's
 // test programs link.
 //
-// A headless GL ES device whose working folder is a test folder with its
-// "data.bar" mounted as the game mounts it, handed to the game singleton
-// (device, driver, a Scene3d on the device, the sprite table); all undone at
-// the end.
+// A headless GL ES device (or a device of another driver) whose working
+// folder is a test folder with its "data.bar" mounted as the game mounts it
+// (when the folder has one), handed to the game singleton (device, driver,
+// a Scene3d on the device, the sprite table); all undone at the end.
 //
 //   GameDevice g(dir.path());
 //   ASSERT_TRUE(g.ok());
 
 #include <memory>
 #include <string>
+
+#include <unistd.h>
 
 #include "CMainGame.h"
 #include "IFileSystem.h"
@@ -28,14 +30,15 @@ namespace testing
 class GameDevice
 {
 public:
-    explicit GameDevice(const std::string& folder, int width = 320, int height = 480)
-        : Device(irr::createDevice(irr::video::EDT_OGLES1, irr::core::dimension2d<irr::s32>(width, height), 32)),
-          Mounted(false)
+    explicit GameDevice(const std::string& folder, int width = 320, int height = 480,
+                        irr::video::E_DRIVER_TYPE driver = irr::video::EDT_OGLES1)
+        : Device(irr::createDevice(driver, irr::core::dimension2d<irr::s32>(width, height), 32)), Mounted(false)
     {
         if (!Device)
             return;
         irr::io::IFileSystem* fs = Device->getFileSystem();
-        Mounted = fs->changeWorkingDirectoryTo(folder.c_str()) && fs->addZipFileArchive("data.bar", true, true);
+        Mounted = fs->changeWorkingDirectoryTo(folder.c_str()) &&
+                  (access("data.bar", F_OK) != 0 || fs->addZipFileArchive("data.bar", true, true));
         CMainGame* game = getGame();
         game->m_pDevice = Device;
         game->m_pDriver = Device->getVideoDriver();
@@ -60,7 +63,7 @@ public:
     GameDevice(const GameDevice&) = delete;
     GameDevice& operator=(const GameDevice&) = delete;
 
-    //! The device exists and "data.bar" is mounted.
+    //! The device exists and the folder's "data.bar", if any, is mounted.
     bool ok() const { return Device && Mounted; }
     irr::IrrlichtDevice* device() const { return Device; }
     irr::video::IVideoDriver* driver() const { return Device->getVideoDriver(); }

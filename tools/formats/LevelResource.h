@@ -50,6 +50,9 @@ struct LevelWaypoint
     LevelWaypoint& withParams(std::vector<int16_t> p) { params = std::move(p); return *this; }
     LevelWaypoint& link(int16_t index) { links.push_back(index); return *this; }
     LevelWaypoint& extra(int16_t tag, std::array<float, 3> offset) { extras.push_back({tag, offset}); return *this; }
+    LevelWaypoint& scriptRow(int16_t row) { script = row; return *this; }
+    LevelWaypoint& area(int16_t kind, std::array<float, 3> size) { areaKind = kind; areaSize = size; return *this; }
+    LevelWaypoint& flagsAre(int16_t f) { flags = f; return *this; }
 };
 
 struct LevelAction

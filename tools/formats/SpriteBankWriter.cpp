@@ -22,6 +22,21 @@ int SpriteBank::addFrame(const std::vector<SpriteFModule>& placed, int8_t boxX, 
     return static_cast<int>(frames.size()) - 1;
 }
 
+SpriteBank nestedSpriteBank(int fanOut, int depth)
+{
+    SpriteBank b;
+    b.modules = {{0, 0, 1, 1}};
+    b.addFrame({SpriteFModule{}});
+    for (int i = 1; i <= depth; ++i)
+    {
+        SpriteFModule placed;
+        placed.index = static_cast<uint16_t>(i - 1);
+        placed.flags = 0x10;
+        b.addFrame(std::vector<SpriteFModule>(static_cast<size_t>(fanOut), placed));
+    }
+    return b;
+}
+
 int SpriteBank::addAnim(const std::vector<SpriteAFrame>& list)
 {
     SpriteAnim a;

@@ -89,6 +89,11 @@ struct SpriteBank
 //! The entry's bytes.
 Bytes buildSpriteBank(const SpriteBank& bank);
 
+//! A bank of nested frames: frame 0 draws module 0, and each frame 1..depth
+//! places the frame below it fanOut times, so frame `depth` expands to
+//! fanOut^depth modules.
+SpriteBank nestedSpriteBank(int fanOut, int depth);
+
 //! The unpacked content of a sprite library: an entry index over the banks.
 Bytes buildSpriteLibraryContent(const std::vector<Bytes>& banks);
 //! Writes "spriteslib.bar"-style packed file of the banks to path.

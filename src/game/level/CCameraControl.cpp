@@ -5,15 +5,70 @@
 using irr::core::matrix4;
 using irr::scene::ICameraSceneNode;
 
-// Stand-in: nothing moves the camera yet.
+// Stand-in: nothing moves the camera yet; the operations are logged.
 
+void CCameraControl::Log(const char* name, std::vector<float> args)
+{
+    m_CallLog.push_back({name, std::move(args)});
+}
+
+// The frame's two calls are not logged: the log would grow every frame.
 void CCameraControl::Update(unsigned int) {}
 
 void CCameraControl::Apply() {}
 
-void CCameraControl::SwitchToTargetCam() {}
+void CCameraControl::SwitchToTargetCam()
+{
+    Log("SwitchToTargetCam");
+}
 
-void CCameraControl::RotationXYBy(float) {}
+void CCameraControl::RotationXYBy(float degrees)
+{
+    Log("RotationXYBy", {degrees});
+}
+
+void CCameraControl::SetControl(int mode, bool snap)
+{
+    m_nMode = mode;
+    Log("SetControl", {static_cast<float>(mode), snap ? 1.0f : 0.0f});
+}
+
+void CCameraControl::ShakeScreen(int kind, bool on, float strength, int frames)
+{
+    Log("ShakeScreen", {static_cast<float>(kind), on ? 1.0f : 0.0f, strength, static_cast<float>(frames)});
+}
+
+void CCameraControl::StartLoopCam()
+{
+    m_nMode = CAM_LOOP;
+    Log("StartLoopCam");
+}
+
+void CCameraControl::StopLoopCam()
+{
+    Log("StopLoopCam");
+}
+
+void CCameraControl::AttachToBlackHole(bool hold)
+{
+    Log("AttachToBlackHole", {hold ? 1.0f : 0.0f});
+}
+
+void CCameraControl::MoveTo(irr::core::vector3df point, unsigned int ms, float distance)
+{
+    m_nMode = CAM_MANUAL;
+    Log("MoveTo", {point.X, point.Y, point.Z, static_cast<float>(ms), distance});
+}
+
+void CCameraControl::StartTransCam(bool in)
+{
+    Log("StartTransCam", {in ? 1.0f : 0.0f});
+}
+
+void CCameraControl::StopTransCam()
+{
+    Log("StopTransCam");
+}
 
 void CCameraControl::UpdateIPhoneViewMatrix(ICameraSceneNode* node)
 {

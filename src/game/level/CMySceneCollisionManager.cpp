@@ -243,8 +243,10 @@ void CMySceneCollisionManager::testTriangleIntersection(SCollisionData* r, const
     const core::vector3df& B = tri.pointB;
     const core::vector3df& C = tri.pointC;
 
+    // Facing away only beyond the tolerance that tells a parallel move: a
+    // slide along a wall may lean away from it by a rounding error.
     const core::vector3df N = GetCollisionNormal(tri);
-    if (N.dotProduct(r->normalizedVelocity) > 0)
+    if (N.dotProduct(r->normalizedVelocity) > k_parallel)
         return;
 
     const f32 dist = N.dotProduct(r->basePoint) - N.dotProduct(A);
@@ -314,24 +316,24 @@ void CMySceneCollisionManager::testTriangleIntersection(SCollisionData* r, const
         const f32 velSq = vel.getLengthSQ();
         f32 root;
 
-        // At most one corner, A before B before C, each within the whole move.
+        // Corners, then edges, each against the earliest time found so far:
+        // a later one replaces a contact only when met strictly earlier, so
+        // a tie keeps the first in the order A, B, C, AB, BC, CA.
         const core::vector3df* corners[3] = {&A, &B, &C};
         for (int k = 0; k < 3; ++k)
         {
             const core::vector3df& P = *corners[k];
             const f32 b = 2.0f * vel.dotProduct(base - P);
             const f32 c = (P - base).getLengthSQ() - 1.0f;
-            if (getLowestRoot(velSq, b, c, 1.0f, &root))
+            if (getLowestRoot(velSq, b, c, t, &root))
             {
                 t = root;
                 kind = 1 + k;
                 point = P;
                 found = true;
-                break;
             }
         }
 
-        // Edges against the time found so far.
         const core::vector3df* edges[3][2] = {{&A, &B}, {&B, &C}, {&C, &A}};
         for (int k = 0; k < 3; ++k)
         {
@@ -438,7 +440,10 @@ bool CMySceneCollisionManager::getCollisionPoint(const core::line3df& ray, scene
         if (std::fabs(den) <= k_parallel)
             continue;
 
-        const core::vector3df P = ray.start + lv * (-(N.dotProduct(ray.start) - N.dotProduct(A)) / den);
+        // The start's height above the plane as one product: two large dot
+        // products would cancel, and a grazing ray divides the error by a
+        // small den.
+        const core::vector3df P = ray.start + lv * (-N.dotProduct(ray.start - A) / den);
         if (!tri.isPointInside(P))
             continue;
 

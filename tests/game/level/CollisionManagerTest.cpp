@@ -79,6 +79,18 @@ void expectVector(const core::vector3df& expected, const core::vector3df& actual
     EXPECT_NEAR(expected.Z, actual.Z, tolerance);
 }
 
+//! One triangle met by a unit sphere from the origin moving (10, 0, 0):
+//! the contact expected.
+struct SweepCase
+{
+    const char* what;
+    core::triangle3df triangle;
+    bool embedded;
+    s32 kind;
+    double time;
+    core::vector3df point;
+};
+
 class CollisionManager : public ::testing::Test
 {
 protected:
@@ -101,6 +113,21 @@ protected:
         r.normalizedVelocity.normalize();
         r.nearestDistance = FLT_MAX;
         return r;
+    }
+
+    //! Sweeps the case's triangle (id 4) alone and checks its contact.
+    void expectContact(const SweepCase& c)
+    {
+        SCOPED_TRACE(c.what);
+        Record r = sweep(core::vector3df(0, 0, 0), core::vector3df(10, 0, 0));
+        Manager.testTriangleIntersection(&r, c.triangle, 4);
+        ASSERT_TRUE(r.foundCollision);
+        EXPECT_EQ(c.embedded, r.embedded);
+        EXPECT_EQ(c.kind, r.contactKind);
+        EXPECT_NEAR(c.time, r.contactTime, 1e-6);
+        expectVector(c.point, r.intersectionPoint);
+        EXPECT_EQ(4, r.triangleId);
+        EXPECT_EQ(1, r.triangleHits);
     }
 
     //! A sphere of unit radii 1 unit from the wall (k_wallLow, k_wallHigh,
@@ -190,6 +217,43 @@ TEST_F(CollisionManager, AFacingAwayTriangleIsNeverHitEvenWhenTheSphereCutsIt)
     EXPECT_EQ(6, s_collision_data.contactKind);
 }
 
+TEST_F(CollisionManager, AMoveAlongAWallTurnedAwayOnlyByRoundingStillMeetsIt)
+{
+    // A sphere cutting the wall's plane by 0.5, in front of it, slides 3
+    // along it towards its edge x = 2, y = -5 (met at t = (2 - sqrt 0.75) /
+    // 3), while the move turns away from the wall by nothing, by a rounding
+    // error (N . v = 1e-7) or for real (2e-6).
+    World w({k_wallLow});
+    const core::vector3df from(1.5f, -7, -2);
+    const f32 contactY = -7 + (2 - std::sqrt(0.75f)) - 0.001f;
+    struct Case
+    {
+        f32 away;
+        bool hit;
+        core::vector3df end;
+    };
+    const Case cases[] = {
+        {0, true, {1.5f, contactY, -2}},
+        {1e-7f, true, {1.5f, contactY, -2}},
+        {2e-6f, false, {1.5f - 6e-6f, -4, -2}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.away);
+        ResetCollisionState();
+        const core::vector3df end = move(w.Selector, from, core::vector3df(-3 * c.away, 3, 0));
+        expectVector(c.end, end);
+        EXPECT_EQ(c.hit, foundCollideWithWorld);
+        if (c.hit)
+        {
+            EXPECT_TRUE(s_collision_data.embedded);
+            EXPECT_EQ(6, s_collision_data.contactKind);
+            // The edge's point (2, -5, -2), less the close distance.
+            expectVector(core::vector3df(2, -5.001f, -2), s_collision_data.intersectionPoint);
+        }
+    }
+}
+
 TEST_F(CollisionManager, AZeroMoveOrRadiusAnswersTheStartAndLeavesTheSharedRecord)
 {
     World w({k_wallLow, k_wallHigh});
@@ -220,35 +284,56 @@ TEST_F(CollisionManager, AZeroMoveOrRadiusAnswersTheStartAndLeavesTheSharedRecor
     EXPECT_EQ(77, s_collision_data.triangleId);
 }
 
-TEST_F(CollisionManager, OnceCornerAIsReachedBAndCAreNotTried)
+TEST_F(CollisionManager, TheEarliestCornerIsTheContactWhicheverCornerItIs)
 {
-    // B would be reached first (t about 0.213) but A (t about 0.502) is
-    // tried first and found; the edges through B meet the sphere only
-    // beyond B, and CA only beyond A.
-    const core::triangle3df t =
-        tri(core::vector3df(6, 0, 0.2f), core::vector3df(3, 0.5f, 0), core::vector3df(6, 0, 20));
-    Record r = sweep(core::vector3df(0, 0, 0), core::vector3df(10, 0, 0));
-    Manager.testTriangleIntersection(&r, t, 4);
-    ASSERT_TRUE(r.foundCollision);
-    EXPECT_EQ(1, r.contactKind);
-    EXPECT_NEAR((6 - std::sqrt(0.96)) / 10, r.contactTime, 1e-6);
-    EXPECT_EQ(t.pointA, r.intersectionPoint);
-    EXPECT_EQ(4, r.triangleId);
-    EXPECT_EQ(1, r.triangleHits);
+    // A unit sphere from the origin moving (10, 0, 0) past a triangle that
+    // lies beyond its nearest corner near (3, 0.5, 0), met first at t about
+    // 0.213; the other two are met later (t about 0.455 and 0.502), the
+    // edges only beyond their ends. Each corner is swept against the
+    // earliest time found so far.
+    const core::vector3df near(3, 0.5f, 0), mid(5.5f, -0.3f, 0.1f), far(6, 0, 0.2f);
+    const double nearTime = (3 - std::sqrt(0.75)) / 10;
+    const SweepCase cases[] = {
+        {"A first", tri(near, far, mid), false, 1, nearTime, near},
+        {"B first, A later", tri(mid, near, far), false, 2, nearTime, near},
+        {"C first, A and B later", tri(far, mid, near), false, 3, nearTime, near},
+        // A and B the same point (a triangle of no area, so no face): the
+        // tie keeps A.
+        {"A and B at once", tri(near, near, far), true, 1, nearTime, near},
+    };
+    for (const SweepCase& c : cases)
+        expectContact(c);
 }
 
 TEST_F(CollisionManager, EdgesAreSweptAgainstTheTimeFoundSoFar)
 {
-    // The sphere passes a horizontal edge: the edge (kind 4, A to B) is met
-    // before either corner.
-    const core::triangle3df t =
-        tri(core::vector3df(3, -5, 0.5f), core::vector3df(3, 5, 0.5f), core::vector3df(8, 0, 4));
-    Record r = sweep(core::vector3df(0, 0, 0), core::vector3df(10, 0, 0));
-    Manager.testTriangleIntersection(&r, t, 0);
-    ASSERT_TRUE(r.foundCollision);
-    EXPECT_EQ(4, r.contactKind);
-    EXPECT_NEAR((3 - std::sqrt(0.75)) / 10, r.contactTime, 1e-6);
-    expectVector(core::vector3df(3, 0, 0.5f), r.intersectionPoint);
+    // A unit sphere from the origin moving (10, 0, 0). The edge AB across
+    // the way, translated along y by shift: the sphere meets the edge's line
+    // first at (3, 0, 0.5), a fraction (5 - shift) / 10 along it; beyond the
+    // edge's ends the nearer corner is met instead, a little later.
+    // Times at which the sphere meets a point at x = 3 whose squared
+    // distance from the path is 0.25 (the edge's nearest point) or 0.2501
+    // (an edge end 0.01 beside the path).
+    const double edgeTime = (3 - std::sqrt(0.75)) / 10;
+    const double endTime = (3 - std::sqrt(0.7499)) / 10;
+    auto across = [](f32 shift) {
+        return tri(core::vector3df(3, -5 + shift, 0.5f), core::vector3df(3, 5 + shift, 0.5f),
+                   core::vector3df(8, shift, 4));
+    };
+    // Corner A met first (t about 0.213); the opposite edge BC is met at
+    // its middle later (t about 0.505) and must not replace it.
+    const core::triangle3df cornerFirst =
+        tri(core::vector3df(3, 0.5f, 0), core::vector3df(6, 2, 0.3f), core::vector3df(6, -2, 0.3f));
+    const SweepCase cases[] = {
+        {"in the middle", across(0), false, 4, edgeTime, {3, 0, 0.5f}},
+        {"0.1% from the end", across(-4.99f), false, 4, edgeTime, {3, 0, 0.5f}},
+        {"0.1% beyond the end", across(-5.01f), false, 2, endTime, {3, -0.01f, 0.5f}},
+        {"0.1% from the start", across(4.99f), false, 4, edgeTime, {3, 0, 0.5f}},
+        {"0.1% before the start", across(5.01f), false, 1, endTime, {3, 0.01f, 0.5f}},
+        {"a corner before a later edge", cornerFirst, false, 1, edgeTime, {3, 0.5f, 0}},
+    };
+    for (const SweepCase& c : cases)
+        expectContact(c);
 }
 
 TEST_F(CollisionManager, AContactPointOnASignedZeroIsOutsideTheFace)
@@ -410,6 +495,8 @@ TEST_F(CollisionManager, SegmentCases)
         {"ending above the floor", {1, 1, 5, 1, 1, 0.5f}, false, {}, {}},
         {"beside the floor", {5, 5, 5, 5, 5, -5}, false, {}, {}},
         {"parallel", {1, 1, 0, 3, 1, 0}, false, {}, {}},
+        // Crossing the floor inside A, but too flat to tell from parallel.
+        {"grazing", {1, 1, 1e-7f, 3, 1, -1e-7f}, false, {}, {}},
         {"of zero length", {1, 1, 0, 1, 1, 0}, false, {}, {}},
     };
     for (const Case& c : cases)
@@ -431,6 +518,24 @@ TEST_F(CollisionManager, SegmentCases)
     core::vector3df point;
     core::triangle3df t;
     EXPECT_FALSE(Manager.getCollisionPoint(core::line3df(1, 1, 5, 1, 1, -5), nullptr, point, t));
+}
+
+TEST_F(CollisionManager, AGrazingSegmentFarFromTheOriginMeetsItsPoint)
+{
+    // A slope in the plane x + z = 1000 (normal (1, 0, 1) / sqrt 2) and a
+    // segment along it at x = 1000 that dips from z = 2^-14 to -2^-14: it
+    // crosses the plane at its middle (1000, 0, 0), with N . direction about
+    // -8.6e-6. The plane's offset is about 707, the start's height above the
+    // plane only 4.3e-5.
+    const core::triangle3df slope =
+        tri(core::vector3df(1000, -10, 0), core::vector3df(990, 10, 10), core::vector3df(1010, 10, -10));
+    World w({slope});
+    const f32 dip = std::ldexp(1.0f, -14);
+    core::vector3df point;
+    core::triangle3df t;
+    ASSERT_TRUE(Manager.getCollisionPoint(core::line3df(1000, -5, dip, 1000, 5, -dip), w.Selector, point, t));
+    expectVector(core::vector3df(1000, 0, 0), point);
+    EXPECT_EQ(slope, t);
 }
 
 TEST_F(CollisionManager, TheNearestOfTwoFloorsAlongTheSegment)

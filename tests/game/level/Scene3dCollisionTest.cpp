@@ -164,7 +164,7 @@ TEST_F(Scene3dCollisionTest, ContactBitsByKindAndSlope)
             {
                 _phy_col_index = mode.meshIndex;
                 s_collision_data.triangleId = ++id;
-                s_collision_data.ignoredTriangles.clear();
+                s_collision_data.ignoredTriangles.set_used(0);
                 const Rule& r = table[kind][slope];
                 const bool passed = r.how == 'i' || (r.how == 'w' && mode.meshIndex > 0 && mode.noRecord == 0);
                 EXPECT_EQ(Scene->GetCollisionType(kind, slopes[slope], mode.noRecord), passed ? 0 : r.bit)
@@ -174,7 +174,7 @@ TEST_F(Scene3dCollisionTest, ContactBitsByKindAndSlope)
                     << "kind " << kind << " slope " << slope;
             }
     // Not a kind: nothing.
-    s_collision_data.ignoredTriangles.clear();
+    s_collision_data.ignoredTriangles.set_used(0);
     _phy_col_index = 1;
     EXPECT_EQ(Scene->GetCollisionType(8, 0.0f, 0), 0);
     EXPECT_EQ(Scene->GetCollisionType(-1, 0.0f, 0), 0);
@@ -349,6 +349,28 @@ TEST_F(Scene3dCollisionTest, CollisionMeshesFoundByNameAndNumber)
     Scene->ClearScene();
     for (int k = 0; k < 8; ++k)
         EXPECT_EQ(Scene->m_ColSelectors[k].size(), 0u);
+}
+
+// A mesh's box covers every corner of its triangles, the first one's too:
+// here only the first triangle reaches out to x = 10 (its stored corners B
+// and C), and the ground query finds it there.
+TEST_F(Scene3dCollisionTest, MeshBoxCoversTheFirstTrianglesCorners)
+{
+    // Vertices: the unit square, then (10, 0) and (10, 1). The selector
+    // stores each index triple reversed, so the first triangle's corner A
+    // is the origin.
+    const std::vector<float> xyz = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 10, 0, 0, 10, 1, 0};
+    loadMeshes({{"col_solid01", MeshSpec::triangles(xyz, {4, 5, 0, 1, 2, 0, 2, 3, 0})}});
+    const aabbox3df& box = Scene->m_ColBoxes[COL_MESH_SOLID][0];
+    expectVec(box.MinEdge, 0, 0, 0);
+    expectVec(box.MaxEdge, 10, 1, 0);
+
+    line3df line(vector3df(9.5f, 0.5f, 5), vector3df(9.5f, 0.5f, -5));
+    vector3df point;
+    triangle3df tri;
+    EXPECT_EQ(Scene->GetCollisionGround(line, point, tri, false), COL_GROUND);
+    expectVec(point, 9.5f, 0.5f, 0);
+    expectVec(tri.pointB, 10, 1, 0);
 }
 
 // Nothing to meet: 0, and the shared state as it was.

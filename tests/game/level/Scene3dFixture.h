@@ -22,15 +22,15 @@
 #include "ImageFiles.h"
 #include "IrrlichtDevice.h"
 #include "Scene3d.h"
-#include "SceneSpecFile.h"
+#include "SceneSpec.h"
 
 namespace scene3dtest
 {
 
-using velmora::testing::MeshSpec;
-using velmora::testing::NodeSpec;
-using velmora::testing::SceneSpec;
-using velmora::testing::sceneBytes;
+using velmora::formats::MeshSpec;
+using velmora::formats::NodeSpec;
+using velmora::formats::SceneSpec;
+using velmora::formats::sceneBytes;
 
 inline void expectVec(const irr::core::vector3df& v, float x, float y, float z)
 {

@@ -1,9 +1,13 @@
 #include "ASprite.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <utility>
+#include <vector>
 
 #include "CMainGame.h"
 #include "GameUtils.h"
@@ -170,7 +174,7 @@ void ASprite::Load(LZMAFile* file, int index)
 {
     Free();
     m_nFlags = m_nFlags2 = 0;
-    if (!file || !Read(file, index) || !Validate())
+    if (!file || !Read(file, index) || !Validate(index))
     {
         Free();
         m_nFlags = m_nFlags2 = 0;
@@ -300,7 +304,7 @@ bool ASprite::Read(LZMAFile* file, int index)
     return in.ok();
 }
 
-bool ASprite::Validate() const
+bool ASprite::Validate(int index) const
 {
     const bool wide = (m_nFlags & SPRITE_WIDE_FMODULES) != 0;
     const bool transform = (m_nFlags2 & SPRITE2_FMODULE_TRANSFORM) != 0;
@@ -325,34 +329,56 @@ bool ASprite::Validate() const
         if (first < 0 || first + (m_pAnimFrameCount[a] & 0xFF) > m_nAFrames)
             return false;
     }
-    for (int f = 0; f < m_nFrames; ++f)
-        if (FrameNesting(f, 0) > SPRITE_MAX_FRAME_NESTING)
-            return false;
-    return true;
+    return CheckFrameTree(index);
 }
 
-// How deep frames nest below this one; stops counting past the limit, so a
-// cycle ends too.
-int ASprite::FrameNesting(int frame, int depth) const
+bool ASprite::CheckFrameTree(int index) const
 {
-    if (depth > SPRITE_MAX_FRAME_NESTING)
-        return depth;
-    int deepest = depth;
-    const int n = m_pFrameModuleCount[frame] & 0xFF;
-    for (int k = 0; k < n; ++k)
-    {
-        const FModule m = decodeFModule(FModuleRecord(frame, k), (m_nFlags & SPRITE_WIDE_FMODULES) != 0,
-                                        (m_nFlags2 & SPRITE2_FMODULE_TRANSFORM) != 0);
-        if (m.flags & FMODULE_PLACES_FRAME)
+    enum : uint8_t { UNSEEN, IN_PROGRESS, DONE };
+    const uint32_t over = SPRITE_MAX_EXPANDED_MODULES + 1; // counts saturate here
+    std::vector<uint8_t> state(m_nFrames, UNSEEN);
+    std::vector<int> depth(m_nFrames, 0);
+    std::vector<uint32_t> modules(m_nFrames, 0);
+    const bool wide = (m_nFlags & SPRITE_WIDE_FMODULES) != 0;
+    const bool transform = (m_nFlags2 & SPRITE2_FMODULE_TRANSFORM) != 0;
+
+    // Depth-first over the frames a frame places; the path never grows past
+    // the nesting limit, so the recursion stays shallow.
+    std::function<bool(int, int)> visit = [&](int frame, int pathLength) {
+        if (state[frame] == DONE)
+            return true;
+        if (state[frame] == IN_PROGRESS || pathLength > SPRITE_MAX_FRAME_NESTING)
+            return false;
+        state[frame] = IN_PROGRESS;
+        const int n = m_pFrameModuleCount[frame] & 0xFF;
+        for (int k = 0; k < n; ++k)
         {
-            const int d = FrameNesting(m.index, depth + 1);
-            if (d > deepest)
-                deepest = d;
-            if (deepest > SPRITE_MAX_FRAME_NESTING)
-                break;
+            const FModule m = decodeFModule(FModuleRecord(frame, k), wide, transform);
+            if (!(m.flags & FMODULE_PLACES_FRAME))
+            {
+                modules[frame] = std::min(over, modules[frame] + 1);
+                continue;
+            }
+            if (!visit(m.index, pathLength + 1))
+                return false;
+            depth[frame] = std::max(depth[frame], depth[m.index] + 1);
+            modules[frame] = std::min(over, modules[frame] + modules[m.index]);
         }
-    }
-    return deepest;
+        state[frame] = DONE;
+        if (depth[frame] > SPRITE_MAX_FRAME_NESTING)
+            return false;
+        if (modules[frame] > static_cast<uint32_t>(SPRITE_MAX_EXPANDED_MODULES))
+        {
+            std::fprintf(stderr, "Sprite bank %d refused: frame %d would draw more than %d modules\n", index, frame,
+                         SPRITE_MAX_EXPANDED_MODULES);
+            return false;
+        }
+        return true;
+    };
+    for (int f = 0; f < m_nFrames; ++f)
+        if (!visit(f, 0))
+            return false;
+    return true;
 }
 
 // ---- Look-ups -----------------------------------------------------------------------

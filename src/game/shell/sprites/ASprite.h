@@ -49,6 +49,10 @@ const int SPRITE_VERSION_991 = 991;
 //! Frames placing frames nest at most this deep; a bank nesting deeper
 //! (or placing a frame inside itself) is refused.
 const int SPRITE_MAX_FRAME_NESTING = 8;
+//! One frame, with the frames it places expanded, draws at most this many
+//! modules; a bank with a frame that would draw more is refused (nesting
+//! alone lets a small bank place frames billions of times).
+const int SPRITE_MAX_EXPANDED_MODULES = 65536;
 
 //! Texture file of each bank of the sprite table.
 const int SPRITE_TABLE_SIZE = 62;
@@ -226,8 +230,11 @@ private:
 
     void Free();
     bool Read(LZMAFile* file, int index);
-    bool Validate() const;
-    int FrameNesting(int frame, int depth) const;
+    bool Validate(int index) const;
+    //! Nesting depth and expanded module count of each frame, each computed
+    //! once; false for a cycle, a nesting past the limit or a frame past the
+    //! module limit.
+    bool CheckFrameTree(int index) const;
     //! Record of frame module k of frame, or null when outside the tables.
     const unsigned char* FModuleRecord(int frame, int k) const;
     const unsigned char* AFrameRecord(int animation, int k) const;

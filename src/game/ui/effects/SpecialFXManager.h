@@ -1,8 +1,12 @@
 #ifndef VELMORA_SPECIAL_FX_MANAGER_H
 #define VELMORA_SPECIAL_FX_MANAGER_H
 
-// The pools of visual effects of a scene. Stand-in: the pools are empty, so
-// every slot look-up gives null and the per-frame operations do nothing.
+// The pools of visual effects of a scene. Stand-in: the slot records, ring
+// counters, start requests and composite effects hold what actors write and
+// read, but no slot has a node yet (Create builds none), so nothing is
+// shown and the per-frame operations do nothing.
+
+#include "vector3d.h"
 
 class CLevel;
 
@@ -14,28 +18,148 @@ class IParticleSystemSceneNode;
 class IBillboardSceneNode;
 class ISceneNode;
 } // namespace scene
+namespace video
+{
+class ITexture;
+}
 } // namespace irr
 
-//! Timer values of a slot.
+//! Timer values of a slot: idle, a start request, and the variant start
+//! requests a few slots take. A positive value is the start time.
 const int SFX_TIMER_IDLE = -1;
 const int SFX_TIMER_START = -2;
+const int SFX_TIMER_START_B = -3;
+const int SFX_TIMER_START_C = -4;
+
+//! Pool sizes.
+const int SFX_PARTICLE_COUNT = 107;
+const int SFX_BILLBOARD_COUNT = 33;
+const int SFX_SPRITE3D_COUNT = 21;
+
+//! Particle slots by name (groups name their first slot).
+enum
+{
+    PARTICLE_MIRAGE = 0,
+    PARTICLE_POWER_UP = 3,
+    PARTICLE_POWER_UP_CROSS = 4,
+    PARTICLE_HIT = 6,
+    PARTICLE_MONSTER_CRASH = 7,
+    PARTICLE_GEM_APPEAR = 25,
+    PARTICLE_GET_GEM = 30,
+    PARTICLE_CROSS2 = 35,
+    PARTICLE_ATTACK = 39,
+    PARTICLE_ATTACK_MIRAGE = 40,
+    PARTICLE_ATTACK_CROSS = 41,
+    PARTICLE_GLOW = 42,
+    PARTICLE_REJUMP_STAR = 43,
+    PARTICLE_PLATFORM_STAR = 44,
+    PARTICLE_ARROW = 45,
+    PARTICLE_FIRE_BALL = 47,
+    PARTICLE_PLATFORM = 49,
+    PARTICLE_BONUS_STAR = 73,
+    PARTICLE_BOX_SMOG = 74,
+    PARTICLE_BOX_PIECE = 75,
+    PARTICLE_BONUS_BALL = 76,
+    PARTICLE_SWITCH_STAR = 77,
+    PARTICLE_BUBBLE = 78,
+    PARTICLE_SPLASH = 81,
+    PARTICLE_CANNON_SMOKE = 82,
+    PARTICLE_CANNON_BALL_TAIL = 83,
+    PARTICLE_CANNON_BALL_SMOKE = 96,
+    PARTICLE_CANNON_BALL_PIECE = 97,
+    PARTICLE_STATUE_STONE = 98,
+    PARTICLE_SNOW = 100,
+    PARTICLE_STAR_LOGO = 102,
+    PARTICLE_MENU_FIRE_BALL = 104,
+    PARTICLE_STAR = 105,
+    PARTICLE_SNOWBALL = 106
+};
+
+//! Billboard slots by name.
+enum
+{
+    BILLBOARD_ATTACK = 0,
+    BILLBOARD_FIRE_BALL_BOMB = 1,
+    BILLBOARD_SOUND_WORD = 2,
+    BILLBOARD_BONUS_BALL = 3,
+    BILLBOARD_HONEY = 4,
+    BILLBOARD_FIRE = 5,
+    BILLBOARD_AIRFLOW = 20,
+    BILLBOARD_HALO = 23,
+    BILLBOARD_LIGHT_TOUCHED = 32
+};
+
+//! Sprite rings by their first slot.
+enum
+{
+    SPRITE3D_BISCUIT_CRASH = 0,
+    SPRITE3D_BOMB = 16
+};
+
+//! The comic words, in the order of the manager's word textures.
+const int SFX_WORD_TEXTURE_COUNT = 9;
 
 struct SFX_PARTICLE
 {
     irr::scene::IParticleSystemSceneNode* node;
     int timer;
+
+    //! The node at p, first pulled `pull` units toward the camera when pull
+    //! is not 0; nothing without a node.
+    void setPosition(irr::core::vector3df p, float pull);
 };
 
 struct SFX_BILLBOARD
 {
     irr::scene::IBillboardSceneNode* node;
     int timer;
+
+    //! As SFX_PARTICLE::setPosition.
+    void setPosition(irr::core::vector3df p, float pull);
 };
 
 struct SFX_SPRITE3D
 {
     irr::scene::ISceneNode* node;
     bool keepVisible;
+};
+
+//! p moved d units toward the camera: against the level camera's view
+//! direction (unit length); p itself when there is no level or the
+//! direction is zero.
+irr::core::vector3df MoveToCamera(const irr::core::vector3df& p, float d);
+
+//! Three expanding rings around a position that the caller writes.
+class Get_1_Up_SFXSceneNode
+{
+public:
+    //! Stores the switches, shows or hides the three rings and starts their
+    //! clocks now.
+    void Active(bool active, bool allRings, int speed, float scale);
+
+    irr::scene::IBillboardSceneNode* m_pNode[3] = {};
+    unsigned int m_nStartTime[3] = {};
+    irr::core::vector3df m_Position;
+    bool m_bActive = false;
+    bool m_bAllRings = true;
+    //! The rings last 500 / speed ms.
+    int m_nSpeed = 1;
+    float m_fScale = 1.0f;
+};
+
+//! The airflow that circles the player while his gravity is reversed.
+class ReverseGravitySFXSceneNode
+{
+public:
+    //! Stores the flag and shows or hides the airflow.
+    void Active(bool active);
+    bool IsActive() const { return m_bActive; }
+
+    irr::scene::IBillboardSceneNode* m_pNode[3] = {};
+    float m_fRadius = 1.0f;
+    int m_nAngle = 0;
+    irr::core::vector3df m_Centre;
+    bool m_bActive = false;
 };
 
 class SpecialFXManager
@@ -51,16 +175,66 @@ public:
     //! Hides and resets every effect.
     void Clear();
 
-    //! Pool slot i; null past the pool's end (every slot, while the pools are empty).
+    //! Pool slot i; null outside 0-106, 0-32 and 0-20.
     SFX_PARTICLE* getParticle(int i);
     SFX_BILLBOARD* getBillboard(int i);
     SFX_SPRITE3D* getSprite3d(int i);
 
+    // Rings: with advance the ring moves on first (past its last slot back
+    // to its first), without it the current slot is answered.
+    SFX_PARTICLE* getGemAppearSFX(bool advance);
+    SFX_PARTICLE* getGetGemSFX(bool advance);
+    SFX_PARTICLE* getCannonBallTailSFX(bool advance);
+    Get_1_Up_SFXSceneNode* getCircleRaySFX(bool advance);
+    //! The slot's node (when it has one) is shown, with or without advance.
+    SFX_SPRITE3D* getBiscuitCrashSFX(bool advance);
+    SFX_SPRITE3D* getAutoTrackCannonBallBombSFX(bool advance);
+    //! The first slot of the current six-slot group; advancing moves by six,
+    //! back to 7 past 13 in a boss-type level and past 19 in any other.
+    SFX_PARTICLE* getMonsterCrashSFX(bool advance);
+
     CLevel* m_pLevel;
+    SFX_PARTICLE m_particles[SFX_PARTICLE_COUNT];
+    SFX_BILLBOARD m_billboards[SFX_BILLBOARD_COUNT];
+    SFX_SPRITE3D m_sprites[SFX_SPRITE3D_COUNT];
+    ReverseGravitySFXSceneNode m_reverseGravitySFX;
+    Get_1_Up_SFXSceneNode m_circleRaySFX[3];
+
+    // Ring counters.
+    int m_arrowIndex = 0;
+    int m_fireBallIndex = 0;
+    int m_monsterCrashIndex = 7;
+    int m_biscuitCrashIndex = 0;
+    int m_cannonBallTailIndex = 83;
+    int m_bombIndex = 16;
+    int m_gemAppearIndex = 25;
+    int m_getGemIndex = 30;
+    int m_circleRayIndex = 0;
+
+    // Start requests with the slot timers' values, 64-bit: the wide burst
+    // (the hip-drop landing), the attack impact of 200 ms and of 150 ms (the
+    // impact record is the pair; the cannon's flash is the short one), and
+    // the power-up sparkles.
+    long long m_bigMirageRequest = -1;
+    long long m_impactRequest = -1;
+    long long m_impactShortRequest = -1;
+    long long m_crossRequest = -1;
+
+    //! The comic-word textures; the sound word's scale, -1 idle (callers
+    //! write 0 to start it).
+    irr::video::ITexture* m_wordTextures[SFX_WORD_TEXTURE_COUNT] = {};
+    float m_soundWordScale = -1.0f;
+    //! Rise speed of the bonus ball, units per ms.
+    float m_bonusBallRiseSpeed = 0.0f;
+    //! The next hit flash uses the large box.
+    bool m_bigHit = false;
 
 private:
     SpecialFXManager(const SpecialFXManager&) = delete;
     SpecialFXManager& operator=(const SpecialFXManager&) = delete;
+
+    //! A boss-type level: stage 3 of worlds 0-4, or stage 5.
+    bool IsBossTypeLevel() const;
 };
 
 #endif

@@ -1,6 +1,7 @@
 #include "HUD.h"
 
-// Stand-in: no buttons, no counters, no end screens yet.
+// Stand-in: no buttons, no counters, no end screens yet; the state and the
+// flags are kept.
 
 HUD::HUD() : m_isShown(false), m_isFrozen(false) {}
 
@@ -20,3 +21,19 @@ void HUD::Reset()
 void HUD::ResetAllButton() {}
 
 void HUD::UpdateTouchRect() {}
+
+void HUD::SetState(HUD_STATE state)
+{
+    m_prevState = m_state;
+    m_state = state;
+}
+
+void HUD::EnableEnterDoorButton(bool on)
+{
+    m_isDoorButtonOn = on;
+}
+
+void HUD::SetShowResult(bool show)
+{
+    m_showResult = show;
+}

@@ -217,3 +217,54 @@ TEST_F(SpriteTest, NegativeCountsHoldNothingAndAMissingEntryLoadsNothing)
     EXPECT_EQ(none.m_nModules, 0);
 }
 } // namespace
+
+namespace
+{
+// Frame trees are checked once per frame: wide fan-outs load in linear time,
+// and a frame that would draw more than the module limit refuses the bank.
+TEST_F(SpriteTest, FrameTreesAreRefusedByNestingCyclesAndExpandedModuleCount)
+{
+    struct Case
+    {
+        const char* name;
+        formats::SpriteBank bank;
+        bool loads;
+        const char* line; // the refusal line, when one is printed
+    };
+    formats::SpriteBank cycle = formats::nestedSpriteBank(2, 3);
+    cycle.fmodules[cycle.frames[1].first].index = 3; // frame 1 places frame 3, which leads back to 1
+    formats::SpriteBank atLimit = formats::nestedSpriteBank(4, 8); // frame 8 draws 4^8 = 65536
+    formats::SpriteBank overLimit = formats::nestedSpriteBank(4, 8);
+    overLimit.fmodules.push_back(formats::SpriteFModule{}); // frame 8, the last, gets one more module
+    ++overLimit.frames[8].count;
+    const Case cases[] = {
+        {"fan-out 2, depth 8", formats::nestedSpriteBank(2, 8), true, ""},
+        {"fan-out 4, depth 8 (the limit)", atLimit, true, ""},
+        {"one module over the limit", overLimit, false,
+         "Sprite bank 0 refused: frame 8 would draw more than 65536 modules\n"},
+        {"fan-out 8, depth 8", formats::nestedSpriteBank(8, 8), false,
+         "Sprite bank 0 refused: frame 6 would draw more than 65536 modules\n"},
+        {"fan-out 16, depth 8", formats::nestedSpriteBank(16, 8), false,
+         "Sprite bank 0 refused: frame 5 would draw more than 65536 modules\n"},
+        {"a cycle", cycle, false, ""},
+        {"a 9-deep chain", formats::nestedSpriteBank(1, 9), false, ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ::testing::internal::CaptureStderr();
+        std::unique_ptr<ASprite> s = load(c.bank);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.line);
+        EXPECT_EQ(s->m_nFrames, c.loads ? static_cast<int>(c.bank.frames.size()) : 0);
+        EXPECT_EQ(s->m_nFModules, c.loads ? static_cast<int>(c.bank.fmodules.size()) : 0);
+    }
+}
+
+// A bank at the module limit draws every module of its top frame.
+TEST_F(SpriteTest, AFrameAtTheModuleLimitDrawsAllItsModules)
+{
+    std::unique_ptr<ASprite> s = load(formats::nestedSpriteBank(4, 8));
+    s->PaintFrame(8, 0, 0, 0, 0, 0, 255, 0, 100, 100, 0, 0, nullptr, nullptr);
+    EXPECT_EQ(images().size(), 65536u);
+}
+} // namespace

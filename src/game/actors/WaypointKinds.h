@@ -1,0 +1,13 @@
+#ifndef VELMORA_WAYPOINT_KINDS_H
+#define VELMORA_WAYPOINT_KINDS_H
+
+// Kinds of way points (the WAYPOINT kind field).
+
+enum EWaypointKind
+{
+    WP_MARKER = 0,     //!< makes no actor; a mark other way points link to
+    WP_PATH_POINT = 1, //!< makes no actor; a point of another way point's path
+    WP_PLAYER = 13
+};
+
+#endif

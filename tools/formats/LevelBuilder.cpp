@@ -1,0 +1,282 @@
+#include "LevelBuilder.h"
+
+#include <algorithm>
+
+#include "PackedFile.h"
+#include "ZipWriter.h"
+
+namespace velmora
+{
+namespace formats
+{
+
+namespace
+{
+const char* const k_colBaseNames[] = {"col_solid", "col_glue", "col_nail", "col_left_roll",
+                                      "col_right_roll", "col_ice", "col_light", "col_dead"};
+
+//! Collision and zone meshes are grey; they are hidden in the game.
+const uint8_t k_hiddenGrey = 128;
+
+std::string twoDigits(int n)
+{
+    return (n < 10 ? "0" : "") + std::to_string(n);
+}
+
+//! Adds a mesh of the shape and a node of that name holding it.
+void addMeshNode(SceneSpec& s, const std::string& name, const Shape& shape, const uint8_t* colour)
+{
+    MeshSpec m = MeshSpec::of(shape);
+    if (colour)
+        m.coloured(colour[0], colour[1], colour[2]);
+    else
+        m.coloured(k_hiddenGrey, k_hiddenGrey, k_hiddenGrey);
+    s.meshes.push_back(m);
+    s.nodes.push_back(NodeSpec(name).withMesh(static_cast<int>(s.meshes.size()) - 1));
+}
+} // namespace
+
+const char* colBaseName(ColKind kind)
+{
+    return k_colBaseNames[static_cast<int>(kind)];
+}
+
+std::string levelSceneFile(int level)
+{
+    int w = 1, s = 0;
+    if (level <= 19)
+        w = level / 4 + 1, s = level % 4 + 1;
+    else if (level <= 26)
+        w = 6, s = level - 19;
+    return "level_" + std::to_string(w) + "_" + std::to_string(s) + ".bdae";
+}
+
+int levelScriptsEntry(int level)
+{
+    return level == 27 ? 0 : level + 1;
+}
+
+// ---- Level -----------------------------------------------------------------------
+
+std::string LevelSpec::collide(ColKind kind, const Shape& shape)
+{
+    const std::string base = colBaseName(kind);
+    int n = 1;
+    for (const LevelMesh& m : collision)
+        if (m.name.size() == base.size() + 2 && m.name.compare(0, base.size(), base) == 0)
+            ++n;
+    const std::string name = base + twoDigits(n);
+    collision.push_back({name, shape});
+    return name;
+}
+
+void LevelSpec::collideNamed(const std::string& name, const Shape& shape)
+{
+    collision.push_back({name, shape});
+}
+
+std::string LevelSpec::gravityZone(const Vec3& lo, const Vec3& hi)
+{
+    const std::string name = "gravity" + std::to_string(gravity.size() + 1);
+    gravity.push_back({name, shape::box(lo, hi)});
+    return name;
+}
+
+LevelWaypoint& LevelSpec::waypoint(int16_t kind, const Vec3& pos)
+{
+    return entry.waypoint(static_cast<int16_t>(entry.waypoints.size()), pos).kindIs(kind);
+}
+
+int LevelSpec::chain(int16_t kind, const std::vector<Vec3>& points)
+{
+    const int first = static_cast<int>(entry.waypoints.size());
+    for (size_t i = 0; i < points.size(); ++i)
+    {
+        LevelWaypoint& w = waypoint(kind, points[i]);
+        if (i + 1 < points.size())
+            w.link(static_cast<int16_t>(first + i + 1));
+    }
+    return first;
+}
+
+SceneSpec LevelSpec::scene() const
+{
+    SceneSpec s;
+    if (ground)
+        addMeshNode(s, "ground", *ground, groundColour);
+    for (const LevelMesh& m : collision)
+        addMeshNode(s, m.name, m.shape, nullptr);
+    for (const LevelMesh& m : gravity)
+        addMeshNode(s, m.name, m.shape, nullptr);
+    if (path)
+        addMeshNode(s, "col_path", *path, nullptr);
+    return s;
+}
+
+// ---- Models ----------------------------------------------------------------------
+
+ModelSpec& ModelSpec::clip(const std::string& clipName, int32_t length)
+{
+    int32_t start = 0;
+    for (const ClipSpec& c : clips)
+        start = std::max({start, c.start, c.end});
+    return clipAt(clipName, start, start + length);
+}
+
+ModelSpec& ModelSpec::clipAt(const std::string& clipName, int32_t start, int32_t end)
+{
+    clips.push_back({clipName, start, end});
+    return *this;
+}
+
+ModelSpec& ModelSpec::child(const std::string& childName, float x, float y, float z)
+{
+    children.push_back(NodeSpec(childName).at(x, y, z));
+    return *this;
+}
+
+ModelSpec& ModelSpec::withBBox(const Vec3& lo, const Vec3& hi)
+{
+    bbox = std::array<Vec3, 2>{lo, hi};
+    return *this;
+}
+
+const ClipSpec* ModelSpec::findClip(const std::string& clipName) const
+{
+    for (const ClipSpec& c : clips)
+        if (c.name == clipName)
+            return &c;
+    return nullptr;
+}
+
+SceneSpec ModelSpec::scene() const
+{
+    SceneSpec s;
+    NodeSpec body("body");
+    if (!noMesh)
+    {
+        s.meshes.push_back(MeshSpec::of(shape::box(boxLo, boxHi)).coloured(colour[0], colour[1], colour[2]));
+        body.withMesh(0);
+        if (bbox)
+        {
+            s.meshes.push_back(MeshSpec::of(shape::box((*bbox)[0], (*bbox)[1])));
+            body.child(NodeSpec("bbox").withMesh(1));
+        }
+    }
+    for (const NodeSpec& c : children)
+        body.child(c);
+    std::string animated = body.uid;
+    if (!scopeBone.empty())
+    {
+        body.child(NodeSpec("bone").scoped(scopeBone).at(bonePos[0], bonePos[1], bonePos[2]));
+        animated = "bone";
+    }
+    s.nodes.push_back(body);
+    if (!clips.empty())
+    {
+        // One track over every clip's time that keeps its node in place.
+        int32_t length = 1;
+        for (const ClipSpec& c : clips)
+            length = std::max({length, c.start, c.end});
+        const Vec3 still = animated == "bone" ? bonePos : Vec3{0, 0, 0};
+        s.animations.push_back({animated, length, still, still});
+        s.clips = clips;
+    }
+    return s;
+}
+
+// ---- Player kit ------------------------------------------------------------------
+
+const std::vector<int>& PlayerKit::types()
+{
+    static const std::vector<int> t = {0, 43, 48, 58, 61, 3, 47, 8, 57, 84};
+    return t;
+}
+
+const std::vector<std::string>& PlayerKit::clipNames()
+{
+    static const std::vector<std::string> names = {
+        "wait", "idle", "idle1", "idle2", "float", "walk", "run", "run_turn", "slowdown", "slowdown_1",
+        "stop_snow", "jump_pre", "jump_inair", "jump_pre_1", "jump_inair_1", "nomove_jump_pre", "fall_jump",
+        "jump_begin_fall", "jump_begin_fall_1", "jump_roll", "fall", "fall_1", "fall_hip", "fall_landing",
+        "jump_landing", "nomove_down", "cap_open", "cap_floating", "cap_close", "hurt", "kick", "attack",
+        "attack_l", "toss", "toss1", "fly_attack", "fly_attack_l", "fail", "sitdown", "sitting", "standup",
+        "fly_out", "nomove_idle", "nomove_walk", "nomove_ver_l", "nomove_ver_r", "swim", "swim_walk",
+        "attack_ready", "cast", "hit_cookie", "hit_cookie_1", "fly", "flytoleft", "flytoright", "fly_left",
+        "fly_right"};
+    return names;
+}
+
+ModelSpec PlayerKit::model(int type, const ModelNames& names) const
+{
+    ModelSpec m(names(type));
+    m.withBBox({-0.3f, -0.3f, 0.0f}, {0.3f, 0.3f, 1.0f});
+    m.child("dick", 0.0f, 0.35f, 0.7f).child("dick_l", 0.0f, -0.35f, 0.7f).child("Bone12", 0.0f, 0.2f, 1.1f);
+    if (type == 84)
+        m.child("Box01").child("Object01");
+    for (const std::string& name : clipNames())
+    {
+        const auto own = lengths.find(name);
+        m.clip(name, own != lengths.end() ? own->second : clipLength);
+    }
+    return m;
+}
+
+std::vector<ModelSpec> PlayerKit::models(const ModelNames& names) const
+{
+    std::vector<ModelSpec> all;
+    for (int type : types())
+        all.push_back(model(type, names));
+    return all;
+}
+
+// ---- Files -----------------------------------------------------------------------
+
+std::vector<std::pair<std::string, Bytes>> LevelFiles::sceneFiles() const
+{
+    std::vector<std::pair<std::string, Bytes>> files;
+    files.emplace_back(level.sceneFile(), sceneBytes(level.scene()));
+    for (const ModelSpec& m : models)
+        if (!m.missing)
+            files.emplace_back(m.file(), sceneBytes(m.scene()));
+    return files;
+}
+
+Bytes LevelFiles::scriptsContent() const
+{
+    const size_t index = static_cast<size_t>(std::max(0, levelScriptsEntry(level.level)));
+    std::vector<size_t> entryOf(index + 1, 0);
+    entryOf[index] = 1;
+    return buildScriptsContent({LevelEntry().bytes(), level.entry.bytes()}, entryOf);
+}
+
+void LevelFiles::addTo(ZipWriter& zip) const
+{
+    for (const auto& f : sceneFiles())
+        zip.add(f.first, f.second);
+}
+
+bool LevelFiles::write(const std::string& folder, Layout layout) const
+{
+    bool ok = writePackedFile(folder + "/scripts.bar", scriptsContent());
+    if (layout == Archive)
+    {
+        ZipWriter zip;
+        addTo(zip);
+        return zip.writeFile(folder + "/data.bar") && ok;
+    }
+    for (const auto& f : sceneFiles())
+        ok = saveBytes(folder + "/" + f.first, f.second) && ok;
+    return ok;
+}
+
+ModelSpec* LevelFiles::model(const std::string& stem)
+{
+    for (ModelSpec& m : models)
+        if (m.name == stem)
+            return &m;
+    return nullptr;
+}
+
+} // namespace formats
+} // namespace velmora
