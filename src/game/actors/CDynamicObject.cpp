@@ -75,7 +75,7 @@ CDynamicObject::~CDynamicObject()
     if (m_pSelector)
         m_pSelector->drop();
     m_pSelector = nullptr;
-    DeletePathList();
+    paths::DeletePathList(m_PathList);
 }
 
 // ---- Per-frame step -------------------------------------------------------------

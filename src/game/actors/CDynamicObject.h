@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "MsgObject.h"
+#include "Path.h"
 #include "SColor.h"
 #include "aabbox3d.h"
 #include "irrList.h"
@@ -19,7 +20,6 @@
 
 class CGameResource;
 class CLevel;
-class Path;
 struct WAYPOINT;
 
 namespace irr
@@ -63,8 +63,6 @@ enum
 class CDynamicObject
 {
 public:
-    typedef irr::core::list<Path*> PathList;
-
     //! Every member at its default; the type id selects the model.
     explicit CDynamicObject(int typeId);
     //! Releases the root node, drops the triangle selector and deletes the
@@ -76,9 +74,11 @@ public:
     //! Drains the inbox, runs the physics step (when a mode is set), turns
     //! and places the root node, advances the clip and refreshes the box.
     virtual void Update(long dt);
-    //! Moves along the path list; an actor without a path stays.
+    //! Moves along the path list at m_fSpeed; an actor without a path stays.
     virtual void UpdatePos(long dt);
-    //! Builds the path list from a way point and its links.
+    //! Builds the path list from the chain of way points that starts at wp
+    //! (there and back unless once); without links the actor only turns
+    //! toward wp.
     virtual void InitializePathList(WAYPOINT* wp, CGameResource* res, bool once);
     //! Back to the start state: state 0, empty inbox, at the spawn point,
     //! still. Visibility, facing, kind, type and clips are left.
@@ -150,6 +150,10 @@ public:
     bool InPlayerArea(irr::core::vector3df d, float r2, float h) const;
     //! m_Rotation from the facing; the root node at m_Pos with it.
     void UpdateDisplayMatrix();
+    //! Turns about m_CircleCenter and m_CircleAxis by m_CircleSpeed.
+    void UpdateCirclePos(long dt);
+    //! At wp, facing its first link when it has one.
+    void SetPathEntry(WAYPOINT* wp, CGameResource* res);
     //! Whether the actor is drawn as a sprite (type id 4096 and above).
     bool IsSpriteActor() const { return m_TypeId >= ACTOR_SPRITE_TYPE_FIRST; }
 
@@ -282,8 +286,8 @@ private:
     CDynamicObject(const CDynamicObject&) = delete;
     CDynamicObject& operator=(const CDynamicObject&) = delete;
 
-    //! Deletes the path segments and empties the list.
-    void DeletePathList();
+    //! The path operations' view of this actor's fields.
+    PathActor PathFields();
     //! Hands a filled message to the level's router.
     void Route(MsgName id, long delay, uint32_t receiver, uint32_t sender, ExtraMsg* extra);
 };

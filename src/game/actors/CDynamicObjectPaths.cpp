@@ -1,13 +1,29 @@
-// The actor's path segments. Stand-in: no path is built, so an actor keeps
-// its place in UpdatePos.
+// The actor's path operations: the shared path walk over this actor's fields.
 
 #include "CDynamicObject.h"
 
-void CDynamicObject::UpdatePos(long) {}
-
-void CDynamicObject::InitializePathList(WAYPOINT*, CGameResource*, bool) {}
-
-void CDynamicObject::DeletePathList()
+PathActor CDynamicObject::PathFields()
 {
-    m_PathList.clear();
+    return {m_PathList, m_CurPath, m_PathPos, m_bPathForward, m_fSpeed, m_Step, m_Pos, m_LastPos, m_FaceDir,
+            m_CircleCenter, m_CircleSpeed, m_CircleAxis};
+}
+
+void CDynamicObject::UpdatePos(long dt)
+{
+    paths::UpdatePos(PathFields(), dt);
+}
+
+void CDynamicObject::InitializePathList(WAYPOINT* wp, CGameResource* res, bool once)
+{
+    paths::InitializePathList(PathFields(), wp, res, once);
+}
+
+void CDynamicObject::UpdateCirclePos(long dt)
+{
+    paths::UpdateCirclePos(PathFields(), dt);
+}
+
+void CDynamicObject::SetPathEntry(WAYPOINT* wp, CGameResource* res)
+{
+    paths::SetPathEntry(PathFields(), wp, res);
 }
