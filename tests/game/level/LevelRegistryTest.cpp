@@ -31,7 +31,6 @@ class LevelRegistry : public ::testing::Test
 protected:
     void SetUp() override
     {
-        CLevel::m_Uid = 0;
         CDynamicObject::g_pLevel = &Level;
         getGame()->m_nFrameTimeStamp = 10000;
     }
@@ -46,7 +45,7 @@ protected:
     }
 
     //! A game trigger's UID: handed out, never mapped.
-    int triggerUid() { return CLevel::m_Uid++; }
+    int triggerUid() { return Level.m_Uid++; }
 
     void sendAt(RecordingActor* to, int id, int due)
     {
@@ -72,9 +71,9 @@ TEST_F(LevelRegistry, RegistrationHandsOutUidsInOrderAndKeepsTheKind)
     EXPECT_EQ(43, b->m_Kind);
     ASSERT_EQ(2u, Level.m_Actors.size());
     EXPECT_EQ(b, Level.m_Actors[1]);
-    EXPECT_EQ(3, CLevel::m_Uid);
+    EXPECT_EQ(3, Level.m_Uid);
     EXPECT_FALSE(Level.AddActor(nullptr, 5)) << "a failed creation registers nothing";
-    EXPECT_EQ(3, CLevel::m_Uid);
+    EXPECT_EQ(3, Level.m_Uid);
 }
 
 TEST_F(LevelRegistry, FindObjAnswersOnlyUidsMappedToActorsOfThisLevel)
@@ -92,7 +91,7 @@ TEST_F(LevelRegistry, FindObjAnswersOnlyUidsMappedToActorsOfThisLevel)
         {0, first},   {1, second},  {3, last},
         {trigger, nullptr},  // a game trigger's UID has no table entry
         {-1, nullptr},       {static_cast<int>(0xFFFFFFFFu), nullptr},
-        {CLevel::m_Uid, nullptr},  // not handed out yet
+        {Level.m_Uid, nullptr},  // not handed out yet
         {999, nullptr},      {1000, nullptr}, {123456, nullptr},
     };
     for (const Case& c : cases)
@@ -105,7 +104,7 @@ TEST_F(LevelRegistry, FindObjAnswersOnlyUidsMappedToActorsOfThisLevel)
 
 TEST_F(LevelRegistry, TheThousandAndFirstUidIsRefusedAndReported)
 {
-    CLevel::m_Uid = 999;
+    Level.m_Uid = 999;
     RecordingActor* last = add();
     EXPECT_EQ(999u, last->m_ActorUid);
     EXPECT_EQ(last, Level.FindObj(999));
@@ -115,7 +114,7 @@ TEST_F(LevelRegistry, TheThousandAndFirstUidIsRefusedAndReported)
     EXPECT_FALSE(Level.AddActor(new WatchedActor(&gone), 3));
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_TRUE(gone) << "the refused actor is deleted";
-    EXPECT_EQ(1000, CLevel::m_Uid);
+    EXPECT_EQ(1000, Level.m_Uid);
     EXPECT_EQ(1u, Level.m_Actors.size());
     EXPECT_NE(std::string::npos, err.find("UID 1000")) << err;
     EXPECT_EQ(1, std::count(err.begin(), err.end(), '\n')) << err;
@@ -161,7 +160,7 @@ TEST_F(LevelRegistry, LendingTakesTheFirstFreeSlotOfTheKindAndSkipsFailedOnes)
     const int before[5] = {Level.m_pBulletUsed[0], Level.m_pBulletUsed[1], Level.m_pBulletUsed[2],
                            Level.m_pBulletUsed[3], Level.m_pBulletUsed[4]};
     Level.SetBulletFree(-1);
-    Level.SetBulletFree(CLevel::m_Uid);
+    Level.SetBulletFree(Level.m_Uid);
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(before[i], Level.m_pBulletUsed[i]) << i;
 }
