@@ -164,9 +164,8 @@ TEST(ActorBase, ReInitReturnsToTheSpawnPointStillAndInStateZeroButKeepsTheRest)
 class ManualMove : public ::testing::Test
 {
 protected:
-    void SetUp() override { CDynamicObject::g_pLevel = &Level; }
-    void TearDown() override { CDynamicObject::g_pLevel = nullptr; }
-    CLevel Level;
+    velmora::testing::ActorLevel Actors;
+    CLevel& Level = Actors.level;
 };
 
 TEST_F(ManualMove, ASecondLongMoveInThirtyMsFramesEndsAtItsTargetOnTheFramePastTheEnd)
@@ -215,8 +214,8 @@ TEST(Projectile, FliesByItsVelocityWithoutCollision)
 
 TEST(Projectile, ARestartHidesFreesAndParksEveryProjectile)
 {
-    CLevel level;
-    CDynamicObject::g_pLevel = &level;
+    velmora::testing::ActorLevel actors;
+    CLevel& level = actors.level;
     CBullet* bullets[3] = {new CBullet(4110), new CBullet(4110), new CBullet(4112)};
     for (CBullet* b : bullets)
         b->m_Pos = b->m_SpawnPos = k_magic;
@@ -245,7 +244,6 @@ TEST(Projectile, ARestartHidesFreesAndParksEveryProjectile)
         expectVector(bullets[i]->m_LastPos, k_magic.X, k_magic.Y, k_magic.Z);
     }
     EXPECT_EQ(bullets[0]->m_ActorUid, static_cast<uint32_t>(level.GetFreeBullet(207))) << "the first slot again";
-    CDynamicObject::g_pLevel = nullptr;
 }
 
 } // namespace

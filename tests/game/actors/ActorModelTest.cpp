@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,14 @@ const int k_static = formats::wp::WP_STATIC_OBJECT;
 formats::ModelSpec modelOf(int type)
 {
     return formats::ModelSpec(velmora::testing::gameModelNames()(type));
+}
+
+//! A bench level whose one model is the kit's box of type 20.
+formats::LevelFiles plainLevel()
+{
+    formats::LevelFiles files(0);
+    files.models.push_back(modelOf(20));
+    return files;
 }
 
 // Type 20 loads at scale 1.2; its "bbox" node's mesh, not the body, is the
@@ -132,9 +141,7 @@ TEST(ActorModel, ModeOneFollowsTheBoneOfAnAnimatedModel)
 
 TEST(ActorModel, ReInitLeavesAHiddenActorHiddenAndAppearingIsNotSeeing)
 {
-    formats::LevelFiles files(0);
-    files.models.push_back(modelOf(20));
-    LevelContext bench(files);
+    LevelContext bench(plainLevel());
     ASSERT_TRUE(bench.ok());
     CDynamicObject* a = makeActor<CDynamicObject>(bench, 20, k_static, {1, 2, 3});
     ASSERT_NE(a->m_pNode, nullptr);
@@ -281,9 +288,7 @@ TEST_F(ActorClips, AnUnknownClipNameIsStoredAndTheTimelineStays)
 // ignore the numbered form, and sprite actors the named one.
 TEST(ActorModel, SpriteActorsTakeNumberedAnimations)
 {
-    formats::LevelFiles files(0);
-    files.models.push_back(modelOf(20));
-    LevelContext bench(files);
+    LevelContext bench(plainLevel());
     ASSERT_TRUE(bench.ok());
     std::vector<formats::Bytes> banks;
     for (int i = 0; i < SPRITE_TABLE_SIZE; ++i)
@@ -326,9 +331,7 @@ TEST(ActorModel, SpriteActorsTakeNumberedAnimations)
 
 TEST(ActorModel, MeshColourTextureAndCollisionGoToTheMeshNode)
 {
-    formats::LevelFiles files(0);
-    files.models.push_back(modelOf(20));
-    LevelContext bench(files);
+    LevelContext bench(plainLevel());
     ASSERT_TRUE(bench.ok());
     CDynamicObject* a = makeActor<CDynamicObject>(bench, 20, k_static, {0, 0, 0});
     ASSERT_NE(a->m_pMeshNode, nullptr);
@@ -364,8 +367,7 @@ TEST(ActorModel, MeshColourTextureAndCollisionGoToTheMeshNode)
 // back to its first segment on restart.
 TEST(ActorModel, AnActorWalksItsWrittenPathAndRestartsAtItsStart)
 {
-    formats::LevelFiles files(0);
-    files.models.push_back(modelOf(20));
+    formats::LevelFiles files = plainLevel();
     const int first = files.level.chain(formats::wp::WP_PLATFORM, {{0, 0, 0}, {0, 4, 0}});
     LevelContext bench(files);
     ASSERT_TRUE(bench.ok());

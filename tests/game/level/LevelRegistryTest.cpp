@@ -29,12 +29,7 @@ public:
 class LevelRegistry : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        CDynamicObject::g_pLevel = &Level;
-        getGame()->m_nFrameTimeStamp = 10000;
-    }
-    void TearDown() override { CDynamicObject::g_pLevel = nullptr; }
+    void SetUp() override { getGame()->m_nFrameTimeStamp = 10000; }
 
     RecordingActor* add(int kind = 3, int waypointId = -1)
     {
@@ -56,7 +51,8 @@ protected:
         Level.RouteMessage(&m);
     }
 
-    CLevel Level;
+    velmora::testing::ActorLevel Actors;
+    CLevel& Level = Actors.level;
 };
 
 TEST_F(LevelRegistry, RegistrationHandsOutUidsInOrderAndKeepsTheKind)

@@ -29,6 +29,18 @@ namespace velmora
 namespace testing
 {
 
+//! A level of its own, without files, that is the actors' level
+//! (CDynamicObject::g_pLevel) while it lives: for actors without models.
+struct ActorLevel
+{
+    ActorLevel() { CDynamicObject::g_pLevel = &level; }
+    ~ActorLevel() { CDynamicObject::g_pLevel = nullptr; }
+    ActorLevel(const ActorLevel&) = delete;
+    ActorLevel& operator=(const ActorLevel&) = delete;
+
+    CLevel level;
+};
+
 //! An actor that keeps a copy of every message it handles, in order; a test
 //! may give it a reaction, run after the copy is kept.
 class RecordingActor : public CDynamicObject
