@@ -10,8 +10,6 @@
 using irr::f32;
 using irr::core::vector3df;
 
-const vector3df k_right_vec(0, 1, 0);
-
 Path::Path() : m_fLength(0) {}
 
 Path::Path(const vector3df& start, const vector3df& end)

@@ -351,7 +351,7 @@ TEST_F(StateMachineTest, EnteringALevelMarksOnlyPlayableLevelsPlayed)
 // stages past the door tables and take entry 0.
 TEST_F(StateMachineTest, EnterSelectLevelOpensTheDoorOfTheCurrentLevel)
 {
-    CDynamicObject boy;
+    CDynamicObject boy(0);
     struct Case
     {
         int level;

@@ -17,6 +17,76 @@ void CDynamicObject::StartAnim(const char* clip, bool loop)
     record(std::string("CDynamicObject::StartAnim(") + clip + "," + (loop ? "loop" : "once") + ")");
 }
 
+// An actor without a model whose virtual operations do nothing (the menu
+// boy of the tests).
+CDynamicObject::CDynamicObject(int typeId)
+    : m_pMeshNode(nullptr), m_pNode(nullptr), m_pTimeline(nullptr), m_pSelector(nullptr), m_TypeId(typeId)
+{
+}
+CDynamicObject::~CDynamicObject() {}
+void CDynamicObject::Update(long) {}
+void CDynamicObject::UpdatePos(long) {}
+void CDynamicObject::InitializePathList(WAYPOINT*, CGameResource*, bool) {}
+void CDynamicObject::ReInit() {}
+void CDynamicObject::ReUpdate() {}
+void CDynamicObject::SetSpeed(float) {}
+irr::core::aabbox3df CDynamicObject::GetBox(const irr::core::vector3df*)
+{
+    return irr::core::aabbox3df();
+}
+irr::core::aabbox3df CDynamicObject::GetBox()
+{
+    return irr::core::aabbox3df();
+}
+void CDynamicObject::OnMessage(MsgObject*) {}
+int CDynamicObject::UpdatePhysics()
+{
+    return 1;
+}
+int CDynamicObject::checkDynamicWithAABBox(const irr::core::vector3df&, float&)
+{
+    return 0;
+}
+int CDynamicObject::GetCollisionableList(CDynamicObject**, float, irr::core::vector3df, int)
+{
+    return 0;
+}
+int CDynamicObject::GetLastValidPos(irr::core::vector3df*)
+{
+    return 0;
+}
+int CDynamicObject::GetCheckDynamicFlag(CDynamicObject*)
+{
+    return 0;
+}
+void CDynamicObject::UpdateBBox() {}
+void CDynamicObject::PreUpdateSpeed() {}
+void CDynamicObject::SetCheckFlag() {}
+void CDynamicObject::PostUpdateSpeed() {}
+irr::core::vector3df CDynamicObject::GetExteriorVxy()
+{
+    return irr::core::vector3df();
+}
+irr::core::vector3df CDynamicObject::GetExteriorVz()
+{
+    return irr::core::vector3df();
+}
+int CDynamicObject::OnCollisionLevel(int)
+{
+    return 0;
+}
+void CDynamicObject::OnNotCollisionGround(int) {}
+int CDynamicObject::OnCollisionDynamic(int)
+{
+    return 0;
+}
+int CDynamicObject::OnInvalidPosition(int)
+{
+    return 0;
+}
+void CDynamicObject::SetManualMoveState(irr::core::vector3df, irr::core::vector3df, long, int, int, bool) {}
+void CDynamicObject::UpdateManualMove(long) {}
+
 // Keeps the device's scene manager and driver, which the sprite painters read.
 Scene3d::Scene3d(irr::IrrlichtDevice* device)
     : m_UICamera(1), m_CurLevel(-1), m_pSceneManager(device ? device->getSceneManager() : nullptr),
