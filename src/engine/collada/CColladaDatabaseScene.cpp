@@ -43,6 +43,16 @@ void appendTo(core::list<T*>* list, T* element)
         list->push_back(element);
 }
 
+//! Appends with a reference of the list's own, which the root gives back.
+template <class T>
+void appendHeld(core::list<T*>* list, T* element)
+{
+    if (!list || !element)
+        return;
+    element->grab();
+    list->push_back(element);
+}
+
 //! Loads through the cache; on success builds with a temporary handle while
 //! automatic unloading is off. The handle is released before the flag is
 //! restored, so the file stays cached with the references of what was built.
@@ -343,7 +353,9 @@ scene::CColladaSkinnedMesh* CColladaDatabase::constructSkin(SController* control
     if (!controller || controller->type != ECT_SKIN)
         return 0;
     scene::CColladaSkinnedMesh* skin = Factory->createSkin(*this, controller, 0, root);
-    appendTo(root ? &root->Skins : 0, skin);
+    // The root's reference lets it detach the skin from its joints before
+    // the scene's nodes go (a skin may hang under one of its own joints).
+    appendHeld(root ? &root->Skins : 0, skin);
     return skin;
 }
 
@@ -364,11 +376,7 @@ CColladaMorphingMesh* CColladaDatabase::constructMorph(SController* controller, 
     CColladaMorphingMesh* morph = Factory->createMorph(*this, controller);
     // The root's reference keeps the mesh for the weight bindings of the
     // scene's animator.
-    if (root && morph)
-    {
-        morph->grab();
-        root->Morphs.push_back(morph);
-    }
+    appendHeld(root ? &root->Morphs : 0, morph);
     return morph;
 }
 

@@ -62,6 +62,7 @@ CColladaSkinnedMesh::CColladaSkinnedMesh(const collada::CColladaDatabase& databa
 
 CColladaSkinnedMesh::~CColladaSkinnedMesh()
 {
+    releaseJoints();
     for (u32 i = 0; i < Proxies.size(); ++i)
         Proxies[i]->drop();
     if (Source)
@@ -171,6 +172,7 @@ void CColladaSkinnedMesh::setIsSkinningEnabled(bool on)
 
 void CColladaSkinnedMesh::attach(ISceneNode* root)
 {
+    releaseJoints();
     JointPointersStale = true;
     SkeletonRoot = root;
     MatricesStale = true;
@@ -183,13 +185,25 @@ void CColladaSkinnedMesh::attach(ISceneNode* root)
 
 void CColladaSkinnedMesh::prepareSkeletonMtxPtrCache()
 {
+    releaseJoints();
     const u32 joints = InfluencesFit && Skin->joints.count > 0 ? static_cast<u32>(Skin->joints.count) : 0;
     MatrixCache.set_used(joints);
     for (u32 j = 0; j < joints; ++j)
     {
         ISceneNode* node = SkeletonRoot ? SkeletonRoot->getSceneNodeFromScopeID(Skin->joints[j].c_str()) : 0;
+        if (node)
+            node->grab();
+        MatrixCache[j].Node = node;
         MatrixCache[j].Joint = node ? &node->getAbsoluteTransformation() : 0;
     }
+}
+
+void CColladaSkinnedMesh::releaseJoints()
+{
+    for (u32 j = 0; j < MatrixCache.size(); ++j)
+        if (MatrixCache[j].Node)
+            MatrixCache[j].Node->drop();
+    MatrixCache.set_used(0);
 }
 
 void CColladaSkinnedMesh::prepareSkeletonMtxCache()

@@ -20,12 +20,15 @@ class CColladaSkinnedMesh : public IColladaSkinnedMesh
 public:
     struct SMatrixCacheEntry
     {
-        SMatrixCacheEntry() : Joint(0) {}
+        SMatrixCacheEntry() : Joint(0), Node(0) {}
 
         core::matrix4 Matrix;
         //! The joint node's absolute transformation; null when not found
         //! (counted as the identity).
         const core::matrix4* Joint;
+        //! The joint node, held by the mesh: a joint removed from the scene
+        //! stays alive, detached, at its last transformation.
+        ISceneNode* Node;
     };
 
     //! With externalBuffer the mesh keeps no skinned data of its own and
@@ -48,7 +51,8 @@ public:
     void setIsSkinningEnabled(bool on) override;
     void skin() override;
 
-    //! Binds the skeleton: joints are looked up under root by scope id.
+    //! Binds the skeleton: joints are looked up under root by scope id. The
+    //! joints held before are released; null leaves the mesh without joints.
     void attach(ISceneNode* root);
 
     bool isBindShapeIdentity() const { return BindShapeIdentity; }
@@ -67,6 +71,8 @@ private:
     void prepareSkinBuffer(bool externalBuffer);
     //! Looks the joints up under the skeleton root.
     void prepareSkeletonMtxPtrCache();
+    //! Gives back the joint nodes and empties the cache.
+    void releaseJoints();
     //! Skinning matrices from the joints (nothing while skinning is off).
     void prepareSkeletonMtxCache();
     void computeBoundingBox();

@@ -2,6 +2,7 @@
 
 #include "CColladaImage.h"
 #include "CColladaMorphingMesh.h"
+#include "CColladaSkinnedMesh.h"
 #include "CMaterial.h"
 #include "CResFile.h"
 #include "IAttributes.h"
@@ -12,7 +13,17 @@ namespace irr
 namespace collada
 {
 
-IRootSceneNode::~IRootSceneNode() { releaseCaches(); }
+IRootSceneNode::~IRootSceneNode()
+{
+    unlinkElements();
+    releaseCaches();
+}
+
+void IRootSceneNode::unlinkElements()
+{
+    for (core::list<scene::CColladaSkinnedMesh*>::Iterator it = Skins.begin(); it != Skins.end(); ++it)
+        (*it)->attach(0);
+}
 
 void IRootSceneNode::releaseCaches()
 {
@@ -21,6 +32,8 @@ void IRootSceneNode::releaseCaches()
     for (core::list<CImage*>::Iterator it = Images.begin(); it != Images.end(); ++it)
         (*it)->drop();
     for (core::list<CColladaMorphingMesh*>::Iterator it = Morphs.begin(); it != Morphs.end(); ++it)
+        (*it)->drop();
+    for (core::list<scene::CColladaSkinnedMesh*>::Iterator it = Skins.begin(); it != Skins.end(); ++it)
         (*it)->drop();
     ParticleSystems.clear();
     Skins.clear();
@@ -43,6 +56,7 @@ CRootSceneNode::~CRootSceneNode()
     // The node part's handle first, then the node part with its children,
     // then the caches and the root part's handle (member order below).
     CSceneNode::Database = CColladaDatabase(static_cast<CResFile*>(0), 0);
+    unlinkElements();
     removeAll();
     releaseCaches();
 }

@@ -9,7 +9,7 @@
 //   influences: v0 j0 x 1.0; v1 j0 x 0.25 + j1 x 0.25; v2 j0 x 1.0 +
 //     j1 x 0.0; v3 j1 x 0.0 only; v4 none
 //   scene "vs": "body" instancing "#skin"; "j0" (scope j0) and "j1" (scope
-//     j1), moved by the options
+//     j1), moved by the options; "body" a top node or a child of j0
 //
 // Morph file:
 //   geometries "base" (4, 8, 12) (0, 4, 8) (-4, 0, 4) with normals (0, 0, 4)
@@ -55,6 +55,8 @@ struct SkinOptions
     //! A second buffer over a position source of six vertices, indexing the
     //! sixth.
     bool longerSecondBuffer = false;
+    //! "body" a child of j0 rather than a top node.
+    bool bodyUnderJoint = false;
     //! Changes to the skin's data before it is written, and to its record
     //! after.
     std::function<void(formats::BdaeWriter::SkinData&)> tweak;
@@ -118,9 +120,12 @@ inline Rec writeSkinFile(formats::BdaeWriter& w, const SkinOptions& o = SkinOpti
     if (o.damage)
         o.damage(w, record);
 
-    Rec top = w.visualScene(w.library(bdae::Root::VisualScenes, 1), "vs", "vs", {"body", "j0", "j1"});
-    Rec instance = w.instance(w.instances(top[0], 1), bdae::Instance::Controller, "#skin");
-    placeJoints(top, 1, o.moveJoints);
+    Rec scenes = w.library(bdae::Root::VisualScenes, 1);
+    Rec top = o.bodyUnderJoint ? w.visualScene(scenes, "vs", "vs", {"j0", "j1"})
+                               : w.visualScene(scenes, "vs", "vs", {"body", "j0", "j1"});
+    Rec body = o.bodyUnderJoint ? w.nodes(top[0], bdae::Node::Children, {"body"})[0] : top[0];
+    Rec instance = w.instance(w.instances(body, 1), bdae::Instance::Controller, "#skin");
+    placeJoints(top, o.bodyUnderJoint ? 0 : 1, o.moveJoints);
     w.instance(w.library(bdae::Root::Scene, 1), bdae::Instance::VisualScene, "#vs");
     return instance;
 }

@@ -242,6 +242,70 @@ TEST_F(Skins, TheNodeLendsAHeapBlockForEachDraw)
     }
 }
 
+//! The default factory, counting the group nodes it makes that are alive.
+struct CountingFactory : CColladaFactory
+{
+    struct Node : CSceneNode
+    {
+        Node(CColladaDatabase& database, SNode* node, int& alive) : CSceneNode(database, node), Alive(alive)
+        {
+            ++Alive;
+        }
+        ~Node() override { --Alive; }
+        int& Alive;
+    };
+    CSceneNode* createNode(CColladaDatabase& database, SNode* node) override
+    {
+        return new Node(database, node, Alive);
+    }
+    int Alive = 0;
+};
+
+// A skin holds its joints: a joint removed from the scene stays alive,
+// detached, at its last transformation, and the skin still draws with it;
+// the scene frees it with the skin, also when the skin hangs under one of
+// its own joints.
+TEST_F(Skins, ARemovedJointStaysAtItsLastTransformation)
+{
+    for (bool underJoint : {false, true})
+    {
+        SCOPED_TRACE(underJoint ? "body under j0" : "body a top node");
+        SkinOptions o = movedJoints();
+        o.bodyUnderJoint = underJoint;
+        CountingFactory factory;
+        CapturingDriver driver;
+        velmora::testing::RecordingSceneManager smgr(&driver);
+        CRootSceneNode* root = build(o, &factory, underJoint ? "under.bdae" : "top.bdae");
+        ASSERT_NE(root, nullptr);
+        smgr.addChild(root);
+        CSkinnedMeshSceneNode* node = nodeOf(root);
+        ASSERT_NE(node, nullptr);
+        root->OnAnimate(0);
+        const int made = factory.Alive;
+
+        scene::ISceneNode* j1 = root->getSceneNodeFromName("j1");
+        ASSERT_NE(j1, nullptr);
+        j1->remove();
+        EXPECT_EQ(factory.Alive, made);
+        EXPECT_EQ(j1->getParent(), nullptr);
+        EXPECT_EQ(j1->getReferenceCount(), 1); // the skin's
+        EXPECT_EQ(j1->getAbsoluteTransformation().getTranslation(), V(0, 20, 0));
+
+        root->OnAnimate(1);
+        node->OnRegisterSceneNode();
+        smgr.setSceneNodeRenderPass(scene::ESNRP_SOLID);
+        node->render();
+        ASSERT_EQ(driver.Draws.size(), 1u);
+        EXPECT_EQ(driver.Draws[0].positions, kMoved);
+
+        // Removing the scene frees every node and the file.
+        root->remove();
+        root->drop();
+        EXPECT_EQ(factory.Alive, 0);
+        EXPECT_EQ(Cache->getCachedCount(), 0u);
+    }
+}
+
 // Skinning off: the source drawn at the node, in the bind shape.
 TEST_F(Skins, SkinningOffDrawsTheSourceAtTheNodeInTheBindShape)
 {
@@ -422,7 +486,7 @@ TEST_F(Skins, ConstructionBindsMaterialsAndAttachesTheJoints)
     ASSERT_NE(node, nullptr);
     scene::CColladaSkinnedMesh* mesh = skinOf(root);
     EXPECT_EQ(node->getMesh(), mesh);
-    EXPECT_EQ(mesh->getReferenceCount(), 1); // the node's
+    EXPECT_EQ(mesh->getReferenceCount(), 2); // the node's and the root's
     EXPECT_STREQ(mesh->getId(), "skin");
     EXPECT_EQ(mesh->getType(), scene::ECMT_SKINNED);
     EXPECT_EQ(node->getRenderingLayer(), 3);
