@@ -195,6 +195,7 @@ void CColladaSkinnedMesh::prepareSkeletonMtxPtrCache()
             node->grab();
         MatrixCache[j].Node = node;
         MatrixCache[j].Joint = node ? &node->getAbsoluteTransformation() : 0;
+        MatrixCache[j].Matrix.makeIdentity();
     }
 }
 
@@ -255,6 +256,20 @@ void CColladaSkinnedMesh::computeBoundingBox()
         Box.reset(translationOf(MatrixCache[0].Joint));
         for (u32 j = 1; j < count; ++j)
             Box.addInternalPoint(translationOf(MatrixCache[j].Joint));
+        // The joints alone do not bound the vertices: a skin whose joints
+        // leave the view while its triangles stay in it would be culled. So
+        // the source's bind-pose box under each joint's skinning matrix
+        // counts too (each vertex blends those matrices).
+        if (Source)
+        {
+            const core::aabbox3df& source = Source->getBoundingBox();
+            for (u32 j = 0; j < count; ++j)
+            {
+                core::aabbox3df box = source;
+                MatrixCache[j].Matrix.transformBoxEx(box);
+                Box.addInternalBox(box);
+            }
+        }
     }
 }
 

@@ -385,8 +385,10 @@ TEST_F(Skins, BoxesComeFromTheJoints)
         // Joint boxes (-1..1) under j0 (moved by 10 on x) and j1 (moved by
         // 20 on y, doubled), by their corners.
         {"joint boxes", boxes, core::aabbox3df(-2, -1, -2, 11, 22, 2)},
-        // Without: the joints' positions.
-        {"joint positions", movedJoints(), core::aabbox3df(0, 0, 0, 10, 20, 0)},
+        // Without: the joints' positions and the source's box (0, 1, 0)-(4,
+        // 1, 0) under each joint's skinning matrix: moved by (9, 0, 0) under
+        // j0, doubled and moved by (0, 20, 0) under j1.
+        {"joint positions", movedJoints(), core::aabbox3df(0, 0, 0, 13, 22, 0)},
     };
     for (const Case& c : cases)
     {
@@ -411,7 +413,8 @@ TEST_F(Skins, BoxesComeFromTheJoints)
 }
 
 // A box counts every joint, also past 255, and a joint found nowhere counts
-// as the identity; a skin without joints keeps its source's box.
+// as the identity; a skin without joints keeps its source's box. The
+// source's box (0, 1, 0)-(2, 1, 0) counts under every joint.
 TEST_F(Skins, BoxesOfManyJointsMissingJointsAndNoJoints)
 {
     formats::BdaeWriter w;
@@ -457,10 +460,10 @@ TEST_F(Skins, BoxesOfManyJointsMissingJointsAndNoJoints)
     ASSERT_EQ(registry->Skins.size(), 3u);
     root->OnAnimate(0);
     auto it = registry->Skins.begin();
-    EXPECT_EQ((*it)->getBoundingBox(), core::aabbox3df(0, 0, 0, 299, 0, 6));
+    EXPECT_EQ((*it)->getBoundingBox(), core::aabbox3df(0, 0, 0, 301, 1, 6));
     ++it;
     EXPECT_EQ((*it)->getMatrixCache()[1].Joint, nullptr);
-    EXPECT_EQ((*it)->getBoundingBox(), core::aabbox3df(0, 0, 0, 5, 0, 5));
+    EXPECT_EQ((*it)->getBoundingBox(), core::aabbox3df(0, 0, 0, 7, 1, 5));
     ++it;
     EXPECT_EQ((*it)->getBoundingBox(), core::aabbox3df(0, 1, 0, 2, 1, 0));
     root->drop();
