@@ -533,7 +533,9 @@ CCameraSceneNode* CColladaDatabase::constructCamera(SCamera* camera, IRootSceneN
     if (!camera)
         return 0;
     CCameraSceneNode* node = Factory->createCameraNode(*this, camera);
-    appendTo(root ? &root->Cameras : 0, node);
+    // Held, so that the root can clear the camera's target before the scene's
+    // nodes go, also after the camera left the tree.
+    appendHeld(root ? &root->Cameras : 0, node);
     return node;
 }
 

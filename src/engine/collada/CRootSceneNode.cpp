@@ -1,5 +1,6 @@
 #include "CRootSceneNode.h"
 
+#include "CColladaCameraSceneNode.h"
 #include "CColladaImage.h"
 #include "CColladaMorphingMesh.h"
 #include "CColladaSkinnedMesh.h"
@@ -21,6 +22,8 @@ IRootSceneNode::~IRootSceneNode()
 
 void IRootSceneNode::unlinkElements()
 {
+    for (core::list<CCameraSceneNode*>::Iterator it = Cameras.begin(); it != Cameras.end(); ++it)
+        (*it)->setTargetNode(0);
     for (core::list<scene::CColladaSkinnedMesh*>::Iterator it = Skins.begin(); it != Skins.end(); ++it)
         (*it)->attach(0);
 }
@@ -34,6 +37,8 @@ void IRootSceneNode::releaseCaches()
     for (core::list<CColladaMorphingMesh*>::Iterator it = Morphs.begin(); it != Morphs.end(); ++it)
         (*it)->drop();
     for (core::list<scene::CColladaSkinnedMesh*>::Iterator it = Skins.begin(); it != Skins.end(); ++it)
+        (*it)->drop();
+    for (core::list<CCameraSceneNode*>::Iterator it = Cameras.begin(); it != Cameras.end(); ++it)
         (*it)->drop();
     ParticleSystems.clear();
     Skins.clear();
