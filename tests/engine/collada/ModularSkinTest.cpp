@@ -32,6 +32,9 @@ struct ModuleShape
     bool texCoord0 = true;
     bool texCoord1 = false;
     bool color0 = false;
+    //! Position, normal and first texture coordinates in one block of 32
+    //! bytes a vertex instead of arrays of their own.
+    bool interleaved = false;
     //! The indices of each of its mesh buffers.
     std::vector<std::vector<u16>> buffers;
 };
@@ -39,7 +42,8 @@ struct ModuleShape
 //! A skinned mesh whose first buffer shows texture coordinates
 //! (tag x 1000 + k, 0.5) and (tag, k), colours (tag, k, 7, 255) for vertex
 //! k, and whose skinning writes position (tag, k, 0) and normal (0, 0, tag)
-//! where its render arrays point.
+//! where its render arrays point. Its source arrays are separate, or
+//! interleaved 32 bytes a vertex.
 class FakeModule : public scene::IColladaSkinnedMesh
 {
 public:
@@ -60,6 +64,15 @@ public:
         Source.Position.Data = Positions.data();
         Source.Normal.Data = s.normals ? Normals.data() : 0;
         Source.TexCoord0.Data = s.texCoord0 ? TexCoords0.data() : 0;
+        if (s.interleaved)
+        {
+            for (u32 k = 0; k < n; ++k)
+                Block.insert(Block.end(), {0, 0, 0, 0, 0, 1, TexCoords0[2 * k], TexCoords0[2 * k + 1]});
+            Source.Position.Data = Block.data();
+            Source.Normal.Data = s.normals ? Block.data() + 3 : 0;
+            Source.TexCoord0.Data = s.texCoord0 ? Block.data() + 6 : 0;
+            Source.Position.Stride = Source.Normal.Stride = Source.TexCoord0.Stride = 32;
+        }
         Source.TexCoord1.Data = s.texCoord1 ? TexCoords1.data() : 0;
         Source.Color0.Data = s.color0 ? Colors.data() : 0;
         // Render arrays as an external skin has them: no positions.
@@ -111,7 +124,7 @@ public:
 
     float Tag;
     std::vector<std::vector<u16>> Indices;
-    std::vector<float> Positions, Normals, TexCoords0, TexCoords1;
+    std::vector<float> Positions, Normals, TexCoords0, TexCoords1, Block;
     std::vector<u8> Colors;
     Arrays Source;
     video::SMaterial Material;
@@ -190,6 +203,9 @@ TEST_F(ModularSkin, MergedLayouts)
     a100n.normals = true;
     ModuleShape b50c = b50;
     b50c.color0 = true;
+    ModuleShape a100i = a100, b50i = b50;
+    a100i.interleaved = b50i.interleaved = true;
+    a100i.normals = true;
     ModuleShape a3 = shape(3, {{0, 1, 2}});
     a3.texCoord0 = false;
     a3.color0 = true;
@@ -201,6 +217,8 @@ TEST_F(ModularSkin, MergedLayouts)
         {"normals ignored when external", a100n, b50c, true, 12, none, none, 0, none, 8, 150 * 12 + 2 * 12},
         {"colours only", a3, a3, true, 4, none, none, none, none, 0, 6 * 4 + 2 * 6},
         {"a module of no vertices", a3, shape(0, {{}}), false, 16, 0, none, none, none, 12, 3 * 16 + 2 * 3},
+        // Sources 32 bytes a vertex: the coordinates are read at that stride.
+        {"interleaved sources", a100i, b50i, false, 32, 0, 12, 24, none, none, 150 * 32 + 2 * 12},
     };
     for (const Case& c : cases)
     {
@@ -237,6 +255,16 @@ TEST_F(ModularSkin, MergedLayouts)
         EXPECT_EQ(m->getMeshBuffer(0)->getVertexCount(), vertices);
         const u32 vertexBytes = (vertices * c.vertexSize + 3) & ~3u;
         EXPECT_EQ(m->getMeshBuffer(0)->getIndices(), reinterpret_cast<const u16*>(block + vertexBytes));
+        // Vertex 20 of each module that has coordinates: (tag x 1000 + 20, 0.5).
+        if (a.TexCoord0.Data && c.a.texCoord0 && c.a.vertices > 20)
+        {
+            EXPECT_FLOAT_EQ(floatsAt(a.TexCoord0.Data, c.vertexSize, 20)[0], 1020.f);
+            EXPECT_FLOAT_EQ(floatsAt(a.TexCoord0.Data, c.vertexSize, 20)[1], 0.5f);
+        }
+        if (a.TexCoord0.Data && c.b.texCoord0 && c.b.vertices > 20)
+        {
+            EXPECT_FLOAT_EQ(floatsAt(a.TexCoord0.Data, c.vertexSize, c.a.vertices + 20)[0], 2020.f);
+        }
     }
 }
 

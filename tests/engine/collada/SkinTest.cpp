@@ -107,6 +107,8 @@ TEST_F(Skins, SkinningBlendsTheJointMatrices)
     bindShape.bindShape = translation(0, 0, 5);
     SkinOptions noNormals = movedJoints();
     noNormals.normals = false;
+    SkinOptions interleaved = movedJoints();
+    interleaved.interleaved = true;
     struct Case
     {
         const char* name;
@@ -119,6 +121,8 @@ TEST_F(Skins, SkinningBlendsTheJointMatrices)
         // The bind shape applies first: (0, 0, 5) more, doubled by j1.
         {"bind shape", bindShape, {V(9, 1, 5), V(6, 11.5f, 7.5f), V(11, 1, 5), V(3, 1, 0), V(4, 1, 0)}, kMovedNormals},
         {"no normals", noNormals, kMoved, {}},
+        // Positions and normals 32 bytes apart in the source.
+        {"interleaved", interleaved, kMoved, kMovedNormals},
     };
     OwnBufferFactory factory;
     for (const Case& c : cases)
