@@ -290,9 +290,10 @@ TEST_F(ModularSkin, IndicesAndColumnsFollowEachModule)
     EXPECT_EQ(m->getBoundingBox(), core::aabbox3df(1, 1, 1, 3, 3, 3));
 }
 
-// A module that lacks a column leaves its part of it as it was: here what
-// the module before it in that slot wrote, in a fixed block.
-TEST_F(ModularSkin, AMissingColumnLeavesItsStretchUntouched)
+// A module that lacks a column has zeros in its part of it, not what the
+// block held: here what the module before it in that slot wrote, in a fixed
+// block.
+TEST_F(ModularSkin, AColumnAModuleLacksIsZero)
 {
     ModuleShape both = shape(4);
     both.texCoord1 = true;
@@ -307,7 +308,8 @@ TEST_F(ModularSkin, AMissingColumnLeavesItsStretchUntouched)
     for (u32 k = 0; k < 4; ++k)
     {
         EXPECT_FLOAT_EQ(floatsAt(s.TexCoord0.Data, 16, k)[0], 3000.f + k); // the new module's own
-        EXPECT_FLOAT_EQ(floatsAt(s.TexCoord1.Data, 16, k)[0], 1.f);        // still the old module's
+        EXPECT_FLOAT_EQ(floatsAt(s.TexCoord1.Data, 16, k)[0], 0.f);        // none
+        EXPECT_FLOAT_EQ(floatsAt(s.TexCoord1.Data, 16, k)[1], 0.f);
         EXPECT_FLOAT_EQ(floatsAt(s.TexCoord1.Data, 16, 4 + k)[0], 2.f);
         EXPECT_FLOAT_EQ(floatsAt(s.TexCoord1.Data, 16, 4 + k)[1], float(k));
     }
@@ -701,4 +703,49 @@ TEST_F(ModularSkin, QuantisedCoordinatesKeepTheirType)
     const s16* merged = static_cast<const s16*>(s.TexCoord0.Data);
     EXPECT_EQ(merged[8], 12); // vertex 2 at 8 bytes a vertex
     EXPECT_EQ(merged[9], 22);
+}
+
+// A module whose coordinates are stored otherwise than the first module's
+// has them converted to the merged column's type, scale and offset as they
+// are copied: read back as drawn, every coordinate stands for what it stood
+// for in its module, whichever module comes first.
+TEST_F(ModularSkin, CoordinatesOfAnotherFormAreConverted)
+{
+    for (bool floatsFirst : {true, false})
+    {
+        SCOPED_TRACE(floatsFirst ? "floats first" : "16-bit values first");
+        Modules.clear();
+        // Floats (1000 + k, 0.5); 16-bit values (10 + k, 20 + k) at scale 0.5
+        // and offset (0, 2), standing for (5 + k / 2, 12 + k / 2).
+        FakeModule* floats = module(1, shape(3));
+        FakeModule* shorts = module(2, shape(3));
+        std::vector<s16> packed = {10, 20, 11, 21, 12, 22};
+        shorts->Source.TexCoord0.Type = Arrays::ECT_SHORT;
+        shorts->Source.TexCoord0.Data = packed.data();
+        shorts->Source.TexCoord0.Stride = 4;
+        shorts->Source.TexCoord0Scale[0] = shorts->Source.TexCoord0Scale[1] = 0.5f;
+        shorts->Source.TexCoord0Offset[1] = 2.f;
+        CColladaModularSkinnedMesh* m =
+            mesh({floatsFirst ? floats : shorts, floatsFirst ? static_cast<scene::IColladaSkinnedMesh*>(shorts)
+                                                             : floats},
+                 -1, true);
+        const Arrays& s = shown(m);
+        ASSERT_EQ(s.TexCoord0.Type, u32(floatsFirst ? Arrays::ECT_FLOAT : Arrays::ECT_SHORT));
+        ASSERT_EQ(m->getVertexSize(), 8u); // the slot of two floats either way
+        auto drawn = [&](u32 j) {
+            const u8* p = static_cast<const u8*>(s.TexCoord0.Data) + size_t(j) * s.TexCoord0.Stride;
+            if (floatsFirst)
+                return core::vector2df(reinterpret_cast<const float*>(p)[0], reinterpret_cast<const float*>(p)[1]);
+            s16 v[2];
+            std::memcpy(v, p, 4);
+            return core::vector2df(v[0] * s.TexCoord0Scale[0] + s.TexCoord0Offset[0],
+                                   v[1] * s.TexCoord0Scale[1] + s.TexCoord0Offset[1]);
+        };
+        const u32 floatBase = floatsFirst ? 0 : 3, shortBase = floatsFirst ? 3 : 0;
+        for (u32 k = 0; k < 3; ++k)
+        {
+            EXPECT_EQ(drawn(floatBase + k), core::vector2df(1000.f + k, 0.5f)) << k;
+            EXPECT_EQ(drawn(shortBase + k), core::vector2df(5.f + 0.5f * k, 12.f + 0.5f * k)) << k;
+        }
+    }
 }
