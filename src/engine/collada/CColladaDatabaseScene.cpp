@@ -353,9 +353,7 @@ scene::CColladaSkinnedMesh* CColladaDatabase::constructSkin(SController* control
     if (!controller || controller->type != ECT_SKIN)
         return 0;
     scene::CColladaSkinnedMesh* skin = Factory->createSkin(*this, controller, 0, root);
-    // The root's reference lets it detach the skin from its joints before
-    // the scene's nodes go (a skin may hang under one of its own joints).
-    appendHeld(root ? &root->Skins : 0, skin);
+    appendTo(root ? &root->Skins : 0, skin);
     return skin;
 }
 

@@ -27,7 +27,9 @@ public:
         //! (counted as the identity).
         const core::matrix4* Joint;
         //! The joint node, held by the mesh: a joint removed from the scene
-        //! stays alive, detached, at its last transformation.
+        //! stays alive, detached, at its last transformation. Null for a
+        //! joint above a node that draws the mesh (it lives as long as that
+        //! node) and for a joint not found.
         ISceneNode* Node;
     };
 
@@ -52,7 +54,7 @@ public:
     void skin() override;
 
     //! Binds the skeleton: joints are looked up under root by scope id. The
-    //! joints held before are released; null leaves the mesh without joints.
+    //! joints held before are released.
     void attach(ISceneNode* root);
 
     bool isBindShapeIdentity() const { return BindShapeIdentity; }

@@ -3,7 +3,6 @@
 #include "CColladaCameraSceneNode.h"
 #include "CColladaImage.h"
 #include "CColladaMorphingMesh.h"
-#include "CColladaSkinnedMesh.h"
 #include "CMaterial.h"
 #include "CResFile.h"
 #include "IAttributes.h"
@@ -24,8 +23,6 @@ void IRootSceneNode::unlinkElements()
 {
     for (core::list<CCameraSceneNode*>::Iterator it = Cameras.begin(); it != Cameras.end(); ++it)
         (*it)->setTargetNode(0);
-    for (core::list<scene::CColladaSkinnedMesh*>::Iterator it = Skins.begin(); it != Skins.end(); ++it)
-        (*it)->attach(0);
 }
 
 void IRootSceneNode::releaseCaches()
@@ -35,8 +32,6 @@ void IRootSceneNode::releaseCaches()
     for (core::list<CImage*>::Iterator it = Images.begin(); it != Images.end(); ++it)
         (*it)->drop();
     for (core::list<CColladaMorphingMesh*>::Iterator it = Morphs.begin(); it != Morphs.end(); ++it)
-        (*it)->drop();
-    for (core::list<scene::CColladaSkinnedMesh*>::Iterator it = Skins.begin(); it != Skins.end(); ++it)
         (*it)->drop();
     for (core::list<CCameraSceneNode*>::Iterator it = Cameras.begin(); it != Cameras.end(); ++it)
         (*it)->drop();

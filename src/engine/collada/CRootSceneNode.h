@@ -26,10 +26,10 @@ class CParticleSystemSceneNode;
 //! finishes once the tree exists, and the caches of the scene's materials
 //! and images by id (one reference per entry). The morphs list holds a
 //! reference on each morph too, so that the weights the scene's animator
-//! writes live as long as the root. The skins and cameras lists hold one as
-//! well: a skin holds its joints and a camera its target, which may be its
-//! own ancestor (or itself), so the root unlinks them before its children
-//! go, whether they are still in the tree or not.
+//! writes live as long as the root. The cameras list holds one as well: a
+//! camera holds its target, which may be its own ancestor (or itself), so
+//! the root clears the targets before its children go, whether the cameras
+//! are still in the tree or not.
 class IRootSceneNode : public IObject
 {
 public:
@@ -46,8 +46,8 @@ public:
     core::list<CLightSceneNode*> Lights;
 
 protected:
-    //! Sets every camera to no target and detaches every skin from its
-    //! joints, so that no reference among the scene's nodes keeps them.
+    //! Sets every camera to no target, so that no camera keeps the scene's
+    //! nodes alive.
     void unlinkElements();
     void releaseCaches();
 };

@@ -266,45 +266,80 @@ struct CountingFactory : CColladaFactory
 };
 
 // A skin holds its joints: a joint removed from the scene stays alive,
-// detached, at its last transformation, and the skin still draws with it;
-// the scene frees it with the skin, also when the skin hangs under one of
-// its own joints.
+// detached, at its last transformation, and the skin still draws with it.
+// A joint above the skin's node is not held (it lives as long as the node),
+// so removing it takes the skin with it. The skin keeps its joints when the
+// scene's root goes while the tree below it lives on (as the game does with
+// a model's root), and nothing of the scene outlives the tree.
 TEST_F(Skins, ARemovedJointStaysAtItsLastTransformation)
 {
-    for (bool underJoint : {false, true})
+    struct Case
     {
-        SCOPED_TRACE(underJoint ? "body under j0" : "body a top node");
+        const char* name;
+        bool underJoint;
+        bool rootGoesFirst;
+    } cases[] = {{"body a top node", false, false},
+                 {"body under j0", true, false},
+                 {"the root goes first", false, true},
+                 {"body under j0, the root goes first", true, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
         SkinOptions o = movedJoints();
-        o.bodyUnderJoint = underJoint;
+        o.bodyUnderJoint = c.underJoint;
         CountingFactory factory;
         CapturingDriver driver;
         velmora::testing::RecordingSceneManager smgr(&driver);
-        CRootSceneNode* root = build(o, &factory, underJoint ? "under.bdae" : "top.bdae");
+        CRootSceneNode* root = build(o, &factory, (std::string(c.name) + ".bdae").c_str());
         ASSERT_NE(root, nullptr);
         smgr.addChild(root);
+        root->drop();
         CSkinnedMeshSceneNode* node = nodeOf(root);
         ASSERT_NE(node, nullptr);
+        scene::CColladaSkinnedMesh* mesh = skinOf(root);
         root->OnAnimate(0);
         const int made = factory.Alive;
-
+        scene::ISceneNode* j0 = root->getSceneNodeFromName("j0");
         scene::ISceneNode* j1 = root->getSceneNodeFromName("j1");
-        ASSERT_NE(j1, nullptr);
+        ASSERT_TRUE(j0 && j1);
+        ASSERT_EQ(mesh->getMatrixCache().size(), 2u);
+        EXPECT_EQ(mesh->getMatrixCache()[0].Node, c.underJoint ? nullptr : j0);
+        EXPECT_EQ(mesh->getMatrixCache()[1].Node, j1);
+
         j1->remove();
         EXPECT_EQ(factory.Alive, made);
         EXPECT_EQ(j1->getParent(), nullptr);
         EXPECT_EQ(j1->getReferenceCount(), 1); // the skin's
         EXPECT_EQ(j1->getAbsoluteTransformation().getTranslation(), V(0, 20, 0));
 
-        root->OnAnimate(1);
+        // The tree below the root, alone in the scene.
+        scene::ISceneNode* top = root;
+        if (c.rootGoesFirst)
+        {
+            ASSERT_EQ(root->getChildren().size(), 1u);
+            top = *root->getChildren().begin();
+            top->grab();
+            root->removeChild(top);
+            root->remove();
+            smgr.addChild(top);
+            top->drop();
+        }
+
+        top->OnAnimate(1);
         node->OnRegisterSceneNode();
         smgr.setSceneNodeRenderPass(scene::ESNRP_SOLID);
         node->render();
         ASSERT_EQ(driver.Draws.size(), 1u);
         EXPECT_EQ(driver.Draws[0].positions, kMoved);
 
+        if (c.underJoint)
+        {
+            // j0 takes the skin's node, and the skin, with it.
+            j0->remove();
+            EXPECT_LT(factory.Alive, made);
+        }
         // Removing the scene frees every node and the file.
-        root->remove();
-        root->drop();
+        top->remove();
         EXPECT_EQ(factory.Alive, 0);
         EXPECT_EQ(Cache->getCachedCount(), 0u);
     }
@@ -493,7 +528,7 @@ TEST_F(Skins, ConstructionBindsMaterialsAndAttachesTheJoints)
     ASSERT_NE(node, nullptr);
     scene::CColladaSkinnedMesh* mesh = skinOf(root);
     EXPECT_EQ(node->getMesh(), mesh);
-    EXPECT_EQ(mesh->getReferenceCount(), 2); // the node's and the root's
+    EXPECT_EQ(mesh->getReferenceCount(), 1); // the node's
     EXPECT_STREQ(mesh->getId(), "skin");
     EXPECT_EQ(mesh->getType(), scene::ECMT_SKINNED);
     EXPECT_EQ(node->getRenderingLayer(), 3);
