@@ -1,11 +1,15 @@
 // Loading one 256 x 256, 32-bit picture through the TGA loader from a memory
 // file, stored raw (type 2) and run-length encoded (type 10): bytes of
-// pixels per second for each. The picture has the runs of a game texture:
-// stretches of one colour between stretches of changing ones.
+// pixels per second for each, and the raw load's time against the RLE
+// load's (a raw picture should cost no more). The picture has the runs of a
+// game texture: stretches of one colour between stretches of changing ones.
+// A GL ES device is open while it loads, as in the game: the device's heap
+// settings decide what large blocks cost.
 
 #include "BenchBaseline.h"
 #include "CImageLoaderTGA.h"
 #include "CMemoryReadFile.h"
+#include "HeadlessDevice.h"
 #include "IImage.h"
 #include "ImageFiles.h"
 
@@ -62,6 +66,12 @@ std::vector<uint8_t> tgaFile(bool rle)
 
 void loadRepeatedly(benchmark::State& state, bool rle)
 {
+    static IrrlichtDevice* const device = headlessDevice();
+    if (!device)
+    {
+        state.SkipWithError("no GL ES device");
+        return;
+    }
     std::vector<uint8_t> bytes = tgaFile(rle);
     IImageLoader* loader = createImageLoaderTGA();
     for (auto _ : state)
@@ -89,5 +99,5 @@ void BM_TgaLoadRaw(benchmark::State& state) { loadRepeatedly(state, false); }
 
 BENCHMARK(BM_TgaLoadRle);
 BENCHMARK(BM_TgaLoadRaw);
-static const bool comparedWithRaw = velmora::bench::compareWithBaseline("BM_TgaLoadRle", "BM_TgaLoadRaw");
+static const bool comparedWithRle = velmora::bench::compareWithBaseline("BM_TgaLoadRaw", "BM_TgaLoadRle");
 VELMORA_BENCH_MAIN_WITH_BASELINES()

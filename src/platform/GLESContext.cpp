@@ -305,8 +305,12 @@ namespace
 // Mesa copies client arrays into large heap blocks on every draw; with
 // glibc's default trim threshold the freed top of the heap goes back to the
 // kernel after each copy and is faulted in again on the next, which costs
-// more than the drawing. Set once, before the first context, for the game,
-// the tests and the benchmarks alike.
+// more than the drawing. Setting the trim threshold also stops glibc from
+// raising its mapping threshold as large blocks come and go, so every block
+// of 128 KB and more (a picture being loaded, a file read from an archive)
+// would be mapped and faulted in afresh: such blocks come from the kept heap
+// too, up to glibc's largest mapping threshold. Set once, before the first
+// context, for the game, the tests and the benchmarks alike.
 void keepHeapMemory()
 {
     static bool done = false;
@@ -314,6 +318,7 @@ void keepHeapMemory()
         return;
     done = true;
     mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
 }
 } // namespace
 

@@ -2,9 +2,11 @@
 #include "HeadlessGL.h"
 
 #include <GLES/gl.h>
+#include <malloc.h>
 #include <SDL/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -151,6 +153,20 @@ TEST(GLESContext, DestroyReleasesAndAllowsANewContext)
     EXPECT_EQ(8, context.width());
     EXPECT_EQ(4, context.height());
     EXPECT_TRUE(velmora::platform::swapCurrentGLESBuffers());
+}
+
+// Once a context exists the heap is kept: a large block freed and asked
+// for again comes from the heap, not from a fresh mapping.
+TEST(GLESContext, LargeBlocksComeFromTheKeptHeap)
+{
+    HeadlessGL gl(8, 8);
+    ASSERT_TRUE(gl.ok()) << gl.error();
+    const struct mallinfo2 before = mallinfo2();
+    void* volatile block = std::malloc(4 * 1024 * 1024);
+    ASSERT_NE(block, nullptr);
+    std::memset(block, 1, 4 * 1024 * 1024);
+    EXPECT_EQ(mallinfo2().hblks, before.hblks);
+    std::free(block);
 }
 
 TEST(GLESContext, TwoContextsShareTheDisplay)

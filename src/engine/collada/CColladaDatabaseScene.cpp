@@ -43,6 +43,16 @@ void appendTo(core::list<T*>* list, T* element)
         list->push_back(element);
 }
 
+//! Appends with a reference of the list's own, which the root gives back.
+template <class T>
+void appendHeld(core::list<T*>* list, T* element)
+{
+    if (!list || !element)
+        return;
+    element->grab();
+    list->push_back(element);
+}
+
 //! Loads through the cache; on success builds with a temporary handle while
 //! automatic unloading is off. The handle is released before the flag is
 //! restored, so the file stays cached with the references of what was built.
@@ -364,11 +374,7 @@ CColladaMorphingMesh* CColladaDatabase::constructMorph(SController* controller, 
     CColladaMorphingMesh* morph = Factory->createMorph(*this, controller);
     // The root's reference keeps the mesh for the weight bindings of the
     // scene's animator.
-    if (root && morph)
-    {
-        morph->grab();
-        root->Morphs.push_back(morph);
-    }
+    appendHeld(root ? &root->Morphs : 0, morph);
     return morph;
 }
 
@@ -525,7 +531,9 @@ CCameraSceneNode* CColladaDatabase::constructCamera(SCamera* camera, IRootSceneN
     if (!camera)
         return 0;
     CCameraSceneNode* node = Factory->createCameraNode(*this, camera);
-    appendTo(root ? &root->Cameras : 0, node);
+    // Held, so that the root can clear the camera's target before the scene's
+    // nodes go, also after the camera left the tree.
+    appendHeld(root ? &root->Cameras : 0, node);
     return node;
 }
 

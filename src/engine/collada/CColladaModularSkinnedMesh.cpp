@@ -1,5 +1,6 @@
 #include "CColladaModularSkinnedMesh.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -53,23 +54,135 @@ const Component& copiedOf(const Arrays& a, u32 c) { return copiedOf(const_cast<A
 //! Bytes of one merged element of a copied component.
 u32 slotBytes(u32 c) { return c <= TEXCOORD1 ? 8 : 4; }
 
-//! Bytes a module's element really holds: texture coordinates of a
-//! quantised type are narrower than the merged slot, and are not read past.
-u32 sourceBytes(u32 c, const Component& from)
+//! Bytes of one axis of a texture coordinate of the type.
+u32 axisBytes(u32 type)
 {
-    if (c > TEXCOORD1)
-        return 4;
-    switch (from.Type)
+    switch (type)
     {
     case Arrays::ECT_BYTE:
     case Arrays::ECT_UNSIGNED_BYTE:
-        return 2;
+        return 1;
     case Arrays::ECT_SHORT:
     case Arrays::ECT_UNSIGNED_SHORT:
-        return 4;
+        return 2;
     default:
-        return 8;
+        return 4;
     }
+}
+
+//! Bytes a module's element really holds: texture coordinates of a
+//! quantised type are narrower than the merged slot, and are not read past.
+u32 sourceBytes(u32 c, const Component& from) { return c > TEXCOORD1 ? 4 : 2 * axisBytes(from.Type); }
+
+f32 readAxis(const u8* p, u32 type)
+{
+    switch (type)
+    {
+    case Arrays::ECT_BYTE:
+        return static_cast<f32>(static_cast<s8>(*p));
+    case Arrays::ECT_UNSIGNED_BYTE:
+        return static_cast<f32>(*p);
+    case Arrays::ECT_SHORT:
+    {
+        s16 v;
+        std::memcpy(&v, p, 2);
+        return static_cast<f32>(v);
+    }
+    case Arrays::ECT_UNSIGNED_SHORT:
+    {
+        u16 v;
+        std::memcpy(&v, p, 2);
+        return static_cast<f32>(v);
+    }
+    default:
+    {
+        f32 v;
+        std::memcpy(&v, p, 4);
+        return v;
+    }
+    }
+}
+
+//! Stores v in the type, rounded to the nearest step and kept in the type's
+//! range when the type is an integer one.
+void writeAxis(u8* p, u32 type, f32 v)
+{
+    if (type == Arrays::ECT_FLOAT)
+    {
+        std::memcpy(p, &v, 4);
+        return;
+    }
+    f32 lo = 0.f, hi = 0.f;
+    switch (type)
+    {
+    case Arrays::ECT_BYTE:
+        lo = -128.f;
+        hi = 127.f;
+        break;
+    case Arrays::ECT_UNSIGNED_BYTE:
+        hi = 255.f;
+        break;
+    case Arrays::ECT_SHORT:
+        lo = -32768.f;
+        hi = 32767.f;
+        break;
+    default:
+        hi = 65535.f;
+        break;
+    }
+    v = std::floor(v + 0.5f);
+    const s32 n = !(v >= lo) ? static_cast<s32>(lo) : (v > hi ? static_cast<s32>(hi) : static_cast<s32>(v));
+    if (axisBytes(type) == 1)
+        *p = static_cast<u8>(n);
+    else
+    {
+        const u16 w = static_cast<u16>(n);
+        std::memcpy(p, &w, 2);
+    }
+}
+
+//! How a module's texture coordinates are stored: the type, and the scale and
+//! offset that a quantised first set is drawn with (the second set is drawn
+//! as stored).
+struct SCoordinateForm
+{
+    u32 type;
+    bool scaled;
+    f32 scale[2];
+    f32 offset[2];
+
+    SCoordinateForm(const Arrays& a, u32 c)
+        : type(copiedOf(a, c).Type), scaled(c == TEXCOORD0 && type != Arrays::ECT_FLOAT)
+    {
+        const f32* s = c == TEXCOORD0 ? a.TexCoord0Scale : a.TexCoord1Scale;
+        const f32* o = c == TEXCOORD0 ? a.TexCoord0Offset : a.TexCoord1Offset;
+        for (u32 i = 0; i < 2; ++i)
+        {
+            scale[i] = scaled ? s[i] : 1.f;
+            offset[i] = scaled ? o[i] : 0.f;
+        }
+    }
+
+    bool operator==(const SCoordinateForm& other) const
+    {
+        return type == other.type && scale[0] == other.scale[0] && scale[1] == other.scale[1] &&
+               offset[0] == other.offset[0] && offset[1] == other.offset[1];
+    }
+};
+
+//! n texture coordinates from one form into another: what each stands for
+//! as drawn, stored again in the merged column's type and scale.
+void convertCoordinates(const u8* src, u32 srcStride, const SCoordinateForm& from, u8* dst, u32 dstStride,
+                        const SCoordinateForm& to, u32 n)
+{
+    const u32 fromAxis = axisBytes(from.type), toAxis = axisBytes(to.type);
+    for (u32 k = 0; k < n; ++k, src += srcStride, dst += dstStride)
+        for (u32 i = 0; i < 2; ++i)
+        {
+            const f32 drawn = readAxis(src + i * fromAxis, from.type) * from.scale[i] + from.offset[i];
+            const f32 stored = to.scale[i] != 0.f ? (drawn - to.offset[i]) / to.scale[i] : 0.f;
+            writeAxis(dst + i * toAxis, to.type, stored);
+        }
 }
 
 //! The first buffer of a module and its component arrays (null when it has
@@ -408,8 +521,14 @@ s32 CColladaModularSkinnedMesh::layOut(bool external)
         to.Stride = VertexSize;
     }
 
+    // The block is cleared first: a column that a module lacks must not show
+    // what the heap held, or what an earlier layout left there.
+    if (f.vertexBytes)
+        std::memset(Buffer, 0, static_cast<size_t>(f.vertexBytes));
+
     // Texture coordinates and colours, module by module; the first module
-    // that has a component gives its type (and quantisation).
+    // that has a component gives its type (and quantisation), and the
+    // coordinates of a module stored otherwise are converted to it.
     bool typed[COPIED_COUNT] = {false, false, false, false};
     u64 base = 0;
     for (u32 i = 0; i < Modules.size(); ++i)
@@ -441,6 +560,15 @@ s32 CColladaModularSkinnedMesh::layOut(bool external)
                 const u32 bytes = sourceBytes(c, from);
                 const u8* src = static_cast<const u8*>(from.Data);
                 u8* dst = Buffer + static_cast<size_t>(base) * VertexSize + f.offset[c];
+                if (c <= TEXCOORD1)
+                {
+                    const SCoordinateForm own(*a, c), merged(RenderArrays, c);
+                    if (!(own == merged))
+                    {
+                        convertCoordinates(src, from.Stride, own, dst, VertexSize, merged, n);
+                        continue;
+                    }
+                }
                 for (u32 k = 0; k < n; ++k)
                     std::memcpy(dst + static_cast<size_t>(k) * VertexSize,
                                 src + static_cast<size_t>(k) * from.Stride, bytes);

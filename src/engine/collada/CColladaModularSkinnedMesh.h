@@ -23,6 +23,8 @@ namespace scene
 //! only when the mesh keeps its skinned data itself, then texture
 //! coordinates and colours as some module has them), followed by the 16-bit
 //! indices of every module, raised by the vertices of the modules before.
+//! Each rebuild clears it first; texture coordinates take the first module's
+//! type, scale and offset, other modules' converted to them.
 class CColladaModularSkinnedMesh : public IColladaSkinnedMesh
 {
 public:

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "CColladaDatabase.h"
+#include "CColladaMeshSceneNode.h"
+#include "CColladaModularSkinnedMesh.h"
 #include "ISceneNode.h"
 #include "SceneFileValidation.h"
 #include "irrMemHint.h"
@@ -36,6 +38,44 @@ core::vector3df translationOf(const core::matrix4* m)
 {
     return m ? m->getTranslation() : core::vector3df(0, 0, 0);
 }
+
+//! Whether shown is mesh, or holds mesh as a module at any depth.
+bool shows(const IColladaMesh* shown, const IColladaMesh* mesh, u32 depth)
+{
+    if (shown == mesh)
+        return true;
+    // Nesting deeper than a file may hold is not followed.
+    if (!shown || shown->getType() != ECMT_MODULAR_SKINNED || depth > 8)
+        return false;
+    const CColladaModularSkinnedMesh* modular = static_cast<const CColladaModularSkinnedMesh*>(shown);
+    for (u32 i = 0; i < modular->getModuleCount(); ++i)
+        if (shows(modular->getModule(i), mesh, depth + 1))
+            return true;
+    return false;
+}
+
+//! The nodes under root that draw mesh.
+void nodesShowing(ISceneNode* root, const IColladaMesh* mesh, core::array<ISceneNode*>& out)
+{
+    core::array<ISceneNode*> nodes;
+    root->getSceneNodesFromType(ESNT_COLLADA_MESH, nodes);
+    for (u32 i = 0; i < nodes.size(); ++i)
+    {
+        CColladaMeshSceneNode* node = dynamic_cast<CColladaMeshSceneNode*>(nodes[i]);
+        if (node && shows(static_cast<const IColladaMesh*>(node->getMesh()), mesh, 0))
+            out.push_back(nodes[i]);
+    }
+}
+
+//! Whether node is one of the nodes or an ancestor of one.
+bool holdsAny(const ISceneNode* node, const core::array<ISceneNode*>& nodes)
+{
+    for (u32 i = 0; i < nodes.size(); ++i)
+        for (const ISceneNode* p = nodes[i]; p; p = p->getParent())
+            if (p == node)
+                return true;
+    return false;
+}
 } // namespace
 
 CColladaSkinnedMesh::CColladaSkinnedMesh(const collada::CColladaDatabase& database, collada::SController& controller,
@@ -62,6 +102,7 @@ CColladaSkinnedMesh::CColladaSkinnedMesh(const collada::CColladaDatabase& databa
 
 CColladaSkinnedMesh::~CColladaSkinnedMesh()
 {
+    releaseJoints();
     for (u32 i = 0; i < Proxies.size(); ++i)
         Proxies[i]->drop();
     if (Source)
@@ -171,6 +212,7 @@ void CColladaSkinnedMesh::setIsSkinningEnabled(bool on)
 
 void CColladaSkinnedMesh::attach(ISceneNode* root)
 {
+    releaseJoints();
     JointPointersStale = true;
     SkeletonRoot = root;
     MatricesStale = true;
@@ -183,13 +225,32 @@ void CColladaSkinnedMesh::attach(ISceneNode* root)
 
 void CColladaSkinnedMesh::prepareSkeletonMtxPtrCache()
 {
+    releaseJoints();
     const u32 joints = InfluencesFit && Skin->joints.count > 0 ? static_cast<u32>(Skin->joints.count) : 0;
     MatrixCache.set_used(joints);
+    // A joint above a node that draws this mesh is not held: it lives as
+    // long as that node, and a reference would keep both alive for ever.
+    core::array<ISceneNode*> shownBy;
+    if (SkeletonRoot && joints)
+        nodesShowing(SkeletonRoot, this, shownBy);
     for (u32 j = 0; j < joints; ++j)
     {
         ISceneNode* node = SkeletonRoot ? SkeletonRoot->getSceneNodeFromScopeID(Skin->joints[j].c_str()) : 0;
+        ISceneNode* held = node && !holdsAny(node, shownBy) ? node : 0;
+        if (held)
+            held->grab();
+        MatrixCache[j].Node = held;
         MatrixCache[j].Joint = node ? &node->getAbsoluteTransformation() : 0;
+        MatrixCache[j].Matrix.makeIdentity();
     }
+}
+
+void CColladaSkinnedMesh::releaseJoints()
+{
+    for (u32 j = 0; j < MatrixCache.size(); ++j)
+        if (MatrixCache[j].Node)
+            MatrixCache[j].Node->drop();
+    MatrixCache.set_used(0);
 }
 
 void CColladaSkinnedMesh::prepareSkeletonMtxCache()
@@ -241,6 +302,20 @@ void CColladaSkinnedMesh::computeBoundingBox()
         Box.reset(translationOf(MatrixCache[0].Joint));
         for (u32 j = 1; j < count; ++j)
             Box.addInternalPoint(translationOf(MatrixCache[j].Joint));
+        // The joints alone do not bound the vertices: a skin whose joints
+        // leave the view while its triangles stay in it would be culled. So
+        // the source's bind-pose box under each joint's skinning matrix
+        // counts too (each vertex blends those matrices).
+        if (Source)
+        {
+            const core::aabbox3df& source = Source->getBoundingBox();
+            for (u32 j = 0; j < count; ++j)
+            {
+                core::aabbox3df box = source;
+                MatrixCache[j].Matrix.transformBoxEx(box);
+                Box.addInternalBox(box);
+            }
+        }
     }
 }
 

@@ -20,12 +20,17 @@ class CColladaSkinnedMesh : public IColladaSkinnedMesh
 public:
     struct SMatrixCacheEntry
     {
-        SMatrixCacheEntry() : Joint(0) {}
+        SMatrixCacheEntry() : Joint(0), Node(0) {}
 
         core::matrix4 Matrix;
         //! The joint node's absolute transformation; null when not found
         //! (counted as the identity).
         const core::matrix4* Joint;
+        //! The joint node, held by the mesh: a joint removed from the scene
+        //! stays alive, detached, at its last transformation. Null for a
+        //! joint above a node that draws the mesh (it lives as long as that
+        //! node) and for a joint not found.
+        ISceneNode* Node;
     };
 
     //! With externalBuffer the mesh keeps no skinned data of its own and
@@ -48,7 +53,8 @@ public:
     void setIsSkinningEnabled(bool on) override;
     void skin() override;
 
-    //! Binds the skeleton: joints are looked up under root by scope id.
+    //! Binds the skeleton: joints are looked up under root by scope id. The
+    //! joints held before are released.
     void attach(ISceneNode* root);
 
     bool isBindShapeIdentity() const { return BindShapeIdentity; }
@@ -67,6 +73,8 @@ private:
     void prepareSkinBuffer(bool externalBuffer);
     //! Looks the joints up under the skeleton root.
     void prepareSkeletonMtxPtrCache();
+    //! Gives back the joint nodes and empties the cache.
+    void releaseJoints();
     //! Skinning matrices from the joints (nothing while skinning is off).
     void prepareSkeletonMtxCache();
     void computeBoundingBox();

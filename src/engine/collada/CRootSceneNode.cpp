@@ -1,5 +1,6 @@
 #include "CRootSceneNode.h"
 
+#include "CColladaCameraSceneNode.h"
 #include "CColladaImage.h"
 #include "CColladaMorphingMesh.h"
 #include "CMaterial.h"
@@ -12,7 +13,17 @@ namespace irr
 namespace collada
 {
 
-IRootSceneNode::~IRootSceneNode() { releaseCaches(); }
+IRootSceneNode::~IRootSceneNode()
+{
+    unlinkElements();
+    releaseCaches();
+}
+
+void IRootSceneNode::unlinkElements()
+{
+    for (core::list<CCameraSceneNode*>::Iterator it = Cameras.begin(); it != Cameras.end(); ++it)
+        (*it)->setTargetNode(0);
+}
 
 void IRootSceneNode::releaseCaches()
 {
@@ -21,6 +32,8 @@ void IRootSceneNode::releaseCaches()
     for (core::list<CImage*>::Iterator it = Images.begin(); it != Images.end(); ++it)
         (*it)->drop();
     for (core::list<CColladaMorphingMesh*>::Iterator it = Morphs.begin(); it != Morphs.end(); ++it)
+        (*it)->drop();
+    for (core::list<CCameraSceneNode*>::Iterator it = Cameras.begin(); it != Cameras.end(); ++it)
         (*it)->drop();
     ParticleSystems.clear();
     Skins.clear();
@@ -43,6 +56,7 @@ CRootSceneNode::~CRootSceneNode()
     // The node part's handle first, then the node part with its children,
     // then the caches and the root part's handle (member order below).
     CSceneNode::Database = CColladaDatabase(static_cast<CResFile*>(0), 0);
+    unlinkElements();
     removeAll();
     releaseCaches();
 }

@@ -26,12 +26,15 @@ class CParticleSystemSceneNode;
 //! finishes once the tree exists, and the caches of the scene's materials
 //! and images by id (one reference per entry). The morphs list holds a
 //! reference on each morph too, so that the weights the scene's animator
-//! writes live as long as the root.
+//! writes live as long as the root. The cameras list holds one as well: a
+//! camera holds its target, which may be its own ancestor (or itself), so
+//! the root clears the targets before its children go, whether the cameras
+//! are still in the tree or not.
 class IRootSceneNode : public IObject
 {
 public:
     explicit IRootSceneNode(const CColladaDatabase& database) : IObject(database) {}
-    //! Gives back the references of the material and image caches.
+    //! Gives back the references of the lists.
     ~IRootSceneNode();
 
     core::list<CParticleSystemSceneNode*> ParticleSystems;
@@ -43,6 +46,9 @@ public:
     core::list<CLightSceneNode*> Lights;
 
 protected:
+    //! Sets every camera to no target, so that no camera keeps the scene's
+    //! nodes alive.
+    void unlinkElements();
     void releaseCaches();
 };
 

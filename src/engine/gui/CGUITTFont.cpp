@@ -88,6 +88,19 @@ u32 powerOfTwoAbove(u32 n)
     return p;
 }
 
+void copyCoverage(const FT_Bitmap& bitmap, u8* coverage)
+{
+    const u32 width = bitmap.width;
+    const u32 rows = bitmap.rows;
+    const u32 stride = bitmap.pitch < 0 ? (u32)-bitmap.pitch : (u32)bitmap.pitch;
+    for (u32 r = 0; r < rows; ++r)
+    {
+        const u8* src = bitmap.buffer + (size_t)(bitmap.pitch < 0 ? rows - 1 - r : r) * stride;
+        for (u32 x = 0; x < width; ++x)
+            coverage[(size_t)r * width + x] = src[x];
+    }
+}
+
 CGUITTGlyph::CGUITTGlyph()
     : Cached(false), Size(0), Top(0), Left(0), BitmapWidth(0), BitmapRows(0), TextureWidth(0), TextureHeight(0),
       Top16(0), Left16(0), BitmapWidth16(0), BitmapRows16(0), TextureWidth16(0), TextureHeight16(0), Texture(0),
@@ -120,21 +133,13 @@ void CGUITTGlyph::cache(u32 idx, FT_Face face, video::IVideoDriver* driver, bool
         FT_Bitmap_Embolden(CGUITTFace::library, &slot->bitmap, BorderStrength, BorderStrength);
     }
 
-    // Row by row at the bitmap's pitch: a negative pitch stores the bottom
-    // row first.
     const FT_Bitmap& bitmap = slot->bitmap;
     const u32 width = bitmap.width;
     const u32 rows = bitmap.rows;
-    const u32 stride = bitmap.pitch < 0 ? (u32)-bitmap.pitch : (u32)bitmap.pitch;
     delete[] Coverage;
     Coverage = (width && rows) ? new (MEMHINT_NONE) u8[(size_t)width * rows] : 0;
     if (Coverage)
-        for (u32 r = 0; r < rows; ++r)
-        {
-            const u8* src = bitmap.buffer + (size_t)(bitmap.pitch < 0 ? rows - 1 - r : r) * stride;
-            for (u32 x = 0; x < width; ++x)
-                Coverage[(size_t)r * width + x] = src[x];
-        }
+        copyCoverage(bitmap, Coverage);
     Top = slot->bitmap_top;
     Left = slot->bitmap_left;
     BitmapWidth = Coverage ? (s32)width : 0;

@@ -84,6 +84,11 @@ public:
 //! The smallest power of two strictly above n (1 for 0).
 u32 powerOfTwoAbove(u32 n);
 
+//! Copies a rendered bitmap's coverage into width x rows bytes, top row
+//! first, row by row at the bitmap's pitch: a negative pitch stores the
+//! bottom row first.
+void copyCoverage(const FT_Bitmap& bitmap, u8* coverage);
+
 //! A TrueType font: one face at one pixel size, glyphs rendered on first use.
 class CGUITTFont : public IGUITTFont
 {

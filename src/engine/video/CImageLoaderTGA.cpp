@@ -1,12 +1,12 @@
 #include "CImageLoaderTGA.h"
 #include "irrLittleEndian.h"
 
-#include "CColorConverter.h"
 #include "CImage.h"
 #include "IReadFile.h"
 #include "irrMemHint.h"
 #include "os.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace irr
@@ -89,8 +89,9 @@ template <u32 B> void fillRun(u8* out, const u8* pixel, u64 count)
 
 // Decodes run-length packets from a block in memory into size bytes at data,
 // never past either block. A packet that reaches past the picture is cut
-// off; the picture ends where the packets do (the rest stays as it is).
-template <u32 B> void decodeRunLength(const u8* in, u64 inSize, u8* data, u64 size)
+// off; the picture ends where the packets do: the bytes written from the
+// start are returned (the rest stays as it is).
+template <u32 B> u64 decodeRunLength(const u8* in, u64 inSize, u8* data, u64 size)
 {
     const u64 total = size / B;
     u64 n = 0, q = 0;
@@ -107,7 +108,7 @@ template <u32 B> void decodeRunLength(const u8* in, u64 inSize, u8* data, u64 si
             if (bytes > inSize - q)
             {
                 std::memcpy(out, in + q, size_t(inSize - q));
-                break;
+                return u64(out - data) + (inSize - q);
             }
             // Pixel by pixel: packets are short, and a call or a string copy
             // costs more than the few pixels.
@@ -134,37 +135,61 @@ template <u32 B> void decodeRunLength(const u8* in, u64 inSize, u8* data, u64 si
         out += count * B;
         n += count;
     }
+    return u64(out - data);
+}
+
+// Turns the rows of a picture upside down in place.
+void flipRows(u8* data, u64 rowBytes, u32 rows)
+{
+    for (u32 top = 0, bottom = rows ? rows - 1 : 0; top < bottom; ++top, --bottom)
+    {
+        u8* a = data + top * rowBytes;
+        std::swap_ranges(a, a + rowBytes, data + bottom * rowBytes);
+    }
+}
+
+// Exchanges bytes 0 and 2 of every 3-byte pixel in place.
+void swapRedAndBlue24(u8* data, u64 size)
+{
+    for (u64 i = 0; i + 2 < size; i += 3)
+    {
+        const u8 first = data[i];
+        data[i] = data[i + 2];
+        data[i + 2] = first;
+    }
 }
 } // namespace
 
-void CImageLoaderTGA::loadCompressedImage(io::IReadFile* file, u8* data, u64 size, u32 bytesPerPixel) const
+u64 CImageLoaderTGA::loadCompressedImage(io::IReadFile* file, u8* data, u64 size, u32 bytesPerPixel) const
 {
     if (!bytesPerPixel || bytesPerPixel > 4)
-        return;
+        return 0;
     // The packets are read into memory at once: at most one header byte per
     // pixel besides the pixels themselves, and never more than the file holds.
     const long position = file->getPos();
     const long remaining = file->getSize() - position;
     if (remaining <= 0)
-        return;
+        return 0;
     const u64 most = size + size / bytesPerPixel;
     const u64 wanted = u64(remaining) < most ? u64(remaining) : most;
     u8* packets = new (MEMHINT_NONE) u8[size_t(wanted)];
     if (!packets)
-        return;
+        return 0;
     const s32 got = file->read(packets, u32(wanted));
+    u64 filled = 0;
     if (got > 0)
     {
         if (bytesPerPixel == 2)
-            decodeRunLength<2>(packets, u64(got), data, size);
+            filled = decodeRunLength<2>(packets, u64(got), data, size);
         else if (bytesPerPixel == 3)
-            decodeRunLength<3>(packets, u64(got), data, size);
+            filled = decodeRunLength<3>(packets, u64(got), data, size);
         else if (bytesPerPixel == 4)
-            decodeRunLength<4>(packets, u64(got), data, size);
+            filled = decodeRunLength<4>(packets, u64(got), data, size);
         else
-            decodeRunLength<1>(packets, u64(got), data, size);
+            filled = decodeRunLength<1>(packets, u64(got), data, size);
     }
     delete[] packets;
+    return filled;
 }
 
 IImage* CImageLoaderTGA::loadImage(io::IReadFile* file) const
@@ -207,46 +232,45 @@ IImage* CImageLoaderTGA::loadImage(io::IReadFile* file) const
     if (size > MaxTgaBytes || size > present * (header.ImageType == 2 ? 1 : MaxRunLength))
         return 0;
 
-    // Zeroed, so pixels a short file does not supply come out 0.
-    u8* data = new (MEMHINT_NONE) u8[size ? size_t(size) : 1];
-    if (!data)
-        return 0;
-    std::memset(data, 0, size_t(size));
-
-    if (header.ImageType == 2)
-        file->read(data, u32(size));
-    else
-        loadCompressedImage(file, data, size, bytesPerPixel);
-
-    // The file's 32-bit pixels (B, G, R, A) are the image's ECF_A8R8G8B8
-    // words as they stand; its 24-bit pixels (B, G, R) become the image's
-    // R, G, B bytes in the copy below.
+    // The pixels go straight into the image and are put in order there: no
+    // second block of the picture's size is made (large blocks are mapped
+    // afresh by the allocator each time).
     const core::dimension2d<s32> dim(header.ImageWidth, header.ImageHeight);
-    const bool flip = !(header.ImageDescriptor & 0x20);
     const ECOLOR_FORMAT format =
         header.PixelDepth == 24 ? ECF_R8G8B8 : (header.PixelDepth == 32 ? ECF_A8R8G8B8 : ECF_A1R5G5B5);
     CImage* image = new (MEMHINT_NONE) CImage(format, dim);
-    if (image && image->getDimension() == dim)
-    {
-        void* pixels = image->lock();
-        if (header.PixelDepth == 24)
-            CColorConverter::convert24BitTo24Bit(data, static_cast<u8*>(pixels), dim.Width, dim.Height, 0, flip, true);
-        else if (header.PixelDepth == 32)
-            CColorConverter::convert32BitTo32Bit(reinterpret_cast<const s32*>(data), static_cast<s32*>(pixels),
-                                                 dim.Width, dim.Height, 0, flip);
-        else
-            CColorConverter::convert16BitTo16Bit(reinterpret_cast<const s16*>(data), static_cast<s16*>(pixels),
-                                                 dim.Width, dim.Height, 0, flip);
-        image->unlock();
-    }
-    else if (image)
+    if (!image)
+        return 0;
+    u8* data = static_cast<u8*>(image->lock());
+    if (image->getDimension() != dim || (size && !data))
     {
         // The image could not take the picture (out of memory).
         image->drop();
-        image = 0;
+        return 0;
     }
 
-    delete[] data;
+    u64 filled = 0;
+    if (header.ImageType == 2)
+    {
+        const s32 got = size ? file->read(data, u32(size)) : 0;
+        filled = got > 0 ? u64(got) : 0;
+    }
+    else if (size)
+    {
+        filled = loadCompressedImage(file, data, size, bytesPerPixel);
+    }
+    // Pixels a short file does not supply come out 0.
+    if (filled < size)
+        std::memset(data + filled, 0, size_t(size - filled));
+
+    // The file's 32-bit pixels (B, G, R, A) are the image's ECF_A8R8G8B8
+    // words as they stand; its 24-bit pixels (B, G, R) become the image's
+    // R, G, B bytes. A file whose first row is the bottom one is turned.
+    if (header.PixelDepth == 24)
+        swapRedAndBlue24(data, size);
+    if (!(header.ImageDescriptor & 0x20))
+        flipRows(data, u64(header.ImageWidth) * bytesPerPixel, header.ImageHeight);
+    image->unlock();
     return image;
 }
 

@@ -38,8 +38,9 @@ public:
     virtual IImage* loadImage(io::IReadFile* file) const override;
 
 private:
-    //! Decodes run-length packets into `size` bytes at `data`, never past them.
-    void loadCompressedImage(io::IReadFile* file, u8* data, u64 size, u32 bytesPerPixel) const;
+    //! Decodes run-length packets into `size` bytes at `data`, never past
+    //! them; returns how many bytes from the start the packets gave.
+    u64 loadCompressedImage(io::IReadFile* file, u8* data, u64 size, u32 bytesPerPixel) const;
 };
 
 //! A new TGA loader with reference count 1.

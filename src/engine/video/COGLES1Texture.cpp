@@ -1,5 +1,6 @@
 #include "COGLES1Texture.h"
 #include "COGLES1Driver.h"
+#include "CColorConverter.h"
 #include "CCompressedTextureDecoder.h"
 #include "irrMemHint.h"
 #include "os.h"
@@ -359,7 +360,24 @@ void COpenGLESTexture::getImageData(IImage* image)
         TextureSize = core::dimension2d<s32>(nextPowerOfTwo(ImageSize.Width), nextPowerOfTwo(ImageSize.Height));
 
     const ECOLOR_FORMAT format = getBestColorFormat(source->getColorFormat());
-    if (TextureSize == ImageSize)
+    if (TextureSize == ImageSize && source->getColorFormat() == ECF_A8R8G8B8 && format == ECF_A1R5G5B5)
+    {
+        // Channel by channel: the top five bits of each colour and alpha 128
+        // and up as the alpha bit. The image copy would multiply the colour
+        // by the alpha first, which shows wherever the texture is drawn
+        // without blending by its alpha.
+        Image = createImage(format, TextureSize);
+        if (Image)
+        {
+            const void* in = source->lock();
+            void* out = Image->lock();
+            if (in && out)
+                CColorConverter::convert_A8R8G8B8toA1R5G5B5(in, (s32)source->getImageDataSizeInPixels(), out);
+            Image->unlock();
+            source->unlock();
+        }
+    }
+    else if (TextureSize == ImageSize)
     {
         Image = Driver ? Driver->createImage(format, source) : 0;
     }

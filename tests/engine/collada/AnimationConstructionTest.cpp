@@ -1,5 +1,6 @@
 #include "SceneFileFixture.h"
 
+#include <cstring>
 #include <typeinfo>
 
 #include "AnimationTracks.h"
@@ -11,8 +12,8 @@
 #include "matrix4.h"
 
 // Tracks built by the database from a file loaded through the cache (its
-// validation and fix-ups), against the shared evaluators over the same
-// records.
+// validation and fix-ups), and their shared evaluators over the same
+// records, against values worked out from the keys.
 
 using namespace irr;
 using namespace irr::collada;
@@ -69,20 +70,39 @@ struct STarget
         return type == 25 ? static_cast<void*>(&material)
                           : (type == 15 || type == 16) ? static_cast<void*>(&matrix) : static_cast<void*>(raw);
     }
-};
 
-void expectSame(STarget& a, STarget& b)
-{
-    EXPECT_EQ(a.material.Diffuse.color, b.material.Diffuse.color);
-    EXPECT_EQ(a.matrix, b.matrix);
-    EXPECT_EQ(a.matrix.getDefinitelyIdentityMatrix(), b.matrix.getDefinitelyIdentityMatrix());
-    for (int i = 0; i < 16; ++i)
-        EXPECT_EQ(a.raw[i], b.raw[i]) << i;
-}
+    //! What a track of the type wrote, as floats: the vector, the
+    //! quaternion, the float, the texture matrix's U offset, or a colour's
+    //! four channels (alpha, red, green, blue).
+    std::vector<f32> written(s32 type) const
+    {
+        switch (type)
+        {
+        case 1:
+        case 3:
+            return {raw[0], raw[1], raw[2]};
+        case 5:
+            return {raw[0], raw[1], raw[2], raw[3]};
+        case 15:
+            return {matrix[8]};
+        case 24:
+        {
+            u32 word;
+            std::memcpy(&word, raw, 4);
+            const video::SColor c(word);
+            return {f32(c.getAlpha()), f32(c.getRed()), f32(c.getGreen()), f32(c.getBlue())};
+        }
+        default:
+            return {raw[0]};
+        }
+    }
+};
 
 } // namespace
 
-TEST_F(AnimationConstruction, TracksOfALoadedFileMatchTheSharedEvaluators)
+// Every channel type with a class builds its track from the loaded file, and
+// the load pass stored the type's shared evaluator in the animation.
+TEST_F(AnimationConstruction, TracksOfALoadedFileAndTheirEvaluators)
 {
     const std::vector<int32_t> types = {1, 2, 3, 4, 5, 9, 10, 11, 12, 13, 15, 16, 17, 19, 23, 24, 25, 27, 32, 46};
     std::vector<bdae::AnimationSpec> specs;
@@ -98,33 +118,12 @@ TEST_F(AnimationConstruction, TracksOfALoadedFileMatchTheSharedEvaluators)
     ASSERT_NE(db.getResFile(), nullptr);
     for (size_t i = 0; i < types.size(); ++i)
     {
-        const s32 type = types[i];
-        SCOPED_TRACE(type);
+        SCOPED_TRACE(types[i]);
         SAnimation* a = db.getAnimation(static_cast<int>(i));
         CAnimationTrack* track = db.constructAnimation(static_cast<int>(i));
         ASSERT_NE(track, nullptr);
         EXPECT_EQ(&track->getAnimation(), a);
         EXPECT_EQ(CColladaDatabase::getAnimationTrackEx(a), animation_track::getEvaluator(*a));
-        // The track's own evaluator, and the table's where it has one (the
-        // scale vector evaluator gives the position's values).
-        for (IAnimationTrackEx* ex : {track->getAnimationTrackEx(), animation_track::getEvaluator(*a)})
-        {
-            if (!ex)
-                continue;
-            int hint = 0, exHint = 0;
-            for (int t : {-10, 0, 50, 100, 130, 260, 300, 1000, 120})
-            {
-                SCOPED_TRACE(t);
-                STarget byTrack, byEvaluator;
-                track->getValue(t, byTrack.of(type), hint, true);
-                ex->getValue(*a, t, byEvaluator.of(type), exHint, true);
-                expectSame(byTrack, byEvaluator);
-                EXPECT_EQ(hint, exHint);
-                track->getValue(t, byTrack.of(type), true);
-                ex->getValue(*a, t, byEvaluator.of(type), true);
-                expectSame(byTrack, byEvaluator);
-            }
-        }
         track->drop();
     }
     EXPECT_EQ(db.constructAnimation(static_cast<int>(types.size())), nullptr);
@@ -135,15 +134,85 @@ TEST_F(AnimationConstruction, TracksOfALoadedFileMatchTheSharedEvaluators)
     ASSERT_NE(byId, nullptr);
     EXPECT_EQ(typeid(*byId), typeid(animation_track::CPosition));
     byId->drop();
+}
 
-    // A position key written by the track: the values of key 1 and 2 lerped.
-    CAnimationTrack* position = db.constructAnimation(0);
-    core::vector3df p;
-    position->getValue(150, &p, false);
-    EXPECT_EQ(p, core::vector3df(0.25f, 0.35f, 0.45f));
-    position->getValue(150, &p, true);
-    EXPECT_FLOAT_EQ(p.X, 0.375f);
-    position->drop();
+// The values of tracks of a loaded file, through the track and through its
+// evaluator, with and without a hint, against values worked out by hand
+// from the keys at 0, 100, 200 and 300 ms: before the first key (key 0),
+// on a key (that key), half-way between keys 1 and 2, after the last key
+// (key 3), and a step sampler (held keys).
+TEST_F(AnimationConstruction, LoadedTracksGiveTheirKeysAndTheSpansBetween)
+{
+    const int times[] = {-10, 100, 150, 1000};
+    const f32 s45 = 0.38268343f, c45 = 0.92387953f;
+    struct Case
+    {
+        const char* name;
+        int32_t type;
+        bool step;
+        std::vector<f32> want[4]; // at the times above
+    } cases[] = {
+        {"position", 1, false, {{0, 0.1f, 0.2f}, {0.25f, 0.35f, 0.45f}, {0.375f, 0.475f, 0.575f}, {0.75f, 0.85f, 0.95f}}},
+        {"position, step", 1, true, {{0, 0.1f, 0.2f}, {0.25f, 0.35f, 0.45f}, {0.25f, 0.35f, 0.45f}, {0.75f, 0.85f, 0.95f}}},
+        // Y alone: X and Z stay 0.
+        {"position Y", 3, false, {{0, 0, 0}, {0, 0.25f, 0}, {0, 0.375f, 0}, {0, 0.75f, 0}}},
+        // Turns of 0, 45, 90 and 180 degrees about Y; half-way between 45 and
+        // 90: 67.5 degrees.
+        {"rotation", 5, false, {{0, 0, 0, 1}, {0, s45, 0, c45}, {0, 0.55557023f, 0, 0.83146961f}, {0, 1, 0, 0}}},
+        {"rotation, step", 5, true, {{0, 0, 0, 1}, {0, s45, 0, c45}, {0, s45, 0, c45}, {0, 1, 0, 0}}},
+        {"morph weight", 17, false, {{0}, {0.25f}, {0.375f}, {0.75f}}},
+        {"texture offset U", 15, false, {{0}, {0.25f}, {0.375f}, {0.75f}}},
+        // Bytes 17 i + 3 (red, green, blue, alpha per key), held between keys.
+        {"material colour", 24, false, {{54, 3, 20, 37}, {122, 71, 88, 105}, {122, 71, 88, 105}, {2, 207, 224, 241}}},
+    };
+    std::vector<bdae::AnimationSpec> specs;
+    for (const Case& c : cases)
+    {
+        specs.push_back(fourKeys(c.type));
+        specs.back().interpolation = c.step ? 0 : 1;
+    }
+    formats::BdaeWriter w;
+    bdae::writeAnimations(w, specs);
+    save("values.bdae", w);
+
+    CColladaDatabase db("values.bdae", &CColladaDatabase::DefaultFactory);
+    ASSERT_NE(db.getResFile(), nullptr);
+    for (size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); ++i)
+    {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        SAnimation* a = db.getAnimation(static_cast<int>(i));
+        CAnimationTrack* track = db.constructAnimation(static_cast<int>(i));
+        ASSERT_NE(track, nullptr);
+        for (IAnimationTrackEx* ex : {track->getAnimationTrackEx(), animation_track::getEvaluator(*a)})
+        {
+            ASSERT_NE(ex, nullptr);
+            for (int k = 0; k < 4; ++k)
+            {
+                SCOPED_TRACE(times[k]);
+                // A hint of 0 walks to a key time from the span before it
+                // (ratio 1, or key 0 held): the key alone by the full search.
+                const bool onKey = times[k] == 100;
+                int hint = 0, exHint = 0;
+                STarget results[4];
+                track->getValue(times[k], results[0].of(c.type), true);
+                ex->getValue(*a, times[k], results[1].of(c.type), true);
+                if (!onKey)
+                {
+                    track->getValue(times[k], results[2].of(c.type), hint, true);
+                    ex->getValue(*a, times[k], results[3].of(c.type), exHint, true);
+                }
+                for (int form = 0; form < (onKey ? 2 : 4); ++form)
+                {
+                    const std::vector<f32> got = results[form].written(c.type);
+                    ASSERT_EQ(got.size(), c.want[k].size());
+                    for (size_t j = 0; j < got.size(); ++j)
+                        EXPECT_NEAR(got[j], c.want[k][j], 1e-5f) << j;
+                }
+            }
+        }
+        track->drop();
+    }
 }
 
 TEST_F(AnimationConstruction, ImageListTrackReadsTheFramesTheCacheFilled)

@@ -32,6 +32,9 @@ struct ModuleShape
     bool texCoord0 = true;
     bool texCoord1 = false;
     bool color0 = false;
+    //! Position, normal and first texture coordinates in one block of 32
+    //! bytes a vertex instead of arrays of their own.
+    bool interleaved = false;
     //! The indices of each of its mesh buffers.
     std::vector<std::vector<u16>> buffers;
 };
@@ -39,7 +42,8 @@ struct ModuleShape
 //! A skinned mesh whose first buffer shows texture coordinates
 //! (tag x 1000 + k, 0.5) and (tag, k), colours (tag, k, 7, 255) for vertex
 //! k, and whose skinning writes position (tag, k, 0) and normal (0, 0, tag)
-//! where its render arrays point.
+//! where its render arrays point. Its source arrays are separate, or
+//! interleaved 32 bytes a vertex.
 class FakeModule : public scene::IColladaSkinnedMesh
 {
 public:
@@ -60,6 +64,15 @@ public:
         Source.Position.Data = Positions.data();
         Source.Normal.Data = s.normals ? Normals.data() : 0;
         Source.TexCoord0.Data = s.texCoord0 ? TexCoords0.data() : 0;
+        if (s.interleaved)
+        {
+            for (u32 k = 0; k < n; ++k)
+                Block.insert(Block.end(), {0, 0, 0, 0, 0, 1, TexCoords0[2 * k], TexCoords0[2 * k + 1]});
+            Source.Position.Data = Block.data();
+            Source.Normal.Data = s.normals ? Block.data() + 3 : 0;
+            Source.TexCoord0.Data = s.texCoord0 ? Block.data() + 6 : 0;
+            Source.Position.Stride = Source.Normal.Stride = Source.TexCoord0.Stride = 32;
+        }
         Source.TexCoord1.Data = s.texCoord1 ? TexCoords1.data() : 0;
         Source.Color0.Data = s.color0 ? Colors.data() : 0;
         // Render arrays as an external skin has them: no positions.
@@ -111,7 +124,7 @@ public:
 
     float Tag;
     std::vector<std::vector<u16>> Indices;
-    std::vector<float> Positions, Normals, TexCoords0, TexCoords1;
+    std::vector<float> Positions, Normals, TexCoords0, TexCoords1, Block;
     std::vector<u8> Colors;
     Arrays Source;
     video::SMaterial Material;
@@ -190,6 +203,9 @@ TEST_F(ModularSkin, MergedLayouts)
     a100n.normals = true;
     ModuleShape b50c = b50;
     b50c.color0 = true;
+    ModuleShape a100i = a100, b50i = b50;
+    a100i.interleaved = b50i.interleaved = true;
+    a100i.normals = true;
     ModuleShape a3 = shape(3, {{0, 1, 2}});
     a3.texCoord0 = false;
     a3.color0 = true;
@@ -201,6 +217,8 @@ TEST_F(ModularSkin, MergedLayouts)
         {"normals ignored when external", a100n, b50c, true, 12, none, none, 0, none, 8, 150 * 12 + 2 * 12},
         {"colours only", a3, a3, true, 4, none, none, none, none, 0, 6 * 4 + 2 * 6},
         {"a module of no vertices", a3, shape(0, {{}}), false, 16, 0, none, none, none, 12, 3 * 16 + 2 * 3},
+        // Sources 32 bytes a vertex: the coordinates are read at that stride.
+        {"interleaved sources", a100i, b50i, false, 32, 0, 12, 24, none, none, 150 * 32 + 2 * 12},
     };
     for (const Case& c : cases)
     {
@@ -237,6 +255,16 @@ TEST_F(ModularSkin, MergedLayouts)
         EXPECT_EQ(m->getMeshBuffer(0)->getVertexCount(), vertices);
         const u32 vertexBytes = (vertices * c.vertexSize + 3) & ~3u;
         EXPECT_EQ(m->getMeshBuffer(0)->getIndices(), reinterpret_cast<const u16*>(block + vertexBytes));
+        // Vertex 20 of each module that has coordinates: (tag x 1000 + 20, 0.5).
+        if (a.TexCoord0.Data && c.a.texCoord0 && c.a.vertices > 20)
+        {
+            EXPECT_FLOAT_EQ(floatsAt(a.TexCoord0.Data, c.vertexSize, 20)[0], 1020.f);
+            EXPECT_FLOAT_EQ(floatsAt(a.TexCoord0.Data, c.vertexSize, 20)[1], 0.5f);
+        }
+        if (a.TexCoord0.Data && c.b.texCoord0 && c.b.vertices > 20)
+        {
+            EXPECT_FLOAT_EQ(floatsAt(a.TexCoord0.Data, c.vertexSize, c.a.vertices + 20)[0], 2020.f);
+        }
     }
 }
 
@@ -262,9 +290,10 @@ TEST_F(ModularSkin, IndicesAndColumnsFollowEachModule)
     EXPECT_EQ(m->getBoundingBox(), core::aabbox3df(1, 1, 1, 3, 3, 3));
 }
 
-// A module that lacks a column leaves its part of it as it was: here what
-// the module before it in that slot wrote, in a fixed block.
-TEST_F(ModularSkin, AMissingColumnLeavesItsStretchUntouched)
+// A module that lacks a column has zeros in its part of it, not what the
+// block held: here what the module before it in that slot wrote, in a fixed
+// block.
+TEST_F(ModularSkin, AColumnAModuleLacksIsZero)
 {
     ModuleShape both = shape(4);
     both.texCoord1 = true;
@@ -279,7 +308,8 @@ TEST_F(ModularSkin, AMissingColumnLeavesItsStretchUntouched)
     for (u32 k = 0; k < 4; ++k)
     {
         EXPECT_FLOAT_EQ(floatsAt(s.TexCoord0.Data, 16, k)[0], 3000.f + k); // the new module's own
-        EXPECT_FLOAT_EQ(floatsAt(s.TexCoord1.Data, 16, k)[0], 1.f);        // still the old module's
+        EXPECT_FLOAT_EQ(floatsAt(s.TexCoord1.Data, 16, k)[0], 0.f);        // none
+        EXPECT_FLOAT_EQ(floatsAt(s.TexCoord1.Data, 16, k)[1], 0.f);
         EXPECT_FLOAT_EQ(floatsAt(s.TexCoord1.Data, 16, 4 + k)[0], 2.f);
         EXPECT_FLOAT_EQ(floatsAt(s.TexCoord1.Data, 16, 4 + k)[1], float(k));
     }
@@ -673,4 +703,49 @@ TEST_F(ModularSkin, QuantisedCoordinatesKeepTheirType)
     const s16* merged = static_cast<const s16*>(s.TexCoord0.Data);
     EXPECT_EQ(merged[8], 12); // vertex 2 at 8 bytes a vertex
     EXPECT_EQ(merged[9], 22);
+}
+
+// A module whose coordinates are stored otherwise than the first module's
+// has them converted to the merged column's type, scale and offset as they
+// are copied: read back as drawn, every coordinate stands for what it stood
+// for in its module, whichever module comes first.
+TEST_F(ModularSkin, CoordinatesOfAnotherFormAreConverted)
+{
+    for (bool floatsFirst : {true, false})
+    {
+        SCOPED_TRACE(floatsFirst ? "floats first" : "16-bit values first");
+        Modules.clear();
+        // Floats (1000 + k, 0.5); 16-bit values (10 + k, 20 + k) at scale 0.5
+        // and offset (0, 2), standing for (5 + k / 2, 12 + k / 2).
+        FakeModule* floats = module(1, shape(3));
+        FakeModule* shorts = module(2, shape(3));
+        std::vector<s16> packed = {10, 20, 11, 21, 12, 22};
+        shorts->Source.TexCoord0.Type = Arrays::ECT_SHORT;
+        shorts->Source.TexCoord0.Data = packed.data();
+        shorts->Source.TexCoord0.Stride = 4;
+        shorts->Source.TexCoord0Scale[0] = shorts->Source.TexCoord0Scale[1] = 0.5f;
+        shorts->Source.TexCoord0Offset[1] = 2.f;
+        CColladaModularSkinnedMesh* m =
+            mesh({floatsFirst ? floats : shorts, floatsFirst ? static_cast<scene::IColladaSkinnedMesh*>(shorts)
+                                                             : floats},
+                 -1, true);
+        const Arrays& s = shown(m);
+        ASSERT_EQ(s.TexCoord0.Type, u32(floatsFirst ? Arrays::ECT_FLOAT : Arrays::ECT_SHORT));
+        ASSERT_EQ(m->getVertexSize(), 8u); // the slot of two floats either way
+        auto drawn = [&](u32 j) {
+            const u8* p = static_cast<const u8*>(s.TexCoord0.Data) + size_t(j) * s.TexCoord0.Stride;
+            if (floatsFirst)
+                return core::vector2df(reinterpret_cast<const float*>(p)[0], reinterpret_cast<const float*>(p)[1]);
+            s16 v[2];
+            std::memcpy(v, p, 4);
+            return core::vector2df(v[0] * s.TexCoord0Scale[0] + s.TexCoord0Offset[0],
+                                   v[1] * s.TexCoord0Scale[1] + s.TexCoord0Offset[1]);
+        };
+        const u32 floatBase = floatsFirst ? 0 : 3, shortBase = floatsFirst ? 3 : 0;
+        for (u32 k = 0; k < 3; ++k)
+        {
+            EXPECT_EQ(drawn(floatBase + k), core::vector2df(1000.f + k, 0.5f)) << k;
+            EXPECT_EQ(drawn(shortBase + k), core::vector2df(5.f + 0.5f * k, 12.f + 0.5f * k)) << k;
+        }
+    }
 }

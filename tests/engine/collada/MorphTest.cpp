@@ -56,6 +56,9 @@ TEST_F(Morphs, WeightsBlendPositionsAndNormals)
         // The worked example: 0.75 base + 0.25 target; relative: base + 0.25 target.
         {"m_abs", {0.75f, 0.25f}, basePlus(1, 1), {V(0, 0, 5), V(3, 0, 2), V(0, 3, 2)}},
         {"m_rel", {1, 0.25f}, basePlus(1.25f, 1), {V(0, 0, 6), V(4, 0, 2), V(0, 4, 2)}},
+        // The same from sources 32 bytes a vertex: the base, first at weight
+        // 1, is no block copy.
+        {"m_rel_i", {1, 0.25f}, basePlus(1.25f, 1), {V(0, 0, 6), V(4, 0, 2), V(0, 4, 2)}},
         // Above 1 in sum: the base weight turns negative and is subtracted.
         {"m_two", {-0.25f, 0.75f, 0.5f}, basePlus(1.5f, 3), {V(4, 0, 5), V(3, 0, 6), V(4, -1, 6)}},
         // Only the base: a copy.

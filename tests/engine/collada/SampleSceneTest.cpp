@@ -436,11 +436,12 @@ TEST_F(SampleScene, RemovingTheRootUnloadsTheFileAndItsOwnTextures)
     root->remove();
     EXPECT_EQ(lastRoot(), nullptr);
     // The scene manager still holds the file's camera, and the camera its
-    // file and its target: a frame still looks from there, at nothing.
+    // file; the scene cleared its target as it went: a frame still looks
+    // from there, at nothing.
     EXPECT_EQ(Cache->getCachedCount(), 1u);
     velmora::testing::RGBAPixels pixels = frame();
     EXPECT_TRUE(black(pixels.at(160, 240)));
-    EXPECT_EQ(Camera->getTargetNode()->getParent(), nullptr);
+    EXPECT_EQ(Camera->getTargetNode(), nullptr);
     // The game sets its own camera next.
     Smgr->setActiveCamera(nullptr);
     EXPECT_EQ(Cache->getCachedCount(), 0u);

@@ -274,14 +274,20 @@ TEST_F(SceneConstruction, Cameras)
     cam->OnRegisterSceneNode();
     expectVector(cam->getTarget(), 0, 0, 50);
 
-    // Destroying the camera gives back one reference to the target.
-    cam->grab();
+    // Out of the tree the camera lives on for the root, with its target.
     cam->remove();
+    EXPECT_EQ(cam->getReferenceCount(), 1);
     EXPECT_EQ(target->getReferenceCount(), 2);
-    cam->drop();
-    EXPECT_EQ(target->getReferenceCount(), 1);
 
+    // Destroying a camera gives back one reference to the target.
     CColladaDatabase h("scene.bdae", &CColladaDatabase::DefaultFactory);
+    collada::CCameraSceneNode* loose = h.constructCamera("cam", 0);
+    ASSERT_NE(loose, nullptr);
+    loose->setTargetNode(target);
+    EXPECT_EQ(target->getReferenceCount(), 3);
+    loose->drop();
+    EXPECT_EQ(target->getReferenceCount(), 2);
+
     collada::CCameraSceneNode* ortho = h.constructCamera("ortho", 0);
     ASSERT_NE(ortho, nullptr);
     EXPECT_TRUE(ortho->isOrthogonal());
@@ -294,6 +300,51 @@ TEST_F(SceneConstruction, Cameras)
     ortho->drop();
     EXPECT_EQ(h.constructCamera(static_cast<SInstanceCamera*>(0), 0), nullptr);
     root->drop();
+}
+
+// A camera that looks at its own ancestor, or at itself, holds what holds
+// it; the scene clears the targets of its cameras before its nodes go, so
+// removing the scene frees its nodes and the file, also after the cameras
+// left the tree (as the game removes them).
+TEST_F(SceneConstruction, CamerasTargetingTheirAncestorOrThemselvesLetTheSceneGo)
+{
+    formats::BdaeWriter w;
+    Rec cameras = w.library(bdae::Root::Cameras, 2);
+    w.camera(cameras[0], "c_up", false, 90, 1.5f, "#j0");
+    w.camera(cameras[1], "c_self", false, 90, 1.5f, "#c_self");
+    Rec top = w.visualScene(w.library(bdae::Root::VisualScenes, 1), "vs", "vs", {"j0", "self_node"});
+    Rec below = w.nodes(top[0], bdae::Node::Children, {"cam_node"});
+    w.instance(w.instances(below[0], 1), bdae::Instance::Camera, "#c_up");
+    w.instance(w.instances(top[1], 1), bdae::Instance::Camera, "#c_self");
+    w.instance(w.library(bdae::Root::Scene, 1), bdae::Instance::VisualScene, "#vs");
+    save("cycles.bdae", w);
+
+    for (bool camerasRemovedFirst : {false, true})
+    {
+        SCOPED_TRACE(camerasRemovedFirst ? "cameras removed first" : "cameras in the tree");
+        CRootSceneNode* root =
+            CColladaDatabase::constructScene("cycles.bdae", false, &CColladaDatabase::DefaultFactory);
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(Cache->getCachedCount(), 1u);
+        IRootSceneNode* registry = root;
+        ASSERT_EQ(registry->Cameras.size(), 2u);
+        collada::CCameraSceneNode* up = *registry->Cameras.begin();
+        collada::CCameraSceneNode* self = *(++registry->Cameras.begin());
+        EXPECT_EQ(up->getTargetNode(), root->getSceneNodeFromName("j0"));
+        EXPECT_EQ(self->getTargetNode(), self);
+        if (camerasRemovedFirst)
+        {
+            scene::ISceneNode* both[] = {up, self};
+            for (scene::ISceneNode* camera : both)
+            {
+                camera->grab();
+                camera->remove();
+                camera->drop();
+            }
+        }
+        root->drop();
+        EXPECT_EQ(Cache->getCachedCount(), 0u);
+    }
 }
 
 TEST_F(SceneConstruction, LightsOfTheFourKinds)

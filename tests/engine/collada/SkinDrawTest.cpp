@@ -121,6 +121,29 @@ void writeLargeFile(formats::BdaeWriter& w)
     w.instance(w.library(bdae::Root::Scene, 1), bdae::Instance::VisualScene, "#vs");
 }
 
+//! A strip from x = 22 to 38, y = -2 to 2 on joint j0 at (-30, 0, 0): drawn
+//! from x = -8 to 8 while its joint stands outside the view. With joint
+//! boxes, j0's box encloses the strip in the joint's space.
+void writeFarJointFile(formats::BdaeWriter& w, bool jointBoxes)
+{
+    Rec geometry = w.library(bdae::Root::Geometries, 1);
+    writeGeometry(w, geometry, {22, -2, 0, 22, 2, 0, 38, -2, 0, 38, 2, 0}, {0, 1, 2, 2, 1, 3});
+    geometry.f32s(bdae::Geometry::Box, {22, -2, 0, 38, 2, 0});
+    formats::BdaeWriter::SkinData skin;
+    skin.joints = {"j0"};
+    skin.weights = {1.0f};
+    skin.influenceCounts = std::vector<uint8_t>(4, 1);
+    skin.pairs = std::vector<std::pair<uint16_t, uint16_t>>(4, {0, 0});
+    if (jointBoxes)
+        skin.jointBoxes = {{22, -2, 0, 38, 2, 0}};
+    w.skin(w.library(bdae::Root::Controllers, 1), "skin", "#strip", skin);
+    Rec top = w.visualScene(w.library(bdae::Root::VisualScenes, 1), "vs", "vs", {"body", "j0"});
+    Rec instance = w.instance(w.instances(top[0], 1), bdae::Instance::Controller, "#skin");
+    texturedMaterial(w, instance);
+    top[1].str(bdae::Node::ScopeId, "j0").f32s(bdae::Node::Position, {-30, 0, 0});
+    w.instance(w.library(bdae::Root::Scene, 1), bdae::Instance::VisualScene, "#vs");
+}
+
 //! A character of two skins merged by a modular skin (slots "#left", empty,
 //! "#right"): the left square (x -8 to -2, y -2 to 2) follows joint j0 at
 //! (0, 5, 0) and shows texture column u 0.25; the right square (x 2 to 8)
@@ -346,4 +369,25 @@ TEST_F(SkinDraw, AModularCharacterDrawsEachModulePosed)
     EXPECT_TRUE(black(at(pixels, 5, 0)));
     EXPECT_TRUE(black(at(pixels, 0, 5)));
     root->remove();
+}
+
+// A skin on screen whose joint stands outside the view is not culled: with
+// or without joint boxes its box reaches the triangles it draws.
+TEST_F(SkinDraw, ASkinWhoseJointsLeaveTheViewStaysOnScreen)
+{
+    for (bool jointBoxes : {false, true})
+    {
+        SCOPED_TRACE(jointBoxes ? "joint boxes" : "no joint boxes");
+        formats::BdaeWriter w;
+        writeFarJointFile(w, jointBoxes);
+        scene::ISceneNode* root = load(jointBoxes ? "boxes.bdae" : "far.bdae", w);
+        ASSERT_NE(root, nullptr);
+        const velmora::testing::RGBAPixels pixels = frame(0);
+        EXPECT_TRUE(textured(at(pixels, -7, 0)));
+        EXPECT_TRUE(textured(at(pixels, 0, 1)));
+        EXPECT_TRUE(textured(at(pixels, 7, -1)));
+        EXPECT_TRUE(black(at(pixels, -10, 0)));
+        EXPECT_TRUE(black(at(pixels, 0, 3)));
+        root->remove();
+    }
 }

@@ -107,6 +107,8 @@ TEST_F(Skins, SkinningBlendsTheJointMatrices)
     bindShape.bindShape = translation(0, 0, 5);
     SkinOptions noNormals = movedJoints();
     noNormals.normals = false;
+    SkinOptions interleaved = movedJoints();
+    interleaved.interleaved = true;
     struct Case
     {
         const char* name;
@@ -119,6 +121,8 @@ TEST_F(Skins, SkinningBlendsTheJointMatrices)
         // The bind shape applies first: (0, 0, 5) more, doubled by j1.
         {"bind shape", bindShape, {V(9, 1, 5), V(6, 11.5f, 7.5f), V(11, 1, 5), V(3, 1, 0), V(4, 1, 0)}, kMovedNormals},
         {"no normals", noNormals, kMoved, {}},
+        // Positions and normals 32 bytes apart in the source.
+        {"interleaved", interleaved, kMoved, kMovedNormals},
     };
     OwnBufferFactory factory;
     for (const Case& c : cases)
@@ -242,6 +246,105 @@ TEST_F(Skins, TheNodeLendsAHeapBlockForEachDraw)
     }
 }
 
+//! The default factory, counting the group nodes it makes that are alive.
+struct CountingFactory : CColladaFactory
+{
+    struct Node : CSceneNode
+    {
+        Node(CColladaDatabase& database, SNode* node, int& alive) : CSceneNode(database, node), Alive(alive)
+        {
+            ++Alive;
+        }
+        ~Node() override { --Alive; }
+        int& Alive;
+    };
+    CSceneNode* createNode(CColladaDatabase& database, SNode* node) override
+    {
+        return new Node(database, node, Alive);
+    }
+    int Alive = 0;
+};
+
+// A skin holds its joints: a joint removed from the scene stays alive,
+// detached, at its last transformation, and the skin still draws with it.
+// A joint above the skin's node is not held (it lives as long as the node),
+// so removing it takes the skin with it. The skin keeps its joints when the
+// scene's root goes while the tree below it lives on (as the game does with
+// a model's root), and nothing of the scene outlives the tree.
+TEST_F(Skins, ARemovedJointStaysAtItsLastTransformation)
+{
+    struct Case
+    {
+        const char* name;
+        bool underJoint;
+        bool rootGoesFirst;
+    } cases[] = {{"body a top node", false, false},
+                 {"body under j0", true, false},
+                 {"the root goes first", false, true},
+                 {"body under j0, the root goes first", true, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SkinOptions o = movedJoints();
+        o.bodyUnderJoint = c.underJoint;
+        CountingFactory factory;
+        CapturingDriver driver;
+        velmora::testing::RecordingSceneManager smgr(&driver);
+        CRootSceneNode* root = build(o, &factory, (std::string(c.name) + ".bdae").c_str());
+        ASSERT_NE(root, nullptr);
+        smgr.addChild(root);
+        root->drop();
+        CSkinnedMeshSceneNode* node = nodeOf(root);
+        ASSERT_NE(node, nullptr);
+        scene::CColladaSkinnedMesh* mesh = skinOf(root);
+        root->OnAnimate(0);
+        const int made = factory.Alive;
+        scene::ISceneNode* j0 = root->getSceneNodeFromName("j0");
+        scene::ISceneNode* j1 = root->getSceneNodeFromName("j1");
+        ASSERT_TRUE(j0 && j1);
+        ASSERT_EQ(mesh->getMatrixCache().size(), 2u);
+        EXPECT_EQ(mesh->getMatrixCache()[0].Node, c.underJoint ? nullptr : j0);
+        EXPECT_EQ(mesh->getMatrixCache()[1].Node, j1);
+
+        j1->remove();
+        EXPECT_EQ(factory.Alive, made);
+        EXPECT_EQ(j1->getParent(), nullptr);
+        EXPECT_EQ(j1->getReferenceCount(), 1); // the skin's
+        EXPECT_EQ(j1->getAbsoluteTransformation().getTranslation(), V(0, 20, 0));
+
+        // The tree below the root, alone in the scene.
+        scene::ISceneNode* top = root;
+        if (c.rootGoesFirst)
+        {
+            ASSERT_EQ(root->getChildren().size(), 1u);
+            top = *root->getChildren().begin();
+            top->grab();
+            root->removeChild(top);
+            root->remove();
+            smgr.addChild(top);
+            top->drop();
+        }
+
+        top->OnAnimate(1);
+        node->OnRegisterSceneNode();
+        smgr.setSceneNodeRenderPass(scene::ESNRP_SOLID);
+        node->render();
+        ASSERT_EQ(driver.Draws.size(), 1u);
+        EXPECT_EQ(driver.Draws[0].positions, kMoved);
+
+        if (c.underJoint)
+        {
+            // j0 takes the skin's node, and the skin, with it.
+            j0->remove();
+            EXPECT_LT(factory.Alive, made);
+        }
+        // Removing the scene frees every node and the file.
+        top->remove();
+        EXPECT_EQ(factory.Alive, 0);
+        EXPECT_EQ(Cache->getCachedCount(), 0u);
+    }
+}
+
 // Skinning off: the source drawn at the node, in the bind shape.
 TEST_F(Skins, SkinningOffDrawsTheSourceAtTheNodeInTheBindShape)
 {
@@ -321,8 +424,10 @@ TEST_F(Skins, BoxesComeFromTheJoints)
         // Joint boxes (-1..1) under j0 (moved by 10 on x) and j1 (moved by
         // 20 on y, doubled), by their corners.
         {"joint boxes", boxes, core::aabbox3df(-2, -1, -2, 11, 22, 2)},
-        // Without: the joints' positions.
-        {"joint positions", movedJoints(), core::aabbox3df(0, 0, 0, 10, 20, 0)},
+        // Without: the joints' positions and the source's box (0, 1, 0)-(4,
+        // 1, 0) under each joint's skinning matrix: moved by (9, 0, 0) under
+        // j0, doubled and moved by (0, 20, 0) under j1.
+        {"joint positions", movedJoints(), core::aabbox3df(0, 0, 0, 13, 22, 0)},
     };
     for (const Case& c : cases)
     {
@@ -347,7 +452,8 @@ TEST_F(Skins, BoxesComeFromTheJoints)
 }
 
 // A box counts every joint, also past 255, and a joint found nowhere counts
-// as the identity; a skin without joints keeps its source's box.
+// as the identity; a skin without joints keeps its source's box. The
+// source's box (0, 1, 0)-(2, 1, 0) counts under every joint.
 TEST_F(Skins, BoxesOfManyJointsMissingJointsAndNoJoints)
 {
     formats::BdaeWriter w;
@@ -393,10 +499,10 @@ TEST_F(Skins, BoxesOfManyJointsMissingJointsAndNoJoints)
     ASSERT_EQ(registry->Skins.size(), 3u);
     root->OnAnimate(0);
     auto it = registry->Skins.begin();
-    EXPECT_EQ((*it)->getBoundingBox(), core::aabbox3df(0, 0, 0, 299, 0, 6));
+    EXPECT_EQ((*it)->getBoundingBox(), core::aabbox3df(0, 0, 0, 301, 1, 6));
     ++it;
     EXPECT_EQ((*it)->getMatrixCache()[1].Joint, nullptr);
-    EXPECT_EQ((*it)->getBoundingBox(), core::aabbox3df(0, 0, 0, 5, 0, 5));
+    EXPECT_EQ((*it)->getBoundingBox(), core::aabbox3df(0, 0, 0, 7, 1, 5));
     ++it;
     EXPECT_EQ((*it)->getBoundingBox(), core::aabbox3df(0, 1, 0, 2, 1, 0));
     root->drop();

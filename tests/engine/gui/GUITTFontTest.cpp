@@ -273,6 +273,7 @@ TEST(GUITTFont, AttachAndMends)
     font->draw(L"A", rect<s32>(0, 0, 50, 50), video::SColor(255, 255, 255, 255));
     EXPECT_TRUE(driver->Calls.empty());
     EXPECT_FALSE(font->attach(0, 16, 0, video::SColor(0)));
+    EXPECT_EQ(0.0f, font->getVertBearingFactor());
     CGUITTFont* driverless = new CGUITTFont(0);
     EXPECT_FALSE(driverless->attach(face, 16, 0, video::SColor(0)));
     driverless->drop();
@@ -280,7 +281,16 @@ TEST(GUITTFont, AttachAndMends)
     EXPECT_TRUE(font->attach(face, 16, 0, video::SColor(0)));
     EXPECT_TRUE(font->attach(face, 16, 0, video::SColor(0))); // again: the face stays
     EXPECT_EQ(2, face->getReferenceCount());
-    EXPECT_FLOAT_EQ(font->getVertBearingFactor(), font->getVertBearingFactor());
+    // The test font has no vertical metrics: from the bearings FreeType
+    // gives the glyph of 'a', 1 + (-0.5 by) / (by - bx).
+    const f32 factor = font->getVertBearingFactor();
+    FT_Face ft = face->FreeTypeFace;
+    ASSERT_EQ(0, FT_Load_Glyph(ft, FT_Get_Char_Index(ft, 'a'), FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP));
+    ASSERT_FALSE(FT_HAS_VERTICAL(ft));
+    const f32 bx = (f32)ft->glyph->metrics.vertBearingX, by = (f32)ft->glyph->metrics.vertBearingY;
+    ASSERT_NE(bx, by);
+    EXPECT_FLOAT_EQ(1.0f - 0.5f * by / (by - bx), factor);
+    EXPECT_NE(1.0f, factor);
 
     // Destroyed glyphs are no glyphs.
     font->clearGlyphs();
@@ -300,6 +310,27 @@ TEST(GUITTFont, PowersOfTwoStrictlyAbove)
     const u32 cases[][2] = {{0, 1}, {1, 2}, {10, 16}, {12, 16}, {15, 16}, {16, 32}, {31, 32}, {32, 64}};
     for (const auto& c : cases)
         EXPECT_EQ(c[1], powerOfTwoAbove(c[0])) << c[0];
+}
+
+// A rendered bitmap's rows come out top row first, at the bitmap's pitch,
+// padding left out; a negative pitch stores the bottom row first.
+TEST(GUITTFont, CoverageIsCopiedTopRowFirst)
+{
+    // Three rows of two pixels, each row padded to four bytes.
+    const u8 topFirst[] = {1, 2, 0xEE, 0xEE, 3, 4, 0xEE, 0xEE, 5, 6, 0xEE, 0xEE};
+    const u8 bottomFirst[] = {5, 6, 0xEE, 0xEE, 3, 4, 0xEE, 0xEE, 1, 2, 0xEE, 0xEE};
+    for (int pitch : {4, -4})
+    {
+        SCOPED_TRACE(pitch);
+        FT_Bitmap bitmap = FT_Bitmap();
+        bitmap.width = 2;
+        bitmap.rows = 3;
+        bitmap.pitch = pitch;
+        bitmap.buffer = const_cast<u8*>(pitch > 0 ? topFirst : bottomFirst);
+        std::vector<u8> coverage(6, 0);
+        copyCoverage(bitmap, coverage.data());
+        EXPECT_EQ(std::vector<u8>({1, 2, 3, 4, 5, 6}), coverage);
+    }
 }
 
 TEST(GUITTFont, DrawingOnARecordingDriver)

@@ -79,6 +79,61 @@ TEST(ImageLoaderTGA, DecodesTheDocumentedPictures)
 }
 
 // getPixel reads a loaded pixel as the colour the file holds, in every depth.
+// Uncompressed pixels are read straight into the image and put in order
+// there, with no picture-sized block besides the image's own: the read of
+// the pixels lands in the image's block, and the rows and bytes come out as
+// for any other load.
+TEST(ImageLoaderTGA, RawPixelsAreReadStraightIntoTheImage)
+{
+    //! A memory file that notes where each read went and how much it asked.
+    struct RecordingFile : io::IReadFile
+    {
+        explicit RecordingFile(io::IReadFile* inner) : Inner(inner) {}
+        ~RecordingFile() override { Inner->drop(); }
+        int read(void* buffer, unsigned int size) override
+        {
+            Reads.push_back({buffer, size});
+            return Inner->read(buffer, size);
+        }
+        bool seek(long pos, bool relative) override { return Inner->seek(pos, relative); }
+        long getSize() const override { return Inner->getSize(); }
+        long getPos() const override { return Inner->getPos(); }
+        const char* getFileName() const override { return Inner->getFileName(); }
+        io::IReadFile* Inner;
+        std::vector<std::pair<void*, unsigned int>> Reads;
+    };
+    struct Case
+    {
+        const char* name;
+        TgaFile file;
+        Bytes expected;
+    };
+    const Bytes rows24 = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18};
+    const Bytes rows32 = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    const Case cases[] = {
+        {"24-bit bottom-up", picture(2, 2, 3, 24, rows24),
+         {15, 14, 13, 18, 17, 16, 9, 8, 7, 12, 11, 10, 3, 2, 1, 6, 5, 4}},
+        {"32-bit bottom-up", picture(2, 2, 2, 32, rows32), {9, 10, 11, 12, 13, 14, 15, 16, 1, 2, 3, 4, 5, 6, 7, 8}},
+        {"16-bit top-down", picture(2, 3, 1, 16, {1, 2, 3, 4, 5, 6}, 0x20), {1, 2, 3, 4, 5, 6}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        RecordingFile* file = new RecordingFile(memoryFile(formats::writeTga(c.file), "raw.tga"));
+        IImageLoader* loader = createImageLoaderTGA();
+        IImage* image = loader->loadImage(file);
+        loader->drop();
+        ASSERT_TRUE(image);
+        ASSERT_FALSE(file->Reads.empty());
+        EXPECT_EQ(file->Reads.back().first, image->lock());
+        EXPECT_EQ(file->Reads.back().second, image->getImageDataSizeInBytes());
+        image->unlock();
+        EXPECT_EQ(pixelBytes(image), c.expected);
+        image->drop();
+        file->drop();
+    }
+}
+
 TEST(ImageLoaderTGA, PixelsReadBackAsTheFileColour)
 {
     struct Case

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace
@@ -216,6 +217,105 @@ TEST_F(TextureColour, SourceColoursReachTheScreen)
     EXPECT_EQ(rgbAt(readPixelsRGBA(), 32, 32), rgbOf(kWarm));
     EXPECT_EQ(lockedPixel(pvr, 1, 2).color, kWarm.color);
     pvr->drop();
+}
+
+// Sixteen-bit textures of 32-bit pictures whose alpha varies: each texel
+// keeps the top five bits of its red, green and blue whatever its alpha
+// (drawn unblended, a low alpha shows no darker), for TGA pictures raw and
+// run-length encoded and for DXT3 and DXT5 files.
+TEST_F(TextureColour, SixteenBitTexturesKeepTheColourOfLowAlphaTexels)
+{
+    // The picture: 4 x 4 texels, top row first, each with its own colour and
+    // alpha; want[i] is what it decodes to before the 16-bit conversion.
+    struct Picture
+    {
+        const char* name;
+        fmt::Bytes file;
+        std::vector<SColor> want;
+    };
+    std::vector<SColor> graded;
+    std::vector<uint8_t> bgra;
+    for (u32 i = 0; i < 16; ++i)
+    {
+        const u32 x = i % 4, y = i / 4;
+        const SColor c(17 * i, 230 - 50 * x, 40 + 60 * y, 10 + 35 * x + 5 * y);
+        graded.push_back(c);
+        bgra.insert(bgra.end(), {(uint8_t)c.getBlue(), (uint8_t)c.getGreen(), (uint8_t)c.getRed(),
+                                 (uint8_t)c.getAlpha()});
+    }
+    auto tga = [&](bool rle) {
+        fmt::TgaFile f;
+        f.imageType = rle ? 10 : 2;
+        f.width = f.height = 4;
+        f.depth = 32;
+        f.descriptor = 0x20;
+        f.pixels = rle ? fmt::encodeTgaRle(bgra.data(), 16, 4) : bgra;
+        return fmt::writeTga(f);
+    };
+    // DXT: colour 0 (25, 15, 3) and colour 1 (3, 40, 28) in 5:6:5, texels
+    // alternating between them; DXT3 alphas 0, 17, ... 255, DXT5 alphas 200
+    // and 40 in pairs.
+    const uint16_t c0 = (25 << 11) | (15 << 5) | 3, c1 = (3 << 11) | (40 << 5) | 28;
+    auto expand = [](u32 v, u32 bits) { return bits == 5 ? (v << 3) | (v >> 2) : (v << 2) | (v >> 4); };
+    const SColor colour0(255, expand(25, 5), expand(15, 6), expand(3, 5));
+    const SColor colour1(255, expand(3, 5), expand(40, 6), expand(28, 5));
+    std::vector<uint8_t> colourBlock = {(uint8_t)c0, (uint8_t)(c0 >> 8), (uint8_t)c1, (uint8_t)(c1 >> 8)};
+    for (int k = 0; k < 4; ++k)
+        colourBlock.push_back(0x44); // indices 0, 1, 0, 1
+    std::vector<SColor> dxt3, dxt5;
+    fmt::DdsFile three, five;
+    three.width = three.height = five.width = five.height = 4;
+    std::memcpy(three.fourCC, "DXT3", 4);
+    std::memcpy(five.fourCC, "DXT5", 4);
+    for (u32 i = 0; i < 16; i += 2)
+        three.data.push_back((uint8_t)(i | ((i + 1) << 4)));
+    five.data = {200, 40};
+    uint64_t bits = 0;
+    for (u32 i = 0; i < 16; ++i)
+    {
+        const SColor c = (i & 1) ? colour1 : colour0;
+        dxt3.push_back(SColor(17 * i, c.getRed(), c.getGreen(), c.getBlue()));
+        dxt5.push_back(SColor((i & 2) ? 40 : 200, c.getRed(), c.getGreen(), c.getBlue()));
+        bits |= (uint64_t)((i >> 1) & 1) << (3 * i);
+    }
+    for (int k = 0; k < 6; ++k)
+        five.data.push_back((uint8_t)(bits >> (8 * k)));
+    three.data.insert(three.data.end(), colourBlock.begin(), colourBlock.end());
+    five.data.insert(five.data.end(), colourBlock.begin(), colourBlock.end());
+
+    const Picture pictures[] = {
+        {"raw 32-bit TGA", tga(false), graded},
+        {"RLE 32-bit TGA", tga(true), graded},
+        {"DXT3", fmt::writeDds(three), dxt3},
+        {"DXT5", fmt::writeDds(five), dxt5},
+    };
+    Driver->setTextureCreationFlag(ETCF_ALWAYS_16_BIT, true);
+    for (Picture p : pictures)
+    {
+        SCOPED_TRACE(p.name);
+        io::CMemoryReadFile* file = new io::CMemoryReadFile(p.file.data(), (long)p.file.size(),
+                                                            p.name[0] == 'D' ? "p.dds" : "p.tga", false);
+        IImage* image = Driver->createImageFromFile(file);
+        file->drop();
+        ASSERT_NE(image, nullptr);
+        COpenGLESTexture* texture = new COpenGLESTexture(image, "t", Driver);
+        image->drop();
+        ASSERT_TRUE(texture->isValid());
+        ASSERT_EQ(texture->getColorFormat(), ECF_A1R5G5B5);
+        draw(texture, kSide);
+        const auto pixels = readPixelsRGBA();
+        for (u32 i = 0; i < 16; ++i)
+        {
+            const SColor& c = p.want[i];
+            const RGB want = {(int)expand(c.getRed() >> 3, 5), (int)expand(c.getGreen() >> 3, 5),
+                              (int)expand(c.getBlue() >> 3, 5)};
+            EXPECT_EQ(rgbAt(pixels, 16 * (i % 4) + 8, 16 * (i / 4) + 8), want) << "texel " << i;
+            // The lock image holds the alpha bit: alpha 128 and up.
+            EXPECT_EQ(lockedPixel(texture, i % 4, i / 4).getAlpha(), c.getAlpha() >= 128 ? 255u : 0u)
+                << "texel " << i;
+        }
+        texture->drop();
+    }
 }
 
 // Keys by value and by position on a texture never locked before: exactly
