@@ -18,12 +18,12 @@
 #include "ByteOutput.h"
 #include "CColladaCameraSceneNode.h"
 #include "CColladaDatabase.h"
+#include "CColladaMeshSceneNode.h"
 #include "CEventsManager.h"
 #include "CResFileManager.h"
 #include "CRootSceneNode.h"
 #include "CSceneNodeAnimator.h"
 #include "FuzzInput.h"
-#include "CColladaMeshSceneNode.h"
 #include "IColladaMesh.h"
 #include "IFileSystem.h"
 #include "ILogger.h"
@@ -37,7 +37,7 @@ using namespace irr;
 namespace
 {
 const char* const kModel = "model.bdae";
-// Clips played per animator; frames per clip.
+// Clips played per animator (each after the whole range).
 const s32 kMaxClips = 4;
 
 //! The null-driver device, made once, working in a private folder that
