@@ -1,11 +1,17 @@
 #ifndef VELMORA_FUZZ_INPUT_H
 #define VELMORA_FUZZ_INPUT_H
 
-// What the fuzz targets share: the input as an engine read file, and a sink
-// that makes the compiler keep every byte a target reads.
+// What the fuzz targets share: the input as an engine read file, a private
+// working folder for targets that open files by name, and a sink that makes
+// the compiler keep every byte a target reads.
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "CMemoryReadFile.h"
@@ -39,6 +45,18 @@ private:
     std::vector<uint32_t> Words;
     size_t Size;
 };
+
+//! Changes once into a folder of this process's own.
+inline void enterPrivateFolder()
+{
+    static bool entered = false;
+    if (entered)
+        return;
+    const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    const std::string folder = std::string(base) + "/velmora_fuzz_game_" + std::to_string(getpid());
+    if ((mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST) && chdir(folder.c_str()) == 0)
+        entered = true;
+}
 
 //! Reads the whole file from where it stands, as a caller would use it.
 inline void readAll(irr::io::IReadFile* file)

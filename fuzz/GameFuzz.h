@@ -1,15 +1,10 @@
 #ifndef VELMORA_GAME_FUZZ_H
 #define VELMORA_GAME_FUZZ_H
 
-// What the targets of the game's own files share: a private working folder
-// (the game opens its files by bare name), the input saved there (as is, or
-// packed as a ".bar" file), and the game singleton's driver set to a
+// What the targets of the game's own files share: the input saved in the
+// private working folder (the game opens its files by bare name), as is or
+// packed as a ".bar" file, and the game singleton's driver set to a
 // recording driver so that painting runs to the driver calls.
-
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,18 +19,6 @@
 
 namespace fuzz
 {
-
-//! Changes once into a folder of this process's own.
-inline void enterPrivateFolder()
-{
-    static bool entered = false;
-    if (entered)
-        return;
-    const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    const std::string folder = std::string(base) + "/velmora_fuzz_game_" + std::to_string(getpid());
-    if ((mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST) && chdir(folder.c_str()) == 0)
-        entered = true;
-}
 
 //! The bytes saved as the named file in the private folder.
 inline void saveAs(const char* name, const uint8_t* data, size_t size)

@@ -2,7 +2,7 @@
 // built from it, then a Japanese font lays out and draws text whose
 // characters may or may not be in the table.
 //
-// Loader: src/game/shell/ASpriteText.cpp
+// Loader: src/game/shell/sprites/ASpriteText.cpp
 
 #include "ASprite.h"
 #include "BitmapFontWriter.h"

@@ -3,7 +3,7 @@
 // file). A few strings with tags, breaks and odd characters are measured,
 // wrapped and drawn through the recording driver.
 //
-// Loader: src/game/shell/ASpriteText.cpp
+// Loader: src/game/shell/sprites/ASpriteText.cpp
 
 #include "ASprite.h"
 #include "GameFuzz.h"

@@ -2,7 +2,7 @@
 // index looked up, and every entry (or the whole content) read through
 // every read form, skips and seeks included.
 //
-// Loader: src/game/shell/LZMAFile.cpp src/game/shell/IFileReadI.cpp
+// Loader: src/game/shell/files/LZMAFile.cpp src/game/shell/files/IFileReadI.cpp
 
 #include "GameFuzz.h"
 #include "IFileReadI.h"

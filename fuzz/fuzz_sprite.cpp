@@ -3,7 +3,7 @@
 // loaded, then every module, frame and animation painted in 2D and 3D
 // through the recording driver, with flips, ext records and the clocks.
 //
-// Loader: src/game/shell/ASprite.cpp
+// Loader: src/game/shell/sprites/ASprite.cpp
 
 #include "ASprite.h"
 #include "GameFuzz.h"

@@ -22,10 +22,13 @@
 #include "SpriteBankWriter.h"
 #include "TextFiles.h"
 #include "ZipWriter.h"
-// The scene database test files: every record kind the validation checks.
+// The scene database test files: every record kind the validation checks,
+// skins, morphs and animations.
+#include "AnimatedSceneFile.h"
 #include "ConstructionFile.h"
 #include "MeshFile.h"
 #include "RichSceneFile.h"
+#include "SkinFile.h"
 
 using namespace velmora::formats;
 namespace bdae = velmora::formats::bdae;
@@ -79,6 +82,22 @@ void zipSeeds()
     wide.add(e);
     wide.add("last.txt", std::string("last"));
     seed("zip", "zip64_and_descriptors", wide.build(true));
+
+    // Entries that do not match their CRC-32, between sound ones.
+    ZipWriter damaged;
+    damaged.add("first.txt", std::string("first"));
+    ZipEntry bad;
+    bad.name = "flipped.bin";
+    bad.data = pattern(120, 3);
+    bad.flipDataByte = true;
+    damaged.add(bad);
+    bad.name = "wrong_crc.bin";
+    bad.method = ZipEntry::Deflated;
+    bad.flipDataByte = false;
+    bad.crcField = 0x12345678u;
+    damaged.add(bad);
+    damaged.add("last.txt", std::string("last"), ZipEntry::Deflated);
+    seed("zip", "crc_mismatch", damaged.build(true));
 }
 
 void imageSeeds()
@@ -176,6 +195,14 @@ void imageSeeds()
     seed("pvr", "rgb565", buildPvr(p));
 }
 
+// Scene database files: each a seed of the blob target and of the deep
+// scene target.
+void bdaeSeed(const std::string& name, const Bytes& bytes)
+{
+    seed("bdae", name, bytes);
+    seed("scene", name, bytes);
+}
+
 void bdaeSeeds()
 {
     {
@@ -187,18 +214,18 @@ void bdaeSeeds()
         w.nodes(nodes, bdae::Node::Children, {"child"});
         w.instance(w.root().vec(bdae::Root::Scene, 1, bdae::Size::Instance), bdae::Instance::VisualScene,
                    "#scene");
-        seed("bdae", "scene", w.bytes());
+        bdaeSeed("scene", w.bytes());
     }
     {
         BdaeWriter w;
         w.setTableAtEnd(true);
         w.library(bdae::Root::Images, 2).str(bdae::Image::Id, "image").str(bdae::Image::FileName, "rock.tga");
-        seed("bdae", "table_at_end", w.bytes());
+        bdaeSeed("table_at_end", w.bytes());
     }
     {
         BdaeWriter w;
         w.add(16).u32(0, 7);
-        seed("bdae", "no_pointers", w.bytes());
+        bdaeSeed("no_pointers", w.bytes());
     }
     {
         // A skin over a morph of two triangles, its joint a node of the scene.
@@ -229,7 +256,7 @@ void bdaeSeeds()
         w.instance(w.instances(nodes[0], 1), bdae::Instance::Controller, "#skin");
         nodes[1].str(bdae::Node::ScopeId, "joint").f32s(bdae::Node::Position, {0, 2, 0});
         w.instance(w.library(bdae::Root::Scene, 1), bdae::Instance::VisualScene, "#vs");
-        seed("bdae", "skin_over_morph", w.bytes());
+        bdaeSeed("skin_over_morph", w.bytes());
 
         // The same two controllers as modules of a modular skin, with an
         // empty slot between them.
@@ -238,7 +265,7 @@ void bdaeSeeds()
         w.skin(more[1], "skin", "#morph", skin);
         w.modularSkin(more[2], "character", {{"#skin", {}}, {"", {}}, {"#morph", {}}});
         w.instance(w.instances(nodes[0], 1), bdae::Instance::Controller, "#character");
-        seed("bdae", "modular", w.bytes());
+        bdaeSeed("modular", w.bytes());
     }
     {
         // Animation: a track, a clip library and triggered events.
@@ -250,29 +277,49 @@ void bdaeSeeds()
         bdae::writeAnimations(w, {move});
         w.clips({{"idle", 0, 500}, {"Run", 500, 1000}});
         w.triggeredEvents({100, 500, 900}, {1, 5, 9});
-        seed("bdae", "clips_events", w.bytes());
+        bdaeSeed("clips_events", w.bytes());
     }
     {
         BdaeWriter w;
         scenetest::writeMeshFile(w);
-        seed("bdae", "meshes", w.bytes());
+        bdaeSeed("meshes", w.bytes());
     }
     {
         BdaeWriter w;
         scenetest::writeRichFile(w);
-        seed("bdae", "rich", w.bytes());
+        bdaeSeed("rich", w.bytes());
     }
     {
         BdaeWriter w;
         scenetest::writeConstructionFile(w);
-        seed("bdae", "cameras_lights_forces", w.bytes());
+        bdaeSeed("cameras_lights_forces", w.bytes());
     }
     {
         BdaeWriter w;
         bdae::writeAnimations(w, {{bdae::ChannelType::Position, {0, 100}, bdae::floatKeys({0, 0, 0, 1, 2, 3})}});
-        seed("bdae", "animation", w.bytes());
+        bdaeSeed("animation", w.bytes());
     }
-    seed("bdae", "sample_scene", velmora::formats::writeSampleScene().bytes);
+    bdaeSeed("sample_scene", velmora::formats::writeSampleScene().bytes);
+
+    // The deep target's own: the skin, morph and animated scene files.
+    {
+        BdaeWriter w;
+        skintest::SkinOptions o;
+        o.jointBoxes = true;
+        o.longerSecondBuffer = true;
+        skintest::writeSkinFile(w, o);
+        seed("scene", "skin", w.bytes());
+    }
+    {
+        BdaeWriter w;
+        skintest::writeMorphFile(w);
+        seed("scene", "morphs", w.bytes());
+    }
+    {
+        BdaeWriter w;
+        scenetest::writeAnimatedScene(w);
+        seed("scene", "animated", w.bytes());
+    }
 }
 // The game's own files. Sprite, font and text targets take the unpacked
 // content (they pack it themselves); the packed target takes whole files.
@@ -319,13 +366,25 @@ void gameSeeds()
     cut.trailingBytes = 3;
     seed("packed", "cut", buildPackedFile(pattern(5000, 3), cut));
 
+    // Text seeds: a language byte, then the unpacked content.
+    auto text = [](uint8_t language, const Bytes& content) {
+        Bytes b = {language};
+        b.insert(b.end(), content.begin(), content.end());
+        return b;
+    };
     TextPack p0;
     p0.strings = {u"Hello", u"", u"^1Tag#ged|text\n", u"\xFF01 wide"};
     TextPack p1;
     p1.strings = {u"World"};
-    seed("text", "two_packs", buildTextFileContent({p0, p1, TextPack()}));
+    seed("text", "two_packs", text(0, buildTextFileContent({p0, p1, TextPack()})));
     TextPack empty;
-    seed("text", "empty_packs", buildTextFileContent({empty, empty}));
+    seed("text", "empty_packs", text(0, buildTextFileContent({empty, empty})));
+    TextPack jp;
+    jp.strings = {u"\x3042\x3044\x3046 ok", u"^1\x65E5\x672C|\x4E00 ~#", u"\x3093\x3093\x3093\x3093 \x30A2"};
+    seed("text", "japanese", text(5, buildTextFileContent({jp, p1})));
+    TextPack kr;
+    kr.strings = {u"\xC548\xB155 \xD558\xC138\xC694", u"Go! \xAC8C\xC784"};
+    seed("text", "korean", text(6, buildTextFileContent({kr, p0})));
 
     seed("chartable", "kana", buildCharTable({0x3042, 0x3044, 0x3042, 0xFF01, 0x20, 0x7C}));
 }

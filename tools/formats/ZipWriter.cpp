@@ -89,10 +89,10 @@ std::vector<uint8_t> ZipWriter::build(bool centralDirectory) const
         HeaderFields h;
         h.flags = e.dataDescriptor ? 8 : 0;
         h.method = e.methodField ? *e.methodField : static_cast<uint16_t>(e.method);
-        h.crc = static_cast<uint32_t>(crc32(0L, e.data.data(), static_cast<uInt>(e.data.size())));
+        h.crc = e.crcField ? *e.crcField
+                           : static_cast<uint32_t>(crc32(0L, e.data.data(), static_cast<uInt>(e.data.size())));
         h.compressedSize = e.compressedSizeField ? *e.compressedSizeField : static_cast<uint32_t>(payload.size());
         h.uncompressedSize = e.uncompressedSizeField ? *e.uncompressedSizeField : static_cast<uint32_t>(e.data.size());
-
 
         std::vector<uint8_t> extra;
         if (e.zip64)

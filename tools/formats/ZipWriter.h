@@ -34,6 +34,7 @@ struct ZipEntry
     std::optional<uint16_t> methodField;           //!< method written in the headers instead of `method`
     std::optional<uint32_t> compressedSizeField;   //!< value of the compressed-size fields
     std::optional<uint32_t> uncompressedSizeField; //!< value of the uncompressed-size fields
+    std::optional<uint32_t> crcField;              //!< value of the CRC-32 fields
     std::vector<uint8_t> extra;                    //!< extra field of the local header
     size_t cutData = 0;            //!< bytes dropped from the end of the encoded data (sizes follow the cut)
     bool flipDataByte = false;     //!< inverts the middle byte of the encoded data

@@ -27,6 +27,7 @@ const u32 kSignatureSignature = 0x05054B50;
 const u32 kArchiveExtraSignature = 0x08064B50;
 const u64 kZip64Marker = 0xFFFFFFFFu;
 const u16 kZip64ExtraTag = 0x0001;
+const u16 kFlagEncrypted = 1;
 const u16 kFlagDataDescriptor = 8;
 const u32 kLocalHeaderSize = 30;
 const u32 kCentralHeaderSize = 46;
@@ -36,6 +37,9 @@ const u32 kNameWorkArea = 1024;
 // Deflate cannot expand data more than about 1032 to 1; a larger claim is
 // a damaged header, refused before anything is allocated for it.
 const u64 kMaxDeflateRatio = 1032;
+// Content is checked against its CRC-32 in pieces of this size, each while
+// it is still in the cache from being read or inflated.
+const u32 kCheckPiece = 64 * 1024;
 
 void parseLocalHeader(const u8* raw, SZipFileDataHeader& h)
 {
@@ -109,6 +113,8 @@ void logError(const c8* text, const core::stringc& name)
 {
     os::Printer::log(text, name.c_str(), ELL_ERROR);
 }
+
+const c8* const kCrcMismatch = "file data does not match its CRC-32.";
 } // namespace
 
 CZipReader::CZipReader(IReadFile* file, bool ignoreCase, bool ignorePaths)
@@ -369,6 +375,12 @@ IReadFile* CZipReader::openFile(int index)
     if (index < 0 || static_cast<u32>(index) >= FileList.size())
         return 0;
     const SZipFileEntry& entry = FileList[index];
+    // The content of an encrypted entry would come back as its cipher bytes.
+    if (entry.header.GeneralBitFlag & kFlagEncrypted)
+    {
+        logError("file is encrypted and cannot be read.", entry.simpleFileName);
+        return 0;
+    }
     switch (entry.header.CompressionMethod)
     {
     case 0:
@@ -401,10 +413,26 @@ IReadFile* CZipReader::openStored(const SZipFileEntry& entry)
         logError("Not enough memory for decompressing", entry.simpleFileName);
         return 0;
     }
-    if (!readAt(File, entry.fileDataPosition, block, size))
+    // Read piece by piece, each piece checked as it arrives.
+    bool ok = File->seek(entry.fileDataPosition, false);
+    uLong crc = crc32(0L, Z_NULL, 0);
+    for (u32 done = 0; ok && done < size;)
+    {
+        const u32 piece = std::min(size - done, kCheckPiece);
+        ok = File->read(block + done, piece) == static_cast<int>(piece);
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(block + done), piece);
+        done += piece;
+    }
+    if (!ok)
     {
         delete[] block;
         logError("Error decompressing", entry.simpleFileName);
+        return 0;
+    }
+    if (crc != entry.header.CRC32)
+    {
+        delete[] block;
+        logError(kCrcMismatch, entry.simpleFileName);
         return 0;
     }
     return createMemoryReadFile(block, size, entry.zipFileName.c_str(), true);
@@ -435,18 +463,26 @@ IReadFile* CZipReader::openDeflated(const SZipFileEntry& entry)
     }
 
     bool ok = readAt(File, entry.fileDataPosition, in, packed);
+    uLong crc = crc32(0L, Z_NULL, 0);
     if (ok)
     {
         z_stream stream = z_stream();
         stream.next_in = reinterpret_cast<Bytef*>(in);
         stream.avail_in = packed;
-        stream.next_out = reinterpret_cast<Bytef*>(out);
-        stream.avail_out = size;
         ok = inflateInit2(&stream, -15) == Z_OK;
         if (ok)
         {
-            // One call must finish the stream with exactly the promised size.
-            const int rc = inflate(&stream, Z_FINISH);
+            // Inflated piece by piece, each piece checked while it is fresh;
+            // the stream must end with exactly the promised size.
+            int rc = Z_OK;
+            while (rc == Z_OK)
+            {
+                Bytef* piece = reinterpret_cast<Bytef*>(out) + stream.total_out;
+                stream.next_out = piece;
+                stream.avail_out = std::min(size - static_cast<u32>(stream.total_out), kCheckPiece);
+                rc = inflate(&stream, Z_NO_FLUSH);
+                crc = crc32(crc, piece, static_cast<uInt>(stream.next_out - piece));
+            }
             ok = rc == Z_STREAM_END && stream.total_out == size;
             inflateEnd(&stream);
         }
@@ -455,6 +491,12 @@ IReadFile* CZipReader::openDeflated(const SZipFileEntry& entry)
     if (!ok)
     {
         logError("Error decompressing", entry.simpleFileName);
+        delete[] out;
+        return 0;
+    }
+    if (crc != entry.header.CRC32)
+    {
+        logError(kCrcMismatch, entry.simpleFileName);
         delete[] out;
         return 0;
     }

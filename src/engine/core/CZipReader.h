@@ -48,7 +48,8 @@ struct SZipFileEntry
 
 //! Makes the files of a ZIP archive openable by name. The archive is indexed
 //! by walking its local headers; entries are handed out as memory read files
-//! with their whole, decompressed content.
+//! with their whole, decompressed content, checked against the entry's
+//! CRC-32 as it is read. Encrypted entries are refused.
 class CZipReader : public virtual IReferenceCounted
 {
 public:

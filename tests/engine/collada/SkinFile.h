@@ -31,6 +31,7 @@
 
 #include "BdaeWriter.h"
 #include "CRecordingVideoDriver.h"
+#include "IMeshBuffer.h"
 #include "MeshFile.h"
 #include "S3DVertexComponentArrays.h"
 #include "irrProcessBufferHeap.h"

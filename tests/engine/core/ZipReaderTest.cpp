@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <zlib.h>
+
 #include "CMemoryReadFile.h"
 #include "CZipReader.h"
 #include "ZipWriter.h"
@@ -175,6 +177,7 @@ TEST(ZipReader, DamagedEntriesAreRefused)
     const Bytes content = pattern(5000, 3);
     const char* error = "Error decompressing: bad.bin";
     const char* memory = "Not enough memory for decompressing: bad.bin";
+    const char* crc = "file data does not match its CRC-32.: bad.bin";
     struct Case
     {
         const char* what;
@@ -192,6 +195,10 @@ TEST(ZipReader, DamagedEntriesAreRefused)
         {"data passes the end", [](ZipEntry& e) { e.compressedSizeField = 0xFFFFFFF0u; }, false, nullptr},
         {"deflate data damaged", [](ZipEntry& e) { e.method = ZipEntry::Deflated; e.flipDataByte = true; }, true, error},
         {"garbage as deflate", [](ZipEntry& e) { e.methodField = 8; e.data = Bytes(5000, 0xFF); }, true, error},
+        {"stored data damaged", [](ZipEntry& e) { e.flipDataByte = true; }, true, crc},
+        {"stored CRC-32 off by a bit", [](ZipEntry& e) { e.crcField = crc32(0L, e.data.data(), 5000) ^ 0x80000000u; }, true, crc},
+        {"deflated CRC-32 off by a bit", [](ZipEntry& e) { e.method = ZipEntry::Deflated; e.crcField = crc32(0L, e.data.data(), 5000) ^ 1u; }, true, crc},
+        {"empty entry with a CRC-32", [](ZipEntry& e) { e.data.clear(); e.crcField = 1; }, true, crc},
     };
     for (const Case& c : cases)
     {
@@ -447,6 +454,17 @@ TEST(ZipReader, DataDescriptorSizesComeFromTheCentralDirectory)
     EXPECT_EQ(without.read("last.bin"), "<null>");
 }
 
+//! Runs a Python script with the folder as its argument; false when Python
+//! fails.
+bool runPython(const velmora::testing::TempFolder& temp, const std::string& script)
+{
+    filetest::write(temp, "make.py", script);
+    const std::string cmd = "python3 " + temp.file("make.py") + " " + temp.path() + " 2>/dev/null";
+    return std::system(cmd.c_str()) == 0;
+}
+
+bool havePython() { return std::system("python3 -c 'import zipfile' >/dev/null 2>&1") == 0; }
+
 std::string pythonZip(const velmora::testing::TempFolder& temp)
 {
     const std::string script =
@@ -464,7 +482,7 @@ std::string pythonZip(const velmora::testing::TempFolder& temp)
 
 TEST(ZipReader, ArchivesOfAnotherToolReadTheSame)
 {
-    if (std::system("python3 -c 'import zipfile' >/dev/null 2>&1") != 0)
+    if (!havePython())
         GTEST_SKIP() << "python3 with zipfile is not available";
     velmora::testing::TempFolder temp;
     const std::string path = pythonZip(temp);
@@ -488,7 +506,7 @@ TEST(ZipReader, ArchivesOfAnotherToolReadTheSame)
 }
 TEST(ZipReader, Zip64ArchivesOfPythonRead)
 {
-    if (std::system("python3 -c 'import zipfile' >/dev/null 2>&1") != 0)
+    if (!havePython())
         GTEST_SKIP() << "python3 with zipfile is not available";
     velmora::testing::TempFolder temp;
     // One archive with zip64 sizes in a local header, one written to a pipe
@@ -508,9 +526,7 @@ TEST(ZipReader, Zip64ArchivesOfPythonRead)
         "            with z.open(zipfile.ZipInfo('wide.bin'), 'w', force_zip64=True) as e: e.write(data)\n"
         "            z.writestr('plain.txt', b'plain after wide', zipfile.ZIP_DEFLATED)\n"
         "            z.writestr('last.txt', b'last')\n";
-    filetest::write(temp, "make.py", script);
-    const std::string cmd = "python3 " + temp.file("make.py") + " " + temp.file("") + " 2>/dev/null";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    ASSERT_TRUE(runPython(temp, script));
 
     Bytes data(40000);
     for (size_t i = 0; i < data.size(); ++i)
@@ -528,5 +544,68 @@ TEST(ZipReader, Zip64ArchivesOfPythonRead)
         EXPECT_EQ(a.read("plain.txt"), "plain after wide");
         EXPECT_EQ(a.read("last.txt"), "last");
     }
+}
+// A stored and a deflated entry of Python's zipfile whose data bytes were
+// changed after writing: noise deflates to a stored block, so the changed
+// deflate data still inflates and only the CRC-32 tells.
+TEST(ZipReader, EntriesDamagedAfterWritingAreRefusedByTheirCrc)
+{
+    if (!havePython())
+        GTEST_SKIP() << "python3 with zipfile is not available";
+    velmora::testing::TempFolder temp;
+    const std::string script =
+        "import sys, zipfile, random\n"
+        "path = sys.argv[1] + '/damaged.zip'\n"
+        "noise = random.Random(5).randbytes(3000)\n"
+        "with zipfile.ZipFile(path, 'w') as z:\n"
+        "    z.writestr('Stored.bin', noise, zipfile.ZIP_STORED)\n"
+        "    z.writestr('deflated.bin', noise, zipfile.ZIP_DEFLATED)\n"
+        "    z.writestr('sound.txt', b'written after the damaged ones', zipfile.ZIP_DEFLATED)\n"
+        "    infos = z.infolist()\n"
+        "data = bytearray(open(path, 'rb').read())\n"
+        "for info in infos[:2]:\n"
+        "    at = info.header_offset\n"
+        "    start = at + 30 + int.from_bytes(data[at + 26:at + 28], 'little') + int.from_bytes(data[at + 28:at + 30], 'little')\n"
+        "    data[start + info.compress_size // 2] ^= 0x55\n"
+        "open(path, 'wb').write(data)\n";
+    ASSERT_TRUE(runPython(temp, script));
+    const std::string bytes = filetest::read(temp, "damaged.zip");
+    ASSERT_FALSE(bytes.empty());
+
+    Archive a(Bytes(bytes.begin(), bytes.end()));
+    EXPECT_EQ(a->getFileCount(), 3u);
+    filetest::LogRecorder log;
+    EXPECT_EQ(a.read("stored.bin"), "<null>");
+    EXPECT_EQ(a.read("deflated.bin"), "<null>");
+    EXPECT_EQ(a.read("sound.txt"), "written after the damaged ones");
+    ASSERT_EQ(log.seen().size(), 2u);
+    EXPECT_EQ(log.seen()[0].text, "file data does not match its CRC-32.: stored.bin");
+    EXPECT_EQ(log.seen()[1].text, "file data does not match its CRC-32.: deflated.bin");
+    EXPECT_EQ(log.seen()[0].level, irr::ELL_ERROR);
+    EXPECT_EQ(log.seen()[1].level, irr::ELL_ERROR);
+}
+
+// Info-ZIP's "zip -P": the encrypted entry is refused by name, the plain one
+// added after it reads.
+TEST(ZipReader, EncryptedEntriesOfInfoZipAreRefused)
+{
+    if (std::system("zip -v >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "Info-ZIP zip is not available";
+    velmora::testing::TempFolder temp;
+    filetest::write(temp, "Secret.txt", "a secret of some length, stored as cipher bytes");
+    filetest::write(temp, "plain.txt", "plain text after the secret");
+    const std::string cmd = "cd " + temp.path() + " && zip -q -0 -P password locked.zip Secret.txt && zip -q locked.zip plain.txt";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    const std::string bytes = filetest::read(temp, "locked.zip");
+    ASSERT_FALSE(bytes.empty());
+
+    filetest::LogRecorder log;
+    Archive a(Bytes(bytes.begin(), bytes.end()));
+    EXPECT_EQ(a->getFileCount(), 2u);
+    EXPECT_EQ(a.read("secret.txt"), "<null>");
+    EXPECT_EQ(a.read("plain.txt"), "plain text after the secret");
+    ASSERT_EQ(log.seen().size(), 1u);
+    EXPECT_EQ(log.seen()[0].text, "file is encrypted and cannot be read.: secret.txt");
+    EXPECT_EQ(log.seen()[0].level, irr::ELL_ERROR);
 }
 } // namespace
