@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -15,6 +16,7 @@
 #include "ActorKit.h"
 #include "CBoy.h"
 #include "CLevel.h"
+#include "CGameResource.h"
 #include "CMainGame.h"
 #include "GameFlags.h"
 #include "GameUtils.h"
@@ -388,6 +390,61 @@ TEST(Player, TestSendMessageOncePerReceiverAndMessage)
     EXPECT_EQ(p.boy->TestSendMessage(MSG_CARRY, a->m_ActorUid, &extra), 1);
     a->ProcessMessage();
     EXPECT_EQ(a->ids(), (std::vector<int>{MSG_CARRY, MSG_TOUCH, MSG_CARRY}));
+}
+
+} // namespace
+
+namespace
+{
+
+formats::LevelWaypoint& pathPoint(formats::LevelEntry& e, int16_t id, std::array<float, 3> pos)
+{
+    return e.waypoint(id, pos).kindIs(WP_PLAYER);
+}
+
+// A path switch at a gate tells the gate the new path's number and walks the
+// player on; away from a gate the path changes alone.
+TEST(Player, PathSwitchAtAGate)
+{
+    formats::LevelFiles files = kitFiles();
+    formats::LevelEntry& e = files.level.entry;
+    pathPoint(e, 100, {0, 0, 0}).withParams({0, 7}).link(1);
+    pathPoint(e, 101, {0, 4, 0});
+    pathPoint(e, 102, {10, 0, 0}).withParams({0, 3}).link(3);
+    pathPoint(e, 103, {10, 5, 0});
+    LevelContext bench(files);
+    ASSERT_TRUE(bench.ok());
+    ASSERT_EQ(bench.loadResource(), 0);
+    CGameResource& res = bench.resource();
+    ASSERT_EQ(res.m_nWaypoints, 4);
+    CBoy* boy = makeActor<CBoy>(bench.level(), bench.scene(), 0, WP_PLAYER, vector3df(0, 0, 0));
+    ASSERT_NE(boy, nullptr);
+    boy->m_SubType = CBoy::SUB_TYPE_NORMAL;
+    boy->m_PathGraph.AddWayPoint(&res.m_pWaypoints[0], &res);
+    boy->m_PathGraph.AddWayPoint(&res.m_pWaypoints[2], &res);
+    PathList* first = boy->m_PathGraph.m_pCurPathList;
+    ASSERT_NE(first, nullptr);
+    RecordingActor* gate = makeActor<RecordingActor>(bench.level(), bench.scene(), 84, WP_GATE, vector3df(0, 4, 0));
+    ASSERT_NE(gate, nullptr);
+
+    boy->SetMotion(MOTION_WALK);
+    boy->m_Speed.Z = 2.0f;
+    boy->m_pTouched = gate;
+    boy->ActiveWayPoint(2, &res);
+    EXPECT_NE(boy->m_PathGraph.m_pCurPathList, first);
+    EXPECT_EQ(boy->m_Motion, MOTION_WALK_AUTO);
+    EXPECT_EQ(boy->m_Speed.Z, 0.0f);
+    gate->ProcessMessage();
+    ASSERT_EQ(gate->ids(), std::vector<int>{MSG_GATE_ARRIVE});
+    EXPECT_EQ(gate->received[0].m_Extra.GetVecXInt(), 3);
+
+    boy->m_pTouched = nullptr;
+    boy->SetMotion(MOTION_RUN);
+    boy->ActiveWayPoint(0, &res);
+    EXPECT_EQ(boy->m_PathGraph.m_pCurPathList, first);
+    EXPECT_EQ(boy->m_Motion, MOTION_RUN);
+    gate->ProcessMessage();
+    EXPECT_EQ(gate->received.size(), 1u);
 }
 
 } // namespace
