@@ -19,6 +19,7 @@
 #include "ISceneNode.h"
 #include "ITimelineController.h"
 #include "LevelContext.h"
+#include "PlayerBench.h"
 #include "SaveFile.h"
 #include "Scene3d.h"
 #include "Scene3dInternal.h"
@@ -28,6 +29,8 @@
 
 using irr::core::vector3df;
 using velmora::testing::LevelContext;
+using velmora::testing::PlayerBench;
+using velmora::testing::kitFiles;
 using velmora::testing::RecordingActor;
 using velmora::testing::SoundCall;
 using velmora::testing::SoundRecorder;
@@ -35,54 +38,6 @@ using velmora::testing::makeActor;
 
 namespace
 {
-
-formats::LevelFiles kitFiles()
-{
-    formats::LevelFiles files(0);
-    files.models = formats::PlayerKit().models(velmora::testing::gameModelNames());
-    return files;
-}
-
-//! A bench level with the kit's player at the origin facing +y, standing
-//! in his normal form.
-struct PlayerBench
-{
-    explicit PlayerBench(LevelContext::Options options = {}) : bench(kitFiles(), options)
-    {
-        if (!bench.ok())
-            return;
-        boy = makeActor<CBoy>(bench.level(), bench.scene(), 0, WP_PLAYER, vector3df(0, 0, 0));
-        if (!boy)
-            return;
-        boy->m_BoxSize = vector3df(0.6f, 0.6f, 1.2f);
-        boy->m_SubType = CBoy::SUB_TYPE_NORMAL;
-        boy->m_FaceDir = vector3df(0, 1, 0);
-        SoundRecorder::clear();
-    }
-
-    //! The clip the model's timeline plays.
-    std::string clip() const
-    {
-        irr::scene::ITimelineController* t = boy->m_pTimeline;
-        const int i = t->getCurrentClipIndex();
-        return i < 0 ? std::string() : t->getClipName(i);
-    }
-
-    //! An actor of that kind with a 1-unit box at pos.
-    RecordingActor* actor(int kind, const vector3df& pos)
-    {
-        RecordingActor* a = makeActor<RecordingActor>(bench.level(), bench.scene(), 84, kind, pos);
-        if (a)
-        {
-            a->m_BoxSize = vector3df(1, 1, 1);
-            a->UpdateBBox();
-        }
-        return a;
-    }
-
-    LevelContext bench;
-    CBoy* boy = nullptr;
-};
 
 TEST(PlayerMotion, ClipOfEachMotionOnTheTimeline)
 {

@@ -23,6 +23,7 @@
 #include "HUD.h"
 #include "ITimelineController.h"
 #include "LevelContext.h"
+#include "PlayerBench.h"
 #include "Scene3d.h"
 #include "SoundRecorder.h"
 #include "SpecialFXManager.h"
@@ -30,6 +31,8 @@
 
 using irr::core::vector3df;
 using velmora::testing::LevelContext;
+using velmora::testing::PlayerBench;
+using velmora::testing::kitFiles;
 using velmora::testing::RecordingActor;
 using velmora::testing::SoundCall;
 using velmora::testing::SoundRecorder;
@@ -37,38 +40,6 @@ using velmora::testing::makeActor;
 
 namespace
 {
-
-formats::LevelFiles kitFiles(int level = 0)
-{
-    formats::LevelFiles files(level);
-    files.models = formats::PlayerKit().models(velmora::testing::gameModelNames());
-    return files;
-}
-
-//! A bench level with the player from the kit at the origin, facing +y.
-struct PlayerBench
-{
-    explicit PlayerBench(LevelContext::Options options = {}) : bench(kitFiles(options.level), options)
-    {
-        if (!bench.ok())
-            return;
-        boy = makeActor<CBoy>(bench.level(), bench.scene(), 0, WP_PLAYER, vector3df(0, 0, 0));
-        if (boy)
-            boy->m_BoxSize = vector3df(0.6f, 0.6f, 1.2f);
-        SoundRecorder::clear();
-    }
-
-    //! The clip the model's timeline plays.
-    std::string clip() const
-    {
-        irr::scene::ITimelineController* t = boy->m_pTimeline;
-        const int i = t->getCurrentClipIndex();
-        return i < 0 ? std::string() : t->getClipName(i);
-    }
-
-    LevelContext bench;
-    CBoy* boy = nullptr;
-};
 
 TEST(Player, JumpConstants)
 {
