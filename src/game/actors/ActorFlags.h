@@ -25,7 +25,32 @@ extern bool boss_first_stage;
 //! From the final boss's death until the result screen.
 extern bool boss_second_stage;
 
-//! Every flag above back to its value at program start (for tests).
+//! The player falls (falling motions).
+extern bool _is_fall;
+//! The player stands.
+extern bool _is_on_ground;
+//! The player swims.
+extern bool _is_in_water;
+//! A push reached the player this frame.
+extern bool _is_ext_speed;
+//! The player walks, runs or slides.
+extern bool _is_move;
+//! The player rises in a jump.
+extern bool _is_jump;
+//! The player attacks.
+extern bool _is_attack;
+//! The player's movement input is ignored.
+extern bool _is_cant_move;
+//! The player's attack input is ignored.
+extern bool _is_cant_attack;
+//! The player's invalid-position handling ran in this physics step.
+extern bool _is_invalid_process;
+//! The ledge the player found lies forward.
+extern bool _is_edge_forward;
+//! _is_magnetic at the last check point.
+extern bool _is_saved_magnetic;
+
+//! Every flag above, and the player's _is_forward (CDynamicObject.h), back to its value at program start (for tests).
 void ResetActorFlags();
 
 #endif

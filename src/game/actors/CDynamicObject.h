@@ -60,6 +60,13 @@ enum
     ACTOR_SPRITE_TYPE_FIRST = 4096
 };
 
+//! Contact bits the physics step adds to the level's COL_ bits.
+enum
+{
+    COL_ACTOR_BOX = 0x40000,  //!< the box of another actor
+    COL_ACTOR_MESH = 0x80000  //!< the mesh of another actor
+};
+
 class CDynamicObject
 {
 public:
@@ -282,12 +289,14 @@ public:
     //! The running level; set by the game's start-up.
     static CLevel* g_pLevel;
 
+protected:
+    //! The path operations' view of this actor's fields.
+    PathActor PathFields();
+
 private:
     CDynamicObject(const CDynamicObject&) = delete;
     CDynamicObject& operator=(const CDynamicObject&) = delete;
 
-    //! The path operations' view of this actor's fields.
-    PathActor PathFields();
     //! Hands a filled message to the level's router.
     void Route(MsgName id, long delay, uint32_t receiver, uint32_t sender, ExtraMsg* extra);
 };

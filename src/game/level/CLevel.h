@@ -102,6 +102,12 @@ public:
     //! The cut-scene's current action has finished / the next one may start.
     bool m_bActionDone = false;
     bool m_bAdvance = false;
+    //! A cut-scene runs (the player's pause rule reads it).
+    bool m_bInCutScene = false;
+    //! Draw the 2D background behind the scene.
+    bool m_bShowBackground = true;
+    //! The player may fire the cannon he sits in.
+    bool m_bCanFireCannon = true;
 
     //! The next UID; 0 at the start of every level load.
     int m_Uid = 0;

@@ -89,6 +89,12 @@ void SpecialFXManager::Render() {}
 
 void SpecialFXManager::Clear() {}
 
+void SpecialFXManager::ResizeCircleSFX(int step, int endMode)
+{
+    m_circleStep = step;
+    m_circleEndMode = endMode;
+}
+
 SFX_PARTICLE* SpecialFXManager::getParticle(int i)
 {
     return i >= 0 && i < SFX_PARTICLE_COUNT ? &m_particles[i] : nullptr;

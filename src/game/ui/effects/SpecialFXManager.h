@@ -193,6 +193,11 @@ public:
     //! back to 7 past 13 in a boss-type level and past 19 in any other.
     SFX_PARTICLE* getMonsterCrashSFX(bool advance);
 
+    //! Starts the screen iris: step +30 opens from radius 0, -30 closes
+    //! from radius 630; endMode is what follows (1 reopen, -1 hold, 0 end).
+    //! Stand-in: the request is kept.
+    void ResizeCircleSFX(int step, int endMode);
+
     CLevel* m_pLevel;
     SFX_PARTICLE m_particles[SFX_PARTICLE_COUNT];
     SFX_BILLBOARD m_billboards[SFX_BILLBOARD_COUNT];
@@ -228,6 +233,9 @@ public:
     float m_bonusBallRiseSpeed = 0.0f;
     //! The next hit flash uses the large box.
     bool m_bigHit = false;
+    //! The last iris request (step 0: none).
+    int m_circleStep = 0;
+    int m_circleEndMode = 0;
 
 private:
     SpecialFXManager(const SpecialFXManager&) = delete;

@@ -1,0 +1,303 @@
+#ifndef VELMORA_C_BOY_H
+#define VELMORA_C_BOY_H
+
+// The player character: one per level, made from the player's way point and
+// owned by the level. Nine interchangeable bodies (forms), a motion state
+// machine that picks his clip, speeds, sounds and effects, and the path graph
+// he runs along. He publishes his situation to the rest of the game through
+// the one-byte game-wide flags (ActorFlags.h).
+
+#include <vector>
+
+#include "CDynamicObject.h"
+#include "PlayerPathGraph.h"
+#include "aabbox3d.h"
+#include "irrMap.h"
+#include "irrString.h"
+#include "vector2d.h"
+#include "vector3d.h"
+
+namespace irr
+{
+namespace scene
+{
+class IAnimatedMesh;
+}
+} // namespace irr
+
+//! The player's motions (m_Motion).
+enum
+{
+    MOTION_IDLE = 0,
+    MOTION_WALK = 1,
+    MOTION_RUN = 2,
+    MOTION_SLOWDOWN = 3,
+    MOTION_STOP_SNOW = 4,
+    MOTION_JUMP_START = 5,
+    MOTION_JUMP = 6,
+    MOTION_JUMP_ROLL = 7,
+    MOTION_FAST_FALL = 8,
+    MOTION_FALL = 9,
+    MOTION_CAP_OPEN = 10,
+    MOTION_CAP_FLOATING = 11,
+    MOTION_CAP_CLOSE = 12,
+    MOTION_HURT = 13,
+    MOTION_LANDING = 14,
+    MOTION_ATTACK = 15,
+    MOTION_FAIL = 16,
+    MOTION_SITDOWN = 17,
+    MOTION_FALL_HIP = 18,
+    MOTION_FLY_ATTACK = 19,
+    MOTION_PLAY_CLIP = 20,
+    MOTION_FLY_OUT = 21,
+    MOTION_NOMOVE_IDLE = 22,
+    MOTION_NOMOVE_WALK = 23,
+    MOTION_NOMOVE_VER = 24,
+    MOTION_NOMOVE_VER_ALT = 25,
+    MOTION_SWIM = 26,
+    MOTION_SWIM_WALK = 27,
+    MOTION_ATTACK_READY = 28,
+    MOTION_SNOWBALL = 29,
+    MOTION_CAST = 30,
+    MOTION_SWIRL = 31,
+    MOTION_SWALLOWED = 32,
+    MOTION_WAIT = 33,
+    MOTION_ENTER_DOOR = 34,
+    MOTION_WALK_AUTO = 35,
+    MOTION_WALK_AUTO_ALT = 36,
+    MOTION_ALT_MODEL = 37,
+    MOTION_INTRO_SCRIPT = 38,
+    MOTION_FREEZE = 39,
+    MOTION_LEVEL_CLEAR = 40,
+    MOTION_FLY = 41,
+    MOTION_FLY_LEFT = 42,
+    MOTION_FLY_RIGHT = 43,
+    MOTION_HURT_ALT = 47
+};
+
+//! m_GroundFlags: the player touches the box of a one-way actor.
+const int PLAYER_ON_ACTOR_BOX = 0x100000;
+
+// Vertical take-off speeds, each sqrt(2 g h) for its apex height h (g 22.8,
+// the fat form 45.6); set once when the program starts.
+extern const float k_jump_init_ver_speed;
+extern const float k_fat_jump_init_ver_speed;
+extern const float k_rejump_init_ver_speed;
+extern const float k_hensin_rejump_init_ver_speed;
+extern const float k_blow_init_ver_speed;
+extern const float k_slow_fall_open_ver_speed;
+extern const float k_swim_jump_init_ver_speed;
+
+//! v scaled down to length max when it is longer (a zero vector stays zero).
+void LimitSpeed(irr::core::vector3df& v, float max);
+
+class Scene3d;
+//! The game's scene service.
+Scene3d* getScene();
+
+class CBoy : public CDynamicObject
+{
+public:
+    //! The player's forms.
+    enum ACTOR_SUB_TYPE
+    {
+        SUB_TYPE_NONE = -1,
+        SUB_TYPE_NORMAL = 0,
+        SUB_TYPE_FIRE = 1,
+        SUB_TYPE_SHOOT = 2,
+        SUB_TYPE_FAT = 3,
+        SUB_TYPE_STUN = 4,
+        SUB_TYPE_FISH = 5,
+        SUB_TYPE_COOKIE = 6,
+        SUB_TYPE_UFO = 7,
+        SUB_TYPE_UFO_ALT = 8,
+        SUB_TYPE_COUNT = 9
+    };
+
+    //! Every member at its default, physics mode 2, visible and active; the
+    //! game-wide gravity, magnetic, forward and push flags at their start;
+    //! the player's sounds preloaded for the current world. The models come
+    //! with the first ReInit.
+    explicit CBoy(int typeId);
+    //! Frees the path graph and, once the models are loaded, the form
+    //! models, their textures, the snowball and the second model.
+    ~CBoy() override;
+
+    void SetCheckFlag() override;
+    irr::core::vector3df GetExteriorVxy() override { return m_CarrierSpeed; }
+    irr::core::vector3df GetExteriorVz() override { return m_CarrierRise; }
+
+    // ---- Flags, speeds ----
+
+    //! The game-wide flags from the motion, the form and the timers.
+    void checkPlayerStatus();
+    //! Falling by flag, by vertical speed along gravity or by a drop of more
+    //! than 0.001 since m_LastPos.
+    bool IsFalling() const;
+    float GetWalkSpeed(int) const;
+    float GetRunSpeed(int) const;
+
+    // ---- Motions ----
+
+    //! Enters a motion now: admission rules, its clip, speeds, sounds and
+    //! effects, then the flags.
+    void SetMotion(int motion, const char* clip = nullptr, bool loop = false);
+    //! Queues a motion for the start of the next Update, unless one is
+    //! queued already and force is clear.
+    void SetNextMotion(int motion, const char* clip = nullptr, bool loop = false, bool force = false);
+    //! The motion an attack press leads to; -1 for none.
+    int GetAttackAnim();
+
+    // ---- Messages, attacks, forms, paths ----
+
+    //! Sends id to uid unless the same message went to the same receiver
+    //! this frame: 1 when sent, else 0.
+    int TestSendMessage(MsgName id, uint32_t uid, ExtraMsg* extra);
+    //! The hit of an attack of that kind; 0 for none.
+    int DoAttack(int kind);
+    //! Changes the form (the form issue brings the models and the effects).
+    void SetBoySubType(int subType, bool effects);
+    //! Switches to the path of the level's way point of that index; at a
+    //! gate, the gate is told and the player walks on by himself.
+    void ActiveWayPoint(int index, const CGameResource* res);
+
+    // ---- Members ----
+
+    int m_SubType;
+    int m_PendingSubType;
+    int m_PrevSubType;
+    //! Input records of three words (event, code, value), appended by the level.
+    std::vector<irr::s32> m_InputQueue;
+    irr::s32 m_InputCode;
+    irr::s32 m_InputEvent;
+    irr::s32 m_InputValue;
+    irr::core::vector3df m_CheckPointPos;
+    irr::core::vector3df m_MoveAccel;
+    bool m_bSecondJump;
+    bool m_bStandUp;
+    bool m_bRunReleased;
+    bool m_bGravityZones;
+    bool m_bSavedForward;
+    bool m_bTurnRequest;
+    bool m_bAtSurface;
+    bool m_bNoBrake;
+    bool m_bStepToggle;
+    bool m_bIntro;
+    irr::s32 m_AirTime;
+    irr::s32 m_CapHoldTime;
+    irr::s32 m_StopTime;
+    float m_AirMaxSpeed;
+    float m_GroundMaxSpeed;
+    float m_JumpStartZ;
+    float m_SwimTopZ;
+    float m_WaterSurfaceZ;
+    irr::s32 m_GroundFlags;
+    irr::core::vector3df m_GroundNormal;
+    float m_SwirlAngle;
+    float m_SwirlBudget;
+    float m_SwirlRadius;
+    bool m_bSwirlReverse;
+    irr::s32 m_Motion;
+    irr::s32 m_NextMotion;
+    irr::core::stringc m_NextClip;
+    bool m_bNextClipLoop;
+    irr::s32 m_MotionTime;
+    irr::s32 m_JumpHoldTime;
+    irr::s32 m_HurtTime;
+    irr::s32 m_FatTime;
+    irr::s32 m_UfoTime;
+    irr::s32 m_AttackCoolDown;
+    irr::s32 m_PowerTime;
+    irr::s32 m_HipLandFrames;
+    irr::s32 m_JumpOutTime;
+    irr::s32 m_SnowballTime;
+    irr::s32 m_HitCount;
+    irr::s32 m_HitFrame;
+    irr::s32 m_IntroTime;
+    irr::s32 m_ChangeTime;
+    irr::s32 m_FlashX;
+    irr::s32 m_FlashAlpha;
+    irr::s32 m_ClearTime;
+    irr::core::vector2df m_ClearScreenPos;
+    irr::core::vector2df m_ClearScreenSpeed;
+    CDynamicObject* m_pCarrier;
+    CDynamicObject* m_pTouched;
+    CDynamicObject* m_pHeld;
+    CDynamicObject* m_pKickTarget;
+    irr::core::vector3df m_CarrierSpeed;
+    irr::core::vector3df m_CarrierRise;
+    irr::core::vector3df m_SavedSpeed;
+    irr::core::vector3df m_AimDir;
+    float m_Pitch;
+    //! Keys (uid << 6 | id & 63) of the messages sent this frame.
+    irr::core::map<irr::s32, bool> m_SentMsgs;
+    CDynamicObject* m_Candidates[128];
+    irr::s32 m_CandidateCount;
+    float m_Reach;
+    float m_GroundZ;
+    float m_CamYaw;
+    float m_CamYawTarget;
+    float m_CamYawSpeed;
+    //! The path graph: path lists, their numbers, the current and saved
+    //! list, the path query cache.
+    PlayerPathGraph m_PathGraph;
+    bool m_bOnCarrier;
+    //! While set the level runs only the player (and the camera); cleared
+    //! every frame.
+    bool m_bExclusiveUpdate;
+    bool m_bModelsLoaded;
+    irr::scene::IAnimatedMesh* m_pAltMesh;
+    irr::scene::ISceneNode* m_pAltNode;
+    irr::scene::ITimelineController* m_pAltTimeline;
+    irr::s32 m_AltTime;
+    irr::scene::IAnimatedMesh* m_pBallMesh;
+    irr::scene::ISceneNode* m_pBallNode;
+    irr::scene::ITimelineController* m_pBallTimeline;
+    irr::s32 m_BallShake;
+    irr::scene::ISceneNode* m_pHandNode;
+    irr::scene::ISceneNode* m_pHandNodeL;
+    irr::scene::ISceneNode* m_FormMesh[SUB_TYPE_COUNT];
+    irr::scene::ISceneNode* m_FormNode[SUB_TYPE_COUNT];
+    irr::scene::ITimelineController* m_FormTimeline[SUB_TYPE_COUNT];
+    irr::video::ITexture* m_FormTexture[SUB_TYPE_COUNT];
+    irr::video::ITexture* m_pNormalTexture;
+    irr::core::aabbox3df m_FormBox[SUB_TYPE_COUNT];
+    irr::core::aabbox3df m_GravityBox[10];
+    irr::s32 m_GravityBoxCount;
+    irr::s32 m_GravityCoolDown;
+    irr::core::vector3df m_PosHistory[30];
+    irr::s32 m_SfxImage;
+    long long m_SfxImageTime;
+    float m_SavedVz;
+    float m_SavedZ;
+    bool m_bHistoryValid;
+
+private:
+    //! The vertical speed as written on entry: v along the world's up,
+    //! negated under reversed gravity.
+    void SetVerticalSpeed(float v);
+    //! The vertical speed measured along the player's up.
+    float VerticalSpeedUp() const;
+    //! x along the world, negated under reversed gravity.
+    static float SignByGravity(float v);
+    //! m_ExtSpeed, m_MoveAccel, m_ExtAccel and m_Speed zero (the vertical
+    //! speed too unless keepVertical).
+    void ZeroSpeeds(bool keepVertical);
+    //! The motion's clip, speeds, sounds and effects; may re-enter
+    //! SetMotion (the kick at a snowball becomes a cast).
+    bool EnterMotion(int& motion, const char* clip, bool loop);
+    //! The kick at m_pKickTarget: 0 none, 1 a kick, 2 a snowball in reach.
+    int TestKick();
+    //! The form's attack clip, sound and effect on entering an attack.
+    void StartFormAttack(bool inAir);
+    void EnterFail(const char* clip, bool loop);
+    void EnterSnowball();
+    bool EnterSwirl();
+    void PreloadSounds();
+    //! A particle slot's start request when it is idle.
+    static void RequestParticle(int slot, int request, bool onlyWhenIdle);
+    //! The path graph's view of this actor's path fields.
+    PlayerPathActor PathFields();
+};
+
+#endif
