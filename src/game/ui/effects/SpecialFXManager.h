@@ -216,6 +216,9 @@ public:
     int m_getGemIndex = 30;
     int m_circleRayIndex = 0;
 
+    //! The iris transition: 0 none; any other value means it is on the screen.
+    int m_circleState = 0;
+
     // Start requests with the slot timers' values, 64-bit: the wide burst
     // (the hip-drop landing), the attack impact of 200 ms and of 150 ms (the
     // impact record is the pair; the cannon's flash is the short one), and

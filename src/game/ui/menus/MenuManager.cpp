@@ -1,12 +1,23 @@
 #include "MenuManager.h"
 
+#include "ASprite.h"
+#include "CDynamicObject.h"
+#include "CLevel.h"
 #include "CMainGame.h"
+#include "CSfxPlayer.h"
+#include "CSpriteSceneNode.h"
+#include "HUD.h"
+#include "IImage.h"
+#include "ITexture.h"
 #include "IVideoDriver.h"
 #include "MenuPage_About.h"
 #include "MenuPage_InGameMenu.h"
 #include "MenuPage_Language.h"
+#include "MenuPage_Load.h"
 #include "MenuPage_SelectLevel.h"
 #include "MenuPage_Sound.h"
+#include "Scene3d.h"
+#include "SpecialFXManager.h"
 #include "StringManager.h"
 #include "os.h"
 
@@ -33,16 +44,29 @@ const irr::core::vector3df MENU_BOY_LEVEL_OUTSIDE_POS[5] = {MENU_LEVEL_DOORS(9.0
 namespace
 {
 const char* const k_shipTexture = "ship.tga";
+const char* const k_grayTexture = "resultBackGround";
 
-// Pages of each category, in the order they are made.
+// Pages of each category, in the order they are made and deleted.
 const int k_mainPages[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 const int k_inGamePages[] = {16, 14, 2, 3, 4, 5, 17};
+const int k_inGameDeleted[] = {16, 17, 14, 2, 3, 4, 5};
+// Sprite banks each category draws with.
+const int k_mainSprites[] = {9, 59, 1, 60, 18, 61};
+const int k_inGameSprites[] = {9, 59, 1, 18, 26, 17, 61};
+// Sounds every page plays: select, back, browse, cloud, laugh.
+const int k_menuSounds[] = {46, 44, 43, 45, 0};
+
+const int GRAY_BOX_FRAME_SPRITE = 61;
+//! The pause button of the in-level state.
+const int PAUSE_RECT = 20;
+
+bool isSelectionPage(const zqMenu* page)
+{
+    return page && page->m_id >= MENU_PAGE_SELECT_WORLD && page->m_id <= MENU_PAGE_SELECT_LEVEL + 5;
+}
 } // namespace
 
 MenuManager::MenuManager()
-    : m_languageApplied(false), m_category(MENU_CATEGORY_MAIN), m_pBlankPage(nullptr), m_pages(), m_pageStack(),
-      m_stackTop(-1), m_boyState(-1), m_bgScroll(0.0f), m_loadStep(0), m_pMenuBoy(nullptr),
-      m_virtualPadOption(false)
 {
     Init();
 }
@@ -50,18 +74,48 @@ MenuManager::MenuManager()
 MenuManager::~MenuManager()
 {
     DeleteMenu();
-    // Whatever another category left behind, and the loading page.
+    // Pages another category left behind, and the loading page.
     for (int id = 0; id < MENU_PAGE_COUNT; ++id)
         DeletePage(id);
     delete m_pBlankPage;
+    m_pBlankPage = nullptr;
+    irr::video::IVideoDriver* driver = getGame()->m_pDriver;
+    if (m_pGrayTexture && driver)
+        driver->removeTexture(m_pGrayTexture);
+    m_pGrayTexture = nullptr;
+    DeleteActor(m_pMenuBoy);
+    DeleteActor(m_pBoyActor);
+    DeleteActor(m_pBossActor);
+    DeleteSceneNode(m_pGirlNode);
+    DeleteSceneNode(m_pWhirlNode);
+    // The dialogue's buttons are its own.
 }
 
 void MenuManager::Init()
 {
-    for (zqMenu*& page : m_pages)
-        page = nullptr;
+    // A second Init (Reset) must not lose the pages made before.
+    for (int id = 0; id < MENU_PAGE_COUNT; ++id)
+        DeletePage(id);
     ClearMenuStack();
     MakePage(MENU_PAGE_LOAD);
+    irr::video::IVideoDriver* driver = getGame()->m_pDriver;
+    if (!m_pGrayTexture && driver)
+    {
+        irr::video::IImage* image =
+            driver->createImage(irr::video::ECF_A8R8G8B8, irr::core::dimension2d<irr::s32>(16, 16));
+        if (image)
+        {
+            image->fill(irr::video::SColor(0xFFFFFFFF));
+            m_pGrayTexture = driver->addTexture(k_grayTexture, image);
+            image->drop();
+        }
+    }
+}
+
+void MenuManager::Reset()
+{
+    zqGameState::Reset();
+    Init();
 }
 
 zqMenu* MenuManager::NewPage(int id)
@@ -76,6 +130,8 @@ zqMenu* MenuManager::NewPage(int id)
         return new MenuPage_About();
     case MENU_PAGE_IN_GAME_MENU:
         return new MenuPage_InGameMenu();
+    case MENU_PAGE_LOAD:
+        return new MenuPage_Load();
     default:
         if (id >= MENU_PAGE_SELECT_WORLD && id <= MENU_PAGE_SELECT_LEVEL + 5)
             return new MenuPage_SelectLevel(id);
@@ -89,6 +145,9 @@ void MenuManager::MakePage(int id)
         return;
     m_pages[id] = NewPage(id);
     m_pages[id]->Init();
+    // The selection opens as the player goes in, not as after a level.
+    if (id >= MENU_PAGE_SELECT_WORLD && id <= MENU_PAGE_SELECT_LEVEL + 5)
+        static_cast<MenuPage_SelectLevel*>(m_pages[id])->m_isOpenedFromLevel = false;
 }
 
 void MenuManager::DeletePage(int id)
@@ -97,16 +156,46 @@ void MenuManager::DeletePage(int id)
     m_pages[id] = nullptr;
 }
 
+void MenuManager::Link(int from, int button, int to)
+{
+    zqMenu* page = m_pages[from];
+    if (page && page->m_items && button < page->m_itemCount)
+        page->m_items[button].m_pNextPage = m_pages[to];
+}
+
+void MenuManager::DeleteActor(CDynamicObject*& actor)
+{
+    if (!actor)
+        return;
+    DeleteSceneNode(actor->m_pNode);
+    delete actor;
+    actor = nullptr;
+}
+
 void MenuManager::CreateMenu(MENU_CATEGORY c)
 {
     m_category = c;
     CMainGame* game = getGame();
     if (c == MENU_CATEGORY_MAIN)
     {
+        for (int bank : k_mainSprites)
+            game->LoadSprite(bank);
         if (!game->m_pShipTexture && game->m_pDriver)
             game->m_pShipTexture = game->m_pDriver->getTexture(k_shipTexture);
         for (int id : k_mainPages)
             MakePage(id);
+        Link(MENU_PAGE_MAIN_MENU, 0, MENU_PAGE_PLAY);
+        Link(MENU_PAGE_MAIN_MENU, 1, MENU_PAGE_OPTIONS);
+        Link(MENU_PAGE_MAIN_MENU, 2, MENU_PAGE_EXTRA);
+        Link(MENU_PAGE_PLAY, 0, MENU_PAGE_SELECT_WORLD);
+        Link(MENU_PAGE_PLAY, 1, MENU_PAGE_SELECT_WORLD);
+        Link(MENU_PAGE_OPTIONS, 0, MENU_PAGE_SOUND);
+        Link(MENU_PAGE_OPTIONS, 1, MENU_PAGE_LANGUAGE);
+        Link(MENU_PAGE_OPTIONS, 2, MENU_PAGE_VIRTUAL_PAD);
+        Link(MENU_PAGE_EXTRA, 0, MENU_PAGE_HELP);
+        Link(MENU_PAGE_EXTRA, 2, MENU_PAGE_ABOUT);
+        for (int world = 0; world < 6; ++world)
+            Link(MENU_PAGE_SELECT_WORLD, world, MENU_PAGE_SELECT_LEVEL + world);
         if (m_boyState == -1 && !m_pBlankPage)
         {
             m_pBlankPage = new zqMenu(-1, true);
@@ -115,10 +204,21 @@ void MenuManager::CreateMenu(MENU_CATEGORY c)
     }
     else if (c == MENU_CATEGORY_IN_GAME)
     {
+        for (int bank : k_inGameSprites)
+            game->LoadSprite(bank);
         for (int id : k_inGamePages)
             MakePage(id);
+        Link(MENU_PAGE_IN_GAME_MENU, 1, MENU_PAGE_HELP);
+        Link(MENU_PAGE_IN_GAME_MENU, 2, MENU_PAGE_OPTIONS);
+        Link(MENU_PAGE_OPTIONS, 0, MENU_PAGE_SOUND);
+        Link(MENU_PAGE_OPTIONS, 1, MENU_PAGE_LANGUAGE);
+        Link(MENU_PAGE_OPTIONS, 2, MENU_PAGE_VIRTUAL_PAD);
     }
+    for (int sound : k_menuSounds)
+        CSfxPlayer::m_instance.ReadWholeBuffer(sound);
     ++m_loadStep;
+    if (m_pages[MENU_PAGE_LOAD])
+        static_cast<MenuPage_Load*>(m_pages[MENU_PAGE_LOAD])->SetBoyNextPos();
 }
 
 void MenuManager::DeleteMenu()
@@ -127,8 +227,21 @@ void MenuManager::DeleteMenu()
     {
         for (int id : k_mainPages)
             DeletePage(id);
+        for (int i = 0; i < MENU_SCENE_NODE_COUNT; ++i)
+            DeleteSceneNode(m_menuSceneNodes[i]);
+        m_menuSceneNodeCount = 0;
+        for (CSpriteSceneNode*& sprite : m_spriteNodes)
+        {
+            irr::scene::ISceneNode* node = sprite;
+            DeleteSceneNode(node);
+            sprite = nullptr;
+        }
         delete m_pBlankPage;
         m_pBlankPage = nullptr;
+        DeleteActor(m_pBossActor);
+        DeleteActor(m_pBoyActor);
+        DeleteSceneNode(m_pGirlNode);
+        DeleteSceneNode(m_pWhirlNode);
         CMainGame* game = getGame();
         if (game->m_pShipTexture)
         {
@@ -139,7 +252,7 @@ void MenuManager::DeleteMenu()
     }
     else if (m_category == MENU_CATEGORY_IN_GAME)
     {
-        for (int id : k_inGamePages)
+        for (int id : k_inGameDeleted)
             DeletePage(id);
     }
     ClearMenuStack();
@@ -205,6 +318,13 @@ zqMenu* MenuManager::PopPage()
     return removed;
 }
 
+zqMenu* MenuManager::PopPageWithoutEffect()
+{
+    if (m_stackTop < 0)
+        return nullptr;
+    return m_pageStack[m_stackTop--];
+}
+
 void MenuManager::ClearMenuStack()
 {
     for (zqMenu*& page : m_pageStack)
@@ -224,6 +344,41 @@ void MenuManager::Update(unsigned int dt)
 {
     if (zqMenu* top = TopPage())
         top->Update(dt);
+    if (getGame()->m_userData.firstRun)
+        return;
+    if (m_boyState != 2)
+    {
+        // The background falls 295 pixels in 2.8 s.
+        m_bgScroll -= dt / 2800.0f * 295;
+        if (m_bgScroll < 0)
+            m_bgScroll = 0;
+    }
+    zqMenu* top = TopPage();
+    if (top)
+    {
+        m_cloudX -= 0.5f;
+        m_shipY += m_shipSpeed;
+        if (m_cloudX < -170)
+            m_cloudX = 480;
+        if (m_shipY > 1.9f || m_shipY < -1.9f)
+            m_shipSpeed = -m_shipSpeed;
+    }
+    const bool rayTurns = m_category == MENU_CATEGORY_MAIN
+                              ? !isSelectionPage(top)
+                              : m_category == MENU_CATEGORY_IN_GAME && top && top->m_id == MENU_PAGE_LOAD;
+    if (rayTurns)
+    {
+        m_rayAngle += 1.2f;
+        if (m_rayAngle > 360)
+            m_rayAngle -= 360;
+    }
+    UpdateMenuBoy(dt);
+    if (m_confirm.m_step != -1 && m_confirm.m_step < 10)
+        ++m_confirm.m_step;
+}
+
+void MenuManager::UpdateMenuBoy(unsigned int)
+{
     // No menu boy lands: a started intro is over at once, and the main page
     // takes the blank page's place as when he has landed.
     if (m_boyState == 0)
@@ -238,8 +393,115 @@ void MenuManager::Update(unsigned int dt)
     }
 }
 
-// Stand-in: nothing is drawn.
-void MenuManager::Render() {}
+void MenuManager::Render()
+{
+    if (zqMenu* top = TopPage())
+        top->Render();
+    m_confirm.Render();
+}
+
+void MenuManager::OnMouseEnter(int x, int y, int id, bool inside)
+{
+    if (!m_confirm.IsShown())
+    {
+        if (zqMenu* top = TopPage())
+            top->OnMouseEnter(x, y, id, inside);
+    }
+    else if (m_confirm.m_step == CONFIRM_DIALOGUE_STEPS)
+    {
+        m_confirm.OnMouseEnter(x, y, id, inside);
+    }
+}
+
+void MenuManager::OnMouseLeave(int id, bool inside)
+{
+    if (!m_confirm.IsShown())
+    {
+        if (zqMenu* top = TopPage())
+            top->OnMouseLeave(id, inside);
+    }
+    else
+    {
+        m_confirm.OnMouseLeave(id, inside);
+    }
+}
+
+void MenuManager::OnMouseDrag(int x, int y, int dx, int dy, int id, bool inside)
+{
+    if (m_confirm.IsShown())
+        return;
+    if (zqMenu* top = TopPage())
+        top->OnMouseDrag(x, y, dx, dy, id, inside);
+}
+
+void MenuManager::OnMouseAction(int x, int y, int id, bool inside)
+{
+    if (!inside)
+        return;
+    if (m_confirm.IsShown())
+    {
+        m_confirm.OnMouseAction(x, y, id, inside);
+        return;
+    }
+    if (zqMenu* top = TopPage())
+        top->OnMouseAction(x, y, id, true);
+    if (m_category == MENU_CATEGORY_IN_GAME && id == PAUSE_RECT)
+    {
+        if (!_is_can_pause)
+            return;
+        CMainGame* game = getGame();
+        const bool hudActive = game->m_pHUD && game->m_pHUD->m_isShown;
+        const bool irisIdle = !game->m_pSpecialFX || game->m_pSpecialFX->m_circleState == 0;
+        if (hudActive && irisIdle)
+        {
+            MenuPage_InGameMenu* pause = static_cast<MenuPage_InGameMenu*>(m_pages[MENU_PAGE_IN_GAME_MENU]);
+            if (!pause || pause->InGameMenuIsActive())
+                return;
+            m_inGameMenuFlag = false;
+            PushPage(pause);
+            return;
+        }
+    }
+    // The menu boy's fire ball at the touched button belongs to the 3D menu.
+}
+
+void MenuManager::DrawGrayRect(irr::core::rect<int> rect, irr::video::SColor color, int ornaments,
+                               irr::core::dimension2d<int>* ornamentOffset, bool altOrnaments)
+{
+    CMainGame* game = getGame();
+    const int x0 = rect.UpperLeftCorner.X;
+    const int y0 = rect.UpperLeftCorner.Y;
+    const int x1 = rect.LowerRightCorner.X;
+    const int y1 = rect.LowerRightCorner.Y;
+    if (m_pGrayTexture && game->m_pDriver)
+        game->m_pDriver->draw2DImage(m_pGrayTexture, irr::core::position2d<irr::s32>(x0, y0), rect, &rect, color,
+                                     false);
+    ASprite* frame = game->m_pSprites ? game->m_pSprites[GRAY_BOX_FRAME_SPRITE] : nullptr;
+    if (!frame)
+        return;
+    auto paint = [frame](int f, int x, int y, int scaleX, int scaleY) {
+        frame->PaintFrame(f, x, y, 0, 0, 0, 255, 0, scaleX, scaleY, 0, 0, nullptr, nullptr);
+    };
+    paint(2, x0, y0, (x1 - x0) * 10, 100);
+    paint(2, x0, y1 - 2, (x1 - x0) * 10, 100);
+    paint(3, x0, y0, 100, (y1 - y0) * 10);
+    paint(16, x1 - 2, y0, 100, (y1 - y0) * 10);
+    paint(4, x0, y0, 100, 100);
+    paint(5, x1, y0, 100, 100);
+    paint(6, x0, y1, 100, 100);
+    paint(7, x1, y1, 100, 100);
+    if (ornaments < 1 || !ornamentOffset)
+        return;
+    const int w = ornamentOffset->Width;
+    const int h = ornamentOffset->Height;
+    paint(altOrnaments ? 0 : 1, x0 - w, y0 - h, 100, 100);
+    paint(altOrnaments ? 12 : 13, x1 + w, y0 - h, 100, 100);
+    if (ornaments == 4)
+    {
+        paint(altOrnaments ? 19 : 20, x0 - w, y1 + h, 100, 100);
+        paint(altOrnaments ? 17 : 18, x1 + w, y1 + h, 100, 100);
+    }
+}
 
 void MenuManager::SetMainMenuCamera() {}
 

@@ -155,9 +155,19 @@ void MenuEffect::Render()
 
 // ---- Menus --------------------------------------------------------------------------
 
-zqMenu::zqMenu(int id, bool touchSelects) : m_id(id), m_touchSelects(touchSelects), m_isReady(false), m_isActive(false)
-{
-}
+zqMenu::zqMenu(int id, bool touchSelects) : m_id(id), m_touchSelects(touchSelects) {}
+
+zqMenu::~zqMenu() {}
+
+void zqMenu::Reset() {}
+
+void zqMenu::OnMouseEnter(int, int, int, bool) {}
+
+void zqMenu::OnMouseLeave(int, bool) {}
+
+void zqMenu::OnMouseAction(int, int, int, bool) {}
+
+void zqMenu::OnMouseDrag(int, int, int, int, int, bool) {}
 
 void zqMenu::Update(unsigned int)
 {
@@ -201,9 +211,6 @@ bool MenuPage_InGameMenu::InGameMenuIsActive() const
 // Every page exists from the start and stays until the manager goes, so a
 // test can look at any of them.
 MenuManager::MenuManager()
-    : m_languageApplied(false), m_category(MENU_CATEGORY_MAIN), m_pBlankPage(nullptr), m_pages(), m_pageStack(),
-      m_stackTop(-1), m_boyState(-1), m_bgScroll(0.0f), m_loadStep(0), m_pMenuBoy(nullptr),
-      m_virtualPadOption(false)
 {
     for (int id = 0; id < MENU_PAGE_COUNT; ++id)
     {
@@ -230,6 +237,28 @@ MenuManager::~MenuManager()
 }
 
 void MenuManager::Init() {}
+
+void MenuManager::Reset() {}
+
+void MenuManager::OnMouseEnter(int, int, int, bool) {}
+
+void MenuManager::OnMouseLeave(int, bool) {}
+
+void MenuManager::OnMouseAction(int, int, int, bool) {}
+
+void MenuManager::OnMouseDrag(int, int, int, int, int, bool) {}
+
+ConfirmDialogue::ConfirmDialogue() : m_buttons(new MenuItem[2]) {}
+
+ConfirmDialogue::~ConfirmDialogue()
+{
+    delete[] m_buttons;
+}
+
+void ConfirmDialogue::ResetButton()
+{
+    record("ConfirmDialogue::ResetButton");
+}
 
 void MenuManager::Update(unsigned int)
 {
