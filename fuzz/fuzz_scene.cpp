@@ -73,14 +73,6 @@ collada::CRootSceneNode* loadedRoot(scene::ISceneManager* smgr)
     return roots.empty() ? 0 : static_cast<collada::CRootSceneNode*>(roots[roots.size() - 1]);
 }
 
-bool isSelfOrAncestor(const scene::ISceneNode* candidate, const scene::ISceneNode* node)
-{
-    for (; node; node = node->getParent())
-        if (node == candidate)
-            return true;
-    return false;
-}
-
 //! Skins, morphs and modular skins deform as the node's drawing asks them to.
 void prepareMeshes(const core::array<scene::ISceneNode*>& meshNodes)
 {
@@ -167,12 +159,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         driver->endScene();
         smgr->setActiveCamera(0);
 
-        // A camera whose target is itself or one of its ancestors holds its
-        // own scene in a reference cycle, which keeps the file loaded: a
-        // known engine defect, broken here until the engine breaks it.
-        for (collada::CCameraSceneNode* camera : registry->Cameras)
-            if (isSelfOrAncestor(camera->getTargetNode(), camera))
-                camera->setTargetNode(0);
         root->remove();
     }
     fuzz::touch(&events, sizeof events);
