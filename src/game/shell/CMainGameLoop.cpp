@@ -446,7 +446,10 @@ void CMainGame::OnExitGameState(int state)
         PopState();
         PushState(m_pMainMenuState);
         if (m_pMenuEffect)
+        {
             m_pMenuEffect->SetType(MENU_EFFECT_ROTATE);
+            m_pMenuEffect->m_isRunning = true;
+        }
         SetTitleParticles(false);
         break;
 
