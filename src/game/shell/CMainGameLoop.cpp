@@ -294,9 +294,18 @@ void CMainGame::Paint()
     const bool capture = m_bCaptureRequest;
     if (driver)
         driver->beginScene(!capture && m_nGameState != GAME_STATE_LEVEL_LOADING, true, black);
-    const bool toTexture = capture && m_pMenuEffect && driver;
+    irr::video::ITexture* captureTexture = m_pMenuEffect ? m_pMenuEffect->m_pCaptureTexture : nullptr;
+    const bool toTexture = capture && captureTexture && driver;
+    // A render target is drawn in the screen's buffer and taken from its
+    // lower-left corner when left. The captured frame is drawn there in a
+    // view port of the texture's size, under the screen's own 2D mapping, so
+    // that the whole logical frame lands in the texture.
+    const irr::core::dimension2d<irr::s32> screen = driver ? driver->getScreenSize() : irr::core::dimension2d<irr::s32>();
     if (toTexture)
-        driver->setRenderTarget(m_pMenuEffect->m_pCaptureTexture, true, true, irr::video::SColor(0));
+    {
+        const irr::core::dimension2d<irr::s32>& size = captureTexture->getSize();
+        driver->setViewPort(irr::core::rect<irr::s32>(0, screen.Height - size.Height, size.Width, screen.Height));
+    }
 
     if (m_nRestartRequest == -1)
     {
@@ -332,7 +341,11 @@ void CMainGame::Paint()
     if (capture)
     {
         if (toTexture)
+        {
+            driver->setRenderTarget(captureTexture, false, false, irr::video::SColor(0));
             driver->setRenderTarget(nullptr, true, true, irr::video::SColor(0));
+            driver->setViewPort(irr::core::rect<irr::s32>(0, 0, screen.Width, screen.Height));
+        }
         m_bCaptureRequest = false;
     }
     if (driver)
@@ -446,7 +459,10 @@ void CMainGame::OnExitGameState(int state)
         PopState();
         PushState(m_pMainMenuState);
         if (m_pMenuEffect)
+        {
             m_pMenuEffect->SetType(MENU_EFFECT_ROTATE);
+            m_pMenuEffect->m_isRunning = true;
+        }
         SetTitleParticles(false);
         break;
 

@@ -46,10 +46,16 @@ public:
     {
         fakes::record(std::string("removeTexture(") + texture->getName().c_str() + ")");
     }
-    bool setRenderTarget(irr::video::ITexture* texture, bool, bool, irr::video::SColor) override
+    bool setRenderTarget(irr::video::ITexture* texture, bool clearBack, bool clearZ, irr::video::SColor) override
     {
-        fakes::record(std::string("setRenderTarget(") + (texture ? texture->getName().c_str() : "screen") + ")");
+        fakes::record(std::string("setRenderTarget(") + (texture ? texture->getName().c_str() : "screen") +
+                      (clearBack ? ",clear" : "") + (clearZ ? ",z" : "") + ")");
         return true;
+    }
+    void setViewPort(const irr::core::rect<irr::s32>& r) override
+    {
+        fakes::record("setViewPort(" + std::to_string(r.UpperLeftCorner.X) + "," + std::to_string(r.UpperLeftCorner.Y) +
+                      "," + std::to_string(r.LowerRightCorner.X) + "," + std::to_string(r.LowerRightCorner.Y) + ")");
     }
 };
 
@@ -148,7 +154,10 @@ TEST_F(PaintTest, PendingRestartBlanksTheFrame)
     EXPECT_EQ(fakes::take(), (Calls{"beginScene(clear,z," + k_black + ")", "endScene"}));
 }
 
-// A capture draws the frame into the menu effect's texture, once.
+// A capture draws the frame into the menu effect's texture, once: in a view
+// port of the texture's size at the lower left of the screen's buffer, under
+// the screen's mapping, then taken into the texture (entered without a clear
+// and left), and the view port is the whole screen again.
 TEST_F(PaintTest, CaptureDrawsIntoTheMenuEffectTextureAndClearsTheRequest)
 {
     ASSERT_TRUE(GL.ok()) << GL.error();
@@ -158,10 +167,10 @@ TEST_F(PaintTest, CaptureDrawsIntoTheMenuEffectTextureAndClearsTheRequest)
     Game->m_bCaptureRequest = true;
     fakes::reset();
     Game->Paint();
-    EXPECT_EQ(fakes::take(), (Calls{"beginScene(keep,z," + k_black + ")", "setRenderTarget(capture)",
+    EXPECT_EQ(fakes::take(), (Calls{"beginScene(keep,z," + k_black + ")", "setViewPort(0,256,64,320)",
                                     "beginScene2D(1)", "SpecialFXManager::Render", "endScene2D",
-                                    "Scene3d::DrawUIMeshs(menu)", "MenuEffect::Render", "setRenderTarget(screen)",
-                                    "endScene"}));
+                                    "Scene3d::DrawUIMeshs(menu)", "MenuEffect::Render", "setRenderTarget(capture)",
+                                    "setRenderTarget(screen,clear,z)", "setViewPort(0,0,480,320)", "endScene"}));
     EXPECT_FALSE(Game->m_bCaptureRequest);
     Game->Paint();
     EXPECT_EQ(fakes::take().front(), "beginScene(clear,z," + k_black + ")");

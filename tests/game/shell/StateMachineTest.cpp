@@ -270,6 +270,12 @@ TEST_F(StateMachineTest, TransitionsRunTheirExitAndEntryActionsInOrder)
         {
             EXPECT_EQ(Game->m_nPrevGameState, c.from);
         }
+        // Leaving the title starts the swirl of the captured frame, and
+        // entering it starts the logo.
+        if (Game->m_pMenuEffect && (c.from == GAME_STATE_SPLASH || c.current == GAME_STATE_SPLASH))
+        {
+            EXPECT_TRUE(Game->m_pMenuEffect->m_isRunning);
+        }
         switch (c.top)
         {
         case TOP_GAME:

@@ -126,7 +126,9 @@ SFX_SPRITE3D* SpecialFXManager::getSprite3d(int i)
 }
 
 MenuEffect::MenuEffect()
-    : m_pCaptureTexture(nullptr), m_transformTime(3000), m_time(0), m_type(MENU_EFFECT_WAVE), m_isRunning(false)
+    : m_pLogoTexture(nullptr), m_pCaptureTexture(nullptr), m_indices(), m_vertices(), m_distance(), m_waveFront(0.0f),
+      m_waveAmplitude(0.0f), m_fadeTime(2000), m_transformTime(3000), m_alpha(0), m_time(0), m_type(MENU_EFFECT_WAVE),
+      m_isRunning(false)
 {
     record("MenuEffect::MenuEffect");
 }
@@ -138,8 +140,9 @@ MenuEffect::~MenuEffect()
 
 void MenuEffect::SetType(int type)
 {
+    // As the real one: it stops the effect; the caller starts it.
     m_type = type;
-    m_isRunning = true;
+    m_isRunning = false;
     record("MenuEffect::SetType(" + std::to_string(type) + ")");
 }
 
