@@ -4,14 +4,18 @@
 // A null driver that records what it is asked to do, for tests of code that
 // draws through IVideoDriver without GL. It keeps transforms per state, the
 // view port, both orientations and every material set; records draw calls
-// (with the material and world transform in force), and dynamic lights; its
-// material renderers answer isTransparent as the test says, and its
-// render-target size can be set apart from the screen size.
+// (with the material, world and texture transforms and the render target in
+// force), copies of the indexed triangle lists drawn, dynamic lights, and
+// the textures added, removed and rendered into; its material renderers
+// answer isTransparent as the test says, and its render-target size can be
+// set apart from the screen size.
 
 #include "CNullDriver.h"
 #include "IMaterialRenderer.h"
+#include "S3DVertex.h"
 #include "irrMemHint.h"
 
+#include <string>
 #include <vector>
 
 namespace irr
@@ -85,7 +89,7 @@ public:
             : Kind(ECK_VERTEX_PRIMITIVE_LIST), Vertices(0), VertexCount(0), Indices(0),
               PrimitiveCount(0), VertexType(EVT_STANDARD), PrimitiveType(scene::EPT_TRIANGLES),
               IndexType(EIT_16BIT), Texture(0), HasClip(false), UseAlpha(false), HasMatrix(false),
-              MeshBuffer(0)
+              MeshBuffer(0), RenderTarget(0)
         {
         }
 
@@ -119,14 +123,51 @@ public:
         // State in force at the call.
         SMaterial Material;
         core::matrix4 World;
+        core::matrix4 Texture0;
+        //! The texture being rendered into; null for the screen.
+        const ITexture* RenderTarget;
+    };
+
+    //! An indexed triangle list of standard vertices as it was at the call
+    //! (callers may reuse their arrays); it is also recorded as the vertex
+    //! primitive list the base driver makes of it.
+    struct STriangleList
+    {
+        std::vector<S3DVertex> v;
+        std::vector<u16> indices;
+        u32 triangles;
+        SMaterial material;
+        core::matrix4 world;
+        core::matrix4 texture0;
+        const ITexture* renderTarget;
+    };
+
+    //! What a texture call was.
+    enum ETextureCallKind
+    {
+        ETC_ADD,               // either addTexture form
+        ETC_ADD_RENDER_TARGET,
+        ETC_REMOVE,
+        ETC_SET_RENDER_TARGET  // Texture null: back to the screen
+    };
+
+    struct STextureCall
+    {
+        ETextureCallKind Kind;
+        const ITexture* Texture; //!< what was added (null when it failed), removed or set
+        std::string Name;        //!< the name asked for, or the texture's own for remove and set
+        core::dimension2d<s32> Size;
+        bool ClearBackBuffer;
+        bool ClearZBuffer;
+        SColor Color;
     };
 
     //! One renderer per built-in type; the transparent ones are those of the
     //! GL driver's table (13, 14, 16, 17, 25) unless a test changes them.
     explicit CRecordingVideoDriver(const core::dimension2d<s32>& screenSize = core::dimension2d<s32>(480, 320),
                                    io::IFileSystem* fs = 0)
-        : CNullDriver(fs, screenSize), RenderTargetSize(screenSize), Ortho(EOO_0), Orient3D(EOO_0),
-          MaxPrimitives(0xFFFFFFFF)
+        : CNullDriver(fs, screenSize), RenderTarget(0), RenderTargetSize(screenSize), Ortho(EOO_0),
+          Orient3D(EOO_0), MaxPrimitives(0xFFFFFFFF)
     {
         for (u32 i = 0; sBuiltInMaterialTypeNames[i]; ++i)
         {
@@ -157,30 +198,94 @@ public:
     void setRenderTargetSize(const core::dimension2d<s32>& size) { RenderTargetSize = size; }
     void setMaximalPrimitiveCount(u32 count) { MaxPrimitives = count; }
 
-    //! Forgets the recorded calls, materials, transforms and lights.
+    //! Forgets the recorded calls, materials, transforms, lights, triangle
+    //! lists and texture calls.
     void clearRecords()
     {
         Calls.clear();
         Materials.clear();
         TransformCalls.clear();
         LightsAdded.clear();
+        TriangleLists.clear();
+        TextureCalls.clear();
     }
 
     //! The calls of one kind, in order.
-    std::vector<SCall> callsOf(ECallKind kind) const
-    {
-        std::vector<SCall> out;
-        for (const SCall& c : Calls)
-            if (c.Kind == kind)
-                out.push_back(c);
-        return out;
-    }
+    std::vector<SCall> callsOf(ECallKind kind) const { return ofKind(Calls, kind); }
 
     // Overrides that record ----------------------------------------------------
 
     // The conveniences of the base stay visible beside the recorded forms.
+    using CNullDriver::addTexture;
     using CNullDriver::draw2DImage;
     using CNullDriver::draw2DRectangle;
+    using CNullDriver::drawIndexedTriangleList;
+
+    ITexture* addTexture(const core::dimension2d<s32>& size, const c8* name,
+                         ECOLOR_FORMAT format = ECF_A8R8G8B8) override
+    {
+        ITexture* t = CNullDriver::addTexture(size, name, format);
+        recordTexture(ETC_ADD, t, name, size);
+        return t;
+    }
+
+    ITexture* addTexture(const c8* name, IImage* image) override
+    {
+        ITexture* t = CNullDriver::addTexture(name, image);
+        recordTexture(ETC_ADD, t, name, t ? t->getSize() : core::dimension2d<s32>(0, 0));
+        return t;
+    }
+
+    //! A texture without pixels of that size, kept in the texture cache.
+    ITexture* addRenderTargetTexture(const core::dimension2d<s32>& size, const c8* name = 0,
+                                     ECOLOR_FORMAT = ECF_A8R8G8B8) override
+    {
+        CTestTexture* t = new (MEMHINT_NONE) CTestTexture(name ? name : "rt", size);
+        CNullDriver::addTexture(t);
+        t->drop();
+        recordTexture(ETC_ADD_RENDER_TARGET, t, name, size);
+        return t;
+    }
+
+    void removeTexture(ITexture* texture) override
+    {
+        recordTexture(ETC_REMOVE, texture, texture ? texture->getName().c_str() : 0,
+                      texture ? texture->getSize() : core::dimension2d<s32>(0, 0));
+        CNullDriver::removeTexture(texture);
+    }
+
+    //! Always succeeds; the draws that follow record the target.
+    bool setRenderTarget(ITexture* texture, bool clearBackBuffer = true, bool clearZBuffer = true,
+                         SColor color = SColor(0, 0, 0, 0)) override
+    {
+        STextureCall& c = recordTexture(ETC_SET_RENDER_TARGET, texture, texture ? texture->getName().c_str() : 0,
+                                        texture ? texture->getSize() : core::dimension2d<s32>(0, 0));
+        c.ClearBackBuffer = clearBackBuffer;
+        c.ClearZBuffer = clearZBuffer;
+        c.Color = color;
+        RenderTarget = texture;
+        return true;
+    }
+
+    //! The texture calls of one kind, in order.
+    std::vector<STextureCall> textureCallsOf(ETextureCallKind kind) const { return ofKind(TextureCalls, kind); }
+
+    void drawIndexedTriangleList(const S3DVertex* vertices, u32 vertexCount, const u16* indexList,
+                                 u32 triangleCount) override
+    {
+        STriangleList t;
+        if (vertices)
+            t.v.assign(vertices, vertices + vertexCount);
+        if (indexList)
+            t.indices.assign(indexList, indexList + 3 * triangleCount);
+        t.triangles = triangleCount;
+        t.material = Material;
+        t.world = Transforms[ETS_WORLD];
+        t.texture0 = Transforms[ETS_TEXTURE_0];
+        t.renderTarget = RenderTarget;
+        TriangleLists.push_back(t);
+        CNullDriver::drawIndexedTriangleList(vertices, vertexCount, indexList, triangleCount);
+    }
 
     void setTransform(E_TRANSFORMATION_STATE state, const core::matrix4& mat) override
     {
@@ -312,17 +417,47 @@ public:
     std::vector<SMaterial> Materials;
     std::vector<STransformCall> TransformCalls;
     std::vector<SLight> LightsAdded;
+    std::vector<STriangleList> TriangleLists;
+    std::vector<STextureCall> TextureCalls;
     SMaterial Material;
     core::matrix4 Transforms[ETS_COUNT];
+    //! Set by setRenderTarget; null for the screen.
+    const ITexture* RenderTarget;
 
 private:
+    template <typename Record, typename Kind>
+    static std::vector<Record> ofKind(const std::vector<Record>& all, Kind kind)
+    {
+        std::vector<Record> out;
+        for (const Record& r : all)
+            if (r.Kind == kind)
+                out.push_back(r);
+        return out;
+    }
+
     SCall newCall(ECallKind kind) const
     {
         SCall c;
         c.Kind = kind;
         c.Material = Material;
         c.World = Transforms[ETS_WORLD];
+        c.Texture0 = Transforms[ETS_TEXTURE_0];
+        c.RenderTarget = RenderTarget;
         return c;
+    }
+
+    STextureCall& recordTexture(ETextureCallKind kind, const ITexture* texture, const c8* name,
+                                const core::dimension2d<s32>& size)
+    {
+        STextureCall c;
+        c.Kind = kind;
+        c.Texture = texture;
+        c.Name = name ? name : "";
+        c.Size = size;
+        c.ClearBackBuffer = false;
+        c.ClearZBuffer = false;
+        TextureCalls.push_back(c);
+        return TextureCalls.back();
     }
 
     static void setClip(SCall& c, const core::rect<s32>* clip)

@@ -7,18 +7,21 @@
 // A headless GL ES device (or a device of another driver) whose working
 // folder is a test folder with its "data.bar" mounted as the game mounts it
 // (when the folder has one), handed to the game singleton (device, driver,
-// a Scene3d on the device, the sprite table); all undone at the end.
+// a Scene3d on the device, the sprite table); all undone at the end. And the
+// scene's queue of interface meshes as tests read it.
 //
 //   GameDevice g(dir.path());
 //   ASSERT_TRUE(g.ok());
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
 #include "CMainGame.h"
 #include "IFileSystem.h"
+#include "ISceneNode.h"
 #include "IrrlichtDevice.h"
 #include "Scene3d.h"
 
@@ -74,6 +77,19 @@ private:
     bool Mounted;
     std::unique_ptr<Scene3d> Scene;
 };
+
+//! The interface meshes queued with Scene3d::DrawSingleMesh since the last
+//! DrawUIMeshs, in queue order; they are drawn with camera m_UICamera.
+inline std::vector<irr::scene::ISceneNode*> queuedUIMeshes(const Scene3d& scene)
+{
+    std::vector<irr::scene::ISceneNode*> out;
+    if (!scene.m_pUIRoot)
+        return out;
+    const irr::core::list<irr::scene::ISceneNode*>& children = scene.m_pUIRoot->getChildren();
+    for (irr::core::list<irr::scene::ISceneNode*>::ConstIterator it = children.begin(); it != children.end(); ++it)
+        out.push_back(*it);
+    return out;
+}
 
 } // namespace testing
 } // namespace velmora

@@ -43,11 +43,8 @@ struct BitmapFont
     static BitmapFont uniform(int count, uint8_t width, uint8_t height);
 };
 
-struct BuiltFont
-{
-    SpriteBank bank;
-    Bytes tga; //!< the atlas, 32-bit, top row first
-};
+//! The bank and its atlas.
+using BuiltFont = BuiltBank;
 
 BuiltFont buildBitmapFont(const BitmapFont& font);
 

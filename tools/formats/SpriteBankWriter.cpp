@@ -1,5 +1,6 @@
 #include "SpriteBankWriter.h"
 
+#include "ImageFiles.h"
 #include "PackedFile.h"
 
 namespace velmora
@@ -153,6 +154,31 @@ Bytes buildSpriteBank(const SpriteBank& b)
             putLE16(out, static_cast<uint16_t>(a.first));
         }
     }
+    return out;
+}
+
+BuiltBank buildSolidColourBank(const SolidColourBank& spec)
+{
+    BuiltBank out;
+    SpriteBank& b = out.bank;
+    const int count = static_cast<int>(spec.colours.size());
+    const int width = powerOfTwoAtLeast(count * spec.moduleWidth);
+    const int height = powerOfTwoAtLeast(spec.moduleHeight);
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height, 0);
+    for (int m = 0; m < count; ++m)
+    {
+        b.modules.push_back({static_cast<int16_t>(m * spec.moduleWidth), 0, static_cast<int16_t>(spec.moduleWidth),
+                             static_cast<int16_t>(spec.moduleHeight)});
+        SpriteFModule placed;
+        placed.index = static_cast<uint16_t>(m);
+        b.addFrame({placed}, 0, 0, static_cast<uint8_t>(spec.moduleWidth), static_cast<uint8_t>(spec.moduleHeight));
+        for (int y = 0; y < spec.moduleHeight; ++y)
+            for (int x = 0; x < spec.moduleWidth; ++x)
+                pixels[static_cast<size_t>(y) * width + m * spec.moduleWidth + x] = spec.colours[m];
+    }
+    for (const std::vector<SpriteAFrame>& anim : spec.anims)
+        b.addAnim(anim);
+    out.tga = writeTga32(static_cast<uint16_t>(width), static_cast<uint16_t>(height), pixels);
     return out;
 }
 

@@ -94,6 +94,26 @@ Bytes buildSpriteBank(const SpriteBank& bank);
 //! fanOut^depth modules.
 SpriteBank nestedSpriteBank(int fanOut, int depth);
 
+//! A bank and the picture its modules cut (32-bit TGA, top row first).
+struct BuiltBank
+{
+    SpriteBank bank;
+    Bytes tga;
+};
+
+//! A bank of solid-colour modules side by side in one picture of
+//! power-of-two sides: frame k places module k alone (its box the module's
+//! size), and each animation runs through the frames it lists.
+struct SolidColourBank
+{
+    int moduleWidth = 8;  //!< 1-255 (frame boxes are one byte)
+    int moduleHeight = 8;
+    std::vector<uint32_t> colours;                //!< ARGB of module (and frame) k
+    std::vector<std::vector<SpriteAFrame>> anims; //!< frames and durations of each animation
+};
+
+BuiltBank buildSolidColourBank(const SolidColourBank& spec);
+
 //! The unpacked content of a sprite library: an entry index over the banks.
 Bytes buildSpriteLibraryContent(const std::vector<Bytes>& banks);
 //! Writes "spriteslib.bar"-style packed file of the banks to path.

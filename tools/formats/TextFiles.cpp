@@ -30,6 +30,22 @@ Bytes buildTextPack(const TextPack& pack)
     return out;
 }
 
+std::vector<TextPack> textPacksWithIds(const std::map<int, std::u16string>& strings)
+{
+    std::vector<TextPack> packs(2);
+    for (const auto& entry : strings)
+    {
+        if (entry.first < 0 || entry.first >= 2048)
+            continue;
+        std::vector<std::u16string>& list = packs[static_cast<size_t>(entry.first >> 10)].strings;
+        const size_t index = static_cast<size_t>(entry.first & 0x3FF);
+        if (list.size() <= index)
+            list.resize(index + 1);
+        list[index] = entry.second;
+    }
+    return packs;
+}
+
 Bytes buildTextFileContent(const std::vector<TextPack>& packs, const TextFileOptions& options)
 {
     std::vector<Bytes> built;

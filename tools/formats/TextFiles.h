@@ -6,6 +6,7 @@
 // table "chartable.bin". Damage options build broken files on purpose.
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +29,11 @@ struct TextPack
 };
 
 Bytes buildTextPack(const TextPack& pack);
+
+//! The game's two packs with each string at its 16-bit id (pack id >> 10,
+//! index id & 0x3FF); the indices between hold empty strings. Ids outside
+//! 0-2047 are left out.
+std::vector<TextPack> textPacksWithIds(const std::map<int, std::u16string>& strings);
 
 struct TextFileOptions
 {

@@ -216,32 +216,20 @@ formats::BuiltFont sampleFont(const FontSpec& spec)
 
 //! A bank of modules side by side, one frame per module and one animation
 //! through the frames; its picture gives each module its colour.
-void sampleBank(const BankSpec& spec, Bytes& bank, Bytes& picture)
+formats::BuiltBank sampleBank(const BankSpec& spec)
 {
-    formats::SpriteBank b;
-    std::vector<formats::SpriteAFrame> anim;
-    const int width = formats::powerOfTwoAtLeast(spec.modules * spec.moduleWidth);
-    const int height = formats::powerOfTwoAtLeast(spec.moduleHeight);
-    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+    formats::SolidColourBank b;
+    b.moduleWidth = spec.moduleWidth;
+    b.moduleHeight = spec.moduleHeight;
+    b.colours.assign(spec.colours, spec.colours + spec.modules);
+    std::vector<formats::SpriteAFrame> anim(static_cast<size_t>(spec.modules));
     for (int m = 0; m < spec.modules; ++m)
     {
-        b.modules.push_back({static_cast<int16_t>(m * spec.moduleWidth), 0, static_cast<int16_t>(spec.moduleWidth),
-                             static_cast<int16_t>(spec.moduleHeight)});
-        formats::SpriteFModule placed;
-        placed.index = static_cast<uint16_t>(m);
-        const int frame = b.addFrame({placed}, 0, 0, static_cast<uint8_t>(spec.moduleWidth),
-                                     static_cast<uint8_t>(spec.moduleHeight));
-        formats::SpriteAFrame af;
-        af.frame = static_cast<uint16_t>(frame);
-        af.duration = 4;
-        anim.push_back(af);
-        for (int y = 0; y < spec.moduleHeight; ++y)
-            for (int x = 0; x < spec.moduleWidth; ++x)
-                pixels[static_cast<size_t>(y) * width + m * spec.moduleWidth + x] = spec.colours[m];
+        anim[static_cast<size_t>(m)].frame = static_cast<uint16_t>(m);
+        anim[static_cast<size_t>(m)].duration = 4;
     }
-    b.addAnim(anim);
-    bank = formats::buildSpriteBank(b);
-    picture = formats::writeTga32(static_cast<uint16_t>(width), static_cast<uint16_t>(height), pixels);
+    b.anims.push_back(anim);
+    return formats::buildSolidColourBank(b);
 }
 
 bool writeImagesAndSprites(const std::string& folder)
@@ -259,9 +247,9 @@ bool writeImagesAndSprites(const std::string& folder)
     }
     for (const BankSpec& spec : k_banks)
     {
-        Bytes picture;
-        sampleBank(spec, banks[static_cast<size_t>(spec.bank)], picture);
-        zip.add(k_spriteImages[spec.bank], picture, formats::ZipEntry::Deflated);
+        const formats::BuiltBank built = sampleBank(spec);
+        banks[static_cast<size_t>(spec.bank)] = formats::buildSpriteBank(built.bank);
+        zip.add(k_spriteImages[spec.bank], built.tga, formats::ZipEntry::Deflated);
     }
     return zip.writeFile(join(folder, "data.bar")) && formats::writeSpriteLibrary(join(folder, "spriteslib.bar"), banks);
 }

@@ -133,7 +133,9 @@ TEST(DrawingHelpers, IndexedTrianglesGoToTheVertexListWithTheirTypes)
 {
     Rec d;
     const u16 idx[12] = {};
-    const S3DVertex* v0 = reinterpret_cast<const S3DVertex*>(idx);
+    // Standard vertices are read (the recording driver copies the list).
+    const S3DVertex standard[6];
+    const S3DVertex* v0 = standard;
     const S3DVertex2TCoords* v1 = reinterpret_cast<const S3DVertex2TCoords*>(idx);
     const S3DVertexTangents* v2 = reinterpret_cast<const S3DVertexTangents*>(idx);
     d.drawIndexedTriangleList(v0, 3, idx, 1);

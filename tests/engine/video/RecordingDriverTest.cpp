@@ -80,3 +80,71 @@ TEST(RecordingDriver, LightsSizesAndOrientations)
     EXPECT_TRUE(d.LightsAdded.empty());
     EXPECT_TRUE(d.Calls.empty());
 }
+
+// Textures added, rendered into and removed; the target and texture matrix
+// in force go with each draw; a triangle list keeps its vertices as they
+// were although the caller's array changes after the call.
+TEST(RecordingDriver, TexturesTargetsAndTriangleListCopies)
+{
+    Rec d;
+    ITexture* plain = d.addTexture(core::dimension2d<s32>(16, 16), "resultBackGround", ECF_A8R8G8B8);
+    ITexture* target = d.addRenderTargetTexture(core::dimension2d<s32>(256, 256), "capture", ECF_A8R8G8B8);
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(d.getTextureCount(), 2u);
+    EXPECT_EQ(target->getSize(), core::dimension2d<s32>(256, 256));
+
+    core::matrix4 mirror;
+    mirror[0] = -1;
+    d.setTransform(ETS_TEXTURE_0, mirror);
+    EXPECT_TRUE(d.setRenderTarget(target, true, false, SColor(0x80102030)));
+    const core::rect<s32> r(0, 0, 16, 16);
+    const SColor colours[4] = {SColor(0xE6FFFFFF), SColor(0xE6FFFFFF), SColor(0xE6FFFFFF), SColor(0xE6FFFFFF)};
+    d.draw2DImage(plain, r, r, &r, colours, true);
+    S3DVertex quad[3];
+    quad[1].Position.X = 5;
+    const u16 indices[3] = {0, 1, 2};
+    d.drawIndexedTriangleList(quad, 3, indices, 1);
+    quad[1].Position.X = 9;
+    d.setRenderTarget(0, true, true, SColor(0));
+    d.draw2DLine(core::position2d<s32>(1, 2), core::position2d<s32>(3, 4), SColor(0xFFFF0000));
+    d.removeTexture(plain);
+
+    const std::vector<Rec::SCall> images = d.callsOf(Rec::ECK_IMAGE_2D_RECT);
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_EQ(images[0].RenderTarget, target);
+    EXPECT_EQ(images[0].Texture0[0], -1.0f);
+    EXPECT_EQ(images[0].Colors[2].color, 0xE6FFFFFFu);
+    ASSERT_EQ(d.TriangleLists.size(), 1u);
+    EXPECT_EQ(d.TriangleLists[0].v[1].Position.X, 5.0f);
+    EXPECT_EQ(d.TriangleLists[0].indices, std::vector<u16>({0, 1, 2}));
+    EXPECT_EQ(d.TriangleLists[0].renderTarget, target);
+    EXPECT_EQ(d.callsOf(Rec::ECK_VERTEX_PRIMITIVE_LIST).size(), 1u);
+    const std::vector<Rec::SCall> lines = d.callsOf(Rec::ECK_LINE_2D);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].RenderTarget, nullptr);
+
+    struct Expected
+    {
+        Rec::ETextureCallKind kind;
+        const ITexture* texture;
+        const char* name;
+    };
+    const Expected expected[] = {{Rec::ETC_ADD, plain, "resultBackGround"},
+                                 {Rec::ETC_ADD_RENDER_TARGET, target, "capture"},
+                                 {Rec::ETC_SET_RENDER_TARGET, target, "capture"},
+                                 {Rec::ETC_SET_RENDER_TARGET, nullptr, ""},
+                                 {Rec::ETC_REMOVE, plain, "resultbackground"}}; // the texture's own name
+
+    ASSERT_EQ(d.TextureCalls.size(), 5u);
+    for (size_t i = 0; i < 5; ++i)
+    {
+        EXPECT_EQ(d.TextureCalls[i].Kind, expected[i].kind) << i;
+        EXPECT_EQ(d.TextureCalls[i].Texture, expected[i].texture) << i;
+        EXPECT_EQ(d.TextureCalls[i].Name, expected[i].name) << i;
+    }
+    EXPECT_TRUE(d.TextureCalls[2].ClearBackBuffer);
+    EXPECT_FALSE(d.TextureCalls[2].ClearZBuffer);
+    EXPECT_EQ(d.TextureCalls[2].Color.color, 0x80102030u);
+    EXPECT_EQ(d.getTextureCount(), 1u);
+}

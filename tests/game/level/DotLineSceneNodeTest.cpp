@@ -14,7 +14,7 @@
 #include "SpriteFixture.h"
 
 using irr::core::vector3df;
-using velmora::testing::QuadRecordingDriver;
+using irr::video::CRecordingVideoDriver;
 
 namespace
 {
@@ -58,7 +58,7 @@ protected:
         expectVec(v[3].Position, c.X - 0.1f, c.Y, c.Z - 0.1f);
     }
 
-    QuadRecordingDriver Driver;
+    CRecordingVideoDriver Driver;
     irr::scene::CSceneManager* Smgr;
     Scene3d Scene;
     irr::video::ITexture* Spot;
@@ -77,8 +77,8 @@ TEST_F(DotLineTest, ThreeDotsInOneDrawUnderTheIdentityWorld)
     moved.setTranslation(vector3df(5, 5, 5));
     Driver.setTransform(irr::video::ETS_WORLD, moved);
     line->render();
-    ASSERT_EQ(Driver.Quads.size(), 1u);
-    const QuadRecordingDriver::Quad& d = Driver.Quads[0];
+    ASSERT_EQ(Driver.TriangleLists.size(), 1u);
+    const CRecordingVideoDriver::STriangleList& d = Driver.TriangleLists[0];
     EXPECT_TRUE(d.world.isIdentity());
     ASSERT_EQ(d.v.size(), 12u);
     EXPECT_EQ(d.triangles, 6u);
@@ -132,9 +132,9 @@ TEST_F(DotLineTest, ResetVerticsMovesTheDotsNotTheNode)
     expectVec(line->getTransformedBoundingBox().MaxEdge, 0, 3, 5);
 
     line->render();
-    ASSERT_EQ(Driver.Quads.size(), 1u);
-    expectDot(&Driver.Quads[0].v[0], vector3df(-2, 1, 5));
-    expectDot(&Driver.Quads[0].v[4], vector3df(-4, 3, 2));
+    ASSERT_EQ(Driver.TriangleLists.size(), 1u);
+    expectDot(&Driver.TriangleLists[0].v[0], vector3df(-2, 1, 5));
+    expectDot(&Driver.TriangleLists[0].v[4], vector3df(-4, 3, 2));
     line->drop();
 }
 
@@ -149,19 +149,19 @@ TEST_F(DotLineTest, DotCounts)
     } cases[] = {{1, 1}, {0, 0}, {-5, 0}, {20000, 16384}};
     for (const auto& c : cases)
     {
-        Driver.Quads.clear();
+        Driver.TriangleLists.clear();
         CDotLineSceneNode* line = new CDotLineSceneNode("spot.tga", vector3df(1, 2, 3), vector3df(7, 8, 9), c.count);
         EXPECT_EQ(line->getDotCount(), c.dots);
         line->render();
         if (c.dots == 0)
         {
-            EXPECT_TRUE(Driver.Quads.empty()) << c.count;
+            EXPECT_TRUE(Driver.TriangleLists.empty()) << c.count;
             EXPECT_EQ(line->getVertices(), nullptr);
         }
         else
         {
-            ASSERT_EQ(Driver.Quads.size(), 1u) << c.count;
-            const QuadRecordingDriver::Quad& d = Driver.Quads[0];
+            ASSERT_EQ(Driver.TriangleLists.size(), 1u) << c.count;
+            const CRecordingVideoDriver::STriangleList& d = Driver.TriangleLists[0];
             ASSERT_EQ(d.v.size(), 4u * c.dots);
             EXPECT_EQ(d.triangles, 2u * c.dots);
             expectDot(&d.v[0], vector3df(1, 2, 3));
@@ -194,8 +194,8 @@ TEST_F(DotLineTest, LastLineOnTheTextureRemovesItFromTheDriver)
     irr::video::ITexture* other = Driver.addTexture(irr::core::dimension2d<irr::s32>(8, 8), "other.tga");
     CDotLineSceneNode* c = new CDotLineSceneNode("spot.tga", vector3df(0, 0, 0), vector3df(1, 0, 0), 2);
     c->render();
-    ASSERT_EQ(Driver.Quads.size(), 1u);
-    EXPECT_EQ(Driver.Quads[0].material.TextureLayer[0].Texture, nullptr);
+    ASSERT_EQ(Driver.TriangleLists.size(), 1u);
+    EXPECT_EQ(Driver.TriangleLists[0].material.TextureLayer[0].Texture, nullptr);
     c->drop();
     EXPECT_EQ(Driver.findTexture("other.tga"), other);
     EXPECT_EQ(other->getReferenceCount(), 1);

@@ -7,6 +7,7 @@
 
 #include "CRecordingVideoDriver.h"
 #include "CSceneManager.h"
+#include "GameDevice.h"
 #include "ICameraSceneNode.h"
 #include "IrrlichtDevice.h"
 #include "Scene3d.h"
@@ -308,4 +309,20 @@ TEST_F(Scene3dDrawTest, AMeshQueuedTwiceIsOneChildAndBadCamerasKeepTheLast)
     EXPECT_GE(rendersOf(mesh, Scene->m_Cameras[0]), 1);
     EXPECT_EQ(mesh->getReferenceCount(), 1);
     mesh->drop();
+}
+
+// What the HUD and the pages queue reads back in the order they queued it.
+TEST_F(Scene3dDrawTest, QueueReadsBackInQueueOrder)
+{
+    RecordingNode* first = looseNode();
+    RecordingNode* second = looseNode();
+    Scene->DrawSingleMesh(second, 1);
+    Scene->DrawSingleMesh(first, 0);
+    EXPECT_EQ(velmora::testing::queuedUIMeshes(*Scene),
+              (std::vector<irr::scene::ISceneNode*>{second, first}));
+    EXPECT_EQ(Scene->m_UICamera, 0);
+    Scene->DrawUIMeshs(false);
+    EXPECT_TRUE(velmora::testing::queuedUIMeshes(*Scene).empty());
+    first->drop();
+    second->drop();
 }

@@ -16,7 +16,7 @@ using formats::SpriteBank;
 using formats::SpriteFModule;
 using irr::core::quaternion;
 using irr::core::vector3df;
-using velmora::testing::QuadRecordingDriver;
+using irr::video::CRecordingVideoDriver;
 using velmora::testing::SpriteTest;
 
 namespace
@@ -112,7 +112,7 @@ TEST_F(SpriteNodeTest, ConstructionScalesBoxesAndStartsAnimationZeroLooping)
     node->StartAnim(0, false);
     node->OnAnimate(100);
     node->render();
-    EXPECT_TRUE(Driver.Quads.empty());
+    EXPECT_TRUE(Driver.TriangleLists.empty());
     node->drop();
 }
 
@@ -253,18 +253,18 @@ TEST_F(SpriteNodeTest, RenderPaintsTheCurrentFrameAtTheAbsolutePosition)
     Smgr->OnAnimate(0);
 
     node->render();
-    ASSERT_EQ(Driver.Quads.size(), 1u);
+    ASSERT_EQ(Driver.TriangleLists.size(), 1u);
     // The module's top-left corner at the position, x right, -z down.
-    expectVec(Driver.Quads[0].v[2].Position, 1, 2, 3);
-    expectVec(Driver.Quads[0].v[0].Position, 5, 2, -5);
+    expectVec(Driver.TriangleLists[0].v[2].Position, 1, 2, 3);
+    expectVec(Driver.TriangleLists[0].v[0].Position, 5, 2, -5);
 
     // setAngle(0): a quarter turn about the view direction.
-    Driver.Quads.clear();
+    Driver.TriangleLists.clear();
     node->setAngle(0);
     node->render();
-    ASSERT_EQ(Driver.Quads.size(), 1u);
-    expectVec(Driver.Quads[0].v[2].Position, 1, 2, 3);
-    expectVec(Driver.Quads[0].v[0].Position, -7, 2, -1);
+    ASSERT_EQ(Driver.TriangleLists.size(), 1u);
+    expectVec(Driver.TriangleLists[0].v[2].Position, 1, 2, 3);
+    expectVec(Driver.TriangleLists[0].v[0].Position, -7, 2, -1);
 }
 
 TEST_F(SpriteNodeTest, MaterialIsTheSpritesForEveryNode)
@@ -279,8 +279,8 @@ TEST_F(SpriteNodeTest, MaterialIsTheSpritesForEveryNode)
     a->setMaterialFlag(irr::video::EMF_ZWRITE_ENABLE, false);
     EXPECT_FALSE(b->getMaterial(0).ZWriteEnable);
     b->render();
-    ASSERT_EQ(Driver.Quads.size(), 1u);
-    EXPECT_FALSE(Driver.Quads[0].material.ZWriteEnable);
+    ASSERT_EQ(Driver.TriangleLists.size(), 1u);
+    EXPECT_FALSE(Driver.TriangleLists[0].material.ZWriteEnable);
     a->drop();
     b->drop();
 }

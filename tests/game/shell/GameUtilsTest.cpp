@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
+#include "GameClock.h"
 #include "GameUtils.h"
 
 using irr::core::aabbox3df;
@@ -36,6 +39,55 @@ TEST(GameClock, ReadsTheSourceTestsSet)
     s_fakeNow = 5000000; // 5e9 microseconds wrap in 32 bits
     EXPECT_EQ(GetCurrentTimeMicroseconds(), static_cast<unsigned int>(5000000ull * 1000ull));
     SetGameClockSource(nullptr);
+}
+
+// The clock tests move by hand: it starts above 0 (a stamp of 0 reads as
+// "not started"), moves by the frame times given, and gives the game's clock
+// back to SDL when it goes.
+TEST(GameClock, TestClockStartsAt1000AndMovesByHand)
+{
+    {
+        velmora::testing::TestGameClock clock;
+        EXPECT_EQ(GetCurrentTimeMiliseconds(), 1000u);
+        clock.advance(33);
+        EXPECT_EQ(GetCurrentTimeMiliseconds(), 1033u);
+        clock.advance(100);
+        EXPECT_EQ(GetCurrentTimeMiliseconds(), 1133u);
+        clock.set(5000);
+        EXPECT_EQ(GetCurrentTimeMiliseconds(), 5000u);
+    }
+    // SDL's ticks again, not the test clock's last value.
+    EXPECT_NE(GetCurrentTimeMiliseconds(), 5000u);
+}
+
+// Both ranged forms give the same sequence again after the same seed, and
+// another seed gives another sequence.
+TEST(GameRandom, SameSeedSameSequence)
+{
+    auto ints = [](unsigned int seed) {
+        setRand(seed);
+        std::vector<int> v;
+        for (int i = 0; i < 16; ++i)
+            v.push_back(getRand(2, 3));
+        return v;
+    };
+    auto floats = [](unsigned int seed) {
+        setRand(seed);
+        std::vector<float> v;
+        for (int i = 0; i < 8; ++i)
+            v.push_back(getRand(-1.0f, 1.0f));
+        return v;
+    };
+    const std::vector<int> first = ints(77);
+    EXPECT_EQ(ints(77), first);
+    EXPECT_NE(ints(78), first);
+    for (int v : first)
+        EXPECT_TRUE(v == 2 || v == 3) << v;
+    EXPECT_NE(std::count(first.begin(), first.end(), 2), 0);
+    EXPECT_NE(std::count(first.begin(), first.end(), 3), 0);
+    EXPECT_EQ(floats(77), floats(77));
+    EXPECT_NE(floats(78), floats(77));
+    setRand(0);
 }
 
 TEST(GameRandom, UnseededSequenceStartsAt15470AndRepeats)

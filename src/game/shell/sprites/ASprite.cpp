@@ -16,6 +16,7 @@
 #include "ITexture.h"
 #include "IVideoDriver.h"
 #include "LZMAFile.h"
+#include "PaintObserver.h"
 #include "Scene3d.h"
 #include "irrLittleEndian.h"
 
@@ -583,6 +584,14 @@ void ASprite::PaintFModule(int frame, int k, int x, int y, int flags, int ignore
 void ASprite::PaintFrame(int frame, int x, int y, int flags, int ignored1, int ignored2, int alpha, int ignored3,
                          int scaleX, int scaleY, int cutW, int cutH, EXT_DRAW_INFO* ext, const rect<int>* clip)
 {
+    const PaintReport report;
+    if (report.Watched())
+    {
+        PaintCall call = SpritePaintCall(PAINT_CALL_FRAME, this, frame, x, y, flags, alpha, scaleX, scaleY, cutW,
+                                         cutH, ext);
+        call.clip = clip;
+        report.Send(call);
+    }
     const int n = GetFrameModuleCount(frame);
     if (n == 0 || m_nPaintDepth > SPRITE_MAX_FRAME_NESTING)
         return;
@@ -664,6 +673,14 @@ int ASprite::RunAnimationClock(int animation, bool loop)
 void ASprite::PaintAnimation(int animation, int x, int y, int flags, bool loop, int scaleX, int scaleY, int cutW,
                              int cutH, int alpha, EXT_DRAW_INFO* ext)
 {
+    const PaintReport report;
+    if (report.Watched())
+    {
+        PaintCall call = SpritePaintCall(PAINT_CALL_ANIMATION, this, animation, x, y, flags, alpha, scaleX, scaleY,
+                                         cutW, cutH, ext);
+        call.loop = loop;
+        report.Send(call);
+    }
     const int current = RunAnimationClock(animation, loop);
     if (current >= 0)
         PaintAFrame(animation, current, x, y, flags, scaleX, scaleY, cutW, cutH, alpha, ext);
@@ -863,6 +880,15 @@ void AspriteInstance::Update(unsigned int dt)
 void AspriteInstance::Paint(int x, int y, int flags, int alpha, int, int scaleX, int scaleY, int cutW, int cutH,
                             EXT_DRAW_INFO* ext)
 {
+    const PaintReport report;
+    if (report.Watched())
+    {
+        PaintCall call = SpritePaintCall(PAINT_CALL_INSTANCE, m_pSprite, m_nAnim, x, y, flags, alpha, scaleX, scaleY,
+                                         cutW, cutH, ext);
+        call.animFrame = m_nCurFrame;
+        call.loop = m_bLoop;
+        report.Send(call);
+    }
     if (m_nAnim < 0 || !m_pSprite)
         return;
     m_pSprite->PaintAFrame(m_nAnim, m_nCurFrame, x, y, flags, scaleX, scaleY, cutW, cutH, alpha, ext);

@@ -5,6 +5,7 @@
 #include "ASprite.h"
 #include "CMainGame.h"
 #include "LZMAFile.h"
+#include "PaintObserver.h"
 
 using irr::core::stringw;
 
@@ -15,6 +16,25 @@ const char* const k_textFiles[LANGUAGE_COUNT] = {"UK.bar", "FR.bar", "IT.bar", "
 const int k_packCount = 2;
 const int k_latinFonts[4] = {0, 2, 3, 7};
 const int k_japaneseFonts[4] = {4, 5, 6, 8};
+
+PaintCall DrawStringCall(int font, int id, const wchar_t* text, int x, int y, int anchor, int alpha, int scaleX,
+                         int scaleY)
+{
+    PaintCall call = TextPaintCall(PAINT_CALL_STRING, font, id, text, x, y, anchor);
+    call.alpha = alpha;
+    call.scaleX = scaleX;
+    call.scaleY = scaleY;
+    return call;
+}
+
+PaintCall DrawPageCall(int font, int id, const wchar_t* text, int x, int y, int width, int anchor,
+                       const irr::core::rect<int>* clip)
+{
+    PaintCall call = TextPaintCall(PAINT_CALL_PAGE, font, id, text, x, y, anchor);
+    call.width = width;
+    call.clip = clip;
+    return call;
+}
 } // namespace
 
 // ---- StringPack ------------------------------------------------------------------------
@@ -176,12 +196,18 @@ void StringManager::DrawString(int font, int id, int x, int y, int anchor, int a
                                int scaleY, bool flagB, bool flagA)
 {
     const stringw text = GetString(id);
+    const PaintReport report;
+    if (report.Watched())
+        report.Send(DrawStringCall(font, id, text.c_str(), x, y, anchor, alpha, scaleX, scaleY));
     DrawString(font, text.c_str(), x, y, anchor, alpha, ignored, scaleX, scaleY, flagB, flagA);
 }
 
 void StringManager::DrawString(int font, const wchar_t* text, int x, int y, int anchor, int alpha, int ignored,
                                int scaleX, int scaleY, bool flagB, bool flagA)
 {
+    const PaintReport report;
+    if (report.Watched())
+        report.Send(DrawStringCall(font, -1, text, x, y, anchor, alpha, scaleX, scaleY));
     ASprite* f = Font(font);
     if (!f || !text)
         return;
@@ -194,12 +220,18 @@ int StringManager::DrawPage(int font, int id, int x, int y, int width, int ancho
                             irr::core::rect<int>* clip)
 {
     const stringw text = GetString(id);
+    const PaintReport report;
+    if (report.Watched())
+        report.Send(DrawPageCall(font, id, text.c_str(), x, y, width, anchor, clip));
     return DrawPage(font, text.c_str(), x, y, width, anchor, flagB, clip);
 }
 
 int StringManager::DrawPage(int font, const wchar_t* text, int x, int y, int width, int anchor, bool flagB,
                             irr::core::rect<int>* clip)
 {
+    const PaintReport report;
+    if (report.Watched())
+        report.Send(DrawPageCall(font, -1, text, x, y, width, anchor, clip));
     ASprite* f = Font(font);
     if (!f || !text)
         return 0;
@@ -211,6 +243,16 @@ int StringManager::DrawPage(int font, const wchar_t* text, int x, int y, int wid
 int StringManager::DrawPageB(int font, int id, int x, int y, int width, int firstLine, int lineCount, int anchor,
                              bool flagB)
 {
+    const PaintReport report;
+    if (report.Watched())
+    {
+        const stringw text = GetString(id);
+        PaintCall call = TextPaintCall(PAINT_CALL_PAGE_B, font, id, text.c_str(), x, y, anchor);
+        call.width = width;
+        call.firstLine = firstLine;
+        call.lineCount = lineCount;
+        report.Send(call);
+    }
     ASprite* f = Font(font);
     if (!f)
         return 0;
@@ -238,6 +280,16 @@ void StringManager::UpdateStringSize(int font, const wchar_t* text)
 
 irr::core::dimension2d<int> StringManager::UpdatePage(int font, int id, int width, int firstLine, int lineCount)
 {
+    const PaintReport report;
+    if (report.Watched())
+    {
+        const stringw text = GetString(id);
+        PaintCall call = TextPaintCall(PAINT_CALL_UPDATE_PAGE, font, id, text.c_str(), 0, 0, 0);
+        call.width = width;
+        call.firstLine = firstLine;
+        call.lineCount = lineCount;
+        report.Send(call);
+    }
     ASprite* f = Font(font);
     if (!f)
         return irr::core::dimension2d<int>(0, 0);

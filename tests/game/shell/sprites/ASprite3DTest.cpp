@@ -10,7 +10,7 @@ using formats::SpriteAFrame;
 using formats::SpriteBank;
 using formats::SpriteFModule;
 using irr::core::vector3df;
-using velmora::testing::QuadRecordingDriver;
+using irr::video::CRecordingVideoDriver;
 using velmora::testing::SpriteTest;
 
 namespace
@@ -80,8 +80,8 @@ TEST_F(Sprite3DTest, ModuleQuadCornersAndTextureCoordinates)
     camera(vector3df(0, -10, 0), vector3df(0, 0, 0), vector3df(0, 0, 1));
     std::unique_ptr<ASprite> s = load(bank());
     s->PaintModule3D(0, vector3df(3, 4, 5), 0, 0, 0, 1.0f, 1.0f, 0.0f);
-    ASSERT_EQ(Driver.Quads.size(), 1u);
-    const QuadRecordingDriver::Quad& q = Driver.Quads[0];
+    ASSERT_EQ(Driver.TriangleLists.size(), 1u);
+    const CRecordingVideoDriver::STriangleList& q = Driver.TriangleLists[0];
     expectVec(q.v[0].Position, 13, 4, -15);
     expectVec(q.v[1].Position, 13, 4, 5);
     expectVec(q.v[2].Position, 3, 4, 5);
@@ -107,10 +107,10 @@ TEST_F(Sprite3DTest, ModuleQuadCornersAndTextureCoordinates)
     EXPECT_FALSE(q.material.Lighting);
 
     // Flips exchange the texture coordinates; offsets and scales move and size it.
-    Driver.Quads.clear();
+    Driver.TriangleLists.clear();
     s->PaintModule3D(0, vector3df(0, 0, 0), DRAW_FLIP_X | DRAW_FLIP_Y, 5, 10, 2.0f, 0.5f, 0.0f);
-    ASSERT_EQ(Driver.Quads.size(), 1u);
-    const QuadRecordingDriver::Quad& f = Driver.Quads[0];
+    ASSERT_EQ(Driver.TriangleLists.size(), 1u);
+    const CRecordingVideoDriver::STriangleList& f = Driver.TriangleLists[0];
     EXPECT_FLOAT_EQ(f.v[0].TCoords.X, uL);
     EXPECT_FLOAT_EQ(f.v[0].TCoords.Y, vT);
     EXPECT_FLOAT_EQ(f.v[2].TCoords.X, uR);
@@ -120,12 +120,12 @@ TEST_F(Sprite3DTest, ModuleQuadCornersAndTextureCoordinates)
     expectVec(f.v[2].Position, -10, 0, 5);
 
     // Nothing for a module of width 0, one past the table, or without a texture.
-    Driver.Quads.clear();
+    Driver.TriangleLists.clear();
     s->PaintModule3D(1, vector3df(0, 0, 0), 0, 0, 0, 1, 1, 0);
     s->PaintModule3D(2, vector3df(0, 0, 0), 0, 0, 0, 1, 1, 0);
     s->m_pTexture = nullptr;
     s->PaintModule3D(0, vector3df(0, 0, 0), 0, 0, 0, 1, 1, 0);
-    EXPECT_TRUE(Driver.Quads.empty());
+    EXPECT_TRUE(Driver.TriangleLists.empty());
 }
 
 TEST_F(Sprite3DTest, AngleTurnsTheQuadAboutTheViewDirection)
@@ -133,10 +133,10 @@ TEST_F(Sprite3DTest, AngleTurnsTheQuadAboutTheViewDirection)
     camera(vector3df(0, -10, 0), vector3df(0, 0, 0), vector3df(0, 0, 1));
     std::unique_ptr<ASprite> s = load(bank());
     s->PaintModule3D(0, vector3df(0, 0, 0), 0, 5, 10, 1.0f, 1.0f, 3.14159265f / 2);
-    ASSERT_EQ(Driver.Quads.size(), 1u);
+    ASSERT_EQ(Driver.TriangleLists.size(), 1u);
     // r' = d x r = -z; v = d x r' = -x: the quad stands on its side.
-    expectVec(Driver.Quads[0].v[0].Position, -10, 0, -5);
-    expectVec(Driver.Quads[0].v[2].Position, 10, 0, 5);
+    expectVec(Driver.TriangleLists[0].v[0].Position, -10, 0, -5);
+    expectVec(Driver.TriangleLists[0].v[2].Position, 10, 0, 5);
 }
 
 TEST_F(Sprite3DTest, LookingAlongTheUpVectorStillGivesAQuad)
@@ -144,19 +144,19 @@ TEST_F(Sprite3DTest, LookingAlongTheUpVectorStillGivesAQuad)
     camera(vector3df(0, 0, 10), vector3df(0, 0, 0), vector3df(0, 0, 1));
     std::unique_ptr<ASprite> s = load(bank());
     s->PaintModule3D(0, vector3df(0, 0, 0), 0, 5, 10, 1.0f, 1.0f, 0.0f);
-    ASSERT_EQ(Driver.Quads.size(), 1u);
+    ASSERT_EQ(Driver.TriangleLists.size(), 1u);
     // d = -z; the side axis is world x; v = d x x = -y.
-    expectVec(Driver.Quads[0].v[0].Position, 5, -10, 0);
-    expectVec(Driver.Quads[0].v[2].Position, -5, 10, 0);
+    expectVec(Driver.TriangleLists[0].v[0].Position, 5, -10, 0);
+    expectVec(Driver.TriangleLists[0].v[2].Position, -5, 10, 0);
     for (int i = 0; i < 4; ++i)
-        EXPECT_FALSE(std::isnan(Driver.Quads[0].v[i].Position.X));
+        EXPECT_FALSE(std::isnan(Driver.TriangleLists[0].v[i].Position.X));
 
     // Looking along x with x as up: world z is used.
     camera(vector3df(-10, 0, 0), vector3df(0, 0, 0), vector3df(1, 0, 0));
-    Driver.Quads.clear();
+    Driver.TriangleLists.clear();
     s->PaintModule3D(0, vector3df(0, 0, 0), 0, 5, 10, 1.0f, 1.0f, 0.0f);
-    ASSERT_EQ(Driver.Quads.size(), 1u);
-    expectVec(Driver.Quads[0].v[0].Position - Driver.Quads[0].v[3].Position, 0, 0, 10);
+    ASSERT_EQ(Driver.TriangleLists.size(), 1u);
+    expectVec(Driver.TriangleLists[0].v[0].Position - Driver.TriangleLists[0].v[3].Position, 0, 0, 10);
 }
 
 TEST_F(Sprite3DTest, FrameModulesStackTowardTheCamera)
@@ -164,25 +164,25 @@ TEST_F(Sprite3DTest, FrameModulesStackTowardTheCamera)
     camera(vector3df(0, -10, 0), vector3df(0, 0, 0), vector3df(0, 0, 1));
     std::unique_ptr<ASprite> s = load(bank());
     s->PaintFrame3D(0, vector3df(0, 0, 0), 0, 0, 0, 1.0f, 1.0f, 0.0f);
-    ASSERT_EQ(Driver.Quads.size(), 3u);
+    ASSERT_EQ(Driver.TriangleLists.size(), 3u);
     // Offset (3, -2) from the record: ox = -3, oy = 2; the module sits 3 right
     // and 2 up of the position.
     for (int i = 0; i < 3; ++i)
-        expectVec(Driver.Quads[i].v[2].Position, 3, -0.005f * i, 2);
+        expectVec(Driver.TriangleLists[i].v[2].Position, 3, -0.005f * i, 2);
     EXPECT_EQ(s->m_fDepthBias, 0.0f);
 
     // Flipped: the record's offsets mirror, u exchanges.
-    Driver.Quads.clear();
+    Driver.TriangleLists.clear();
     s->PaintFrame3D(0, vector3df(0, 0, 0), DRAW_FLIP_X, 0, 0, 1.0f, 1.0f, 0.0f);
-    ASSERT_EQ(Driver.Quads.size(), 3u);
-    expectVec(Driver.Quads[0].v[3].Position, -3, 0, -18);
-    EXPECT_FLOAT_EQ(Driver.Quads[0].v[2].TCoords.X, 11 / 128.0f);
+    ASSERT_EQ(Driver.TriangleLists.size(), 3u);
+    expectVec(Driver.TriangleLists[0].v[3].Position, -3, 0, -18);
+    EXPECT_FLOAT_EQ(Driver.TriangleLists[0].v[2].TCoords.X, 11 / 128.0f);
 
     // A frame placing a frame: its records stack too and the bias ends at 0.
-    Driver.Quads.clear();
+    Driver.TriangleLists.clear();
     s->PaintFrame3D(1, vector3df(0, 0, 0), 0, 0, 0, 1.0f, 1.0f, 0.0f);
-    ASSERT_EQ(Driver.Quads.size(), 3u);
-    expectVec(Driver.Quads[2].v[2].Position, 4, -0.01f, 2);
+    ASSERT_EQ(Driver.TriangleLists.size(), 3u);
+    expectVec(Driver.TriangleLists[2].v[2].Position, 4, -0.01f, 2);
     EXPECT_EQ(s->m_fDepthBias, 0.0f);
 }
 
@@ -193,19 +193,19 @@ TEST_F(Sprite3DTest, InstancePaintsItsAnimationFrameIn3D)
     AspriteInstance inst(s.get());
     vector3df at(0, 0, 0);
     inst.Paint3D(at, 0, 1, 1, 0); // no animation yet
-    EXPECT_TRUE(Driver.Quads.empty());
+    EXPECT_TRUE(Driver.TriangleLists.empty());
     inst.PlayAnim(0, true);
     inst.Paint3D(at, 0, 1, 1, 0);
-    ASSERT_EQ(Driver.Quads.size(), 3u);
+    ASSERT_EQ(Driver.TriangleLists.size(), 3u);
     // Animation offset (5, 6) unscaled: ox = -5 - 3, oy = -6 + 2.
-    expectVec(Driver.Quads[0].v[2].Position, 8, 0, -4);
-    Driver.Quads.clear();
+    expectVec(Driver.TriangleLists[0].v[2].Position, 8, 0, -4);
+    Driver.TriangleLists.clear();
     s->PaintAnimation3D(0, at, 0, true, 1, 1);
-    EXPECT_EQ(Driver.Quads.size(), 3u);
+    EXPECT_EQ(Driver.TriangleLists.size(), 3u);
     // Without a camera nothing is drawn.
     Smgr->setActiveCamera(nullptr);
-    Driver.Quads.clear();
+    Driver.TriangleLists.clear();
     inst.Paint3D(at, 0, 1, 1, 0);
-    EXPECT_TRUE(Driver.Quads.empty());
+    EXPECT_TRUE(Driver.TriangleLists.empty());
 }
 } // namespace
