@@ -141,9 +141,9 @@ std::vector<uint8_t> sceneBytes(const SceneSpec& spec)
             w.animation(a, ("a" + std::to_string(i)).c_str(), track.target.c_str(), 1);
             Rec sources = a.vec(bdae::Animation::Sources, 2, bdae::Size::Source);
             w.source(sources[0], {0, track.length});
-            // Position keys are stored as four floats, the fourth unused.
-            w.sourceFloats(sources[1], {track.from[0], track.from[1], track.from[2], 0, track.to[0], track.to[1],
-                                        track.to[2], 0});
+            // A position key is three floats.
+            w.sourceFloats(sources[1],
+                           {track.from[0], track.from[1], track.from[2], track.to[0], track.to[1], track.to[2]});
             w.sampler(a.vec(bdae::Animation::Samplers, 1, bdae::Size::Sampler), 1, 0, 1, -1, 1);
         }
     }

@@ -10,8 +10,6 @@
 
 bool _is_can_pause = true;
 
-int CLevel::m_Uid = 0;
-
 namespace
 {
 //! Whether a message due at due is due at the time stamp now; wrap-safe.

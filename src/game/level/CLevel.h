@@ -106,7 +106,7 @@ public:
     bool m_bAdvance = false;
 
     //! The next UID; 0 at the start of every level load.
-    static int m_Uid;
+    int m_Uid = 0;
 
 private:
     //! Deletes every actor and frees the UID table and the bullet pool.

@@ -5,6 +5,7 @@
 #include "CBullet.h"
 #include "CDynamicObject.h"
 #include "CLevel.h"
+#include "SceneExpect.h"
 
 #include <gtest/gtest.h>
 
@@ -15,21 +16,10 @@ namespace
 
 using irr::core::aabbox3df;
 using irr::core::vector3df;
+using velmora::testing::expectBox;
+using velmora::testing::expectVector;
 
 const float k_pi = 3.14159265358979f;
-
-void expectVec(const vector3df& v, float x, float y, float z, float tol = 1e-5f)
-{
-    EXPECT_NEAR(x, v.X, tol);
-    EXPECT_NEAR(y, v.Y, tol);
-    EXPECT_NEAR(z, v.Z, tol);
-}
-
-void expectBox(const aabbox3df& b, vector3df lo, vector3df hi, float tol = 1e-5f)
-{
-    expectVec(b.MinEdge, lo.X, lo.Y, lo.Z, tol);
-    expectVec(b.MaxEdge, hi.X, hi.Y, hi.Z, tol);
-}
 
 //! Whether q turns like a turn by angle about z (q and -q are one rotation).
 ::testing::AssertionResult turnsAboutZ(const irr::core::quaternion& q, float angle)
@@ -76,7 +66,7 @@ TEST(ActorBase, TheBoxIsCachedByPositionUntilMovedOrMadeDirty)
     a.UpdateDisplayMatrix();
     a.UpdateBBox();
     expectBox(a.m_Box, {9, 18, 30}, {11, 22, 33});
-    expectVec(a.m_BoxSize, 2, 4, 3);
+    expectVector(a.m_BoxSize, 2, 4, 3);
 
     // The model box changes behind the cache's back: only a move of more
     // than 1e-6, or the dirty flag, shows it.
@@ -95,7 +85,7 @@ TEST(ActorBase, TheBoxIsCachedByPositionUntilMovedOrMadeDirty)
     const vector3df at(0, 0, 0);
     expectBox(a.GetBox(&at), {-1, -1, -1}, {0, 0, 0});
     expectBox(a.m_Box, cached.MinEdge, cached.MaxEdge);
-    expectVec(a.m_BoxPos, 10, 20, 30.01f);
+    expectVector(a.m_BoxPos, 10, 20, 30.01f);
 }
 
 TEST(ActorBase, BoxModesTurnAndScaleTheModelBox)
@@ -152,13 +142,13 @@ TEST(ActorBase, ReInitReturnsToTheSpawnPointStillAndInStateZeroButKeepsTheRest)
     a.ReciveMsg(&m);
 
     a.ReInit();
-    expectVec(a.m_Pos, 1, 2, 3);
-    expectVec(a.m_LastPos, 1, 2, 3);
+    expectVector(a.m_Pos, 1, 2, 3);
+    expectVector(a.m_LastPos, 1, 2, 3);
     EXPECT_EQ(0, a.m_State);
-    expectVec(a.m_Speed, 0, 0, 0);
-    expectVec(a.m_ExtSpeed, 0, 0, 0);
-    expectVec(a.m_ExtAccel, 0, 0, 0);
-    expectVec(a.m_Accel, 0.5f, 0.25f, -22.8f);
+    expectVector(a.m_Speed, 0, 0, 0);
+    expectVector(a.m_ExtSpeed, 0, 0, 0);
+    expectVector(a.m_ExtAccel, 0, 0, 0);
+    expectVector(a.m_Accel, 0.5f, 0.25f, -22.8f);
     EXPECT_FALSE(a.m_bEnable);
     EXPECT_EQ(-1, a.m_AttackSfxKind);
     EXPECT_EQ(-1, a.m_ManualMoveTime);
@@ -167,16 +157,15 @@ TEST(ActorBase, ReInitReturnsToTheSpawnPointStillAndInStateZeroButKeepsTheRest)
     // Left as they were: visibility, facing, kind.
     EXPECT_FALSE(a.m_bVisible);
     EXPECT_FALSE(a.m_bActive);
-    expectVec(a.m_FaceDir, 1, 0, 0);
+    expectVector(a.m_FaceDir, 1, 0, 0);
     EXPECT_EQ(9, a.m_Kind);
 }
 
 class ManualMove : public ::testing::Test
 {
 protected:
-    void SetUp() override { CDynamicObject::g_pLevel = &Level; }
-    void TearDown() override { CDynamicObject::g_pLevel = nullptr; }
-    CLevel Level;
+    velmora::testing::ActorLevel Actors;
+    CLevel& Level = Actors.level;
 };
 
 TEST_F(ManualMove, ASecondLongMoveInThirtyMsFramesEndsAtItsTargetOnTheFramePastTheEnd)
@@ -184,8 +173,8 @@ TEST_F(ManualMove, ASecondLongMoveInThirtyMsFramesEndsAtItsTargetOnTheFramePastT
     CDynamicObject a(20);
     a.SetManualMoveState({1, 2, 3}, {4, -2, 3}, 1000, 0, 5, true);
     EXPECT_EQ(5, a.m_ManualMoveNextAnim);
-    expectVec(a.m_Pos, 1, 2, 3);
-    expectVec(a.m_MoveVel, 3, -4, 0);
+    expectVector(a.m_Pos, 1, 2, 3);
+    expectVector(a.m_MoveVel, 3, -4, 0);
     int frames = 0;
     while (a.m_ManualMoveTime != -1 && frames < 100)
     {
@@ -195,7 +184,7 @@ TEST_F(ManualMove, ASecondLongMoveInThirtyMsFramesEndsAtItsTargetOnTheFramePastT
         ++frames;
     }
     EXPECT_EQ(34, frames) << "34 × 30 ms passes 1000 ms";
-    expectVec(a.m_Pos, 4, -2, 3, 1e-4f);
+    expectVector(a.m_Pos, 4, -2, 3, 1e-4f);
     EXPECT_TRUE(Level.m_bActionDone);
     EXPECT_TRUE(Level.m_bAdvance);
 }
@@ -204,9 +193,9 @@ TEST_F(ManualMove, AMoveOfNoTimeEndsWhereItStarted)
 {
     CDynamicObject a(20);
     a.SetManualMoveState({1, 2, 3}, {4, 6, 3}, 0, 0, -1, false);
-    expectVec(a.m_MoveVel, 3000, 4000, 0, 1e-2f);
+    expectVector(a.m_MoveVel, 3000, 4000, 0, 1e-2f);
     a.UpdateManualMove(30);
-    expectVec(a.m_Pos, 1, 2, 3, 1e-3f);
+    expectVector(a.m_Pos, 1, 2, 3, 1e-3f);
     EXPECT_EQ(-1, a.m_ManualMoveTime);
     EXPECT_TRUE(Level.m_bActionDone);
 }
@@ -220,28 +209,17 @@ TEST(Projectile, FliesByItsVelocityWithoutCollision)
     b.m_Pos = vector3df(1, 1, 1);
     b.m_MoveVel = vector3df(10, 0, 0);
     b.UpdatePos(30);
-    expectVec(b.m_Pos, 1.3f, 1, 1);
+    expectVector(b.m_Pos, 1.3f, 1, 1);
 }
 
 TEST(Projectile, ARestartHidesFreesAndParksEveryProjectile)
 {
-    CLevel level;
-    CDynamicObject::g_pLevel = &level;
-    const int kinds[3] = {207, 207, 209};
-    CBullet* bullets[3];
-    level.m_nBulletCount = 3;
-    level.m_pBulletUids = new int[3];
-    level.m_pBulletUsed = new bool[3];
-    level.m_pBulletKinds = new int[3];
-    for (int i = 0; i < 3; ++i)
-    {
-        bullets[i] = new CBullet(4110);
-        bullets[i]->m_Pos = bullets[i]->m_SpawnPos = k_magic;
-        ASSERT_TRUE(level.AddActor(bullets[i], kinds[i]));
-        level.m_pBulletUids[i] = static_cast<int>(bullets[i]->m_ActorUid);
-        level.m_pBulletUsed[i] = false;
-        level.m_pBulletKinds[i] = kinds[i];
-    }
+    velmora::testing::ActorLevel actors;
+    CLevel& level = actors.level;
+    CBullet* bullets[3] = {new CBullet(4110), new CBullet(4110), new CBullet(4112)};
+    for (CBullet* b : bullets)
+        b->m_Pos = b->m_SpawnPos = k_magic;
+    velmora::testing::fillBulletPool(level, {{207, bullets[0]}, {207, bullets[1]}, {209, bullets[2]}});
     // Two are fired: taken, shown, placed where they start from.
     for (int kind : {207, 209})
     {
@@ -262,11 +240,10 @@ TEST(Projectile, ARestartHidesFreesAndParksEveryProjectile)
         EXPECT_FALSE(bullets[i]->m_bActive);
         EXPECT_EQ(0, bullets[i]->m_State);
         EXPECT_EQ(0, bullets[i]->m_ActiveRange);
-        expectVec(bullets[i]->m_Pos, k_magic.X, k_magic.Y, k_magic.Z);
-        expectVec(bullets[i]->m_LastPos, k_magic.X, k_magic.Y, k_magic.Z);
+        expectVector(bullets[i]->m_Pos, k_magic.X, k_magic.Y, k_magic.Z);
+        expectVector(bullets[i]->m_LastPos, k_magic.X, k_magic.Y, k_magic.Z);
     }
     EXPECT_EQ(bullets[0]->m_ActorUid, static_cast<uint32_t>(level.GetFreeBullet(207))) << "the first slot again";
-    CDynamicObject::g_pLevel = nullptr;
 }
 
 } // namespace

@@ -17,12 +17,7 @@ using velmora::testing::RecordingActor;
 class ActorMessages : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        CDynamicObject::g_pLevel = &Level;
-        getGame()->m_nFrameTimeStamp = 5000;
-    }
-    void TearDown() override { CDynamicObject::g_pLevel = nullptr; }
+    void SetUp() override { getGame()->m_nFrameTimeStamp = 5000; }
 
     RecordingActor* add()
     {
@@ -38,7 +33,8 @@ protected:
         return m;
     }
 
-    CLevel Level;
+    velmora::testing::ActorLevel Actors;
+    CLevel& Level = Actors.level;
 };
 
 TEST_F(ActorMessages, TheInboxHoldsNineteenDropsTheNewestAndTakesNineteenAgainAfterADrain)

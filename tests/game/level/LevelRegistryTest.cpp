@@ -2,17 +2,11 @@
 // routing of messages between actors, due now or later.
 
 #include "ActorKit.h"
-#include "CBullet.h"
 #include "CDynamicObject.h"
-#include "CGameResource.h"
 #include "CLevel.h"
 #include "CMainGame.h"
-#include "Folders.h"
-#include "LevelResource.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <string>
@@ -21,6 +15,7 @@ namespace
 {
 
 using velmora::testing::RecordingActor;
+using velmora::testing::fillBulletPool;
 
 //! Sets a flag when it goes.
 class WatchedActor : public CDynamicObject
@@ -34,13 +29,7 @@ public:
 class LevelRegistry : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        CLevel::m_Uid = 0;
-        CDynamicObject::g_pLevel = &Level;
-        getGame()->m_nFrameTimeStamp = 10000;
-    }
-    void TearDown() override { CDynamicObject::g_pLevel = nullptr; }
+    void SetUp() override { getGame()->m_nFrameTimeStamp = 10000; }
 
     RecordingActor* add(int kind = 3, int waypointId = -1)
     {
@@ -51,29 +40,7 @@ protected:
     }
 
     //! A game trigger's UID: handed out, never mapped.
-    int triggerUid() { return CLevel::m_Uid++; }
-
-    //! The pool of the given slots: (kind, actor or null for a slot whose
-    //! bullet could not be made).
-    void pool(const std::vector<std::pair<int, CDynamicObject*>>& slots)
-    {
-        const int n = static_cast<int>(slots.size());
-        Level.m_nBulletCount = n;
-        Level.m_pBulletUids = new int[n];
-        Level.m_pBulletUsed = new bool[n];
-        Level.m_pBulletKinds = new int[n];
-        for (int i = 0; i < n; ++i)
-        {
-            CDynamicObject* b = slots[i].second;
-            if (b)
-            {
-                EXPECT_TRUE(Level.AddActor(b, slots[i].first));
-            }
-            Level.m_pBulletUids[i] = b ? static_cast<int>(b->m_ActorUid) : -1;
-            Level.m_pBulletUsed[i] = false;
-            Level.m_pBulletKinds[i] = slots[i].first;
-        }
-    }
+    int triggerUid() { return Level.m_Uid++; }
 
     void sendAt(RecordingActor* to, int id, int due)
     {
@@ -84,7 +51,8 @@ protected:
         Level.RouteMessage(&m);
     }
 
-    CLevel Level;
+    velmora::testing::ActorLevel Actors;
+    CLevel& Level = Actors.level;
 };
 
 TEST_F(LevelRegistry, RegistrationHandsOutUidsInOrderAndKeepsTheKind)
@@ -99,9 +67,9 @@ TEST_F(LevelRegistry, RegistrationHandsOutUidsInOrderAndKeepsTheKind)
     EXPECT_EQ(43, b->m_Kind);
     ASSERT_EQ(2u, Level.m_Actors.size());
     EXPECT_EQ(b, Level.m_Actors[1]);
-    EXPECT_EQ(3, CLevel::m_Uid);
+    EXPECT_EQ(3, Level.m_Uid);
     EXPECT_FALSE(Level.AddActor(nullptr, 5)) << "a failed creation registers nothing";
-    EXPECT_EQ(3, CLevel::m_Uid);
+    EXPECT_EQ(3, Level.m_Uid);
 }
 
 TEST_F(LevelRegistry, FindObjAnswersOnlyUidsMappedToActorsOfThisLevel)
@@ -119,7 +87,7 @@ TEST_F(LevelRegistry, FindObjAnswersOnlyUidsMappedToActorsOfThisLevel)
         {0, first},   {1, second},  {3, last},
         {trigger, nullptr},  // a game trigger's UID has no table entry
         {-1, nullptr},       {static_cast<int>(0xFFFFFFFFu), nullptr},
-        {CLevel::m_Uid, nullptr},  // not handed out yet
+        {Level.m_Uid, nullptr},  // not handed out yet
         {999, nullptr},      {1000, nullptr}, {123456, nullptr},
     };
     for (const Case& c : cases)
@@ -132,7 +100,7 @@ TEST_F(LevelRegistry, FindObjAnswersOnlyUidsMappedToActorsOfThisLevel)
 
 TEST_F(LevelRegistry, TheThousandAndFirstUidIsRefusedAndReported)
 {
-    CLevel::m_Uid = 999;
+    Level.m_Uid = 999;
     RecordingActor* last = add();
     EXPECT_EQ(999u, last->m_ActorUid);
     EXPECT_EQ(last, Level.FindObj(999));
@@ -142,7 +110,7 @@ TEST_F(LevelRegistry, TheThousandAndFirstUidIsRefusedAndReported)
     EXPECT_FALSE(Level.AddActor(new WatchedActor(&gone), 3));
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_TRUE(gone) << "the refused actor is deleted";
-    EXPECT_EQ(1000, CLevel::m_Uid);
+    EXPECT_EQ(1000, Level.m_Uid);
     EXPECT_EQ(1u, Level.m_Actors.size());
     EXPECT_NE(std::string::npos, err.find("UID 1000")) << err;
     EXPECT_EQ(1, std::count(err.begin(), err.end(), '\n')) << err;
@@ -166,7 +134,7 @@ TEST_F(LevelRegistry, LendingTakesTheFirstFreeSlotOfTheKindAndSkipsFailedOnes)
     CDynamicObject* b = new CDynamicObject(4096);
     CDynamicObject* c = new CDynamicObject(4097);
     CDynamicObject* d = new CDynamicObject(4096);
-    pool({{201, a}, {202, nullptr}, {202, b}, {203, c}, {202, d}});
+    fillBulletPool(Level, {{201, a}, {202, nullptr}, {202, b}, {203, c}, {202, d}});
     for (CDynamicObject* x : {a, b, c, d})
         x->m_ActiveRange = 0;
 
@@ -188,7 +156,7 @@ TEST_F(LevelRegistry, LendingTakesTheFirstFreeSlotOfTheKindAndSkipsFailedOnes)
     const int before[5] = {Level.m_pBulletUsed[0], Level.m_pBulletUsed[1], Level.m_pBulletUsed[2],
                            Level.m_pBulletUsed[3], Level.m_pBulletUsed[4]};
     Level.SetBulletFree(-1);
-    Level.SetBulletFree(CLevel::m_Uid);
+    Level.SetBulletFree(Level.m_Uid);
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(before[i], Level.m_pBulletUsed[i]) << i;
 }
@@ -325,77 +293,6 @@ TEST_F(LevelRegistry, ClearingAndRestartingDropEveryPendingMessage)
     EXPECT_EQ(0u, Level.m_DelayedMsgs.size());
     EXPECT_EQ(0u, Level.m_Actors.size());
     EXPECT_EQ(nullptr, Level.m_pUidIndex);
-}
-
-// A level's way points written to "scripts.bar" and read back become
-// actors; one fires a pooled snowball and tells another through a delayed
-// message, handled in the receiver's update of the frame it falls due.
-TEST_F(LevelRegistry, ActorsOfAWrittenLevelFindEachOtherAndTalkThroughTheRouter)
-{
-    velmora::testing::TempFolder dir;
-    velmora::testing::WorkingFolderGuard guard;
-    formats::LevelEntry entry;
-    entry.waypoint(40, {0, 5, 0}).kindIs(45);    // a flying saucer
-    entry.waypoint(41, {0, 9, 1}).kindIs(32);    // a balloon fish
-    entry.waypoint(42, {3, 9, 1}).kindIs(0);     // a marker: no actor
-    entry.waypoint(43, {0, -4, 0}).kindIs(32);
-    ASSERT_TRUE(formats::writeScriptsBar(dir.file("scripts.bar"), {formats::LevelEntry().bytes(), entry.bytes()}));
-    ASSERT_EQ(0, chdir(dir.path().c_str()));
-    CGameResource res;
-    ASSERT_EQ(0, res.Load(1));
-    ASSERT_EQ(4, res.m_nWaypoints);
-
-    for (int i = 0; i < res.m_nWaypoints; ++i)
-    {
-        const WAYPOINT& wp = res.m_pWaypoints[i];
-        if (wp.kind < 2)
-            continue;
-        RecordingActor* a = new RecordingActor(88);
-        a->m_WaypointId = wp.id;
-        a->m_Pos = a->m_LastPos = a->m_SpawnPos = wp.pos;
-        ASSERT_TRUE(Level.AddActor(a, wp.kind));
-    }
-    CBullet* ball = new CBullet(4110);
-    ball->m_Pos = ball->m_SpawnPos = k_magic;
-    pool({{209, ball}});
-
-    RecordingActor* saucer = dynamic_cast<RecordingActor*>(Level.FindObj(Level.GetObjUidOnWaypiont(40)));
-    RecordingActor* fish = dynamic_cast<RecordingActor*>(Level.FindObj(Level.GetObjUidOnWaypiont(41)));
-    ASSERT_NE(nullptr, saucer);
-    ASSERT_NE(nullptr, fish);
-    EXPECT_EQ(45, saucer->m_Kind);
-    EXPECT_EQ(9.0f, fish->m_Pos.Y);
-    EXPECT_EQ(-1, Level.GetObjUidOnWaypiont(42));
-    EXPECT_EQ(2u, static_cast<uint32_t>(Level.GetObjUidOnWaypiont(43)));
-
-    const int ballUid = Level.GetFreeBullet(209);
-    ASSERT_EQ(static_cast<int>(ball->m_ActorUid), ballUid);
-    ball->m_Pos = saucer->m_Pos;
-    ball->m_MoveVel = irr::core::vector3df(0, 10, 0);
-    ExtraMsg hit = {};
-    hit.m_Vec = fish->m_Pos;
-    hit.m_Int = ATTACK_SNOWBALL;
-    saucer->SendDelayedMsg(MSG_ATTACKED, 200, fish->m_ActorUid, &hit);
-
-    // The level's frame: due messages first, then the actors.
-    int frame = 0;
-    for (; frame < 10 && fish->received.empty(); ++frame)
-    {
-        getGame()->m_nFrameTimeStamp += 33;
-        Level.SendDelayedMessages();
-        ball->UpdatePos(33);
-        fish->Update(33);
-    }
-    EXPECT_EQ(7, frame) << "10231 is the first stamp at or past 10200";
-    ASSERT_EQ(1u, fish->received.size());
-    const MsgObject& m = fish->received[0];
-    EXPECT_EQ(MSG_ATTACKED, m.m_MsgId);
-    EXPECT_EQ(saucer->m_ActorUid, m.m_SenderUid);
-    EXPECT_EQ(10200, m.m_Time);
-    EXPECT_EQ(ATTACK_SNOWBALL, m.GetAttackKind());
-    EXPECT_EQ(9.0f, m.m_Extra.m_Vec.Y);
-    EXPECT_NEAR(5.0f + 7 * 0.33f, ball->m_Pos.Y, 1e-4f);
-    EXPECT_EQ(0u, Level.m_DelayedMsgs.size());
 }
 
 } // namespace

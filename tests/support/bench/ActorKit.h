@@ -8,8 +8,10 @@
 // made from a model file the way the level's factory makes them, then
 // registered with the level.
 //
-//   RecordingActor* a = makeActor<RecordingActor>(level, scene, 20, WP_KIND, {0, 5, 0}, 7);
+//   LevelContext bench(files);
+//   RecordingActor* a = makeActor<RecordingActor>(bench, 20, formats::wp::WP_STATIC_OBJECT, {0, 5, 0}, 7);
 //   a->onMessage = [](RecordingActor& self, const MsgObject& m) { ... };
+//   showActor(bench.scene(), a); // in the scene: the frames animate its clips
 
 #include <functional>
 #include <utility>
@@ -17,13 +19,27 @@
 
 #include "CDynamicObject.h"
 #include "CLevel.h"
+#include "ISceneNode.h"
 #include "ITimelineController.h"
+#include "LevelContext.h"
 #include "Scene3d.h"
 
 namespace velmora
 {
 namespace testing
 {
+
+//! A level of its own, without files, that is the actors' level
+//! (CDynamicObject::g_pLevel) while it lives: for actors without models.
+struct ActorLevel
+{
+    ActorLevel() { CDynamicObject::g_pLevel = &level; }
+    ~ActorLevel() { CDynamicObject::g_pLevel = nullptr; }
+    ActorLevel(const ActorLevel&) = delete;
+    ActorLevel& operator=(const ActorLevel&) = delete;
+
+    CLevel level;
+};
 
 //! An actor that keeps a copy of every message it handles, in order; a test
 //! may give it a reaction, run after the copy is kept.
@@ -77,6 +93,66 @@ T* makeActor(CLevel& level, Scene3d& scene, int typeId, int kind, const irr::cor
     actor->m_SpawnPos = actor->m_Pos;
     actor->UpdateDisplayMatrix();
     return level.AddActor(actor, kind) ? actor : nullptr;
+}
+
+//! The same in the bench's level and scene.
+template <class T, class... Args>
+T* makeActor(LevelContext& bench, int typeId, int kind, const irr::core::vector3df& pos, int waypointId = -1,
+             Args&&... args)
+{
+    return makeActor<T>(bench.level(), bench.scene(), typeId, kind, pos, waypointId, std::forward<Args>(args)...);
+}
+
+//! A new projectile of class T made as the factory makes a pooled bullet:
+//! parked at k_magic, the model of typeId, the end-of-clip callback, the
+//! model box and the root hidden when there is a root, the spawn point at
+//! the parking place. Not registered: fillBulletPool does that.
+template <class T, class... Args>
+T* makeBullet(Scene3d& scene, int typeId, Args&&... args)
+{
+    T* bullet = new T(typeId, std::forward<Args>(args)...);
+    bullet->m_Pos = k_magic;
+    scene.LoadMeshSceneNode(typeId, bullet->m_pTimeline, bullet->m_pMeshNode, bullet->m_pNode);
+    if (bullet->m_pTimeline)
+    {
+        bullet->m_pTimeline->Callback = &CDynamicObject::AnimCtrlCallback;
+        bullet->m_pTimeline->CallbackUserData = bullet;
+    }
+    if (bullet->m_pNode)
+    {
+        bullet->InitBBox();
+        bullet->m_pNode->setVisible(false);
+    }
+    bullet->m_SpawnPos = bullet->m_Pos;
+    return bullet;
+}
+
+//! The level's bullet pool, slot after slot: (bullet kind, projectile, or
+//! null for a slot whose projectile could not be made). Each projectile is
+//! registered with its kind; the pool must be empty before.
+inline void fillBulletPool(CLevel& level, const std::vector<std::pair<int, CDynamicObject*>>& slots)
+{
+    const int n = static_cast<int>(slots.size());
+    level.m_nBulletCount = n;
+    level.m_pBulletUids = new int[n];
+    level.m_pBulletUsed = new bool[n];
+    level.m_pBulletKinds = new int[n];
+    for (int i = 0; i < n; ++i)
+    {
+        CDynamicObject* b = slots[i].second;
+        const bool registered = b && level.AddActor(b, slots[i].first);
+        level.m_pBulletUids[i] = registered ? static_cast<int>(b->m_ActorUid) : -1;
+        level.m_pBulletUsed[i] = false;
+        level.m_pBulletKinds[i] = slots[i].first;
+    }
+}
+
+//! Hangs the actor's root node below the level root when it has no parent,
+//! as the level shows an actor in range; the scene's frames then animate it.
+inline void showActor(Scene3d& scene, CDynamicObject* actor)
+{
+    if (actor->m_pNode && !actor->m_pNode->getParent() && scene.m_pLevelRoot)
+        scene.m_pLevelRoot->addChild(actor->m_pNode);
 }
 
 } // namespace testing
