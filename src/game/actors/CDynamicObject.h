@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "CMySceneCollisionManager.h"
 #include "MsgObject.h"
 #include "Path.h"
 #include "SColor.h"
@@ -58,13 +59,6 @@ enum
     ACTOR_INBOX_SIZE = 20,
     //! Type ids from this one on are sprite actors drawn as a billboard.
     ACTOR_SPRITE_TYPE_FIRST = 4096
-};
-
-//! Contact bits the physics step adds to the level's COL_ bits.
-enum
-{
-    COL_ACTOR_BOX = 0x40000,  //!< the box of another actor
-    COL_ACTOR_MESH = 0x80000  //!< the mesh of another actor
 };
 
 class CDynamicObject
@@ -129,6 +123,36 @@ public:
     //! Advances the manual move; at its end the actor stands at its target
     //! and the level's cut-scene step flags are set.
     virtual void UpdateManualMove(long dt);
+
+    // ---- Collision queries (the physics step's and the actors' own) ----
+
+    //! Level query of the box moving from pos by move: the contact bits (0
+    //! for none); a contact fills _out_col_pt (the base position there),
+    //! _out_tri and _out_normal.
+    int checkCollision(const irr::core::vector3df& pos, const irr::core::vector3df& move);
+    //! checkCollision with the collision record taken from data and given
+    //! back into it; the results go to _out_test_col_pt, _out_test_tri and
+    //! _phy_test_col_index, every other global is left as it was.
+    int testCollision(const irr::core::vector3df& pos, const irr::core::vector3df& move,
+                      CMySceneCollisionManager::SCollisionData& data);
+    //! checkDynamicWithAABBox as if the actor stood at from; m_Pos and every
+    //! global are restored, the actor hit is left in _out_test_touched.
+    int testDynamicWithAABBox(const irr::core::vector3df& from, const irr::core::vector3df& move, float& dist);
+    //! The number of candidates the box, moved to pos, overlaps; pos goes to
+    //! _out_col_pt when there is one.
+    int checkValidPosition(const irr::core::vector3df& pos, float range);
+    //! Whether the player stands closer than 1.2 r.
+    bool CollideWithPlayer(float r);
+    //! Whether this box and the player's overlap (bounds included).
+    bool FastCollideWithPlayerBox();
+    //! The face of this box the player's box touches (tolerance -0.03), 0 for none.
+    int CollideWithPlayerBox2();
+    bool CollideWithPlayerBox();
+    //! Whether the player's box, swept by move, lies on this box's top (its
+    //! bottom while gravity is reversed).
+    bool PlayerCollideFromTop(float tol, const irr::core::vector3df& move);
+    //! Straight toward target by at most step; nothing within 0.01.
+    void MoveToPos(irr::core::vector3df target, float step);
 
     // ---- Placing, showing, the model ----
 
@@ -296,6 +320,13 @@ protected:
 private:
     CDynamicObject(const CDynamicObject&) = delete;
     CDynamicObject& operator=(const CDynamicObject&) = delete;
+
+    //! One pass of the physics step (its collision iterations and the
+    //! valid-position check); iterations counts across passes. True when a
+    //! hook asked for a restart.
+    bool PhysicsPass(float reach, int& iterations, bool restarting);
+    //! The move of a pass: 0 horizontal, 1 vertical, 2 both.
+    irr::core::vector3df PhysicsMove(int which);
 
     //! Hands a filled message to the level's router.
     void Route(MsgName id, long delay, uint32_t receiver, uint32_t sender, ExtraMsg* extra);

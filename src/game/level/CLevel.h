@@ -81,6 +81,8 @@ public:
     int m_nLoadStep;   //!< DoLoad calls made for this level; 0 = start
     int m_nMobCount;   //!< reset by the shell when a level starts
     Scene3d* m_pScene; //!< set by start-up
+    //! The player (one of m_Actors); null until he is made.
+    CDynamicObject* m_pPlayer = nullptr;
     CCameraControl m_Camera;
     int m_nLives;
     int m_nDiamonds;

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "ActorFlags.h"
+#include "ActorPhysics.h"
 #include "CLevel.h"
 #include "CMainGame.h"
 #include "CSfxPlayer.h"

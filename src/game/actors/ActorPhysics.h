@@ -1,0 +1,61 @@
+#ifndef VELMORA_ACTOR_PHYSICS_H
+#define VELMORA_ACTOR_PHYSICS_H
+
+// What the actor physics step and its collision queries hand to the hooks:
+// the result globals of the last query, the candidate array of the actor
+// queries, and the result codes beyond the level's COL_ bits.
+
+#include "aabbox3d.h"
+#include "triangle3d.h"
+#include "vector3d.h"
+
+class CDynamicObject;
+
+enum
+{
+    //! A contact with another actor's box.
+    COL_ACTOR_BOX = 0x40000,
+    //! A contact with another actor's triangles.
+    COL_ACTOR_MESH = 0x80000,
+    //! The level's ground bits (ground, steep, glue, nail, rolls, ice, light).
+    COL_GROUND_BITS = 0x3759,
+    //! Codes of OnInvalidPosition.
+    INVALID_POS_FIRST = 0x100001,
+    INVALID_POS_STUCK = 0x100002,
+    INVALID_POS_MOVED = 0x100003,
+    //! Room of the candidate array.
+    TOUCHABLE_LIST_SIZE = 128,
+    //! Earlier positions GetLastValidPos may offer.
+    LAST_VALID_POS_MAX = 31
+};
+
+//! Where the actor stops.
+extern irr::core::vector3df _out_new_pos;
+//! The contact point (the base position at the contact for level contacts).
+extern irr::core::vector3df _out_col_pt;
+//! Unit normal of the surface hit.
+extern irr::core::vector3df _out_normal;
+//! The triangle hit (zero for box contacts).
+extern irr::core::triangle3df _out_tri;
+//! _out_new_pos - m_Pos.
+extern irr::core::vector3df _out_new_speed;
+//! The actor hit.
+extern CDynamicObject* _out_touched;
+//! Results of testCollision and testDynamicWithAABBox.
+extern irr::core::vector3df _out_test_col_pt;
+extern irr::core::triangle3df _out_test_tri;
+extern CDynamicObject* _out_test_touched;
+extern int _phy_test_col_index;
+//! Candidates of the current actor query, filtered in place (null = dropped).
+extern CDynamicObject* _touchable_list[TOUCHABLE_LIST_SIZE];
+extern int _touchable_list_size;
+//! The pass under way: 0 horizontal, 1 vertical, 2 both moves.
+extern int _phy_update_flag;
+//! OR of the result bits, and collision iterations, of the current pass.
+extern int _phy_col_flag;
+extern int _phy_update_loop;
+
+//! Every global above back to zero (for tests).
+void ResetPhysicsState();
+
+#endif
