@@ -425,12 +425,7 @@ TEST(CSfxPlayer, CutFilePreloadsWhatDecodes)
     SoundWorld w;
     ASSERT_TRUE(w.ready);
     ASSERT_TRUE(w.tone(9, 1, 44100, 441.0, {0.5}));
-    FILE* f = std::fopen(SoundFolder::fileOf(9).c_str(), "rb");
-    ASSERT_TRUE(f);
-    formats::Bytes bytes(3000);
-    ASSERT_EQ(bytes.size(), std::fread(bytes.data(), 1, bytes.size(), f));
-    std::fclose(f);
-    ASSERT_TRUE(formats::saveBytes(SoundFolder::fileOf(9), bytes));
+    ASSERT_TRUE(SoundFolder::cut(9, 3000));
 
     testing::internal::CaptureStdout();
     CMpcStream s;
@@ -452,12 +447,7 @@ TEST(CSfxPlayer, DamagedMusicIsReportedOnceAndStops)
     SoundWorld w;
     ASSERT_TRUE(w.ready);
     ASSERT_TRUE(w.tone(69, 2, 44100, 441.0, {0.5, 0.5}));
-    FILE* f = std::fopen(SoundFolder::fileOf(69).c_str(), "rb");
-    ASSERT_TRUE(f);
-    formats::Bytes bytes(3000);
-    ASSERT_EQ(bytes.size(), std::fread(bytes.data(), 1, bytes.size(), f));
-    std::fclose(f);
-    ASSERT_TRUE(formats::saveBytes(SoundFolder::fileOf(69), bytes));
+    ASSERT_TRUE(SoundFolder::cut(69, 3000));
 
     testing::internal::CaptureStdout();
     w.player.PlayMusic(69, -1);
