@@ -422,6 +422,17 @@ void saveSeeds()
     cut.fileSize = 100;
     done.version = 7;
     seed("save", "short_version_7", buildSaveFile(done, cut));
+    // The last byte picks a failing system call of the store (1-7: open for
+    // reading, open for writing, read, write, flush, sync, rename; bit 3: its
+    // second call): a record that must be written back, and a damaged one.
+    for (uint8_t step = 1; step <= 7; ++step)
+    {
+        SaveFileOptions failing;
+        failing.trailing = {step};
+        seed("save", "upgrade_failing_" + std::to_string(step), buildSaveFile(done, failing));
+        failing.trailing = {static_cast<uint8_t>(step | 8)};
+        seed("save", "damaged_failing_" + std::to_string(step | 8), buildSaveFile(damaged, failing));
+    }
 }
 
 void scriptsSeeds()

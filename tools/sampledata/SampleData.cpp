@@ -1,10 +1,16 @@
 #include "SampleData.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
 #include <sstream>
 #include <vector>
+
+#include <zlib.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -144,11 +150,20 @@ bool onPath(const char* program)
     return false;
 }
 
+//! What the stamp records of a file it made.
+struct Made
+{
+    uint64_t size = 0;
+    uint32_t crc = 0;
+    bool operator==(const Made& o) const { return size == o.size && crc == o.crc; }
+};
+
 struct Stamp
 {
     bool present = false;
     int version = 0; //!< 0 when unreadable: counts as older
     bool sound = false;
+    std::map<std::string, Made> files;
 };
 
 Stamp readStamp(const std::string& folder)
@@ -163,14 +178,49 @@ Stamp readStamp(const std::string& folder)
     if (std::getline(in, line) && line.compare(0, head.size(), head) == 0)
         s.version = std::atoi(line.c_str() + head.size());
     s.sound = std::getline(in, line) && line == "sound 1";
+    while (std::getline(in, line))
+    {
+        std::istringstream fields(line);
+        std::string word, name;
+        Made made;
+        if (fields >> word >> name >> made.size >> std::hex >> made.crc && word == "file")
+            s.files[name] = made;
+    }
     return s;
 }
 
-bool writeStamp(const std::string& folder, bool sound)
+bool writeStamp(const std::string& folder, bool sound, const std::map<std::string, Made>& files)
 {
     std::ofstream out(join(folder, STAMP_FILE), std::ios::trunc);
     out << "velmora sample data " << VERSION << "\nsound " << (sound ? 1 : 0) << "\n";
+    char crc[9];
+    for (const auto& f : files)
+    {
+        std::snprintf(crc, sizeof(crc), "%08x", static_cast<unsigned>(f.second.crc));
+        out << "file " << f.first << " " << f.second.size << " " << crc << "\n";
+    }
     return static_cast<bool>(out.flush());
+}
+
+//! The size and CRC-32 of a regular file; nothing when there is none.
+std::optional<Made> measure(const std::string& path)
+{
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    Made made;
+    uLong crc = crc32(0L, Z_NULL, 0);
+    char buffer[65536];
+    while (in.read(buffer, sizeof(buffer)) || in.gcount() > 0)
+    {
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(buffer), static_cast<uInt>(in.gcount()));
+        made.size += static_cast<uint64_t>(in.gcount());
+    }
+    made.crc = static_cast<uint32_t>(crc);
+    return made;
 }
 
 //! A picture whose left half is one colour and right half another.
@@ -232,43 +282,45 @@ formats::BuiltBank sampleBank(const BankSpec& spec)
     return formats::buildSolidColourBank(b);
 }
 
-bool writeImagesAndSprites(const std::string& folder)
+bool writeArchive(const std::string& path)
 {
     formats::ZipWriter zip;
     for (const Picture& p : k_pictures)
         zip.add(p.name, twoTonePicture(p.width, p.height, p.left, p.right), formats::ZipEntry::Deflated);
-
-    std::vector<Bytes> banks(k_spriteBanks, formats::buildSpriteBank(formats::SpriteBank()));
     for (int i = 0; i < 9; ++i)
-    {
-        const formats::BuiltFont font = sampleFont(k_fonts[i]);
-        banks[static_cast<size_t>(i)] = formats::buildSpriteBank(font.bank);
-        zip.add(k_spriteImages[i], font.tga, formats::ZipEntry::Deflated);
-    }
+        zip.add(k_spriteImages[i], sampleFont(k_fonts[i]).tga, formats::ZipEntry::Deflated);
     for (const BankSpec& spec : k_banks)
     {
-        const formats::BuiltBank built = sampleBank(spec);
-        banks[static_cast<size_t>(spec.bank)] = formats::buildSpriteBank(built.bank);
-        zip.add(k_spriteImages[spec.bank], built.tga, formats::ZipEntry::Deflated);
+        zip.add(k_spriteImages[spec.bank], sampleBank(spec).tga, formats::ZipEntry::Deflated);
     }
-    return zip.writeFile(join(folder, "data.bar")) && formats::writeSpriteLibrary(join(folder, "spriteslib.bar"), banks);
+    return zip.writeFile(path);
 }
 
-bool writeTexts(const std::string& folder)
+bool writeSprites(const std::string& path)
+{
+    std::vector<Bytes> banks(k_spriteBanks, formats::buildSpriteBank(formats::SpriteBank()));
+    for (int i = 0; i < 9; ++i)
+        banks[static_cast<size_t>(i)] = formats::buildSpriteBank(sampleFont(k_fonts[i]).bank);
+    for (const BankSpec& spec : k_banks)
+    {
+        banks[static_cast<size_t>(spec.bank)] = formats::buildSpriteBank(sampleBank(spec).bank);
+    }
+    return formats::writeSpriteLibrary(path, banks);
+}
+
+bool writeCharTable(const std::string& path)
 {
     const std::u16string japanese = k_japaneseChars;
     std::vector<uint16_t> table(japanese.begin(), japanese.end());
-    if (!formats::saveBytes(join(folder, "chartable.bin"), formats::buildCharTable(table)))
-        return false;
-    for (int l = 0; l < 7; ++l)
-    {
-        formats::TextPack pack0, pack1;
-        pack0.strings = k_texts[l].pack0;
-        pack1.strings = {k_texts[l].pack1};
-        if (!formats::writeTextFile(join(folder, k_languageFiles[l]), {pack0, pack1}))
-            return false;
-    }
-    return true;
+    return formats::saveBytes(path, formats::buildCharTable(table));
+}
+
+bool writeLanguage(const std::string& path, int language)
+{
+    formats::TextPack pack0, pack1;
+    pack0.strings = k_texts[language].pack0;
+    pack1.strings = {k_texts[language].pack1};
+    return formats::writeTextFile(path, {pack0, pack1});
 }
 
 //! Notes of sine tones with a short fade at both ends, so they do not click.
@@ -294,21 +346,43 @@ std::vector<int16_t> tones(const std::vector<double>& frequencies, double second
     return out;
 }
 
-bool writeSounds(const std::string& folder)
+std::string soundFile(int id)
 {
-    const std::string sound = join(folder, "sound");
-    if (!makeFolders(sound))
-        return false;
-    auto file = [&](int id) { return join(sound, std::string(k_strMpcFiles[id]) + ".mpc"); };
+    return std::string("sound/") + k_strMpcFiles[id] + ".mpc";
+}
+
+bool writeTitleMusic(const std::string& path)
+{
     // A short tune in C major for the title.
-    if (!formats::writeMusepack(file(k_titleMusic), 2, k_soundRate,
-                                tones({523.25, 659.25, 783.99, 1046.5, 783.99, 659.25, 587.33, 523.25}, 0.3, 0.4, 2)))
-        return false;
+    return formats::writeMusepack(path, 2, k_soundRate,
+                                  tones({523.25, 659.25, 783.99, 1046.5, 783.99, 659.25, 587.33, 523.25}, 0.3, 0.4, 2));
+}
+
+bool writeEffect(const std::string& path, size_t i)
+{
     const double blips[] = {880.0, 660.0, 1320.0};
+    return formats::writeMusepack(path, 1, k_soundRate, tones({blips[i]}, 0.15, 0.5, 1));
+}
+
+//! A file of the sample data and how it is made (at the path given).
+struct SampleFile
+{
+    std::string name; //!< relative to the folder
+    bool sound;       //!< needs the encoder
+    std::function<bool(const std::string&)> write;
+};
+
+std::vector<SampleFile> sampleFiles()
+{
+    std::vector<SampleFile> files = {{"data.bar", false, writeArchive},
+                                     {"spriteslib.bar", false, writeSprites},
+                                     {"chartable.bin", false, writeCharTable}};
+    for (int l = 0; l < 7; ++l)
+        files.push_back({k_languageFiles[l], false, [l](const std::string& path) { return writeLanguage(path, l); }});
+    files.push_back({soundFile(k_titleMusic), true, writeTitleMusic});
     for (size_t i = 0; i < sizeof(k_effects) / sizeof(k_effects[0]); ++i)
-        if (!formats::writeMusepack(file(k_effects[i]), 1, k_soundRate, tones({blips[i]}, 0.15, 0.5, 1)))
-            return false;
-    return true;
+        files.push_back({soundFile(k_effects[i]), true, [i](const std::string& path) { return writeEffect(path, i); }});
+    return files;
 }
 } // namespace
 
@@ -316,11 +390,6 @@ Result generate(const std::string& folder, std::ostream& log)
 {
     const bool encoder = onPath("mpcenc");
     const Stamp stamp = readStamp(folder);
-    if (stamp.present && stamp.version >= VERSION && (stamp.sound || !encoder))
-    {
-        log << "Sample data in " << folder << " is up to date\n";
-        return Result::UpToDate;
-    }
     if (!stamp.present)
         for (const char* name : k_gameFiles)
             if (exists(join(folder, name)))
@@ -328,23 +397,56 @@ Result generate(const std::string& folder, std::ostream& log)
                 log << folder << " holds game data of its own (no " << STAMP_FILE << "): left alone\n";
                 return Result::Foreign;
             }
+    // A current stamp vouches for each file it recorded that still has its
+    // size and CRC-32; any other file is made (again).
+    const bool current = stamp.present && stamp.version >= VERSION;
+    std::map<std::string, Made> made;
+    std::vector<const SampleFile*> toMake;
+    const std::vector<SampleFile> files = sampleFiles();
+    for (const SampleFile& f : files)
+    {
+        const auto recorded = stamp.files.find(f.name);
+        const std::optional<Made> now = measure(join(folder, f.name));
+        if (current && recorded != stamp.files.end() && now && *now == recorded->second)
+            made[f.name] = *now;
+        else if (!f.sound || encoder)
+            toMake.push_back(&f);
+    }
+    if (current && toMake.empty())
+    {
+        log << "Sample data in " << folder << " is up to date\n";
+        return Result::UpToDate;
+    }
+
     if (!makeFolders(folder))
     {
         log << "Cannot create the folder " << folder << "\n";
         return Result::Failed;
     }
-    if (!writeImagesAndSprites(folder) || !writeTexts(folder))
+    for (const SampleFile* f : toMake)
     {
-        log << "Cannot write the sample data to " << folder << "\n";
-        return Result::Failed;
+        const std::string path = join(folder, f->name);
+        if (current && stamp.files.count(f->name))
+            log << "Remaking " << path << ": it is missing or not as it was made\n";
+        const bool written = makeFolders(path.substr(0, path.find_last_of('/'))) && f->write(path);
+        const std::optional<Made> now = written ? measure(path) : std::nullopt;
+        if (now)
+            made[f->name] = *now;
+        else if (f->sound)
+            log << "mpcenc failed on " << path << ": the sample data has no sound\n";
+        else
+        {
+            log << "Cannot write the sample data to " << folder << "\n";
+            return Result::Failed;
+        }
     }
-    bool sound = false;
-    if (!encoder)
+    bool sound = true;
+    for (const SampleFile& f : files)
+        sound = sound && (!f.sound || made.count(f.name));
+    if (!encoder && !sound)
         log << "mpcenc (Debian package musepack-tools) is missing: the sample data has no sound\n";
-    else if (!(sound = writeSounds(folder)))
-        log << "mpcenc failed: the sample data has no sound\n";
     // The stamp comes last: an interrupted run is redone.
-    if (!writeStamp(folder, sound))
+    if (!writeStamp(folder, sound, made))
     {
         log << "Cannot write " << join(folder, STAMP_FILE) << "\n";
         return Result::Failed;

@@ -3,9 +3,11 @@
 
 // The sample data set: what the game reads at start-up, made with the format
 // writers, so the game can run without the real data. A stamp file with the
-// generator's version marks a folder as ours: an older stamp is regenerated,
-// a folder holding game files without a stamp is someone's own data and is
-// left alone. The save file "velmora.sav" is never written or removed.
+// generator's version, and the size and CRC-32 of each file it made, marks a
+// folder as ours: an older stamp is regenerated, a file that is missing or
+// differs from its record is made again, a folder holding game files without
+// a stamp is someone's own data and is left alone. The save file
+// "velmora.sav" is never written or removed.
 
 #include <cstdint>
 #include <ostream>
@@ -17,8 +19,9 @@ namespace sampledata
 {
 
 //! Raised whenever the generated files change.
-const int VERSION = 2;
-//! The stamp: "velmora sample data <version>" and "sound <0|1>" lines.
+const int VERSION = 3;
+//! The stamp: "velmora sample data <version>" and "sound <0|1>" lines, then
+//! "file <name> <size> <crc-32 in hex>" for each file made.
 const char* const STAMP_FILE = "sampledata.stamp";
 
 // Known places of the sample pictures, for tests. Each start-up picture is
@@ -36,8 +39,8 @@ const char16_t* const UK_PROMPT = u"Touch the screen";
 
 enum class Result
 {
-    Written,  //!< the files were (re)generated
-    UpToDate, //!< the stamp is current: nothing written
+    Written,  //!< files were (re)made
+    UpToDate, //!< the stamp is current and every file as it records: nothing written
     Foreign,  //!< game files without a stamp: left alone
     Failed    //!< a file or folder could not be written
 };

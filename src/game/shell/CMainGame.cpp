@@ -1,10 +1,14 @@
 #include "CMainGame.h"
 
 #include <cstring>
+#include <string>
 
 #include "ASprite.h"
 #include "CMotionSensor.h"
+#include "DataFiles.h"
+#include "IFileSystem.h"
 #include "IVideoDriver.h"
+#include "IrrlichtDevice.h"
 #include "LZMAFile.h"
 
 float g_fScreenScale = 1.0f;
@@ -54,13 +58,31 @@ void CMainGame::LoadSprite(int i)
     if (!inTable(i))
         return;
     LZMAFile* file = LZMAFile::Open(k_spriteFile);
+    if (!file)
+        ReportUnreadFile(k_spriteFile, "not a packed file");
     if (file && m_pSprites && !m_pSprites[i])
     {
         m_pSprites[i] = new ASprite(file, i);
+        if (!m_pSprites[i]->IsLoaded())
+            ReportDataFile(k_spriteFile, "sprite bank " + std::to_string(i) + " cannot be read");
         if (m_pDriver)
-            m_pSprites[i]->m_pTexture = m_pDriver->getTexture(k_spriteImages[i]);
+            m_pSprites[i]->m_pTexture = LoadDataTexture(k_spriteImages[i]);
     }
     LZMAFile::Close(file);
+}
+
+irr::video::ITexture* CMainGame::LoadDataTexture(const char* name)
+{
+    if (!m_pDriver)
+        return nullptr;
+    irr::video::ITexture* texture = m_pDriver->getTexture(name);
+    if (!texture)
+    {
+        irr::io::IFileSystem* files = m_pDevice ? m_pDevice->getFileSystem() : nullptr;
+        ReportDataFile(name, files && files->existFile(name) ? "not a picture the game can read"
+                                                             : "missing from data.bar");
+    }
+    return texture;
 }
 
 void CMainGame::ReleaseSprite(int i)
@@ -82,7 +104,7 @@ void CMainGame::LoadSprTGA(int i)
 {
     if (!inTable(i) || !m_pSprites || !m_pSprites[i] || m_pSprites[i]->m_pTexture || !m_pDriver)
         return;
-    m_pSprites[i]->m_pTexture = m_pDriver->getTexture(k_spriteImages[i]);
+    m_pSprites[i]->m_pTexture = LoadDataTexture(k_spriteImages[i]);
 }
 
 void CMainGame::UnLoadSprTGA(int i)

@@ -4,6 +4,8 @@
 // The game singleton: it owns the game's objects and is reached by every
 // game subsystem through CSingleton<CMainGame>::GetInstance() or getGame().
 
+#include <string>
+
 #include "CSingleton.h"
 #include "UserData.h"
 
@@ -81,6 +83,7 @@ public:
     //! Allocates the table (62 empty entries) and the sprite marks (zero).
     void AllocSpriteTable();
     //! Loads bank i unless it is loaded; the packed file is opened anew each call.
+    //! A packed file or bank that cannot be read is reported (once).
     void LoadSprite(int i);
     //! Releases banks 9-61 and their textures; the fonts 0-8 stay.
     void UnLoadAllSprite();
@@ -90,6 +93,9 @@ public:
     void UnLoadSprTGA(int i);
     //! Releases every bank (textures first) and frees the table and marks.
     void FreeSpriteTable();
+    //! The video driver's texture of that name; null, reported once, when
+    //! it is missing or its file is refused.
+    irr::video::ITexture* LoadDataTexture(const char* name);
 
     // ---- Game states and the state stack (CMainGameStates.cpp) ----------------
 
@@ -227,11 +233,18 @@ public:
     // Every write goes through the record store to the name of its last
     // Open, "velmora.sav", and answers whether it succeeded.
 
-    //! Reads the save file into the record, or makes a new record when there
-    //! is none; hands the language to the text manager and upgrades an older
-    //! version (written back as the current one). False, after printing
-    //! "fatal error , can't init save file", when a needed write failed.
-    //! Creates the record store when there is none.
+    //! Reads the save file into the record, or makes a new record (written)
+    //! when there is none; hands the language to the text manager and
+    //! upgrades an older version (written back as the current one). A file
+    //! that is there but cannot be read (or is no regular file) is left as
+    //! it is: the game plays on a new record and writes nothing this run. A
+    //! damaged one (shorter than its version's record, or with values out of
+    //! range) is first renamed to
+    //! "velmora.sav.bad"; what it does not hold takes the new-record values
+    //! and the record is written. Each of these prints one line. False when
+    //! the file is left alone, or, after printing "fatal error , can't init
+    //! save file", when a needed write failed. Creates the record store when
+    //! there is none.
     bool ReadOrCreateUserData();
     //! A new record (false) or everything done with the language and the
     //! check-point block kept (true), written.
@@ -255,6 +268,8 @@ public:
     USER_DATA m_userData;
     //! Set at the end of start-up; SaveGameData does nothing before.
     bool m_bStartupFinished;
+    //! The save file could not be read or kept: no write touches it.
+    bool m_bSaveFileLocked = false;
     // ---- end of the save record ---------------------------------------------
 
 private:
@@ -284,6 +299,12 @@ private:
     void UpgradeUserData(int version);
     //! Opens the save file for writing and writes the record.
     bool WriteUserData();
+    //! The record's language to the text manager.
+    void SetTextLanguage();
+    //! Leaves the save file alone for the run, with its line; false.
+    bool LockSaveFile(const std::string& reason);
+    //! Prints "fatal error , can't init save file" when a write failed.
+    bool ReportSaveWrite(bool written);
 };
 
 //! The game singleton.

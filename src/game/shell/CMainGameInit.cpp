@@ -1,14 +1,17 @@
 // The game singleton's two-phase start-up, the sound output and the full release.
 #include <cstdio>
+#include <string>
 
 #include "ASprite.h"
 #include "CDynamicObject.h"
 #include "CLevel.h"
 #include "CMainGame.h"
 #include "CSfxPlayer.h"
+#include "DataFiles.h"
 #include "GS_Splash.h"
 #include "GamePad.h"
 #include "HUD.h"
+#include "IEventReceiver.h"
 #include "IFileSystem.h"
 #include "IVideoDriver.h"
 #include "IrrlichtDevice.h"
@@ -48,6 +51,69 @@ struct JapaneseFont
 };
 const JapaneseFont k_japaneseFonts[] = {{4, 1, 2, 3}, {5, 2, 0, 0}, {6, 1, 3, 0}, {8, 1, 7, 3}};
 const int k_japaneseMarker = 5;
+
+//! Takes the engine's error lines while it is the device's receiver (the
+//! engine's refusals reach the receiver as log events); the rest goes on to
+//! the receiver it replaced.
+class EngineErrors : public irr::IEventReceiver
+{
+public:
+    explicit EngineErrors(irr::IrrlichtDevice* device) : Device(device), Previous(device->getEventReceiver())
+    {
+        Device->setEventReceiver(this);
+    }
+    ~EngineErrors() override { Device->setEventReceiver(Previous); }
+    EngineErrors(const EngineErrors&) = delete;
+    EngineErrors& operator=(const EngineErrors&) = delete;
+
+    bool OnEvent(const irr::SEvent& event) override
+    {
+        if (event.EventType == irr::EET_LOG_TEXT_EVENT && event.LogEvent.Level >= irr::ELL_ERROR)
+        {
+            if (First.empty() && event.LogEvent.Text)
+                First = event.LogEvent.Text;
+            return true;
+        }
+        return Previous && Previous->OnEvent(event);
+    }
+
+    //! The first error line, without the ": <file>" the engine puts after it.
+    std::string first(const std::string& file) const
+    {
+        const std::string tail = ": " + file;
+        if (First.size() > tail.size() && First.compare(First.size() - tail.size(), tail.size(), tail) == 0)
+            return First.substr(0, First.size() - tail.size());
+        return First;
+    }
+
+private:
+    irr::IrrlichtDevice* Device;
+    irr::IEventReceiver* Previous;
+    std::string First;
+};
+
+//! Mounts the data archive; a missing, foreign or damaged one is reported.
+void mountDataArchive(irr::IrrlichtDevice* device)
+{
+    irr::io::IFileSystem* files = device->getFileSystem();
+    if (!files)
+        return;
+    // A ZIP archive starts with an entry's header, or, empty, with its end record.
+    unsigned char head[4] = {0, 0, 0, 0};
+    if (FILE* f = std::fopen(k_dataArchive, "rb"))
+    {
+        const size_t got = std::fread(head, 1, sizeof(head), f);
+        std::fclose(f);
+        if (got < sizeof(head) || head[0] != 'P' || head[1] != 'K' ||
+            !((head[2] == 3 && head[3] == 4) || (head[2] == 5 && head[3] == 6)))
+            ReportDataFile(k_dataArchive, "not a ZIP archive");
+    }
+    EngineErrors errors(device);
+    if (!files->addZipFileArchive(k_dataArchive, true, true))
+        ReportUnreadFile(k_dataArchive, "cannot be opened");
+    else if (!errors.first(k_dataArchive).empty())
+        ReportDataFile(k_dataArchive, "damaged (" + errors.first(k_dataArchive) + ")");
+}
 } // namespace
 
 bool CMainGame::FirstTimeInit()
@@ -63,8 +129,7 @@ bool CMainGame::FirstTimeInit()
 
     if (!m_pSprites)
     {
-        if (irr::io::IFileSystem* files = m_pDevice->getFileSystem())
-            files->addZipFileArchive(k_dataArchive, true, true);
+        mountDataArchive(m_pDevice);
         m_pGamePads = CSingleton<GamePadManager>::GetInstance();
         m_pScene = new Scene3d(m_pDevice);
         m_pLevel = new CLevel();
@@ -83,8 +148,8 @@ bool CMainGame::FirstTimeInit()
     if (m_pDriver)
     {
         for (int i = 0; i < TITLE_TEXTURE_COUNT; ++i)
-            m_pTitleTextures[i] = m_pDriver->getTexture(k_titleTextures[i]);
-        m_pShipTexture = m_pDriver->getTexture(k_shipTexture);
+            m_pTitleTextures[i] = LoadDataTexture(k_titleTextures[i]);
+        m_pShipTexture = LoadDataTexture(k_shipTexture);
     }
 
     m_pSpecialFX = new SpecialFXManager(m_pLevel);

@@ -1,10 +1,13 @@
 // The game singleton's operations on the save record.
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "CMainGame.h"
 #include "CSfxPlayer.h"
+#include "DataFiles.h"
 #include "RecordStore.h"
 #include "StringManager.h"
 
@@ -12,23 +15,84 @@ bool CMainGame::ReadOrCreateUserData()
 {
     if (!m_pRecordStore)
         m_pRecordStore = new RecordStore();
-    bool ok;
-    if (m_pRecordStore->Open(k_saveFileName, false))
+    m_bSaveFileLocked = false;
+    if (!m_pRecordStore->Open(k_saveFileName, false))
     {
-        // What a short file does not hold stays zero.
-        std::memset(&m_userData, 0, sizeof(m_userData));
-        LoadUserData();
-        if (m_pStringManager)
-            m_pStringManager->m_nLanguage = m_userData.language;
-        ok = m_userData.version == USER_DATA_VERSION || UpdateUserData(m_userData.version);
+        const int error = m_pRecordStore->GetOpenError();
+        if (error == ENOENT)
+            return ReportSaveWrite(InitUserData(false));
+        // There is a file, but not one to read: what it holds is the
+        // player's, so it is never written over.
+        SetNewUserData(m_userData);
+        SetTextLanguage();
+        return LockSaveFile(error == RecordStore::NOT_A_REGULAR_FILE
+                                ? std::string("not a regular file")
+                                : std::string("cannot be read (") + std::strerror(error) + ")");
+    }
+
+    // What a short file does not hold keeps its new-record value.
+    SetNewUserData(m_userData);
+    const int read = m_pRecordStore->GetRecord(reinterpret_cast<char*>(&m_userData), sizeof(m_userData));
+    if (read < 0)
+    {
+        const std::string reason = std::strerror(errno);
+        SetNewUserData(m_userData);
+        SetTextLanguage();
+        return LockSaveFile("cannot be read (" + reason + ")");
+    }
+
+    std::string damage;
+    const int version = m_userData.version;
+    if (read < static_cast<int>(sizeof(m_userData.version)))
+    {
+        // No version: nothing in it can be read as a record.
+        damage = "too short to hold a record";
+        SetNewUserData(m_userData);
     }
     else
     {
-        ok = InitUserData(false);
+        if (read < UserDataSizeOf(version))
+            damage = std::to_string(read + 4) + " bytes, a record of version " + std::to_string(version) +
+                     " needs " + std::to_string(UserDataSizeOf(version) + 4);
+        UpgradeUserData(version);
+        m_userData.version = USER_DATA_VERSION;
+        const char* outOfRange = CheckUserData(m_userData);
+        if (damage.empty() && outOfRange)
+            damage = std::string(outOfRange) + " out of range";
     }
-    if (!ok)
+    SetTextLanguage();
+
+    if (!damage.empty())
+    {
+        // The damaged file is kept, so that nothing the player had is lost.
+        const std::string kept = std::string(k_saveFileName) + ".bad";
+        if (!m_pRecordStore->RenameTo(kept.c_str()))
+            return LockSaveFile("damaged (" + damage + ") and cannot be kept as " + kept + " (" +
+                                std::strerror(errno) + ")");
+        ReportDataFile(k_saveFileName, "damaged (" + damage + "); kept as " + kept);
+        return ReportSaveWrite(WriteUserData());
+    }
+    return version == USER_DATA_VERSION || ReportSaveWrite(WriteUserData());
+}
+
+void CMainGame::SetTextLanguage()
+{
+    if (m_pStringManager)
+        m_pStringManager->m_nLanguage = m_userData.language;
+}
+
+bool CMainGame::LockSaveFile(const std::string& reason)
+{
+    m_bSaveFileLocked = true;
+    ReportDataFile(k_saveFileName, reason + "; the game goes on without saving");
+    return false;
+}
+
+bool CMainGame::ReportSaveWrite(bool written)
+{
+    if (!written)
         std::printf("fatal error , can't init save file\n");
-    return ok;
+    return written;
 }
 
 bool CMainGame::InitUserData(bool allDone)
@@ -72,6 +136,8 @@ bool CMainGame::ResetUserData()
 
 bool CMainGame::SaveUserData()
 {
+    if (m_bSaveFileLocked)
+        return false;
     return m_pRecordStore && m_pRecordStore->SetRecord(reinterpret_cast<const char*>(&m_userData), sizeof(m_userData));
 }
 

@@ -1,7 +1,12 @@
 #include "GameShell.h"
 
+#include <strings.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include <SDL/SDL.h>
 
@@ -19,10 +24,36 @@ namespace
 {
 //! A frame starts only when more than this many milliseconds have passed.
 const irr::u32 FRAME_WAIT_MS = 29;
+
+//! The SDL video drivers an OpenGL ES context can be made on: X11 (on its
+//! window) and dummy (off-screen, without a display).
+bool carriesOpenGLES(const char* driver)
+{
+    return strcasecmp(driver, "x11") == 0 || strcasecmp(driver, "dummy") == 0;
+}
+
+const char* const k_noWindow = "Velmora cannot start: no OpenGL ES window could be opened";
 } // namespace
 
 int RunGameShell(const char* installFolder, const FrameHook& frameHook)
 {
+    // SDL 1.2 falls back from a display it cannot open to its text-mode
+    // drivers (libcaca, aalib), which write into the terminal and carry no
+    // OpenGL ES: unless a driver is asked for, X11 is the only one tried, and
+    // one that cannot carry the game is refused before SDL starts it.
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (!asked || !*asked)
+    {
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        asked = "x11";
+    }
+    const std::string driver = asked;
+    if (!carriesOpenGLES(driver.c_str()))
+    {
+        std::fprintf(stderr, "%s (SDL video driver %s cannot carry one; x11 can, or dummy without a display)\n",
+                     k_noWindow, driver.c_str());
+        return 1;
+    }
     alc_init();
     g_device = irr::createDevice(irr::video::EDT_OGLES1, irr::core::dimension2d<irr::s32>(320, 480), 32, false,
                                  false, false, nullptr);
@@ -30,8 +61,14 @@ int RunGameShell(const char* installFolder, const FrameHook& frameHook)
     {
         // No window system and no EGL display to draw on: nothing can run.
         const char* reason = SDL_GetError();
-        std::fprintf(stderr, "Velmora cannot start: no OpenGL ES window could be opened (%s)\n",
-                     reason && *reason ? reason : "no driver");
+        std::string where = driver;
+        if (strcasecmp(driver.c_str(), "x11") == 0)
+        {
+            const char* display = std::getenv("DISPLAY");
+            where += display && *display ? std::string(" on display ") + display : " with no DISPLAY set";
+        }
+        std::fprintf(stderr, "%s (SDL video driver %s: %s)\n", k_noWindow, where.c_str(),
+                     reason && *reason ? reason : "no window");
         alc_deinit();
         return 1;
     }
@@ -39,9 +76,18 @@ int RunGameShell(const char* installFolder, const FrameHook& frameHook)
     PDL_NotifyMusicPlaying(1);
     PDL_SetOrientation(3);
     PDL_ScreenTimeoutEnable(0);
-    // Without the install folder no data file is found; the game still runs.
+    // Every data file and the save are opened by bare name: without the
+    // install folder the game would write its save wherever it was started.
+    errno = 0;
     if (!g_device->getFileSystem()->changeWorkingDirectoryTo(installFolder))
-        std::printf("Velmora: cannot change to the install folder %s\n", installFolder);
+    {
+        std::fprintf(stderr, "Velmora cannot start: cannot enter the install folder %s (%s)\n", installFolder,
+                     std::strerror(errno ? errno : ENAMETOOLONG));
+        g_device->drop();
+        g_device = nullptr;
+        alc_deinit();
+        return 1;
+    }
     g_device->setEventReceiver(ResizingWindow::inst());
     g_device->getVideoDriver()->setOrthoOrientation(irr::video::EOO_270);
 

@@ -14,7 +14,9 @@ using FrameHook = std::function<void()>;
 //! accelerometer and the platform settings, changes to installFolder,
 //! installs the event receiver and the game singleton, then runs one game
 //! frame at most every 30 ms until the device is asked to quit. Returns 0
-//! then, or 1 when the device could not be made (the reason is printed).
+//! then, or 1, after printing the reason, when the device could not be made
+//! (SDL's video driver, x11 unless SDL_VIDEODRIVER names another, must be
+//! x11 or dummy) or the install folder cannot be entered.
 int RunGameShell(const char* installFolder, const FrameHook& frameHook = FrameHook());
 
 #endif

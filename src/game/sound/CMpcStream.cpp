@@ -5,11 +5,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "DataFiles.h"
+
 MPC_SAMPLE_FORMAT CMpcStream::sample_buffer[MPC_FRAME_LENGTH * CMpcStream::MAX_CHANNELS];
 
 CMpcStream::CMpcStream()
     : Data{nullptr, 0, false}, Demux(nullptr), Position(0), Rate(0), Bits(0), File(nullptr),
-      TailStart(0), TailFrames(0), AtEnd(false)
+      TailStart(0), TailFrames(0), AtEnd(false), Failed(false)
 {
     std::memset(&Reader, 0, sizeof(Reader));
     std::memset(&Info, 0, sizeof(Info));
@@ -60,6 +62,7 @@ bool CMpcStream::Load(const char* path, int rate, int bits)
     File = std::fopen(path, "rb");
     if (!File)
         return false;
+    Path = path;
 
     // The library's reader counts bytes in 32 bits: a larger file cannot be read.
     long size = -1;
@@ -106,7 +109,7 @@ bool CMpcStream::Load(const char* path, int rate, int bits)
 
 int CMpcStream::Decode(irr::s16* out, int frames)
 {
-    if (!File || !Demux || !out || frames <= 0)
+    if (!File || !Demux || !out || frames <= 0 || Failed)
         return 0;
     const int channels = static_cast<int>(Info.channels);
     int done = 0;
@@ -129,7 +132,10 @@ int CMpcStream::Decode(irr::s16* out, int frames)
         frame.buffer = sample_buffer;
         if (mpc_demux_decode(Demux, &frame) != MPC_STATUS_OK)
         {
-            std::printf("Error decoding file.\n");
+            // A damaged file fails again at every replay: told once.
+            if (FirstReportOf(Path))
+                std::printf("Error decoding file.\n");
+            Failed = true;
             return done;
         }
         if (frame.bits == -1)
@@ -223,4 +229,6 @@ void CMpcStream::Unload()
     Rate = Bits = Position = 0;
     TailStart = TailFrames = 0;
     AtEnd = false;
+    Failed = false;
+    Path.clear();
 }

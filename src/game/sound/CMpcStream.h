@@ -5,6 +5,7 @@
 // signed 16-bit PCM, over libmpcdec's demuxer.
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include <mpc/mpcdec.h>
@@ -27,9 +28,13 @@ public:
     //! resampled). bits: bits per output sample (16).
     bool Load(const char* path, int rate, int bits);
     //! Decodes up to `frames` frames into out (channels x frames values) and
-    //! returns the frames written: fewer near the end or after a decoding
-    //! error, 0 past the end.
+    //! returns the frames written: fewer near the end or at a decoding
+    //! error, 0 past the end. A decoding error ends the stream: it prints
+    //! "Error decoding file." (once for each file in a run) and every later
+    //! call answers 0, also after GoTo.
     int Decode(irr::s16* out, int frames);
+    //! Whether decoding met an error since Load.
+    bool HasFailed() const { return Failed; }
     //! Seeks to a sample frame; the unused rest of the last decoded frame is dropped.
     bool GoTo(irr::s64 sample);
     //! Length of the file in frames.
@@ -79,6 +84,8 @@ private:
     int TailStart;
     int TailFrames;
     bool AtEnd;
+    bool Failed;
+    std::string Path;
 };
 
 #endif

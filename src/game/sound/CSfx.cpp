@@ -327,6 +327,9 @@ void CSfx::Update(irr::u32)
     {
         const int n = m_stream->Decode(m_buffers[m_currentBuffer], m_bufferSize / m_channels / 2);
         m_ended = n == 0;
+        // A damaged file ends the sound once what decoded has played.
+        if (m_stream->HasFailed())
+            m_loop = 0;
         if (n > 0)
         {
             m_track->Update(m_playTime, m_buffers[m_currentBuffer], -1, n * m_channels * 2);

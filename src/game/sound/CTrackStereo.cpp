@@ -131,11 +131,19 @@ int CTrackStereo::Stop()
     return alGetError();
 }
 
+irr::f32 CTrackStereo::ChannelScale() const
+{
+    // The output is mono, and OpenAL adds the two channels of a stereo
+    // source into it: at half gain the output is their mean, at the level
+    // a mono track of the same amplitude has.
+    return m_format == AL_FORMAT_STEREO16 ? 0.5f : 1.0f;
+}
+
 int CTrackStereo::SetVolume(int v)
 {
     if (!m_source)
         return 0;
-    alSourcef(m_source, AL_GAIN, static_cast<ALfloat>(v / 100.0));
+    alSourcef(m_source, AL_GAIN, static_cast<ALfloat>(v / 100.0 * ChannelScale()));
     return alGetError();
 }
 
@@ -147,7 +155,7 @@ void CTrackStereo::SetVolumeGain(irr::f32 g)
         g = 0.0f;
     else if (g > 1.0f)
         g = 1.0f;
-    alSourcef(m_source, AL_GAIN, g);
+    alSourcef(m_source, AL_GAIN, g * ChannelScale());
     alGetError();
 }
 

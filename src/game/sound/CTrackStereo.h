@@ -30,7 +30,10 @@ public:
     void Play();
     void Pause();
     int Stop();
+    //! AL_GAIN = v / 100, halved for a stereo track (set its format with
+    //! Init first): the mono output then carries the mean of its channels.
     int SetVolume(int v);
+    //! AL_GAIN = g clamped to 0-1, halved for a stereo track likewise.
     void SetVolumeGain(irr::f32 g);
     //! 0 no source (or another state), 1 initial, 2 playing, 3 paused, 4 stopped.
     int GetSourceState() const;
@@ -50,6 +53,8 @@ public:
 private:
     //! An integer property of the source; 0 without one.
     int SourceInt(ALenum what) const;
+    //! What the gain is multiplied by for the track's format.
+    irr::f32 ChannelScale() const;
 
     irr::s32 m_unqueued;
     irr::u8 m_channels;

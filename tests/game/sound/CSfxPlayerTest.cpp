@@ -161,6 +161,41 @@ TEST(CSfxPlayer, StreamedMusicKeepsItsRate)
     EXPECT_EQ(nullptr, w.track(69));
 }
 
+// The output is mono: a stereo track is heard as (left + right) / 2, at the
+// level of a mono track of the same amplitude, and loud stereo music is not
+// clipped. Levels within 1 dB, from 0.4 s of a 441 Hz tone.
+TEST(CSfxPlayer, StereoIsHeardAsTheMeanOfItsChannels)
+{
+    struct Case
+    {
+        int channels;
+        std::vector<double> amplitudes;
+        double heard; //!< of full scale
+    };
+    const Case cases[] = {
+        {2, {0.5, 0.5}, 0.5}, {1, {0.5}, 0.5}, {2, {0.5, 0.0}, 0.25}, {2, {0.9, 0.9}, 0.9},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.channels) + " channels, " + std::to_string(c.amplitudes[0]));
+        SoundWorld w;
+        ASSERT_TRUE(w.ready);
+        ASSERT_TRUE(w.tone(69, c.channels, 2 * 44100, 441.0, c.amplitudes));
+        w.player.PlayMusic(69, 1);
+        w.stepper.run(5);
+        const std::vector<int16_t> heard = w.stepper.run(15);
+        const double level = tonePeak(heard) / 32768.0;
+        EXPECT_GT(level, c.heard * std::pow(10.0, -1.0 / 20));
+        EXPECT_LT(level, c.heard * std::pow(10.0, 1.0 / 20));
+        EXPECT_LT(tonePeak(heard), 32767) << "no sample at full scale";
+        EXPECT_NEAR(441.0, toneFrequency(heard, 11025), 1.0);
+        // The volume settings act as before, on top.
+        w.player.SetBGMGlobalVolumeGain(50);
+        w.stepper.run(2);
+        EXPECT_NEAR(0.5, tonePeak(w.stepper.run(10)) / 32768.0 / level, 0.03);
+    }
+}
+
 // A mono file streams whole buffers of 9216 frames: one value per frame.
 TEST(CSfxPlayer, MonoMusicStreamsWithoutOverrun)
 {
@@ -390,12 +425,7 @@ TEST(CSfxPlayer, CutFilePreloadsWhatDecodes)
     SoundWorld w;
     ASSERT_TRUE(w.ready);
     ASSERT_TRUE(w.tone(9, 1, 44100, 441.0, {0.5}));
-    FILE* f = std::fopen(SoundFolder::fileOf(9).c_str(), "rb");
-    ASSERT_TRUE(f);
-    formats::Bytes bytes(3000);
-    ASSERT_EQ(bytes.size(), std::fread(bytes.data(), 1, bytes.size(), f));
-    std::fclose(f);
-    ASSERT_TRUE(formats::saveBytes(SoundFolder::fileOf(9), bytes));
+    ASSERT_TRUE(SoundFolder::cut(9, 3000));
 
     testing::internal::CaptureStdout();
     CMpcStream s;
@@ -407,6 +437,33 @@ TEST(CSfxPlayer, CutFilePreloadsWhatDecodes)
     ASSERT_GT(decoded, 0);
     ASSERT_LT(decoded, 44100);
     EXPECT_EQ(decoded * 2, w.bufferInt(9, 0, AL_SIZE));
+}
+
+// A looping music whose file is cut: the decoding error is reported once
+// for the file, the music plays what decoded and then stops instead of
+// starting over; playing it again reports nothing more.
+TEST(CSfxPlayer, DamagedMusicIsReportedOnceAndStops)
+{
+    SoundWorld w;
+    ASSERT_TRUE(w.ready);
+    ASSERT_TRUE(w.tone(69, 2, 44100, 441.0, {0.5, 0.5}));
+    ASSERT_TRUE(SoundFolder::cut(69, 3000));
+
+    testing::internal::CaptureStdout();
+    w.player.PlayMusic(69, -1);
+    EXPECT_GT(tonePeak(w.stepper.run(3)), 8000) << "what decoded is heard";
+    w.stepper.run(170); // 5 s
+    EXPECT_FALSE(w.player.IsMusicPlaying(69));
+    EXPECT_EQ(0, w.player.GetSound(69)->GetStatus());
+    EXPECT_EQ(nullptr, w.track(69));
+    EXPECT_EQ(0, tonePeak(w.stepper.run(5)));
+
+    w.player.StopMusic();
+    w.player.PlayMusic(69, -1);
+    w.stepper.run(100);
+    EXPECT_FALSE(w.player.IsMusicPlaying(69));
+    std::fflush(stdout);
+    EXPECT_EQ("Error decoding file.\n", testing::internal::GetCapturedStdout());
 }
 
 TEST(CTrackStereo, SourceStatesMapToZeroToFour)

@@ -6,6 +6,7 @@
 // clock on the frame stepper, and the player initialised with the whole
 // table, both switches on and both gains at 100.
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,18 @@ struct SoundFolder
     {
         return formats::writeMusepack(fileOf(id), channels, 44100,
                                       formats::sineTone(44100, channels, frames, frequency, amplitudes));
+    }
+
+    //! Keeps only the first `bytes` bytes of sound id's file (a damaged file).
+    static bool cut(int id, size_t bytes)
+    {
+        FILE* f = std::fopen(fileOf(id).c_str(), "rb");
+        if (!f)
+            return false;
+        formats::Bytes kept(bytes);
+        const bool read = std::fread(kept.data(), 1, kept.size(), f) == kept.size();
+        std::fclose(f);
+        return read && formats::saveBytes(fileOf(id), kept);
     }
 
     //! A burst: 50 ms of silence, 100 ms of 441 Hz at 0.5, 50 ms of silence.

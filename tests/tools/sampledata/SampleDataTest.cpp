@@ -2,6 +2,7 @@
 // must leave alone.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -10,6 +11,8 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+
+#include <zlib.h>
 
 #include "Folders.h"
 #include "SampleData.h"
@@ -90,7 +93,18 @@ TEST(SampleData, WritesTheStartUpFilesAndLeavesThemAloneTheSecondTime)
         EXPECT_EQ(first.count(name), 1u) << name;
     EXPECT_EQ(first.count("velmora.sav"), 0u);
     EXPECT_EQ(first.size(), sizeof(k_files) / sizeof(k_files[0]) + sizeof(k_sounds) / sizeof(k_sounds[0]));
-    EXPECT_EQ(first.at("sampledata.stamp").content, "velmora sample data " + std::to_string(sd::VERSION) + "\nsound 1\n");
+    // The stamp: the version, the sound, and each file made with its size and CRC-32.
+    std::string stamp = "velmora sample data " + std::to_string(sd::VERSION) + "\nsound 1\n";
+    for (const auto& f : first)
+        if (f.first != "sampledata.stamp")
+        {
+            char crc[9];
+            std::snprintf(crc, sizeof(crc), "%08lx",
+                          crc32(0L, reinterpret_cast<const Bytef*>(f.second.content.data()),
+                                static_cast<uInt>(f.second.content.size())));
+            stamp += "file " + f.first + " " + std::to_string(f.second.content.size()) + " " + crc + "\n";
+        }
+    EXPECT_EQ(first.at("sampledata.stamp").content, stamp);
     // "chartable.bin": two unread bytes, then the characters as stored.
     EXPECT_EQ(first.at("chartable.bin").content.substr(2, 8), std::string(" \0`\0|\0~\0", 8));
 
@@ -153,7 +167,8 @@ TEST(SampleData, WithoutTheEncoderTheSoundIsSkippedAndAddedLater)
     const std::string log = generate(dir.path(), sd::Result::Written);
     EXPECT_NE(log.find("mpcenc (Debian package musepack-tools) is missing"), std::string::npos) << log;
     auto files = snapshot(dir.path());
-    EXPECT_EQ(files.at("sampledata.stamp").content, "velmora sample data " + std::to_string(sd::VERSION) + "\nsound 0\n");
+    EXPECT_EQ(files.at("sampledata.stamp").content.find("velmora sample data " + std::to_string(sd::VERSION) + "\nsound 0\n"), 0u);
+    EXPECT_EQ(files.at("sampledata.stamp").content.find("sound/"), std::string::npos);
     for (const char* name : k_sounds)
         EXPECT_EQ(files.count(name), 0u) << name;
     // Still without the encoder: nothing to do.
@@ -164,5 +179,55 @@ TEST(SampleData, WithoutTheEncoderTheSoundIsSkippedAndAddedLater)
     files = snapshot(dir.path());
     for (const char* name : k_sounds)
         EXPECT_EQ(files.count(name), 1u) << name;
-    EXPECT_EQ(files.at("sampledata.stamp").content, "velmora sample data " + std::to_string(sd::VERSION) + "\nsound 1\n");
+    EXPECT_EQ(files.at("sampledata.stamp").content.find("velmora sample data " + std::to_string(sd::VERSION) + "\nsound 1\n"), 0u);
+    EXPECT_NE(files.at("sampledata.stamp").content.find("file sound/m_splash.mpc "), std::string::npos);
+}
+
+// The generator checks its own files, not only its stamp: one that is
+// missing, cut, replaced or changed in place (same size) is made again as it
+// was, and nothing else is touched, the save least of all.
+TEST(SampleData, DamagedOrMissingFilesAreMadeAgain)
+{
+    struct Case
+    {
+        const char* file;
+        void (*damage)(const std::string& path);
+    };
+    const Case cases[] = {
+        {"data.bar", [](const std::string& p) { writeFile(p, ""); }},
+        {"spriteslib.bar", [](const std::string& p) { writeFile(p, readFile(p).substr(0, 100)); }},
+        {"UK.bar", [](const std::string& p) { writeFile(p, std::string(300, '\x5A')); }},
+        {"chartable.bin", [](const std::string& p) { std::remove(p.c_str()); }},
+        {"KR.bar",
+         [](const std::string& p) {
+             std::string bytes = readFile(p);
+             bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x10);
+             writeFile(p, bytes);
+         }},
+        {"sound/m_splash.mpc", [](const std::string& p) { writeFile(p, readFile(p).substr(0, 2000)); }},
+        {"sound/sfx_select.mpc", [](const std::string& p) { std::remove(p.c_str()); }},
+    };
+    velmora::testing::TempFolder dir;
+    generate(dir.path(), sd::Result::Written);
+    writeFile(dir.file("velmora.sav"), std::string(412, '\x07'));
+    const auto fresh = snapshot(dir.path());
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        const auto before = snapshot(dir.path());
+        c.damage(dir.file(c.file));
+        const std::string log = generate(dir.path(), sd::Result::Written);
+        EXPECT_NE(log.find("Remaking " + dir.file(c.file)), std::string::npos) << log;
+        const auto now = snapshot(dir.path());
+        ASSERT_EQ(now.size(), fresh.size());
+        for (const auto& f : fresh)
+        {
+            ASSERT_EQ(now.count(f.first), 1u) << f.first;
+            if (f.first == c.file || f.first == "sampledata.stamp")
+                EXPECT_EQ(now.at(f.first).content, f.second.content) << f.first << " made again as it was";
+            else
+                EXPECT_TRUE(now.at(f.first) == before.at(f.first)) << f.first << " is left alone";
+        }
+        generate(dir.path(), sd::Result::UpToDate);
+    }
 }

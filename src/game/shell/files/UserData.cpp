@@ -1,6 +1,7 @@
 #include "UserData.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 const char* const k_saveFileName = "velmora.sav";
@@ -59,32 +60,65 @@ void SetNewUserData(USER_DATA& data)
     ResetCheckPointBlock(data);
 }
 
-void CheckUserData(USER_DATA& data)
+int UserDataSizeOf(int version)
 {
+    if (version == 8)
+        return static_cast<int>(offsetof(USER_DATA, cameraMode));
+    if (version <= 7)
+        return static_cast<int>(offsetof(USER_DATA, checkPointLevel));
+    return static_cast<int>(sizeof(USER_DATA));
+}
+
+const char* CheckUserData(USER_DATA& data)
+{
+    const char* damaged = nullptr;
+    // Puts the fallback in when v is out of range; the first such value names the damage.
+    auto bound = [&damaged](int32_t& v, int32_t lo, int32_t hi, int32_t fallback, const char* what) {
+        if (inRange(v, lo, hi))
+            return;
+        v = fallback;
+        if (!damaged)
+            damaged = what;
+    };
+    auto finite = [&damaged](float& v, const char* what) {
+        if (std::isfinite(v))
+            return;
+        v = 0.0f;
+        if (!damaged)
+            damaged = what;
+    };
+
     data.pad7 = 0;
     std::memset(data.pad21, 0, sizeof(data.pad21));
     std::memset(data.pad33, 0, sizeof(data.pad33));
     std::memset(data.pad393, 0, sizeof(data.pad393));
-    if (!inRange(data.language, -1, LANGUAGE_LAST))
-        data.language = -1;
-    if (!std::isfinite(data.sfxGain))
-        data.sfxGain = 0.0f;
-    if (!std::isfinite(data.bgmGain))
-        data.bgmGain = 0.0f;
     if (data.soundOn != 0)
         data.soundOn = 1;
 
     USER_DATA fresh;
     SetNewUserData(fresh);
+    bound(data.language, -1, LANGUAGE_LAST, -1, "language");
+    finite(data.sfxGain, "effects gain");
+    finite(data.bgmGain, "music gain");
+    bound(data.lives, 0, USER_DATA_MOST_LIVES, fresh.lives, "lives");
+    bound(data.diamonds, 0, USER_DATA_MOST_DIAMONDS, fresh.diamonds, "diamonds");
     for (int i = 0; i < USER_DATA_WORLD_COUNT; ++i)
-        if (!inRange(data.worldStates[i], LEVEL_STATE_LOCKED, LEVEL_STATE_DONE))
-            data.worldStates[i] = fresh.worldStates[i];
+        bound(data.worldStates[i], LEVEL_STATE_LOCKED, LEVEL_STATE_DONE, fresh.worldStates[i], "world state");
     for (int i = 0; i < USER_DATA_LEVEL_COUNT; ++i)
-        if (!inRange(data.levelStates[i], LEVEL_STATE_LOCKED, LEVEL_STATE_DONE))
-            data.levelStates[i] = fresh.levelStates[i];
+    {
+        bound(data.levelStates[i], LEVEL_STATE_LOCKED, LEVEL_STATE_DONE, fresh.levelStates[i], "level state");
+        bound(data.specialItems[i], 0, 7, fresh.specialItems[i], "special items");
+        bound(data.bestScores[i], 0, USER_DATA_BEST_SCORE, fresh.bestScores[i], "best score");
+    }
+    bound(data.continueLevel, -1, LAST_CONTINUE_LEVEL, -1, "continue level");
 
-    if (!inRange(data.continueLevel, -1, LAST_CONTINUE_LEVEL))
-        data.continueLevel = -1;
-    if (!inRange(data.checkPointLevel, -1, USER_DATA_LEVEL_COUNT - 1))
+    const bool placed = std::isfinite(data.checkPointPos[0]) && std::isfinite(data.checkPointPos[1]) &&
+                        std::isfinite(data.checkPointPos[2]);
+    if (!inRange(data.checkPointLevel, -1, USER_DATA_LEVEL_COUNT - 1) || !placed)
+    {
         ResetCheckPointBlock(data);
+        if (!damaged)
+            damaged = placed ? "check-point level" : "check-point position";
+    }
+    return damaged;
 }

@@ -21,6 +21,12 @@ enum
 const int USER_DATA_VERSION = 9;
 const int USER_DATA_WORLD_COUNT = 6;
 const int USER_DATA_LEVEL_COUNT = 26;
+//! Lives and diamonds are counted up to 99.
+const int USER_DATA_MOST_LIVES = 99;
+const int USER_DATA_MOST_DIAMONDS = 99;
+//! The best score a level result can reach: 99 diamonds, 100 a life for 99
+//! lives and 200 for each of the three special items.
+const int USER_DATA_BEST_SCORE = 99 + 100 * 99 + 3 * 200;
 //! The save file's name in the working folder.
 extern const char* const k_saveFileName;
 
@@ -90,12 +96,21 @@ void SetNewUserData(USER_DATA& data);
 void SetNewProgress(USER_DATA& data);
 //! The check-point block (offsets 376-407) as in a new record.
 void ResetCheckPointBlock(USER_DATA& data);
-//! Values read from a file made usable: a language outside -1..6 and a
-//! continue level outside -1..27 become -1; a check-point level outside
-//! -1..25 resets the block; a state outside 0-3 takes its new-record value;
-//! a gain that is not finite becomes 0; any non-zero sound switch is 1.
-//! The padding becomes zero. The fields other subsystems check where they
-//! use them stay as read.
-void CheckUserData(USER_DATA& data);
+//! The least a stored record of the version holds, in bytes: 400 for
+//! version 8, which ends before the camera mode, 376 for version 7 and
+//! older, which end before the check-point block (the upgrade resets what
+//! they do not hold), the whole record for any other.
+int UserDataSizeOf(int version);
+//! Values read from a file made usable, each that is out of its range
+//! taking its fallback: a language outside -1..6 and a continue level
+//! outside -1..27 become -1; lives and diamonds outside 0-99, special items
+//! outside 0-7 and best scores outside 0..USER_DATA_BEST_SCORE take their
+//! new-record value; a check-point level outside -1..25 or a check-point
+//! position that is not finite resets the block; a state outside 0-3 takes
+//! its new-record value; a gain that is not finite becomes 0. The name of
+//! the first value that was out of range (the file is damaged), or null.
+//! Besides, any non-zero sound switch becomes 1 and the padding zero. The
+//! fields other subsystems check where they use them stay as read.
+const char* CheckUserData(USER_DATA& data);
 
 #endif

@@ -175,7 +175,8 @@ void ASprite::Load(LZMAFile* file, int index)
 {
     Free();
     m_nFlags = m_nFlags2 = 0;
-    if (!file || !Read(file, index) || !Validate(index))
+    m_bLoaded = file && Read(file, index) && Validate(index);
+    if (!m_bLoaded)
     {
         Free();
         m_nFlags = m_nFlags2 = 0;

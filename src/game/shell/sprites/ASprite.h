@@ -100,6 +100,8 @@ public:
     //! version, a cut entry or an index that does not fit its table stays
     //! empty (all counts 0).
     void Load(LZMAFile* file, int index);
+    //! Whether the last Load read the bank (false: it was refused).
+    bool IsLoaded() const { return m_bLoaded; }
 
     // 2D painting. Indices outside the bank's tables paint nothing.
     void PaintModule(int module, int x, int y, int flags, int ignored, int scaleX, int scaleY, int cutW,
@@ -210,6 +212,7 @@ public:
 
     uint32_t m_nFlags;
     uint32_t m_nFlags2;
+    bool m_bLoaded = false;
 
     int m_nDigitTag;
     int m_nTagFont;

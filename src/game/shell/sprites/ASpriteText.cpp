@@ -4,6 +4,7 @@
 #include "ASprite.h"
 
 #include "CMainGame.h"
+#include "DataFiles.h"
 #include "IFileReadI.h"
 #include "StringManager.h"
 #include "irrLittleEndian.h"
@@ -32,6 +33,7 @@ const wchar_t kNumberSign = 35;
 const wchar_t kTilde = 126;
 const int kTagFont = 3;
 const int kTagFontJapanese = 6;
+const char* const k_charTableFile = "chartable.bin";
 } // namespace
 
 // ---- Glyphs and metrics ---------------------------------------------------------------
@@ -406,9 +408,12 @@ int ASprite::DrawPage(const stringw& text, int x, int y, int width, int firstLin
 void ASprite::InitJapCharTable()
 {
     g_jap_char_table.clear();
-    IFileReadI* file = IFileReadI::Open("chartable.bin");
+    IFileReadI* file = IFileReadI::Open(k_charTableFile);
     if (!file)
+    {
+        ReportUnreadFile(k_charTableFile, "cannot be read");
         return;
+    }
     file->Skip(2);
     int n = 0;
     while (file->FTell() < static_cast<unsigned int>(file->fileSize()))

@@ -4,6 +4,7 @@
 
 #include "ASprite.h"
 #include "CMainGame.h"
+#include "DataFiles.h"
 #include "LZMAFile.h"
 #include "PaintObserver.h"
 
@@ -122,9 +123,13 @@ int StringManager::RefreshPacks(int force)
         m_pPacks = new StringPack[k_packCount];
     if (m_nLanguage < 0 || m_nLanguage >= LANGUAGE_COUNT)
         return -2;
-    LZMAFile* file = LZMAFile::Open(k_textFiles[m_nLanguage]);
+    const char* name = k_textFiles[m_nLanguage];
+    LZMAFile* file = LZMAFile::Open(name);
     if (!file)
+    {
+        ReportUnreadFile(name, "not a packed file");
         return -2;
+    }
     // The table: count n (at least 2), n + 1 offsets; packs 0 and 1 follow it.
     const int n = file->readShort();
     const long long tableEnd = 2 + 4LL * (n + 1);
@@ -134,6 +139,7 @@ int StringManager::RefreshPacks(int force)
     if (n < 2 || tableEnd > file->fileSize() || file->ftell() != 14)
     {
         LZMAFile::Close(file);
+        ReportDataFile(name, "damaged (its table of string packs does not fit)");
         return -4;
     }
     const long long sizes[k_packCount] = {static_cast<long long>(offsets[1]) - offsets[0],
@@ -141,6 +147,7 @@ int StringManager::RefreshPacks(int force)
     if (sizes[0] < 2 || sizes[1] < 2 || tableEnd + sizes[0] + sizes[1] > file->fileSize())
     {
         LZMAFile::Close(file);
+        ReportDataFile(name, "damaged (its string packs do not fit)");
         return -4;
     }
     file->fseek(static_cast<unsigned int>(tableEnd));
@@ -154,6 +161,9 @@ int StringManager::RefreshPacks(int force)
         const int mode = wanted ? 1 : 2;
         m_pPacks[p].Load(file, static_cast<int>(sizes[p]), mode);
     }
+    // A read that runs out of data leaves the position short of the end.
+    if (file->ftell() != tableEnd + sizes[0] + sizes[1])
+        ReportDataFile(name, "damaged (its string packs cannot be read to their end)");
     LZMAFile::Close(file);
     return 0;
 }

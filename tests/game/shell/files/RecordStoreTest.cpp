@@ -171,3 +171,107 @@ TEST_F(RecordStoreTest, UncalledOperations)
     EXPECT_NE(access(save().c_str(), F_OK), 0);
     EXPECT_FALSE(store.DeleteRecordStore("velmora.sav"));
 }
+
+// Each step of a write that fails leaves the old file byte for byte, no
+// temporary file, one line naming the step and the reason, and false. When
+// only the folder cannot be synced after the rename, the new file is in
+// place but may not survive a power loss: false too, with its line.
+TEST_F(RecordStoreTest, EveryFailingWriteStepIsReported)
+{
+    using velmora::testing::FailingStep;
+    struct Case
+    {
+        FailingStep::Step step;
+        int error;
+        const char* line;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {FailingStep::OpenWrite, EACCES, "can't create \"velmora.sav.tmp\" (Permission denied)", false},
+        {FailingStep::Write, ENOSPC, "writing \"velmora.sav.tmp\" failed (No space left on device)", false},
+        {FailingStep::Flush, EIO, "flushing \"velmora.sav.tmp\" failed (Input/output error)", false},
+        {FailingStep::SyncFile, EIO, "syncing \"velmora.sav.tmp\" failed (Input/output error)", false},
+        {FailingStep::Rename, EXDEV, "replacing it with \"velmora.sav.tmp\" failed (Invalid cross-device link)", false},
+        {FailingStep::SyncFolder, EIO, "syncing its folder failed (Input/output error)", true},
+        {FailingStep::OpenFolder, EACCES, "syncing its folder failed (Permission denied)", true},
+    };
+    const Bytes old = {7, 0, 0, 0, 'o', 'l', 'd'};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.line);
+        ASSERT_TRUE(formats::saveBytes(save(), old));
+        RecordStore store;
+        ASSERT_TRUE(store.Open("velmora.sav", true));
+        ::testing::internal::CaptureStderr();
+        {
+            FailingStep failing(c.step, c.error);
+            EXPECT_FALSE(store.SetRecord(k_record, k_recordLength));
+        }
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  std::string("RecordStore: can't write \"velmora.sav\": ") + c.line + "\n");
+        const Bytes replaced = {8, 0, 0, 0, 'r', 'e', 'c', 'o', 'r', 'd', '-', 'b', 'y', 't', 'e', 's'};
+        EXPECT_EQ(fileBytes(save()), c.replaced ? replaced : old);
+        EXPECT_NE(access("velmora.sav.tmp", F_OK), 0) << "no temporary file is left";
+    }
+    // A file system that cannot sync folders has nothing to sync.
+    RecordStore store;
+    ASSERT_TRUE(store.Open("velmora.sav", true));
+    FailingStep unsupported(FailingStep::SyncFolder, EINVAL);
+    EXPECT_TRUE(store.SetRecord(k_record, k_recordLength));
+}
+
+// Opening for reading: a FIFO is refused at once instead of waiting for a
+// writer, and so is a folder; the reason of a failure is kept; a read that
+// fails before the end of the file answers -1.
+TEST_F(RecordStoreTest, OpenForReadingTakesOnlyRegularFiles)
+{
+    using velmora::testing::FailingStep;
+    RecordStore store;
+    EXPECT_FALSE(store.Open("velmora.sav", false));
+    EXPECT_EQ(store.GetOpenError(), ENOENT);
+    ASSERT_EQ(mkfifo(save().c_str(), 0600), 0);
+    EXPECT_FALSE(store.Open("velmora.sav", false));
+    EXPECT_EQ(store.GetOpenError(), RecordStore::NOT_A_REGULAR_FILE);
+    ASSERT_EQ(unlink(save().c_str()), 0);
+    ASSERT_EQ(mkdir(save().c_str(), 0700), 0);
+    EXPECT_FALSE(store.Open("velmora.sav", false));
+    EXPECT_EQ(store.GetOpenError(), RecordStore::NOT_A_REGULAR_FILE);
+    ASSERT_EQ(rmdir(save().c_str()), 0);
+
+    ASSERT_TRUE(formats::saveBytes(save(), {1, 0, 0, 0, 'a', 'b', 'c'}));
+    {
+        FailingStep denied(FailingStep::OpenRead, EACCES);
+        EXPECT_FALSE(store.Open("velmora.sav", false));
+        EXPECT_EQ(store.GetOpenError(), EACCES);
+    }
+    ASSERT_TRUE(store.Open("velmora.sav", false));
+    EXPECT_EQ(store.GetOpenError(), 0);
+    char buffer[8];
+    {
+        FailingStep failing(FailingStep::Read, EIO);
+        EXPECT_EQ(store.GetRecord(buffer, 8), -1);
+        EXPECT_EQ(errno, EIO);
+    }
+    ASSERT_TRUE(store.Open("velmora.sav", false));
+    EXPECT_EQ(store.GetRecord(buffer, 8), 3) << "a short file is no failure";
+}
+
+// Renaming the file aside: the old one of the new name is replaced; a
+// failure leaves the file where it was.
+TEST_F(RecordStoreTest, RenameToKeepsTheFileUnderANewName)
+{
+    using velmora::testing::FailingStep;
+    ASSERT_TRUE(formats::saveBytes(save(), {1, 2, 3}));
+    ASSERT_TRUE(formats::saveBytes("velmora.sav.bad", {9}));
+    RecordStore store;
+    ASSERT_TRUE(store.Open("velmora.sav", false));
+    {
+        FailingStep failing(FailingStep::Rename, EROFS);
+        EXPECT_FALSE(store.RenameTo("velmora.sav.bad"));
+        EXPECT_EQ(errno, EROFS);
+    }
+    EXPECT_EQ(fileBytes(save()), (Bytes{1, 2, 3}));
+    EXPECT_TRUE(store.RenameTo("velmora.sav.bad"));
+    EXPECT_NE(access(save().c_str(), F_OK), 0);
+    EXPECT_EQ(fileBytes("velmora.sav.bad"), (Bytes{1, 2, 3}));
+}

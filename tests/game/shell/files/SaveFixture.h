@@ -6,14 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "CMainGame.h"
+#include "DataFiles.h"
 #include "Folders.h"
 #include "RecordStore.h"
 #include "SaveFile.h"
@@ -148,6 +152,69 @@ inline void newCheckPointBlock(formats::SaveFile& s)
     s.bossStage = fresh.bossStage;
 }
 
+//! The record store's system calls with one step failing with an error, as
+//! long as the object lives.
+class FailingStep
+{
+public:
+    enum Step
+    {
+        OpenRead,   //!< opening the save file for reading
+        OpenWrite,  //!< creating the temporary file
+        OpenFolder, //!< opening the folder to sync it
+        Read,
+        Write,
+        Flush,
+        SyncFile,
+        SyncFolder,
+        Rename
+    };
+
+    FailingStep(Step step, int error)
+    {
+        s_step = step;
+        s_error = error;
+        static const RecordStoreIO io = {open, read, write, flush, sync, rename};
+        RecordStore::SetIO(&io);
+    }
+    ~FailingStep() { RecordStore::SetIO(nullptr); }
+    FailingStep(const FailingStep&) = delete;
+    FailingStep& operator=(const FailingStep&) = delete;
+
+private:
+    static bool fails(Step step)
+    {
+        if (step != s_step)
+            return false;
+        errno = s_error;
+        return true;
+    }
+    static int open(const char* path, int flags, mode_t mode)
+    {
+        const Step step = (flags & O_DIRECTORY) ? OpenFolder : (flags & O_ACCMODE) == O_RDONLY ? OpenRead : OpenWrite;
+        return fails(step) ? -1 : ::open(path, flags, mode);
+    }
+    static size_t read(void* buffer, size_t size, size_t count, FILE* file)
+    {
+        return fails(Read) ? 0 : std::fread(buffer, size, count, file);
+    }
+    static size_t write(const void* data, size_t size, size_t count, FILE* file)
+    {
+        return fails(Write) ? 0 : std::fwrite(data, size, count, file);
+    }
+    static int flush(FILE* file) { return fails(Flush) ? EOF : std::fflush(file); }
+    static int sync(int fd)
+    {
+        struct stat st;
+        const bool folder = fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+        return fails(folder ? SyncFolder : SyncFile) ? -1 : fsync(fd);
+    }
+    static int rename(const char* from, const char* to) { return fails(Rename) ? -1 : std::rename(from, to); }
+
+    static inline Step s_step = OpenRead;
+    static inline int s_error = 0;
+};
+
 //! A test in a fresh working folder; the game's record store goes with it.
 class SaveTest : public ::testing::Test
 {
@@ -155,6 +222,7 @@ protected:
     SaveTest() : Game(getGame())
     {
         EXPECT_EQ(chdir(Dir.path().c_str()), 0);
+        ResetDataFileReports();
     }
     ~SaveTest() override
     {

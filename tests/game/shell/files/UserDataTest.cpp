@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <functional>
 #include <limits>
+#include <random>
+#include <set>
 #include <string>
 
 #include "CSfxPlayer.h"
@@ -171,8 +173,9 @@ TEST_F(UserDataTest, UpgradeOfStoredVersions)
     }
 }
 
-// A file cut at 100 bytes: the record read as far as it goes, the rest zero,
-// then upgraded from its version 7 and written back whole.
+// A file cut at 100 bytes: the record read as far as it goes, the rest from
+// a new record, then upgraded from its version 7 and written back whole;
+// the cut file is kept as "velmora.sav.bad".
 TEST_F(UserDataTest, ShortFileIsReadAndUpgraded)
 {
     SaveFile stored = distinctRecord();
@@ -181,18 +184,202 @@ TEST_F(UserDataTest, ShortFileIsReadAndUpgraded)
     cut.fileSize = 100;
     ASSERT_TRUE(formats::writeSaveFile(save(), stored, cut));
     Game->m_userData = toGame(distinctRecord()); // what was in memory before goes
+    ::testing::internal::CaptureStderr();
     EXPECT_TRUE(Game->ReadOrCreateUserData());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "velmora.sav: damaged (100 bytes, a record of version 7 needs 380); kept as velmora.sav.bad\n");
 
     Bytes padded = formats::buildSaveFile(stored, cut);
-    padded.resize(412, 0);
+    const Bytes fresh = formats::buildSaveFile(SaveFile());
+    padded.insert(padded.end(), fresh.begin() + 100, fresh.end());
     SaveFile want = *formats::parseSaveFile(padded);
     EXPECT_EQ(want.levelStates[8], stored.levelStates[8]);
     EXPECT_EQ(want.levelStates[9], 0);
+    EXPECT_EQ(want.levelStates[20], 1) << "open in a new record";
     newCheckPointBlock(want);
     want.version = 9;
     expectRecord(want, Game->m_userData);
-    want.counter = stored.counter + 1;
+    want.counter = 1;
     EXPECT_EQ(fileBytes(save()), formats::buildSaveFile(want));
+    EXPECT_EQ(fileBytes("velmora.sav.bad"), formats::buildSaveFile(stored, cut));
+}
+
+// A file too short to hold the record's version is no save: kept as
+// "velmora.sav.bad" (replacing an older one) and a new record written. A
+// record shorter than its version's is damaged too; one as long as its
+// version's is not.
+TEST_F(UserDataTest, DamagedFileIsKeptBesideTheNewRecord)
+{
+    struct Case
+    {
+        int version;
+        size_t fileSize;
+        const char* damage; //!< null: not damaged
+    };
+    const Case cases[] = {
+        {9, 0, "too short to hold a record"},
+        {9, 3, "too short to hold a record"},
+        {9, 7, "too short to hold a record"},
+        {9, 8, "8 bytes, a record of version 9 needs 412"},
+        {9, 411, "411 bytes, a record of version 9 needs 412"},
+        {8, 403, "403 bytes, a record of version 8 needs 404"},
+        {8, 404, nullptr},
+        {7, 376, "376 bytes, a record of version 7 needs 380"},
+        {7, 380, nullptr},
+        {3, 380, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.version) + " at " + std::to_string(c.fileSize));
+        ResetDataFileReports();
+        ASSERT_TRUE(formats::saveBytes("velmora.sav.bad", {'o', 'l', 'd'}));
+        SaveFile stored = distinctRecord();
+        stored.version = c.version;
+        formats::SaveFileOptions cut;
+        cut.fileSize = c.fileSize;
+        const Bytes before = formats::buildSaveFile(stored, cut);
+        ASSERT_TRUE(formats::saveBytes(save(), before));
+        StringManager text;
+        text.m_nLanguage = 3;
+        Game->m_pStringManager = &text;
+        Game->m_userData = toGame(distinctRecord());
+        ::testing::internal::CaptureStderr();
+        EXPECT_TRUE(Game->ReadOrCreateUserData());
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        Game->m_pStringManager = nullptr;
+
+        // What the file holds, the rest from a new record, then upgraded.
+        SaveFile want = SaveFile();
+        if (c.fileSize >= 8)
+        {
+            Bytes padded = before;
+            const Bytes fresh = formats::buildSaveFile(SaveFile());
+            padded.insert(padded.end(), fresh.begin() + static_cast<long>(padded.size()), fresh.end());
+            want = *formats::parseSaveFile(padded);
+            if (c.version <= 7)
+                newCheckPointBlock(want);
+            else if (c.version == 8)
+                want.cameraMode = want.bossStage = 0;
+            want.version = 9;
+        }
+        expectRecord(want, Game->m_userData);
+        EXPECT_EQ(text.m_nLanguage, want.language);
+        if (c.damage)
+        {
+            EXPECT_EQ(err, std::string("velmora.sav: damaged (") + c.damage + "); kept as velmora.sav.bad\n");
+            EXPECT_EQ(fileBytes("velmora.sav.bad"), before);
+            want.counter = 1;
+        }
+        else
+        {
+            EXPECT_EQ(err, "");
+            EXPECT_EQ(fileBytes("velmora.sav.bad"), (Bytes{'o', 'l', 'd'}));
+            want.counter = stored.counter + 1;
+        }
+        EXPECT_EQ(fileBytes(save()), formats::buildSaveFile(want));
+        delete Game->m_pRecordStore;
+        Game->m_pRecordStore = nullptr;
+    }
+}
+
+// A save that is there but cannot be read is never written over: one line
+// names it and the reason, the game plays on a new record in memory (no
+// "fatal error" line, nothing written by any save during the run), and the
+// file stays as it was.
+TEST_F(UserDataTest, UnreadableSaveIsLeftAlone)
+{
+    using velmora::testing::FailingStep;
+    struct Case
+    {
+        const char* what;
+        std::function<void()> make;
+        FailingStep::Step step;
+        int error;
+        const char* reason;
+    };
+    const Bytes stored = formats::buildSaveFile(distinctRecord());
+    auto regular = [&] { ASSERT_TRUE(formats::saveBytes("velmora.sav", stored)); };
+    const Case cases[] = {
+        {"permission denied", regular, FailingStep::OpenRead, EACCES, "cannot be read (Permission denied)"},
+        {"read error", regular, FailingStep::Read, EIO, "cannot be read (Input/output error)"},
+        {"symbolic link loop", [] { ASSERT_EQ(symlink("velmora.sav", "velmora.sav"), 0); }, FailingStep::Rename, 0,
+         "cannot be read (Too many levels of symbolic links)"},
+        {"folder", [] { ASSERT_EQ(mkdir("velmora.sav", 0700), 0); }, FailingStep::Rename, 0, "not a regular file"},
+        {"FIFO", [] { ASSERT_EQ(mkfifo("velmora.sav", 0600), 0); }, FailingStep::Rename, 0, "not a regular file"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        velmora::testing::TempFolder dir;
+        ASSERT_EQ(chdir(dir.path().c_str()), 0);
+        ResetDataFileReports();
+        c.make();
+        struct stat before;
+        ASSERT_EQ(lstat("velmora.sav", &before), 0);
+        StringManager text;
+        text.m_nLanguage = 3;
+        Game->m_pStringManager = &text;
+        Game->m_userData = toGame(distinctRecord());
+        Game->m_bStartupFinished = false;
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        {
+            // Only the step of the case fails (a rename, which never comes, otherwise).
+            FailingStep failing(c.step, c.error);
+            EXPECT_FALSE(Game->ReadOrCreateUserData());
+        }
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  std::string("velmora.sav: ") + c.reason + "; the game goes on without saving\n");
+        expectRecord(SaveFile(), Game->m_userData);
+        EXPECT_EQ(text.m_nLanguage, -1);
+
+        EXPECT_FALSE(Game->SaveUserData());
+        EXPECT_FALSE(Game->InitUserData(true));
+        EXPECT_FALSE(Game->ResetUserData());
+        Game->m_bStartupFinished = true;
+        EXPECT_FALSE(Game->SaveGameData());
+        Game->m_pStringManager = nullptr;
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << "no write was tried";
+
+        struct stat after;
+        ASSERT_EQ(lstat("velmora.sav", &after), 0);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        if (S_ISREG(after.st_mode))
+        {
+            EXPECT_EQ(fileBytes("velmora.sav"), stored);
+        }
+        EXPECT_NE(access("velmora.sav.tmp", F_OK), 0);
+        EXPECT_NE(access("velmora.sav.bad", F_OK), 0);
+        delete Game->m_pRecordStore;
+        Game->m_pRecordStore = nullptr;
+        ASSERT_EQ(chdir(Dir.path().c_str()), 0);
+    }
+}
+
+// A damaged file that cannot be renamed aside is left alone as well: the
+// game plays on the record read from it, without saving.
+TEST_F(UserDataTest, DamagedFileThatCannotBeKeptIsLeftAlone)
+{
+    using velmora::testing::FailingStep;
+    SaveFile stored = distinctRecord();
+    stored.lives = -5;
+    const Bytes before = formats::buildSaveFile(stored);
+    ASSERT_TRUE(formats::saveBytes(save(), before));
+    ::testing::internal::CaptureStderr();
+    {
+        FailingStep failing(FailingStep::Rename, EROFS);
+        EXPECT_FALSE(Game->ReadOrCreateUserData());
+    }
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "velmora.sav: damaged (lives out of range) and cannot be kept as velmora.sav.bad (Read-only file "
+              "system); the game goes on without saving\n");
+    SaveFile want = stored;
+    want.lives = 3;
+    expectRecord(want, Game->m_userData);
+    EXPECT_FALSE(Game->SaveUserData());
+    EXPECT_EQ(fileBytes(save()), before);
+    EXPECT_NE(access("velmora.sav.bad", F_OK), 0);
 }
 
 // Damaged values are corrected on reading and nothing else changes.
@@ -206,6 +393,10 @@ TEST_F(UserDataTest, DamagedValuesAreCorrected)
         std::function<void(SaveFile&)> damage;
         std::function<void(SaveFile&)> fix;
     };
+    // Values that are not read (the padding) or read as a switch are no damage.
+    const std::set<std::string> undamaged = {"language 6",  "language -1",      "continue 27",  "check point 25",
+                                             "lives 99",    "lives 0",          "diamonds 99",  "special items 7",
+                                             "best score 10599", "sound switch 5", "padding"};
     const Case cases[] = {
         {"language 42", [](SaveFile& s) { s.language = 42; }, [](SaveFile& s) { s.language = -1; }},
         {"language -7", [](SaveFile& s) { s.language = -7; }, [](SaveFile& s) { s.language = -1; }},
@@ -226,6 +417,21 @@ TEST_F(UserDataTest, DamagedValuesAreCorrected)
         {"NaN effects gain", [nan](SaveFile& s) { s.sfxGain = nan; }, [](SaveFile& s) { s.sfxGain = 0.0f; }},
         {"infinite music gain", [inf](SaveFile& s) { s.bgmGain = inf; }, [](SaveFile& s) { s.bgmGain = 0.0f; }},
         {"-infinite effects gain", [inf](SaveFile& s) { s.sfxGain = -inf; }, [](SaveFile& s) { s.sfxGain = 0.0f; }},
+        {"lives -1828975631", [](SaveFile& s) { s.lives = -1828975631; }, [](SaveFile& s) { s.lives = 3; }},
+        {"lives 100", [](SaveFile& s) { s.lives = 100; }, [](SaveFile& s) { s.lives = 3; }},
+        {"lives 99", [](SaveFile& s) { s.lives = 99; }, [](SaveFile&) {}},
+        {"lives 0", [](SaveFile& s) { s.lives = 0; }, [](SaveFile&) {}},
+        {"diamonds 1360137086", [](SaveFile& s) { s.diamonds = 1360137086; }, [](SaveFile& s) { s.diamonds = 10; }},
+        {"diamonds -1", [](SaveFile& s) { s.diamonds = -1; }, [](SaveFile& s) { s.diamonds = 10; }},
+        {"diamonds 99", [](SaveFile& s) { s.diamonds = 99; }, [](SaveFile&) {}},
+        {"special items 8", [](SaveFile& s) { s.specialItems[3] = 8; }, [](SaveFile& s) { s.specialItems[3] = 0; }},
+        {"special items -1", [](SaveFile& s) { s.specialItems[25] = -1; }, [](SaveFile& s) { s.specialItems[25] = 0; }},
+        {"special items 7", [](SaveFile& s) { s.specialItems[0] = 7; }, [](SaveFile&) {}},
+        {"best score 10600", [](SaveFile& s) { s.bestScores[7] = 10600; }, [](SaveFile& s) { s.bestScores[7] = 0; }},
+        {"best score -1", [](SaveFile& s) { s.bestScores[0] = -1; }, [](SaveFile& s) { s.bestScores[0] = 0; }},
+        {"best score 10599", [](SaveFile& s) { s.bestScores[25] = 10599; }, [](SaveFile&) {}},
+        {"NaN check-point position", [nan](SaveFile& s) { s.checkPointPos[1] = nan; }, newCheckPointBlock},
+        {"infinite check-point position", [inf](SaveFile& s) { s.checkPointPos[2] = -inf; }, newCheckPointBlock},
         {"sound switch 5", [](SaveFile& s) { s.soundOn = 5; }, [](SaveFile& s) { s.soundOn = 1; }},
         {"padding",
          [](SaveFile& s) {
@@ -244,17 +450,73 @@ TEST_F(UserDataTest, DamagedValuesAreCorrected)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
+        ResetDataFileReports();
+        std::remove("velmora.sav.bad");
         SaveFile stored = distinctRecord();
         c.damage(stored);
         ASSERT_TRUE(formats::writeSaveFile(save(), stored));
         StringManager text;
         Game->m_pStringManager = &text;
+        ::testing::internal::CaptureStderr();
         EXPECT_TRUE(Game->ReadOrCreateUserData());
+        const std::string err = ::testing::internal::GetCapturedStderr();
         SaveFile want = stored;
         c.fix(want);
         expectRecord(want, Game->m_userData);
         EXPECT_EQ(text.m_nLanguage, want.language);
         Game->m_pStringManager = nullptr;
+        if (undamaged.count(c.what))
+        {
+            EXPECT_EQ(err, "");
+            EXPECT_EQ(fileBytes(save()), formats::buildSaveFile(stored)) << "nothing written";
+            continue;
+        }
+        EXPECT_EQ(err.find("velmora.sav: damaged ("), 0u) << err;
+        EXPECT_NE(err.find(" out of range); kept as velmora.sav.bad\n"), std::string::npos) << err;
+        EXPECT_EQ(fileBytes("velmora.sav.bad"), formats::buildSaveFile(stored));
+        want.counter = 1;
+        EXPECT_EQ(fileBytes(save()), formats::buildSaveFile(want));
+    }
+}
+
+// A file of random bytes: every value the HUD, the level and the menus
+// read comes out in its range, and the bytes are kept.
+TEST_F(UserDataTest, RandomFileComesOutInRange)
+{
+    std::mt19937 random(53);
+    for (int round = 0; round < 20; ++round)
+    {
+        SCOPED_TRACE(round);
+        ResetDataFileReports();
+        Bytes noise(412);
+        for (uint8_t& b : noise)
+            b = static_cast<uint8_t>(random());
+        noise[4] = 9; // a version-9 record, so that every field is checked as read
+        noise[5] = noise[6] = noise[7] = 0;
+        ASSERT_TRUE(formats::saveBytes(save(), noise));
+        ::testing::internal::CaptureStderr();
+        EXPECT_TRUE(Game->ReadOrCreateUserData());
+        EXPECT_EQ(::testing::internal::GetCapturedStderr().find("velmora.sav: damaged ("), 0u);
+        const USER_DATA& d = Game->m_userData;
+        EXPECT_TRUE(d.language >= -1 && d.language <= 6) << d.language;
+        EXPECT_TRUE(d.lives >= 0 && d.lives <= 99) << d.lives;
+        EXPECT_TRUE(d.diamonds >= 0 && d.diamonds <= 99) << d.diamonds;
+        EXPECT_TRUE(d.continueLevel >= -1 && d.continueLevel <= 27) << d.continueLevel;
+        EXPECT_TRUE(d.checkPointLevel >= -1 && d.checkPointLevel <= 25) << d.checkPointLevel;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(std::isfinite(d.checkPointPos[i]));
+        EXPECT_TRUE(std::isfinite(d.sfxGain) && std::isfinite(d.bgmGain));
+        for (int w : d.worldStates)
+            EXPECT_TRUE(w >= 0 && w <= 3) << w;
+        for (int i = 0; i < 26; ++i)
+        {
+            EXPECT_TRUE(d.levelStates[i] >= 0 && d.levelStates[i] <= 3) << d.levelStates[i];
+            EXPECT_TRUE(d.specialItems[i] >= 0 && d.specialItems[i] <= 7) << d.specialItems[i];
+            EXPECT_TRUE(d.bestScores[i] >= 0 && d.bestScores[i] <= 10599) << d.bestScores[i];
+        }
+        EXPECT_EQ(fileBytes("velmora.sav.bad"), noise);
+        delete Game->m_pRecordStore;
+        Game->m_pRecordStore = nullptr;
     }
 }
 
@@ -278,16 +540,15 @@ TEST_F(UserDataTest, FailedStartUpWriteKeepsTheOldFile)
     EXPECT_EQ(Game->m_userData.cameraMode, 0);
     EXPECT_EQ(Game->m_userData.checkPointPos[2], 300.125f);
 
-    // No file and the new record cannot go where the save belongs.
+    // No file and the new record cannot be written.
     ASSERT_EQ(unlink(save().c_str()), 0);
-    ASSERT_EQ(rmdir("velmora.sav.tmp"), 0);
-    ASSERT_EQ(mkdir("velmora.sav", 0700), 0);
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(Game->ReadOrCreateUserData());
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "fatal error , can't init save file\n");
     ::testing::internal::GetCapturedStderr();
     expectRecord(SaveFile(), Game->m_userData);
+    EXPECT_NE(access(save().c_str(), F_OK), 0);
 }
 
 // Everything done: the language and the check-point block stay, the rest is

@@ -18,6 +18,7 @@
 #include "IrrlichtDevice.h"
 #include "PDL.h"
 #include "ResizingWindow.h"
+#include "SaveFile.h"
 #include "os.h"
 
 using namespace irr;
@@ -176,22 +177,88 @@ TEST_F(FrameLoopTest, QuitEndsTheLoopWhilePaused)
     EXPECT_TRUE(getGame()->m_bSuspended);
 }
 
-TEST_F(FrameLoopTest, MissingInstallFolderIsReportedAndTheGameRuns)
+// An install folder that cannot be entered ends the start with the folder
+// and the reason: the game would otherwise write its save wherever it was
+// started from.
+TEST_F(FrameLoopTest, InstallFolderThatCannotBeEnteredEndsTheStart)
 {
-    const std::string missing = Dir.file("no-such-folder");
-    int frames = 0;
-    ::testing::internal::CaptureStdout();
-    const int rc = RunGameShell(missing.c_str(), [&] {
-        if (++frames == 5)
+    struct Case
+    {
+        std::string folder;
+        const char* reason;
+    };
+    ASSERT_TRUE(formats::saveBytes(Dir.file("a-file"), {1}));
+    const Case cases[] = {{Dir.file("no-such-folder"), "No such file or directory"},
+                          {Dir.file("a-file"), "Not a directory"}};
+    velmora::testing::TempFolder started;
+    ASSERT_EQ(chdir(started.path().c_str()), 0);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.folder);
+        bool hooked = false;
+        ::testing::internal::CaptureStderr();
+        const int rc = RunGameShell(c.folder.c_str(), [&] {
+            hooked = true;
             pushQuit();
-    });
-    const std::string out = ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(rc, 0);
-    EXPECT_EQ(frames, 5);
-    EXPECT_NE(out.find("cannot change to the install folder " + missing), std::string::npos) << out;
-    char cwd[4096];
-    ASSERT_NE(getcwd(cwd, sizeof(cwd)), nullptr);
-    EXPECT_EQ(std::string(cwd), Guard.saved());
+        });
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(rc, 1);
+        EXPECT_FALSE(hooked);
+        EXPECT_EQ(err, "Velmora cannot start: cannot enter the install folder " + c.folder + " (" + c.reason + ")\n");
+        EXPECT_EQ(g_device, nullptr);
+        char cwd[4096];
+        ASSERT_NE(getcwd(cwd, sizeof(cwd)), nullptr);
+        EXPECT_EQ(std::string(cwd), started.path());
+    }
+    // Nothing was written where the game was started.
+    EXPECT_NE(access(started.file("velmora.sav").c_str(), F_OK), 0);
+}
+
+// SDL video drivers that cannot carry OpenGL ES (its text-mode fallbacks
+// among them) are refused before SDL starts them, and without a driver asked
+// for an unreachable display is not left for one of them: the line names
+// the driver and the start ends.
+TEST(FrameLoopStart, DriversWithoutOpenGLESAreRefused)
+{
+    struct Case
+    {
+        const char* driver; //!< null: none asked for
+        const char* display;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"caca", nullptr, "(SDL video driver caca cannot carry one; x11 can, or dummy without a display)\n"},
+        {"aalib", nullptr, "(SDL video driver aalib cannot carry one; x11 can, or dummy without a display)\n"},
+        {"fbcon", nullptr, "(SDL video driver fbcon cannot carry one; x11 can, or dummy without a display)\n"},
+        {nullptr, ":97", "(SDL video driver x11 on display :97: "},
+        {"", ":97", "(SDL video driver x11 on display :97: "},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.driver ? c.driver : "none");
+        if (c.driver)
+            setenv("SDL_VIDEODRIVER", c.driver, 1);
+        else
+            unsetenv("SDL_VIDEODRIVER");
+        if (c.display)
+            setenv("DISPLAY", c.display, 1);
+        int frames = 0;
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        const int rc = RunGameShell("/", [&] {
+            if (++frames == 3)
+                pushQuit();
+        });
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(rc, 1);
+        EXPECT_EQ(frames, 0);
+        EXPECT_EQ(g_device, nullptr);
+        EXPECT_EQ(out, "") << "nothing written to the terminal";
+        EXPECT_NE(err.find(std::string("Velmora cannot start: no OpenGL ES window could be opened ") + c.reason),
+                  std::string::npos)
+            << err;
+    }
 }
 
 TEST(FrameLoopStart, NoWindowPrintsTheReasonAndReturnsOne)

@@ -1,0 +1,151 @@
+// The whole game on a sample-data folder with one file damaged: each file
+// the start-up and the title read that is missing or refused prints its one
+// line, and the game still comes to the title.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <SDL/SDL.h>
+
+#include "CMainGame.h"
+#include "Folders.h"
+#include "GameShell.h"
+#include "SampleData.h"
+
+namespace sd = velmora::sampledata;
+
+namespace
+{
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+//! The first n bytes of the file are all that is left of it.
+void cut(const std::string& path, size_t n)
+{
+    writeFile(path, readFile(path).substr(0, n));
+}
+
+std::string noise(size_t n)
+{
+    std::string s(n, '\0');
+    unsigned int x = 12345;
+    for (char& c : s)
+        c = static_cast<char>((x = x * 1103515245u + 12345u) >> 16);
+    return s;
+}
+
+struct Damage
+{
+    const char* name;
+    void (*damage)(const std::string& folder);
+    std::vector<const char*> lines; //!< each once on standard error (a prefix for the last)
+};
+
+const Damage k_damages[] = {
+    {"nothing", [](const std::string&) {}, {}},
+    {"data_bar_emptied", [](const std::string& f) { writeFile(f + "/data.bar", ""); },
+     {"data.bar: not a ZIP archive\n", "splash1.tga: missing from data.bar\n"}},
+    {"data_bar_random", [](const std::string& f) { writeFile(f + "/data.bar", noise(30000)); },
+     {"data.bar: not a ZIP archive\n", "font_small.tga: missing from data.bar\n"}},
+    {"data_bar_missing", [](const std::string& f) { unlink((f + "/data.bar").c_str()); },
+     {"data.bar: missing\n", "ship.tga: missing from data.bar\n"}},
+    {"data_bar_cut", [](const std::string& f) { cut(f + "/data.bar", 3000); },
+     {"ship.tga: missing from data.bar\n", "data.bar: damaged (Zip archive entries not read from offset "}},
+    {"uk_bar_missing", [](const std::string& f) { unlink((f + "/UK.bar").c_str()); }, {"UK.bar: missing\n"}},
+    {"uk_bar_cut", [](const std::string& f) { cut(f + "/UK.bar", 60); },
+     {"UK.bar: damaged (its string packs cannot be read to their end)\n"}},
+    {"uk_bar_random", [](const std::string& f) { writeFile(f + "/UK.bar", noise(300)); },
+     {"UK.bar: damaged ("}},
+    {"spriteslib_bar_missing", [](const std::string& f) { unlink((f + "/spriteslib.bar").c_str()); },
+     {"spriteslib.bar: missing\n"}},
+    {"spriteslib_bar_cut", [](const std::string& f) { cut(f + "/spriteslib.bar", 100); },
+     {"spriteslib.bar: sprite bank 55 cannot be read\n"}},
+    {"spriteslib_bar_folder",
+     [](const std::string& f) {
+         unlink((f + "/spriteslib.bar").c_str());
+         mkdir((f + "/spriteslib.bar").c_str(), 0700);
+     },
+     {"spriteslib.bar: a folder, not a file\n"}},
+    {"chartable_bin_missing", [](const std::string& f) { unlink((f + "/chartable.bin").c_str()); },
+     {"chartable.bin: missing\n"}},
+};
+
+// Test names show the case's name, not its bytes.
+void PrintTo(const Damage& d, std::ostream* os)
+{
+    *os << d.name;
+}
+
+size_t count(const std::string& text, const std::string& part)
+{
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+class DamagedData : public ::testing::TestWithParam<Damage>
+{
+};
+} // namespace
+
+TEST_P(DamagedData, EachFileIsReportedOnceAndTheTitleComes)
+{
+    velmora::testing::WorkingFolderGuard guard;
+    velmora::testing::TempFolder dir;
+    std::ostringstream log;
+    ASSERT_EQ(sd::generate(dir.path(), log), sd::Result::Written) << log.str();
+    GetParam().damage(dir.path());
+
+    int frame = 0;
+    bool title = false;
+    ::testing::internal::CaptureStderr();
+    const int rc = RunGameShell(dir.path().c_str(), [&] {
+        title = title || getGame()->m_nGameState == GAME_STATE_SPLASH;
+        if (++frame == 40)
+        {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        }
+    });
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(title) << "the game goes on to the title";
+    if (GetParam().lines.empty())
+    {
+        EXPECT_EQ(err, "");
+    }
+    for (const char* line : GetParam().lines)
+        EXPECT_EQ(count(err, line), 1u) << line << "\nin:\n" << err;
+    // One line per file, whatever reads it again.
+    std::istringstream lines(err);
+    std::string l;
+    std::vector<std::string> files;
+    while (std::getline(lines, l))
+    {
+        const std::string file = l.substr(0, l.find(':'));
+        for (const std::string& seen : files)
+            EXPECT_NE(seen, file) << err;
+        files.push_back(file);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleData, DamagedData, ::testing::ValuesIn(k_damages),
+                         [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
