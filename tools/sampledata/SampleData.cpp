@@ -89,9 +89,12 @@ struct BankSpec
     int moduleWidth, moduleHeight;
     uint32_t colours[4];
 };
-// Banks besides the fonts that the title and the menus' intro load.
-const BankSpec k_banks[] = {{55, 2, 64, 32, {0xFFB4283C, 0xFF3C28B4}},
+// Banks besides the fonts that the title and the main menu load.
+const BankSpec k_banks[] = {{9, 2, 32, 32, {0xFFC8503C, 0xFF3C50C8}},
+                            {18, 2, 16, 16, {0xFFE6C828, 0xFF28C8E6}},
+                            {55, 2, 64, 32, {0xFFB4283C, 0xFF3C28B4}},
                             {59, 3, 32, 32, {0xFF78C828, 0xFF2878C8, 0xFFC87828}},
+                            {60, 2, 32, 16, {0xFFA03C78, 0xFF783CA0}},
                             {61, 4, 16, 16, {0xFF8C8C28, 0xFF288C8C, 0xFF8C288C, 0xFFDCDCDC}}};
 
 struct LanguageTexts
