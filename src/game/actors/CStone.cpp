@@ -184,6 +184,9 @@ void CStone::Update(long dt)
             m_Pos = m_pPlatform->m_Pos + m_PlatformOffset;
         break;
     case STONE_BREAKING:
+        // A stone that broke on a platform rides it while it breaks.
+        if (m_pPlatform)
+            m_Pos = m_pPlatform->m_Pos + m_PlatformOffset;
         m_bActive = false;
         if (IsCurAnimFinished())
             m_State = STONE_GONE;
@@ -291,6 +294,22 @@ int CStone::QueryLevel(float& dist)
     return bits;
 }
 
+int CStone::Move(const vector3df& speed)
+{
+    m_Move = speed * m_Step;
+    if (!Moves(m_Move))
+        return 0;
+    float dist = 0.0f;
+    const int bits = QueryLevel(dist);
+    if (const int code = checkDynamicWithAABBox(m_Move, dist))
+        OnCollisionDynamic(code);
+    // Level contacts count until the stone breaks; a wall in the horizontal
+    // move ends the step.
+    const int result = bits && m_State <= STONE_STOPPED ? OnCollisionLevel(bits) : 0;
+    m_Pos += m_Move;
+    return result;
+}
+
 int CStone::UpdatePhysics()
 {
     PreUpdateSpeed();
@@ -299,34 +318,11 @@ int CStone::UpdatePhysics()
     m_PhysPass = 0;
     m_fSpeed = m_Step * m_ExtSpeed.getLength();
     s_collision_data.ignoredTriangles.set_used(0);
-
-    bool done = false;
-    m_Move = m_ExtSpeed * m_Step;
-    if (Moves(m_Move))
-    {
-        float dist = 0.0f;
-        const int bits = QueryLevel(dist);
-        if (const int code = checkDynamicWithAABBox(m_Move, dist))
-            OnCollisionDynamic(code);
-        if (bits && m_State <= STONE_STOPPED && OnCollisionLevel(bits) != 0)
-            done = true;
-        m_Pos += m_Move;
-    }
-    if (!done)
+    if (Move(m_ExtSpeed) == 0)
     {
         m_PhysPass = 1;
         s_collision_data.ignoredTriangles.set_used(0);
-        m_Move = m_Speed * m_Step;
-        if (Moves(m_Move))
-        {
-            float dist = 0.0f;
-            const int bits = QueryLevel(dist);
-            if (const int code = checkDynamicWithAABBox(m_Move, dist))
-                OnCollisionDynamic(code);
-            if (bits && m_State < STONE_BREAKING)
-                OnCollisionLevel(bits);
-            m_Pos += m_Move;
-        }
+        Move(m_Speed);
     }
     PostUpdateSpeed();
     return 1;

@@ -58,6 +58,9 @@ private:
     //! The level query of one move with the scene's wall rule off; the
     //! contact bits, and dist updated for the actor sweep.
     int QueryLevel(float& dist);
+    //! One move by speed x m_Step: the level query, the actor sweep and
+    //! their hooks; what OnCollisionLevel answered (1: a wall ends the step).
+    int Move(const irr::core::vector3df& speed);
 };
 
 #endif
