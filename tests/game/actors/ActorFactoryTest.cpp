@@ -4,6 +4,11 @@
 
 #include "ActorFactory.h"
 #include "ActorKit.h"
+#include "CBullet.h"
+#include "CMainGame.h"
+#include "IBillboardSceneNode.h"
+#include "ITexture.h"
+#include "IVideoDriver.h"
 #include "CBoy.h"
 #include "CDynamicObject.h"
 #include "CEnemy.h"
@@ -451,6 +456,46 @@ TEST(ActorFactory, ActorsOfAWriterMadeLevel)
 
     for (CDynamicObject* a : {still, boy, mob, s})
         delete a;
+}
+
+} // namespace
+
+namespace
+{
+
+CDynamicObject* MakePlainBullet(const ActorRecipe& r)
+{
+    return new CBullet(r.typeId);
+}
+
+// The player's fire ball has no model: a glowing billboard, hidden at the
+// parking place, with the fire-ball glow picture.
+TEST(ActorFactory, TheFireBallIsAGlowingBillboard)
+{
+    formats::LevelFiles files(1);
+    LevelContext::Options options;
+    options.level = 1;
+    LevelContext bench(files, options);
+    ASSERT_TRUE(bench.ok());
+    irr::video::ITexture* glow =
+        bench.game().m_pDriver->addTexture(irr::core::dimension2d<irr::s32>(4, 4), "SFX_glowForFireBall.tga");
+    RegisterActorCreator(BULLET_PLAYER_FIRE_BALL, &MakePlainBullet);
+    CDynamicObject* ball = CDynamicObject::CreateBulletObj(BULLET_PLAYER_FIRE_BALL, nullptr, &bench.scene());
+    ASSERT_NE(ball, nullptr);
+    EXPECT_EQ(ball->m_TypeId, -1);
+    auto* node = dynamic_cast<irr::scene::IBillboardSceneNode*>(ball->m_pNode);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(ball->m_pMeshNode, ball->m_pNode);
+    EXPECT_FALSE(node->isVisible());
+    EXPECT_EQ(ball->m_Pos, k_magic);
+    irr::video::SColor top, bottom;
+    node->getColor(top, bottom);
+    EXPECT_EQ(top.color, irr::video::SColor(0, 255, 80, 15).color);
+    EXPECT_EQ(bottom.color, top.color);
+    EXPECT_EQ(node->getMaterial(0).getTexture(0), glow);
+    EXPECT_EQ(node->getMaterial(0).MaterialType, irr::video::EMT_TRANSPARENT_VERTEX_ALPHA);
+    EXPECT_FALSE(node->getMaterial(0).Lighting);
+    delete ball;
 }
 
 } // namespace
