@@ -3,8 +3,9 @@
 // it accepts is then walked as the level, the actors and the script engine
 // would: every way point with its parameters, linked way points and extra
 // points, every category, every script with its actions, every cut-scene
-// with its steps and keys; and the paths the way-point chains make, for an
-// actor and for the player.
+// with its steps and keys; the actor recipe the factory chooses for every
+// way point; and the paths the way-point chains make, for an actor and for
+// the player.
 //
 // Loader: src/game/level/CGameResource.cpp
 
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <string>
 
+#include "ActorFactory.h"
 #include "CGameResource.h"
 #include "FuzzInput.h"
 #include "LZMAFile.h"
@@ -73,6 +75,19 @@ void walk(const CGameResource& r)
         fuzz::touch(wp.offsets, sizeof(WAYPOINT_OFFSET) * (size_t)wp.offsetCount);
         r.WaypointById(wp.id);
         r.GetScriptID(wp.script);
+        // The recipe in a level of world 0, in level 24 and in world 4,
+        // with the way point's own values as index and collected mask.
+        for (int level : {2, 24, 17})
+        {
+            ActorContext ctx;
+            ctx.level = level;
+            ctx.world = level == 24 ? 5 : level / 4;
+            ctx.index = wp.GetParam(5) - 2;
+            ctx.collectedMask = wp.GetParam(6);
+            ActorRecipe recipe;
+            if (ChooseActorRecipe(wp, &r, ctx, recipe))
+                fuzz::touch(recipe.args.data(), sizeof(float) * recipe.args.size());
+        }
     }
     for (int i = 0; i < r.m_nCategories; ++i)
         fuzz::touch(r.m_pCategories[i].members, sizeof(short) * (size_t)r.m_nCategoryMembers);

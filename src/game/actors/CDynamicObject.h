@@ -21,6 +21,7 @@
 
 class CGameResource;
 class CLevel;
+class Scene3d;
 struct WAYPOINT;
 
 namespace irr
@@ -187,6 +188,23 @@ public:
     void SetPathEntry(WAYPOINT* wp, CGameResource* res);
     //! Whether the actor is drawn as a sprite (type id 4096 and above).
     bool IsSpriteActor() const { return m_TypeId >= ACTOR_SPRITE_TYPE_FIRST; }
+
+    // ---- Making actors ----
+
+    //! The actor of way point wp, standing at its position + 1.2 x offset,
+    //! with its model, box, clip callback, path and facing; index is the
+    //! level's (stars, flex and wheel platforms). Null, with a line, for a
+    //! kind that makes no actor or has no class. The caller owns it.
+    static CDynamicObject* CreateObj(WAYPOINT* wp, CGameResource* res, Scene3d* scene,
+                                     irr::core::vector3df offset, int index);
+    //! One pooled projectile of the bullet kind, hidden and parked at
+    //! k_magic. Null, with a line, for a kind outside 201-217 or without
+    //! class.
+    static CDynamicObject* CreateBulletObj(int kind, CGameResource* res, Scene3d* scene);
+
+    //! The impact effect of a hit by m_AttackSfxKind at p (usually m_Pos),
+    //! from the special-effects pools, and the streak of a fresh impact.
+    void CallAttackSFX(irr::core::vector3df p);
 
     // ---- Messages ----
 

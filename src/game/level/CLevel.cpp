@@ -72,6 +72,7 @@ void CLevel::ClearObjects()
     for (irr::u32 i = 0; i < m_Actors.size(); ++i)
         delete m_Actors[i];
     m_Actors.clear();
+    m_ActiveList.clear();
     m_pPlayer = nullptr;
     delete[] m_pUidIndex;
     m_pUidIndex = nullptr;

@@ -92,6 +92,8 @@ public:
     irr::core::list<MsgObject> m_DelayedMsgs;
     //! Every actor of the level in creation order; the level owns them.
     irr::core::array<CDynamicObject*> m_Actors;
+    //! The actors that run this frame (the player is never among them).
+    irr::core::array<CDynamicObject*> m_ActiveList;
     //! UID to index in m_Actors (UID_TABLE_SIZE entries, -1 for none); made
     //! by the first registration.
     int* m_pUidIndex = nullptr;

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "ActorFactory.h"
 #include "CDynamicObject.h"
 #include "CLevel.h"
 #include "ISceneNode.h"
@@ -81,16 +82,7 @@ T* makeActor(CLevel& level, Scene3d& scene, int typeId, int kind, const irr::cor
     T* actor = new T(typeId, std::forward<Args>(args)...);
     actor->m_WaypointId = waypointId;
     actor->m_Pos = actor->m_LastPos = pos;
-    scene.LoadMeshSceneNode(typeId, actor->m_pTimeline, actor->m_pMeshNode, actor->m_pNode);
-    actor->InitBBox();
-    if (typeId == 17)
-        actor->m_BoxMode = 1;
-    if (actor->m_pTimeline)
-    {
-        actor->m_pTimeline->Callback = &CDynamicObject::AnimCtrlCallback;
-        actor->m_pTimeline->CallbackUserData = actor;
-    }
-    actor->m_SpawnPos = actor->m_Pos;
+    LoadActorModel(*actor, scene);
     actor->UpdateDisplayMatrix();
     return level.AddActor(actor, kind) ? actor : nullptr;
 }
@@ -111,19 +103,8 @@ template <class T, class... Args>
 T* makeBullet(Scene3d& scene, int typeId, Args&&... args)
 {
     T* bullet = new T(typeId, std::forward<Args>(args)...);
-    bullet->m_Pos = k_magic;
-    scene.LoadMeshSceneNode(typeId, bullet->m_pTimeline, bullet->m_pMeshNode, bullet->m_pNode);
-    if (bullet->m_pTimeline)
-    {
-        bullet->m_pTimeline->Callback = &CDynamicObject::AnimCtrlCallback;
-        bullet->m_pTimeline->CallbackUserData = bullet;
-    }
-    if (bullet->m_pNode)
-    {
-        bullet->InitBBox();
-        bullet->m_pNode->setVisible(false);
-    }
-    bullet->m_SpawnPos = bullet->m_Pos;
+    // Any kind but the fire ball: the model of the type id.
+    LoadBulletModel(*bullet, 0, scene);
     return bullet;
 }
 
