@@ -91,7 +91,8 @@ TEST(Iris, RadiusAndStateFrameByFrame)
     fx.ResizeCircleSFX(0, CIRCLE_SFX_REOPEN);
     EXPECT_EQ(fx.m_circleRadius, 630);
     EXPECT_EQ(fx.m_circleState, -30);
-    expectSteps(advance(fx, 8), {{516, -30}, {402, -30}, {288, -30}, {174, -30}, {60, -30}, {0, 30}, {114, 30}, {228, 30}},
+    expectSteps(advance(fx, 8),
+                {{516, -30}, {402, -30}, {288, -30}, {174, -30}, {60, -30}, {0, 30}, {114, 30}, {228, 30}},
                 "close, reopen");
 
     fx.ResizeCircleSFX(-30, CIRCLE_SFX_END);
@@ -186,8 +187,10 @@ protected:
             for (int y = 0; y < 320; ++y)
                 wrong += !is(logical(px, x, y), 0xFF000000);
         EXPECT_EQ(wrong, 0) << what << ": pixels not black around the hole";
-        for (const position2d<s32>& p : {position2d<s32>(x0 + 1, y0 + 1), position2d<s32>(x1 - 1, y1 - 1),
-                                         position2d<s32>((x0 + x1) / 2, (y0 + y1) / 2), position2d<s32>(x0 + 1, y1 - 1)})
+        const position2d<s32> inside[] = {position2d<s32>(x0 + 1, y0 + 1), position2d<s32>(x1 - 1, y1 - 1),
+                                          position2d<s32>((x0 + x1) / 2, (y0 + y1) / 2),
+                                          position2d<s32>(x0 + 1, y1 - 1)};
+        for (const position2d<s32>& p : inside)
         {
             const std::array<unsigned char, 4> c = logical(px, p.X, p.Y);
             EXPECT_TRUE(is(c, k_holeColour)) << what << ": (" << p.X << ", " << p.Y << ") is " << int(c[0]) << ", "
