@@ -66,6 +66,21 @@ void SetPosition(irr::scene::ISceneNode* node, const vector3df& p)
     if (node)
         node->setPosition(p);
 }
+
+//! A running star or snow of the boss effect: its clock moves on, its node
+//! follows the effect and stops emitting once the clock reaches end.
+void AdvanceParticlePart(int& time, IParticleSystemSceneNode* node, unsigned int dt, int end, const vector3df& at)
+{
+    if (time < 0)
+        return;
+    time += static_cast<int>(dt);
+    SetPosition(node, at);
+    if (time >= end)
+    {
+        SetRate(node, 0);
+        time = -1;
+    }
+}
 } // namespace
 
 // ---- Expanding rings ------------------------------------------------------------
@@ -243,26 +258,8 @@ void BossDieAttacked_SFX::Update(unsigned int dt)
             m_nBurstTime = -1;
         }
     }
-    if (m_nStarTime >= 0)
-    {
-        m_nStarTime += static_cast<int>(dt);
-        SetPosition(m_pStarNode, m_Position);
-        if (m_nStarTime >= end)
-        {
-            SetRate(m_pStarNode, 0);
-            m_nStarTime = -1;
-        }
-    }
-    if (m_nSnowTime >= 0)
-    {
-        m_nSnowTime += static_cast<int>(dt);
-        SetPosition(m_pSnowNode, m_Position);
-        if (m_nSnowTime >= end)
-        {
-            SetRate(m_pSnowNode, 0);
-            m_nSnowTime = -1;
-        }
-    }
+    AdvanceParticlePart(m_nStarTime, m_pStarNode, dt, end, m_Position);
+    AdvanceParticlePart(m_nSnowTime, m_pSnowNode, dt, end, m_Position);
 }
 
 void BossDieAttacked_SFX::Reset()

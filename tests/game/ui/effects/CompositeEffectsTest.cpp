@@ -74,6 +74,14 @@ int rate(IParticleSystemSceneNode* p)
     return static_cast<int>(e->getMinParticlesPerSecond());
 }
 
+//! Ended: inactive, every ring hidden.
+void expectEnded(const Get_1_Up_SFXSceneNode& rings)
+{
+    EXPECT_FALSE(rings.m_bActive);
+    for (IBillboardSceneNode* n : rings.m_pNode)
+        EXPECT_FALSE(n->isVisible());
+}
+
 void expectVec(const vector3df& v, float x, float y, float z, const char* what)
 {
     EXPECT_NEAR(v.X, x, 1e-5f) << what;
@@ -140,9 +148,7 @@ TEST_F(CompositeEffects, RingsGrowFadeAndRollForTheirPeriod)
     EXPECT_EQ(rings.m_Color[1].getAlpha(), 76u);
     Clock.advance(1);
     rings.Update(30);
-    EXPECT_FALSE(rings.m_bActive);
-    for (IBillboardSceneNode* n : rings.m_pNode)
-        EXPECT_FALSE(n->isVisible());
+    expectEnded(rings);
 }
 
 // The period is 500 / speed in whole ms: 166 at speed 3 (scale 0.65, the
@@ -193,9 +199,7 @@ TEST_F(CompositeEffects, RingPeriodsAndFrozenOuterRings)
     EXPECT_NEAR(rings.m_fAngle, 3.6f + 1.2f, 1e-5f) << "only the first ring rolls";
     Clock.advance(401);
     rings.Update(30);
-    EXPECT_FALSE(rings.m_bActive);
-    for (IBillboardSceneNode* n : rings.m_pNode)
-        EXPECT_FALSE(n->isVisible());
+    expectEnded(rings);
 }
 
 // ---- Reversed-gravity airflow -----------------------------------------------
