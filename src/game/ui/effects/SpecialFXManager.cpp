@@ -46,29 +46,6 @@ void SFX_BILLBOARD::setPosition(vector3df p, float pull)
         node->setPosition(pull != 0.0f ? MoveToCamera(p, pull) : p);
 }
 
-void Get_1_Up_SFXSceneNode::Active(bool active, bool allRings, int speed, float scale)
-{
-    m_bActive = active;
-    m_bAllRings = allRings;
-    m_nSpeed = speed;
-    m_fScale = scale;
-    const unsigned int now = GetCurrentTimeMiliseconds();
-    for (int i = 0; i < 3; ++i)
-    {
-        if (m_pNode[i])
-            m_pNode[i]->setVisible(active);
-        m_nStartTime[i] = now;
-    }
-}
-
-void ReverseGravitySFXSceneNode::Active(bool active)
-{
-    m_bActive = active;
-    for (irr::scene::IBillboardSceneNode* node : m_pNode)
-        if (node)
-            node->setVisible(active);
-}
-
 SpecialFXManager::SpecialFXManager(CLevel* level) : m_pLevel(level)
 {
     for (SFX_PARTICLE& p : m_particles)
@@ -79,21 +56,31 @@ SpecialFXManager::SpecialFXManager(CLevel* level) : m_pLevel(level)
         s = {nullptr, false};
 }
 
-SpecialFXManager::~SpecialFXManager() {}
+SpecialFXManager::~SpecialFXManager()
+{
+    ReleaseIrisTexture();
+}
 
 void SpecialFXManager::Create() {}
 
-void SpecialFXManager::Update(unsigned int) {}
+void SpecialFXManager::Update(unsigned int dt)
+{
+    // The iris runs in menus and levels, with or without pools.
+    AdvanceIris(dt);
+    if (!m_particles[0].node)
+        return;
+    UpdateComposites(dt);
+}
 
-void SpecialFXManager::Render() {}
+void SpecialFXManager::Render()
+{
+    // The pools are scene nodes drawn with the 3-D scene; only the iris is
+    // drawn here.
+    if (m_circleState != 0)
+        DrawIris();
+}
 
 void SpecialFXManager::Clear() {}
-
-void SpecialFXManager::ResizeCircleSFX(int step, int endMode)
-{
-    m_circleStep = step;
-    m_circleEndMode = endMode;
-}
 
 SFX_PARTICLE* SpecialFXManager::getParticle(int i)
 {

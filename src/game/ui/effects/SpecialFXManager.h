@@ -2,10 +2,11 @@
 #define VELMORA_SPECIAL_FX_MANAGER_H
 
 // The pools of visual effects of a scene. Stand-in: the slot records, ring
-// counters, start requests and composite effects hold what actors write and
-// read, but no slot has a node yet (Create builds none), so nothing is
-// shown and the per-frame operations do nothing.
+// counters and start requests hold what actors write and read, but no slot
+// has a node yet (Create builds none), so no pool effect is shown. The iris
+// transition and the composite effects are complete.
 
+#include "SColor.h"
 #include "vector3d.h"
 
 class CLevel;
@@ -129,18 +130,36 @@ struct SFX_SPRITE3D
 //! direction is zero.
 irr::core::vector3df MoveToCamera(const irr::core::vector3df& p, float d);
 
-//! Three expanding rings around a position that the caller writes.
+//! What follows when the iris has closed: it stays closed until the next
+//! request, the transition ends, or it opens again from radius 0.
+const int CIRCLE_SFX_HOLD = -1;
+const int CIRCLE_SFX_END = 0;
+const int CIRCLE_SFX_REOPEN = 1;
+
+//! Ring colours of the boss effect, by the count of rings still to show.
+extern const unsigned int BOSS_CIRCLE_COLOR[5];
+
+//! Three expanding, fading rings around a position that the caller writes.
 class Get_1_Up_SFXSceneNode
 {
 public:
     //! Stores the switches, shows or hides the three rings and starts their
-    //! clocks now.
+    //! clocks now. A speed below 1 counts as 1.
     void Active(bool active, bool allRings, int speed, float scale);
+    //! Grows, fades and rolls the rings while active; a ring whose time is
+    //! over ends the effect and is hidden.
+    void Update(unsigned int dt);
+    void Reset() {}
 
     irr::scene::IBillboardSceneNode* m_pNode[3] = {};
     unsigned int m_nStartTime[3] = {};
     irr::core::vector3df m_Position;
     bool m_bActive = false;
+    float m_fSize[3] = {2.0f, 3.5f, 3.0f};
+    irr::video::SColor m_Color[3] = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
+    //! Roll of the rings in degrees.
+    float m_fAngle = 0.0f;
+    //! Animate the second and third ring too.
     bool m_bAllRings = true;
     //! The rings last 500 / speed ms.
     int m_nSpeed = 1;
@@ -154,12 +173,57 @@ public:
     //! Stores the flag and shows or hides the airflow.
     void Active(bool active);
     bool IsActive() const { return m_bActive; }
+    //! Turns the three billboards 5 degrees on about the centre, active or
+    //! not.
+    void Update(unsigned int dt);
+    //! Angle 0, inactive, radius 1.
+    void Reset();
 
     irr::scene::IBillboardSceneNode* m_pNode[3] = {};
     float m_fRadius = 1.0f;
+    //! Degrees.
     int m_nAngle = 0;
+    //! Where the airflow circles; its users set it.
     irr::core::vector3df m_Centre;
     bool m_bActive = false;
+};
+
+//! The airflow's own record; it does nothing.
+struct SFX_REVERSE_GRAVITY
+{
+    void Update(unsigned int dt);
+};
+
+//! The rings, bursts, star and snow of a boss that is hit or dies. Times
+//! are elapsed ms, -1 idle.
+class BossDieAttacked_SFX
+{
+public:
+    //! Starts the parts that are switched on (every other part stops its
+    //! clock): count rings from baseSize, in the custom colour or the table's.
+    void Active(bool customColor, bool ring, bool burst, bool star, bool snow, int count, float baseSize);
+    void Update(unsigned int dt);
+    //! The custom ring colour becomes the current world's table colour.
+    void Reset();
+
+    irr::scene::IBillboardSceneNode* m_pRingNode = nullptr;
+    int m_nRingTime = -1;
+    //! The burst is these five and the star node.
+    irr::scene::IParticleSystemSceneNode* m_pBurstNode[5] = {};
+    int m_nBurstTime = -1;
+    irr::scene::IParticleSystemSceneNode* m_pStarNode = nullptr;
+    int m_nStarTime = -1;
+    irr::scene::IParticleSystemSceneNode* m_pSnowNode = nullptr;
+    int m_nSnowTime = -1;
+    //! Centre of the effect, written by the boss.
+    irr::core::vector3df m_Position;
+    bool m_bCustomColor = false;
+    irr::video::SColor m_Color = 0xFFFFFFFF;
+    irr::video::SColor m_CustomColor = 0xFFFFFFFF;
+    float m_fSize = 0.0f;
+    float m_fBaseSize = 1.0f;
+    //! Rings still to show.
+    int m_nCount = 1;
 };
 
 class SpecialFXManager
@@ -193,10 +257,10 @@ public:
     //! back to 7 past 13 in a boss-type level and past 19 in any other.
     SFX_PARTICLE* getMonsterCrashSFX(bool advance);
 
-    //! Starts the screen iris: step +30 opens from radius 0, -30 closes
-    //! from radius 630; endMode is what follows (1 reopen, -1 hold, 0 end).
-    //! Stand-in: the request is kept.
-    void ResizeCircleSFX(int step, int endMode);
+    //! The screen iris: a direction above 0 opens it from radius 0, below
+    //! 0 closes it from radius 630, 0 only changes what follows the closing
+    //! (CIRCLE_SFX_HOLD, CIRCLE_SFX_END or CIRCLE_SFX_REOPEN).
+    void ResizeCircleSFX(int direction, int endMode);
 
     CLevel* m_pLevel;
     SFX_PARTICLE m_particles[SFX_PARTICLE_COUNT];
@@ -204,6 +268,7 @@ public:
     SFX_SPRITE3D m_sprites[SFX_SPRITE3D_COUNT];
     ReverseGravitySFXSceneNode m_reverseGravitySFX;
     Get_1_Up_SFXSceneNode m_circleRaySFX[3];
+    BossDieAttacked_SFX m_bossDieSFX;
 
     // Ring counters.
     int m_arrowIndex = 0;
@@ -216,7 +281,9 @@ public:
     int m_getGemIndex = 30;
     int m_circleRayIndex = 0;
 
-    //! The iris transition: 0 none; any other value means it is on the screen.
+    //! The iris transition: 0 none, 30 opening, -30 closing, 1 held closed,
+    //! 2 finished (0 at the next update); any value but 0 means it is on the
+    //! screen.
     int m_circleState = 0;
 
     // Start requests with the slot timers' values, 64-bit: the wide burst
@@ -236,9 +303,12 @@ public:
     float m_bonusBallRiseSpeed = 0.0f;
     //! The next hit flash uses the large box.
     bool m_bigHit = false;
-    //! The last iris request (step 0: none).
-    int m_circleStep = 0;
-    int m_circleEndMode = 0;
+    //! What follows the closing of the iris, and its radius in pixels.
+    int m_circleEndMode = CIRCLE_SFX_END;
+    int m_circleRadius = 0;
+    //! The black of the iris bands ("resultBackGround", made on first use,
+    //! kept until the manager goes).
+    irr::video::ITexture* m_pBlackTexture = nullptr;
 
 private:
     SpecialFXManager(const SpecialFXManager&) = delete;
@@ -246,6 +316,14 @@ private:
 
     //! A boss-type level: stage 3 of worlds 0-4, or stage 5.
     bool IsBossTypeLevel() const;
+
+    // The iris and the composite effects, each a step of the frame's Update
+    // and Render.
+    void AdvanceIris(unsigned int dt);
+    void UpdateComposites(unsigned int dt);
+    void DrawIris();
+    //! Gives the black texture back to the driver.
+    void ReleaseIrisTexture();
 };
 
 #endif

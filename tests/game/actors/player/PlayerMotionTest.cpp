@@ -523,7 +523,8 @@ TEST(PlayerMotion, EntriesWithoutTheirObjectAreMended)
     p.boy->m_pTouched = gate;
     p.boy->SetMotion(MOTION_ENTER_DOOR);
     EXPECT_EQ(p.boy->m_Motion, MOTION_ENTER_DOOR);
-    EXPECT_EQ(p.bench.effects().m_circleStep, -30);
+    EXPECT_EQ(p.bench.effects().m_circleState, -30);
+    EXPECT_EQ(p.bench.effects().m_circleRadius, 630);
     EXPECT_EQ(p.bench.effects().m_circleEndMode, -1);
     gate->ProcessMessage();
     EXPECT_EQ(gate->ids(), std::vector<int>{MSG_ACTIVATE});
