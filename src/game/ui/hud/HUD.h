@@ -4,9 +4,9 @@
 // The head-up display of a running level: the virtual pad and the action
 // buttons that turn touches into game-pad keys, the slide of the button
 // groups when the player changes form, the door button, the game-over
-// curtain and its retry-or-quit choice. Drawing is not here yet: Render
-// draws nothing; it applies the game-over choice and ends the frame's door
-// offer.
+// curtain and its retry-or-quit choice. Stand-in for the drawing: Render
+// draws nothing yet; it applies the game-over choice and ends the frame's
+// door offer.
 
 #include <cstdint>
 
