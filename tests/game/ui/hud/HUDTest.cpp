@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "ASprite.h"
 #include "ActorFlags.h"
 #include "ActorKit.h"
 #include "CLevel.h"
@@ -21,6 +22,7 @@
 #include "MenuManager.h"
 #include "SGS_Game.h"
 #include "SoundRecorder.h"
+#include "SpriteBankWriter.h"
 #include "SpecialFXManager.h"
 #include "TouchDriver.h"
 
@@ -149,6 +151,36 @@ TEST_F(HudTest, InitMakesItsWhiteTextureAndTheDestructorRemovesOnlyThat)
         menusKept = menusKept || driver->getTextureByIndex(i) == menus.m_pGrayTexture;
     }
     EXPECT_TRUE(menusKept);
+}
+
+// Init loads the HUD's banks and the level's background bank.
+TEST_F(HudTest, InitLoadsTheLevelsBackground)
+{
+    const std::vector<formats::Bytes> banks(SPRITE_TABLE_SIZE, formats::buildSpriteBank(formats::SpriteBank()));
+    ASSERT_TRUE(formats::writeSpriteLibrary(Bench->folder() + "/spriteslib.bar", banks));
+    struct Case
+    {
+        int level;
+        std::vector<int> backgrounds; //!< of 12-16 and 27
+    };
+    const Case cases[] = {{2, {12}},  {7, {13, 27}}, {9, {14}},  {18, {16}},
+                          {22, {14}}, {25, {16}},    {20, {12}}, {27, {12}}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.level);
+        Game->UnLoadAllSprite();
+        Bench->level().m_nLevel = c.level;
+        HUD h;
+        h.Init();
+        std::vector<int> loaded;
+        for (int i : {12, 13, 14, 15, 16, 27})
+            if (Game->m_pSprites[i])
+                loaded.push_back(i);
+        EXPECT_EQ(loaded, c.backgrounds);
+        for (int i : {9, 10, 54, 57, 61})
+            EXPECT_NE(Game->m_pSprites[i], nullptr) << i;
+        EXPECT_EQ(h.m_starAnims[0]->m_pSprite, Game->m_pSprites[54]);
+    }
 }
 
 // ---- Virtual pad ----------------------------------------------------------------------
