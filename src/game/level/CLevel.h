@@ -108,6 +108,14 @@ public:
     bool m_bAdvance = false;
     //! A cut-scene runs (the player's pause rule reads it).
     bool m_bInCutScene = false;
+    //! A touch asked for the next dialogue page (set by the HUD).
+    bool m_bDialogueTouch = false;
+    //! The player asked to skip the cut-scene (set by the HUD).
+    bool m_bSkipRequest = false;
+    //! A skip ended the cut-scene.
+    bool m_bSkipped = false;
+    //! Wait left in ms (also the skip delay).
+    int m_nWaitTime = 0;
     //! Draw the 2D background behind the scene.
     bool m_bShowBackground = true;
     //! The player may fire the cannon he sits in.

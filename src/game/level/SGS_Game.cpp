@@ -1,5 +1,10 @@
 #include "SGS_Game.h"
 
+#include "CMainGame.h"
+#include "GamePad.h"
+#include "HUD.h"
+#include "MenuManager.h"
+
 namespace
 {
 struct RectSpec
@@ -23,6 +28,53 @@ bool enabledAtFirst(int id)
 {
     return id == 16 || id == 17 || id == 20 || id == 21;
 }
+
+//! Touches are dropped while a level or the menus load.
+bool touchesDropped()
+{
+    const int state = getGame()->m_nGameState;
+    return state == GAME_STATE_LEVEL_LOADING || state == GAME_STATE_START_LEVEL || state == GAME_STATE_MENU_LOADING;
+}
+
+//! The keys of action button id in the HUD's state; none while the result
+//! screen shows, and none for other rectangles.
+int buttonKeys(int id)
+{
+    const HUD* hud = getGame()->m_pHUD;
+    if (hud && hud->m_showResult)
+        return 0;
+    const HUD_STATE state = hud ? hud->m_state : HUD_STATE_NORMAL;
+    switch (id)
+    {
+    case 16:
+        if (state == HUD_STATE_SNOWBALL)
+            return GAMEPAD_KEY_ATTACK;
+        if (state == HUD_STATE_FISH)
+            return GAMEPAD_KEY_JUMP | GAMEPAD_KEY_ATTACK;
+        return GAMEPAD_KEY_JUMP;
+    case 17:
+        return GAMEPAD_KEY_ATTACK;
+    case 18:
+        return state == HUD_STATE_CANNON ? GAMEPAD_KEY_ATTACK : 0;
+    case 19:
+        return GAMEPAD_KEY_ACTION;
+    default:
+        return 0;
+    }
+}
+
+GamePad* pad()
+{
+    GamePadManager* pads = getGame()->m_pGamePads;
+    return pads ? pads->GetGamePad(0) : nullptr;
+}
+
+//! The HUD that takes touches: none while the game is paused.
+HUD* touchHud()
+{
+    CMainGame* game = getGame();
+    return game->m_bPaused ? nullptr : game->m_pHUD;
+}
 } // namespace
 
 SGS_Game::SGS_Game(CLevel* level) : m_pLevel(level)
@@ -42,3 +94,52 @@ void SGS_Game::Init() {}
 void SGS_Game::Update(unsigned int) {}
 
 void SGS_Game::Render() {}
+
+void SGS_Game::OnMouseEnter(int x, int y, int id, bool hit)
+{
+    if (touchesDropped())
+        return;
+    const int keys = buttonKeys(id);
+    if (keys && pad())
+        pad()->KeyboardKeyPressed(keys);
+    if (HUD* hud = touchHud())
+        hud->OnMouseEnter(x, y, id, hit);
+    if (MenuManager* menus = getGame()->m_pMenuManager)
+        menus->OnMouseEnter(x, y, id, hit);
+}
+
+void SGS_Game::OnMouseAction(int x, int y, int id, bool hit)
+{
+    if (touchesDropped())
+        return;
+    const int keys = buttonKeys(id);
+    if (keys && pad())
+        pad()->KeyboardKeyReleased(keys);
+    if (HUD* hud = touchHud())
+        hud->OnMouseAction(x, y, id, hit);
+    if (MenuManager* menus = getGame()->m_pMenuManager)
+        menus->OnMouseAction(x, y, id, hit);
+}
+
+void SGS_Game::OnMouseLeave(int id, bool hit)
+{
+    if (touchesDropped())
+        return;
+    const int keys = hit ? buttonKeys(id) : 0;
+    if (keys && pad())
+        pad()->KeyboardKeyReleased(keys);
+    if (HUD* hud = touchHud())
+        hud->OnMouseLeave(id, hit);
+    if (MenuManager* menus = getGame()->m_pMenuManager)
+        menus->OnMouseLeave(id, hit);
+}
+
+void SGS_Game::OnMouseDrag(int x, int y, int dx, int dy, int id, bool inside)
+{
+    if (touchesDropped())
+        return;
+    if (HUD* hud = touchHud())
+        hud->OnMouseDrag(x, y, dx, dy, id, inside);
+    if (MenuManager* menus = getGame()->m_pMenuManager)
+        menus->OnMouseDrag(x, y, dx, dy, id, inside);
+}

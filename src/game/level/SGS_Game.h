@@ -1,9 +1,10 @@
 #ifndef VELMORA_SGS_GAME_H
 #define VELMORA_SGS_GAME_H
 
-// The game state of a running level. Stand-in: its 35 touch rectangles
-// (only the HUD's 16, 17, 20 and 21 enabled at first); Init, Update, Render
-// and the touch handlers do nothing yet.
+// The game state of a running level: its 35 touch rectangles (only the
+// HUD's 16, 17, 20 and 21 enabled at first), and the touch handlers that
+// press the action buttons' keys and pass each touch to the HUD and the
+// menu manager. Stand-in: Init, Update and Render do nothing yet.
 
 #include "zqGameState.h"
 
@@ -20,6 +21,15 @@ public:
     void Init() override;
     void Update(unsigned int dt) override;
     void Render() override;
+
+    // Touches: the action buttons' keys on pad 0 (not on the result
+    // screen), then the HUD (not while paused), then the menu manager; all
+    // dropped while a level or the menus load.
+    void OnMouseEnter(int x, int y, int id, bool hit) override;
+    void OnMouseAction(int x, int y, int id, bool hit) override;
+    //! hit: the touch was cancelled; only then is the key released.
+    void OnMouseLeave(int id, bool hit) override;
+    void OnMouseDrag(int x, int y, int dx, int dy, int id, bool inside) override;
 
     CLevel* m_pLevel;
 };

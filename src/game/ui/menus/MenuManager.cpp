@@ -6,8 +6,8 @@
 #include "CMainGame.h"
 #include "CSfxPlayer.h"
 #include "CSpriteSceneNode.h"
+#include "FillTexture.h"
 #include "HUD.h"
-#include "IImage.h"
 #include "ITexture.h"
 #include "IVideoDriver.h"
 #include "MenuPage_About.h"
@@ -98,18 +98,8 @@ void MenuManager::Init()
         DeletePage(id);
     ClearMenuStack();
     MakePage(MENU_PAGE_LOAD);
-    irr::video::IVideoDriver* driver = getGame()->m_pDriver;
-    if (!m_pGrayTexture && driver)
-    {
-        irr::video::IImage* image =
-            driver->createImage(irr::video::ECF_A8R8G8B8, irr::core::dimension2d<irr::s32>(16, 16));
-        if (image)
-        {
-            image->fill(irr::video::SColor(0xFFFFFFFF));
-            m_pGrayTexture = driver->addTexture(k_grayTexture, image);
-            image->drop();
-        }
-    }
+    if (!m_pGrayTexture)
+        m_pGrayTexture = AddFillTexture(getGame()->m_pDriver, k_grayTexture, 0xFFFFFFFF);
 }
 
 void MenuManager::Reset()

@@ -197,3 +197,23 @@ void SGS_Game::Render()
 {
     record("SGS_Game::Render");
 }
+
+void SGS_Game::OnMouseEnter(int, int, int id, bool)
+{
+    record("SGS_Game::OnMouseEnter(" + std::to_string(id) + ")");
+}
+
+void SGS_Game::OnMouseAction(int, int, int id, bool)
+{
+    record("SGS_Game::OnMouseAction(" + std::to_string(id) + ")");
+}
+
+void SGS_Game::OnMouseLeave(int id, bool)
+{
+    record("SGS_Game::OnMouseLeave(" + std::to_string(id) + ")");
+}
+
+void SGS_Game::OnMouseDrag(int, int, int, int, int id, bool)
+{
+    record("SGS_Game::OnMouseDrag(" + std::to_string(id) + ")");
+}
