@@ -224,6 +224,10 @@ void Tutorial::Init()
             continue;
         ISceneNode* root = nullptr;
         scene->LoadMeshSceneNode(k_tutorialModelTypes[i], m_timelines[i], m_nodes[i], root);
+        // The hero's hand node hangs in his model beside the mesh node.
+        if (i == MODEL_HERO && root)
+            if (ISceneNode* hand = root->getSceneNodeFromName("dick"))
+                hand->setVisible(false);
         // The mesh node is drawn out of its model, in the interface pass,
         // which lets go of it after every frame: it keeps a reference of the
         // tutorial's. A root that is the mesh node brings one already.
@@ -232,9 +236,6 @@ void Tutorial::Init()
         else if (m_nodes[i])
             m_nodes[i]->grab();
         m_roots[i] = root;
-        if (i == MODEL_HERO && m_nodes[i])
-            if (ISceneNode* hand = m_nodes[i]->getSceneNodeFromName("dick"))
-                hand->setVisible(false);
     }
     Reset();
 }
