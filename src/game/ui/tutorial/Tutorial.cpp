@@ -1,6 +1,5 @@
 #include "Tutorial.h"
 
-#include <cmath>
 #include <cstdlib>
 
 #include "ASprite.h"
