@@ -194,6 +194,7 @@ void HUD::Init()
     m_curtainY = CURTAIN_OPEN;
     if (!m_pGrayTexture)
         m_pGrayTexture = AddFillTexture(driver, k_grayTexture, 0xFFFFFFFF);
+    m_tutorial.Init();
     ASprite* stars = game->m_pSprites ? game->m_pSprites[STAR_SPRITE] : nullptr;
     for (AspriteInstance*& star : m_starAnims)
     {
@@ -204,6 +205,7 @@ void HUD::Init()
     ResetAllButton();
     m_curtainY = CURTAIN_OPEN;
     SwitchOn(RECT_PAUSE);
+    m_tutorial.Reset();
 }
 
 void HUD::Reset()
@@ -211,6 +213,7 @@ void HUD::Reset()
     ResetAllButton();
     m_curtainY = CURTAIN_OPEN;
     SwitchOn(RECT_PAUSE);
+    m_tutorial.Reset();
 }
 
 // ---- Rectangles and keys ------------------------------------------------------
@@ -586,6 +589,7 @@ void HUD::Update(unsigned int dt)
     UpdateSlide();
     UpdateDoorButton();
     UpdateCurtain(dt);
+    m_tutorial.Update(dt);
 }
 
 void HUD::UpdateSlide()

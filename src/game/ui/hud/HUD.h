@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "MenuItem.h"
+#include "Tutorial.h"
 #include "vector2d.h"
 
 class AspriteInstance;
@@ -111,6 +112,8 @@ public:
     //! Above 0 (the final boss between its stages) touches are ignored.
     int32_t m_blackout = 0;
     bool m_isShown; //!< the play-screen HUD was drawn this frame
+    //! The tutorial book of the level (its in-level instance).
+    Tutorial m_tutorial{false};
     AspriteInstance* m_starAnims[HUD_STAR_COUNT] = {};
     irr::core::vector2df m_starPos[HUD_STAR_COUNT];
     irr::core::vector2df m_starDir[HUD_STAR_COUNT];
