@@ -24,22 +24,37 @@
 const float MENU_WORLD_DOOR_ANGLE[6] = {90, 150, 30, 210, 330, 270};
 const float MENU_LEVEL_DOOR_ANGLE[4] = {90, 180, 0, 270};
 
-#define MENU_DOORS(r)                                                                                      \
-    irr::core::vector3df(0, r, 0), irr::core::vector3df(-0.866f * r, 0.5f * r, 0),                          \
-        irr::core::vector3df(0.866f * r, 0.5f * r, 0), irr::core::vector3df(-0.866f * r, -0.5f * r, 0),     \
-        irr::core::vector3df(0.866f * r, -0.5f * r, 0), irr::core::vector3df(0, 0.8f, 0),                   \
-        irr::core::vector3df(0, -r, 0)
-#define MENU_LEVEL_DOORS(r)                                                                                \
-    irr::core::vector3df(0, r, 0), irr::core::vector3df(-r, 0, 0), irr::core::vector3df(r, 0, 0),           \
-        irr::core::vector3df(0, 0.8f, 0), irr::core::vector3df(0, -r, 0)
-
-const irr::core::vector3df MENU_BOY_WORLD_POS[7] = {MENU_DOORS(4.0f)};
-const irr::core::vector3df MENU_BOY_WORLD_OUTSIDE_POS[7] = {MENU_DOORS(9.0f)};
-const irr::core::vector3df MENU_BOY_LEVEL_POS[5] = {MENU_LEVEL_DOORS(4.0f)};
-const irr::core::vector3df MENU_BOY_LEVEL_OUTSIDE_POS[5] = {MENU_LEVEL_DOORS(9.0f)};
-
-#undef MENU_DOORS
-#undef MENU_LEVEL_DOORS
+// Each entry is radius x (cos, sin, 0) of its door's angle; the single
+// precision products differ from these values in the last digit at most.
+using irr::core::vector3df;
+const vector3df MENU_WORLD_DOOR_VECTOR[6] = {vector3df(0, 1, 0),           vector3df(-0.8660254f, 0.5f, 0),
+                                             vector3df(0.8660254f, 0.5f, 0), vector3df(-0.8660254f, -0.5f, 0),
+                                             vector3df(0.8660254f, -0.5f, 0), vector3df(0, -1, 0)};
+const vector3df MENU_LEVEL_DOOR_VECTOR[4] = {vector3df(0, 1, 0), vector3df(-1, 0, 0), vector3df(1, 0, 0),
+                                             vector3df(0, -1, 0)};
+const vector3df MENU_SPRITE_SCENE_NODE_WORLD_V_POS[7] = {
+    vector3df(0, 5, 0),          vector3df(-4.3301272f, 2.5f, 0),  vector3df(4.3301272f, 2.5f, 0),
+    vector3df(-4.3301272f, -2.5f, 0), vector3df(4.3301272f, -2.5f, 0), vector3df(0, 0, 0),
+    vector3df(0, -5, 0)};
+const vector3df MENU_SPRITE_SCENE_NODE_LEVEL_V_POS[5] = {vector3df(0, 5, 0), vector3df(-5, 0, 0), vector3df(5, 0, 0),
+                                                         vector3df(0, 0, 0), vector3df(0, -5, 0)};
+// The boy's places: at the doors (radius 4) or outside them (radius 9);
+// world entry 5 and level entry 3 are the centre of the hall, and the last
+// door takes the entry after it.
+const vector3df MENU_BOY_WORLD_POS[7] = {vector3df(0, 4, 0),          vector3df(-3.4641016f, 2, 0),
+                                         vector3df(3.4641016f, 2, 0), vector3df(-3.4641016f, -2, 0),
+                                         vector3df(3.4641016f, -2, 0), vector3df(0, 0.8f, 0),
+                                         vector3df(0, -4, 0)};
+const vector3df MENU_BOY_LEVEL_POS[5] = {vector3df(0, 4, 0), vector3df(-4, 0, 0), vector3df(4, 0, 0),
+                                         vector3df(0, 0.8f, 0), vector3df(0, -4, 0)};
+const vector3df MENU_BOY_WORLD_OUTSIDE_POS[7] = {vector3df(0, 9, 0),          vector3df(-7.7942286f, 4.5f, 0),
+                                                 vector3df(7.7942286f, 4.5f, 0), vector3df(-7.7942286f, -4.5f, 0),
+                                                 vector3df(7.7942286f, -4.5f, 0), vector3df(0, 0.8f, 0),
+                                                 vector3df(0, -9, 0)};
+const vector3df MENU_BOY_LEVEL_OUTSIDE_POS[5] = {vector3df(0, 9, 0), vector3df(-9, 0, 0), vector3df(9, 0, 0),
+                                                 vector3df(0, 0.8f, 0), vector3df(0, -9, 0)};
+const vector3df FIRE_BALL_OFFSET[4] = {vector3df(0, -8, 8), vector3df(0, -8, 2.5f), vector3df(0, -8, -0.8f),
+                                       vector3df(0, -8, -1.3f)};
 
 namespace
 {
@@ -495,4 +510,7 @@ void MenuManager::DrawGrayRect(irr::core::rect<int> rect, irr::video::SColor col
 
 void MenuManager::SetMainMenuCamera() {}
 
-void MenuManager::SetMenuBoyTargetPos(irr::core::vector3df) {}
+void MenuManager::SetMenuBoyTargetPos(irr::core::vector3df p)
+{
+    m_boyTarget = p;
+}

@@ -69,6 +69,13 @@ extern const irr::core::vector3df MENU_BOY_WORLD_POS[7];
 extern const irr::core::vector3df MENU_BOY_LEVEL_POS[5];
 extern const irr::core::vector3df MENU_BOY_WORLD_OUTSIDE_POS[7];
 extern const irr::core::vector3df MENU_BOY_LEVEL_OUTSIDE_POS[5];
+// Unit vectors toward the doors, the places of the doors' sprite nodes
+// (radius 5), and the fire ball's offsets.
+extern const irr::core::vector3df MENU_WORLD_DOOR_VECTOR[6];
+extern const irr::core::vector3df MENU_LEVEL_DOOR_VECTOR[4];
+extern const irr::core::vector3df MENU_SPRITE_SCENE_NODE_WORLD_V_POS[7];
+extern const irr::core::vector3df MENU_SPRITE_SCENE_NODE_LEVEL_V_POS[5];
+extern const irr::core::vector3df FIRE_BALL_OFFSET[4];
 
 class MenuManager : public zqGameState
 {
@@ -127,7 +134,7 @@ public:
 
     //! Places the 3D menu's camera (no 3D menu yet).
     void SetMainMenuCamera();
-    //! The point the menu boy walks to (no menu boy yet).
+    //! The point the menu boy walks to (stored; no menu boy walks yet).
     void SetMenuBoyTargetPos(irr::core::vector3df p);
     //! The grey box: rect filled with color, edges and corners of sprite 61
     //! and, with ornaments >= 1, the top ornaments at the offset (all four
