@@ -125,6 +125,13 @@ void PlaySound(int id)
     CSfxPlayer::m_instance.Play(id, 1, 100);
 }
 
+void ChooseBack(zqMenu& page, int item)
+{
+    page.SetCommandItem(&page.m_items[item]);
+    page.m_items[item].m_isSelected = false;
+    PlaySound(SFX_MENU_BACK);
+}
+
 void TurnMenuCamera()
 {
     CLevel* level = getGame()->m_pLevel;

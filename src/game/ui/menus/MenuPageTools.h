@@ -55,6 +55,9 @@ void SlideOut(MenuItem& item, int restX, bool toLeft);
 void FinishLeaving(zqMenu& page);
 
 void PlaySound(int id);
+//! Back was released: button `item` becomes the page's command item,
+//! unhighlighted, and the back sound plays.
+void ChooseBack(zqMenu& page, int item);
 //! In the front end the level's camera snaps back to its target camera and
 //! turns by 270 degrees about the vertical axis; nothing in a level.
 void TurnMenuCamera();

@@ -168,9 +168,7 @@ void MenuPage_Language::OnMouseAction(int x, int y, int id, bool inside)
         }
         else if (control == BACK)
         {
-            SetCommandItem(&m_items[BACK_ITEM]);
-            m_items[BACK_ITEM].m_isSelected = false;
-            PlaySound(SFX_MENU_BACK);
+            ChooseBack(*this, BACK_ITEM);
         }
     }
     zqMenu::OnMouseAction(x, y, control, inside);

@@ -107,9 +107,7 @@ void MenuPage_Options::OnMouseAction(int x, int y, int id, bool inside)
     m_actionTime = Now();
     if (IsBack(id))
     {
-        SetCommandItem(&m_items[BACK_ITEM]);
-        m_items[BACK_ITEM].m_isSelected = false;
-        PlaySound(SFX_MENU_BACK);
+        ChooseBack(*this, BACK_ITEM);
         return;
     }
     if (id >= 0 && id < ENTRY_COUNT)

@@ -222,9 +222,7 @@ void MenuPage_Sound::OnMouseAction(int x, int y, int id, bool inside)
         }
         else if (control == BACK)
         {
-            SetCommandItem(&m_items[BACK_ITEM]);
-            m_items[BACK_ITEM].m_isSelected = false;
-            PlaySound(SFX_MENU_BACK);
+            ChooseBack(*this, BACK_ITEM);
         }
         else if (control == SFX_SLIDER)
         {
