@@ -38,6 +38,44 @@ namespace velmora
 namespace testing
 {
 
+//! The window point whose mouse event the device turns into the logical
+//! point (x, y): the inverse of the driver's orientation mapping on the
+//! window's size, after the game's screen scale.
+inline irr::core::position2d<int> windowPointOf(irr::video::IVideoDriver* driver, int x, int y)
+{
+    const irr::core::dimension2d<irr::s32>& size = driver->getScreenSize();
+    const int w = size.Width;
+    const int h = size.Height;
+    const int X = static_cast<int>(x * g_fScreenScale);
+    const int Y = static_cast<int>(y * g_fScreenScale);
+    switch (driver->getOrthoOrientation())
+    {
+    case irr::video::EOO_90:
+        return irr::core::position2d<int>(Y, h - X);
+    case irr::video::EOO_180:
+        return irr::core::position2d<int>(w - X, h - Y);
+    case irr::video::EOO_270:
+        return irr::core::position2d<int>(w - Y, X);
+    default:
+        return irr::core::position2d<int>(X, Y);
+    }
+}
+
+//! A press (SDL_MOUSEBUTTONDOWN) or release (SDL_MOUSEBUTTONUP) of the left
+//! button by the finger at the window point.
+inline SDL_Event mouseButtonEvent(Uint8 type, irr::core::position2d<int> p, int finger)
+{
+    SDL_Event e{};
+    e.type = type;
+    e.button.type = type;
+    e.button.which = static_cast<Uint8>(finger);
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = static_cast<Uint16>(p.X);
+    e.button.y = static_cast<Uint16>(p.Y);
+    return e;
+}
+
 class TouchDriver
 {
 public:
@@ -82,41 +120,13 @@ public:
     void deliverAtOnce(bool on) { Deliver = on; }
 
     //! The window point whose mouse event the device turns into the
-    //! logical point (x, y): the inverse of its orientation mapping on the
-    //! window's size, after the game's screen scale.
-    irr::core::position2d<int> windowPoint(int x, int y) const
-    {
-        irr::video::IVideoDriver* driver = Device->getVideoDriver();
-        const irr::core::dimension2d<irr::s32>& size = driver->getScreenSize();
-        const int w = size.Width;
-        const int h = size.Height;
-        const int X = static_cast<int>(x * g_fScreenScale);
-        const int Y = static_cast<int>(y * g_fScreenScale);
-        switch (driver->getOrthoOrientation())
-        {
-        case irr::video::EOO_90:
-            return irr::core::position2d<int>(Y, h - X);
-        case irr::video::EOO_180:
-            return irr::core::position2d<int>(w - X, h - Y);
-        case irr::video::EOO_270:
-            return irr::core::position2d<int>(w - Y, X);
-        default:
-            return irr::core::position2d<int>(X, Y);
-        }
-    }
+    //! logical point (x, y).
+    irr::core::position2d<int> windowPoint(int x, int y) const { return windowPointOf(Device->getVideoDriver(), x, y); }
 
 private:
     void button(Uint8 type, int x, int y, int finger)
     {
-        const irr::core::position2d<int> p = windowPoint(x, y);
-        SDL_Event e{};
-        e.type = type;
-        e.button.type = type;
-        e.button.which = static_cast<Uint8>(finger);
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.x = static_cast<Uint16>(p.X);
-        e.button.y = static_cast<Uint16>(p.Y);
+        SDL_Event e = mouseButtonEvent(type, windowPoint(x, y), finger);
         send(e);
     }
 

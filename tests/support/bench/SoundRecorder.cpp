@@ -35,7 +35,8 @@ void startPlaying(int id)
 
 void PrintTo(const SoundCall& call, std::ostream* out)
 {
-    static const char* const names[] = {"Play", "Stop", "StopAll", "PlayMusic", "StopMusic", "ReadWholeBuffer"};
+    static const char* const names[] = {"Play", "Stop", "StopAll", "PlayMusic", "StopMusic", "ReadWholeBuffer",
+                                         "PauseMusic", "ResumeMusic"};
     *out << names[call.op] << "(" << call.id << ", loops " << call.loops << ", volume " << call.volume << ") at "
          << call.time;
 }
@@ -91,6 +92,8 @@ void __real__ZN10CSfxPlayer7StopAllEv(CSfxPlayer* self);
 int __real__ZN10CSfxPlayer9PlayMusicEii(CSfxPlayer* self, int id, int loops);
 void __real__ZN10CSfxPlayer9StopMusicEv(CSfxPlayer* self);
 int __real__ZN10CSfxPlayer15ReadWholeBufferEi(CSfxPlayer* self, int id);
+void __real__ZN10CSfxPlayer10PauseMusicEv(CSfxPlayer* self);
+void __real__ZN10CSfxPlayer11ResumeMusicEv(CSfxPlayer* self);
 
 int __wrap__ZN10CSfxPlayer4PlayEiii(CSfxPlayer* self, int id, int loops, int volume)
 {
@@ -141,6 +144,18 @@ int __wrap__ZN10CSfxPlayer15ReadWholeBufferEi(CSfxPlayer* self, int id)
 {
     velmora::testing::record(SoundCall::ReadWholeBuffer, id);
     return __real__ZN10CSfxPlayer15ReadWholeBufferEi(self, id);
+}
+
+void __wrap__ZN10CSfxPlayer10PauseMusicEv(CSfxPlayer* self)
+{
+    velmora::testing::record(SoundCall::PauseMusic, -1);
+    __real__ZN10CSfxPlayer10PauseMusicEv(self);
+}
+
+void __wrap__ZN10CSfxPlayer11ResumeMusicEv(CSfxPlayer* self)
+{
+    velmora::testing::record(SoundCall::ResumeMusic, -1);
+    __real__ZN10CSfxPlayer11ResumeMusicEv(self);
 }
 
 bool __wrap__ZN10CSfxPlayer12IsSfxPlayingEi(CSfxPlayer*, int id)

@@ -2,8 +2,8 @@
 #define VELMORA_TEST_BENCH_SOUND_RECORDER_H
 
 // What the game asks of the sound player. The program's link wraps the
-// player's Play, Stop, StopAll, PlayMusic, StopMusic, ReadWholeBuffer and
-// IsSfxPlaying (the test_bench library adds the linker options): each call
+// player's Play, Stop, StopAll, PlayMusic, StopMusic, PauseMusic, ResumeMusic,
+// ReadWholeBuffer and IsSfxPlaying (the test_bench library adds the linker options): each call
 // is recorded with the game clock's time and passed on to the real player,
 // except IsSfxPlaying, which answers from the record: true from a Play (or
 // PlayMusic) of the id until a Stop, StopAll, StopMusic or finish() of it.
@@ -27,10 +27,12 @@ struct SoundCall
         StopAll,
         PlayMusic,
         StopMusic,
-        ReadWholeBuffer
+        ReadWholeBuffer,
+        PauseMusic,
+        ResumeMusic
     };
     Op op;
-    int id;     //!< -1 for StopAll and StopMusic
+    int id;     //!< -1 for StopAll, StopMusic, PauseMusic and ResumeMusic
     int loops;  //!< Play and PlayMusic, else 0
     int volume; //!< Play (100 for PlayMusic), else 0
     unsigned int time; //!< GetCurrentTimeMiliseconds() at the call

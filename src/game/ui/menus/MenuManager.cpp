@@ -14,8 +14,10 @@
 #include "MenuPage_InGameMenu.h"
 #include "MenuPage_Language.h"
 #include "MenuPage_Load.h"
+#include "MenuPage_Options.h"
 #include "MenuPage_SelectLevel.h"
 #include "MenuPage_Sound.h"
+#include "MenuPage_VirtualPad.h"
 #include "Scene3d.h"
 #include "SpecialFXManager.h"
 #include "StringManager.h"
@@ -127,10 +129,14 @@ zqMenu* MenuManager::NewPage(int id)
 {
     switch (id)
     {
+    case MENU_PAGE_OPTIONS:
+        return new MenuPage_Options();
     case MENU_PAGE_SOUND:
         return new MenuPage_Sound();
     case MENU_PAGE_LANGUAGE:
         return new MenuPage_Language();
+    case MENU_PAGE_VIRTUAL_PAD:
+        return new MenuPage_VirtualPad();
     case MENU_PAGE_ABOUT:
         return new MenuPage_About();
     case MENU_PAGE_IN_GAME_MENU:

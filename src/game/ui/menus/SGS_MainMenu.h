@@ -1,19 +1,29 @@
 #ifndef VELMORA_SGS_MAIN_MENU_H
 #define VELMORA_SGS_MAIN_MENU_H
 
-// The front-end game state: it hands its update and drawing to the menu
-// manager. Stand-in: no touch rectangles yet.
+// The front-end game state: the 22 touch rectangles every front-end page
+// and the confirmation dialogue use (all made off; the pages switch on the
+// ones they show), its update and drawing handed to the menu manager, and
+// every touch passed on to it unless the game is loading.
 
 #include "zqGameState.h"
+
+//! Touch rectangles of the front-end state.
+const int SGS_MAIN_MENU_RECT_COUNT = 22;
 
 class SGS_MainMenu : public zqGameState
 {
 public:
-    SGS_MainMenu() {}
+    SGS_MainMenu();
 
     void Init() override {}
     void Update(unsigned int dt) override;
     void Render() override;
+
+    void OnMouseEnter(int x, int y, int id, bool inside) override;
+    void OnMouseLeave(int id, bool inside) override;
+    void OnMouseAction(int x, int y, int id, bool inside) override;
+    void OnMouseDrag(int x, int y, int dx, int dy, int id, bool inside) override;
 };
 
 #endif

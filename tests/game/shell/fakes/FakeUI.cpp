@@ -189,7 +189,35 @@ void zqMenu::UnSelectAllItem()
     record("zqMenu::UnSelectAllItem(" + std::to_string(m_id) + ")");
 }
 
-MenuPage_Sound::MenuPage_Sound() : zqMenu(MENU_PAGE_SOUND, true), m_sfxGrabbed(false), m_bgmGrabbed(false) {}
+MenuPage_Sound::MenuPage_Sound()
+    : zqMenu(MENU_PAGE_SOUND, true), m_sfxGrabbed(false), m_bgmGrabbed(false), m_sfxKnob(189), m_bgmKnob(189)
+{
+}
+
+MenuPage_Sound::~MenuPage_Sound() {}
+
+void MenuPage_Sound::Init() {}
+
+void MenuPage_Sound::Reset() {}
+
+void MenuPage_Sound::Update(unsigned int)
+{
+    record("zqMenu::Update(" + std::to_string(m_id) + ")");
+}
+
+void MenuPage_Sound::Render() {}
+
+void MenuPage_Sound::OnMouseEnter(int, int, int, bool) {}
+
+void MenuPage_Sound::OnMouseLeave(int, bool) {}
+
+void MenuPage_Sound::OnMouseAction(int, int, int, bool) {}
+
+void MenuPage_Sound::OnMouseDrag(int, int, int, int, int, bool) {}
+
+void MenuPage_Sound::OnPageEnter() {}
+
+void MenuPage_Sound::OnPageExit() {}
 
 MenuPage_About::MenuPage_About() : zqMenu(MENU_PAGE_ABOUT, true), m_isTouching(false) {}
 
@@ -346,6 +374,28 @@ void MenuManager::SetMainMenuCamera()
 void MenuManager::SetMenuBoyTargetPos(irr::core::vector3df p)
 {
     record("MenuManager::SetMenuBoyTargetPos(" + std::to_string(static_cast<int>(p.X)) + ")");
+}
+
+SGS_MainMenu::SGS_MainMenu() {}
+
+void SGS_MainMenu::OnMouseEnter(int, int, int, bool)
+{
+    record("SGS_MainMenu::OnMouseEnter");
+}
+
+void SGS_MainMenu::OnMouseLeave(int, bool)
+{
+    record("SGS_MainMenu::OnMouseLeave");
+}
+
+void SGS_MainMenu::OnMouseAction(int, int, int, bool)
+{
+    record("SGS_MainMenu::OnMouseAction");
+}
+
+void SGS_MainMenu::OnMouseDrag(int, int, int, int, int, bool)
+{
+    record("SGS_MainMenu::OnMouseDrag");
 }
 
 void SGS_MainMenu::Update(unsigned int)

@@ -16,6 +16,7 @@
 #include <SDL/SDL.h>
 
 #include "CMainGame.h"
+#include "FirstRunChoice.h"
 #include "Folders.h"
 #include "GameShell.h"
 #include "SampleData.h"
@@ -115,10 +116,12 @@ TEST_P(DamagedData, EachFileIsReportedOnceAndTheTitleComes)
 
     int frame = 0;
     bool title = false;
+    velmora::testing::FirstRunChoice choice;
     ::testing::internal::CaptureStderr();
     const int rc = RunGameShell(dir.path().c_str(), [&] {
+        choice.frame();
         title = title || getGame()->m_nGameState == GAME_STATE_SPLASH;
-        if (++frame == 40)
+        if (++frame == 70)
         {
             SDL_Event quit{};
             quit.type = SDL_QUIT;

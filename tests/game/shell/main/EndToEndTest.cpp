@@ -16,6 +16,7 @@
 
 #include "CMainGame.h"
 #include "CSfxPlayer.h"
+#include "FirstRunChoice.h"
 #include "Folders.h"
 #include "GS_Splash.h"
 #include "GameShell.h"
@@ -73,8 +74,11 @@ TEST(EndToEnd, StartsOnTheSampleDataAndShowsTheTitle)
     int picturesChecked = 0;
     int promptShown = 0;
     int promptHidden = 0;
+    // No save yet: the first start asks for the language (English is tapped).
+    velmora::testing::FirstRunChoice choice;
     const int rc = RunGameShell(dir.path().c_str(), [&] {
         ++frame;
+        choice.frame();
         CMainGame* game = getGame();
         GS_Splash* title = dynamic_cast<GS_Splash*>(game->CurrentState());
         // The frame drawn last was the title when the title state has
@@ -122,11 +126,12 @@ TEST(EndToEnd, StartsOnTheSampleDataAndShowsTheTitle)
                 ++promptHidden;
             }
         }
-        if (frame == 45)
+        if (frame == 75)
             pushQuit();
     });
     EXPECT_EQ(rc, 0);
-    EXPECT_EQ(frame, 45);
+    EXPECT_EQ(frame, 75);
+    EXPECT_TRUE(choice.Tapped);
     EXPECT_GT(picturesChecked, 0);
     EXPECT_GT(promptHidden, 0);
     EXPECT_GT(promptShown, 0);

@@ -1,10 +1,8 @@
-// The menus' language loading and the language page's first-run choice,
-// with writer-made text files and the real save file.
+// The menus' language loading, with writer-made text files.
 
 #include "CMainGame.h"
 #include "Folders.h"
 #include "MenuManager.h"
-#include "MenuPage_Language.h"
 #include "RecordStore.h"
 #include "SaveFile.h"
 #include "StringManager.h"
@@ -86,51 +84,6 @@ TEST_F(LanguageTest, WithoutALanguageOnlyTheFlagIsSet)
     EXPECT_EQ(-1, Game->m_userData.language);
     EXPECT_EQ(1, Game->m_userData.firstRun);
     EXPECT_EQ(std::wstring(L""), Text.GetString(0).c_str());
-}
-
-TEST_F(LanguageTest, FirstRunPageChoosesEnglishSavesAndAsksForTheTitle)
-{
-    ASSERT_TRUE(Game->ReadOrCreateUserData()); // no file: a new record, first run
-    ASSERT_EQ(1, Game->m_userData.firstRun);
-    ASSERT_EQ(-1, Game->m_userData.language);
-    Game->m_nNextGameState = -1;
-    Menus.CreateMenu(MENU_CATEGORY_MAIN);
-    zqMenu* page = Menus.m_pages[MENU_PAGE_LANGUAGE];
-    ASSERT_NE(nullptr, dynamic_cast<MenuPage_Language*>(page));
-    Menus.PushPage(page);
-    Menus.Update(16);
-
-    EXPECT_EQ(LANGUAGE_UK, Text.m_nLanguage);
-    EXPECT_EQ(std::wstring(L"Play"), Text.GetString(0).c_str());
-    EXPECT_TRUE(Menus.m_languageApplied);
-    EXPECT_EQ(GAME_STATE_SPLASH, Game->m_nNextGameState);
-    const auto saved = formats::readSaveFile(Dir.file("velmora.sav"));
-    ASSERT_TRUE(saved.has_value());
-    EXPECT_EQ(0, saved->language);
-    EXPECT_EQ(1, saved->firstRun);
-
-    // Once per entry: a second update asks nothing more.
-    Game->m_nNextGameState = -1;
-    Menus.Update(16);
-    EXPECT_EQ(-1, Game->m_nNextGameState);
-    Game->m_nNextGameState = -1;
-}
-
-TEST_F(LanguageTest, AfterTheFirstRunThePageDoesNotAskForTheTitle)
-{
-    ASSERT_TRUE(Game->ReadOrCreateUserData());
-    Game->m_userData.firstRun = 0;
-    Game->m_nNextGameState = -1;
-    Text.m_nLanguage = LANGUAGE_FR;
-    MenuPage_Language page;
-    page.OnPageEnter();
-    page.Update(16);
-    EXPECT_EQ(LANGUAGE_UK, Text.m_nLanguage);
-    EXPECT_EQ(-1, Game->m_nNextGameState);
-    const auto saved = formats::readSaveFile(Dir.file("velmora.sav"));
-    ASSERT_TRUE(saved.has_value());
-    EXPECT_EQ(0, saved->language);
-    EXPECT_EQ(0, saved->firstRun);
 }
 
 } // namespace

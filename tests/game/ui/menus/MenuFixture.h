@@ -57,6 +57,7 @@ protected:
         for (int font : {2, 3, 7})
             files.font(font, formats::BitmapFont::uniform(200, 6, 8));
         files.texts({{20, u"Yes"}, {21, u"No"}, {k_questionId, u"Sure?"}});
+        addFiles(files);
         ASSERT_TRUE(files.write(Dir));
 
         Device.reset(new GameDevice(Dir.path()));
@@ -82,6 +83,10 @@ protected:
         Menus.reset();
         Game->m_pStringManager = nullptr;
     }
+
+    //! A fixture's own banks and texts, given before the files are written
+    //! (a bank given here replaces the one above).
+    virtual void addFiles(GameFiles& files) { (void)files; }
 
     //! Starts a frame over an opaque background of the given colour.
     void beginFrame(irr::video::SColor background)
