@@ -39,6 +39,12 @@ const irr::core::vector3df MENU_BOY_WORLD_OUTSIDE_POS[7] = {{300, 0, 0}, {301, 0
 const irr::core::vector3df MENU_BOY_LEVEL_OUTSIDE_POS[5] = {{400, 0, 0}, {401, 0, 0}, {402, 0, 0}, {403, 0, 0},
                                                             {404, 0, 0}};
 
+// ---- Tutorial (the HUD's member) ---------------------------------------------
+
+Tutorial::Tutorial(bool inMenu) : m_inMenu(inMenu) {}
+
+Tutorial::~Tutorial() {}
+
 // ---- HUD ------------------------------------------------------------------------
 
 HUD::HUD() : m_isShown(false), m_isFrozen(false)
