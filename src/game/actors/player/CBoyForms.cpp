@@ -3,6 +3,7 @@
 // switches, and the collision box scale of each form.
 
 #include "CBoy.h"
+#include "CBoyServices.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,26 +30,10 @@ const float k_gravity = 22.8f;
 const char* const k_formNames[CBoy::SUB_TYPE_COUNT] = {"NORMAL", "FIRE",  "SHOOT", "FAT",    "STUN",
                                                         "FISH",   "COOKIE", "UFO",  "UFO_ALT"};
 
-bool same(const char* a, const char* b)
-{
-    return a && b && std::strcmp(a, b) == 0;
-}
-
-void play(int id)
-{
-    CSfxPlayer::m_instance.Play(id, 1, 100);
-}
-
-SpecialFXManager* effects()
-{
-    return getGame()->m_pSpecialFX;
-}
-
-CCameraControl* camera()
-{
-    CLevel* level = getGame()->m_pLevel;
-    return level ? &level->m_Camera : nullptr;
-}
+using boy::camera;
+using boy::effects;
+using boy::play;
+using boy::same;
 
 //! The camera mode, unless the camera follows a path.
 void cameraUnlessPath(int mode)

@@ -25,6 +25,14 @@ inline formats::LevelFiles kitFiles(int level = 0)
     return files;
 }
 
+//! The bench's options for a level index.
+inline LevelContext::Options atLevel(int level)
+{
+    LevelContext::Options options;
+    options.level = level;
+    return options;
+}
+
 struct PlayerBench
 {
     explicit PlayerBench(LevelContext::Options options = {}) : PlayerBench(kitFiles(options.level), options) {}

@@ -69,8 +69,7 @@ int difference(const Shot& a, const Shot& b)
 
 TEST(PlayerFormGL, ReversedModelHangsFromHisFeetAndShowsItsOutside)
 {
-    LevelContext::Options options;
-    options.level = 19; // a boss level of world 4: he starts standing
+    LevelContext::Options options = velmora::testing::atLevel(19); // a boss level: he starts standing
     options.gl = true;
     PlayerBench p(options);
     ASSERT_NE(p.boy, nullptr);

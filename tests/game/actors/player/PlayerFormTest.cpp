@@ -26,17 +26,11 @@ using irr::core::vector3df;
 using velmora::testing::LevelContext;
 using velmora::testing::PlayerBench;
 using velmora::testing::SoundRecorder;
+using velmora::testing::atLevel;
 using velmora::testing::kitFiles;
 
 namespace
 {
-
-LevelContext::Options atLevel(int level)
-{
-    LevelContext::Options options;
-    options.level = level;
-    return options;
-}
 
 //! The kit's level with a floor, the player made at (0, 2, 0) and put into
 //! play in his normal form, standing (the appearance skipped).

@@ -23,17 +23,11 @@
 using irr::core::vector3df;
 using velmora::testing::LevelContext;
 using velmora::testing::PlayerBench;
+using velmora::testing::atLevel;
 using velmora::testing::kitFiles;
 
 namespace
 {
-
-LevelContext::Options atLevel(int level)
-{
-    LevelContext::Options options;
-    options.level = level;
-    return options;
-}
 
 //! The kit's level at that index with a floor at z 0 and a ceiling at z
 //! 4.4 over y -5..60, and one path of the player along +y from (0, 1, 0).
