@@ -100,16 +100,25 @@ CBoy::~CBoy()
         return;
     // Forms 0 and 1 share the player's own model, which the base releases.
     for (int i = SUB_TYPE_SHOOT; i < SUB_TYPE_COUNT; ++i)
-        if (m_FormNode[i] && m_FormNode[i] != m_pNode)
-            DeleteSceneNode(m_FormNode[i]);
+        if (m_FormNode[i] != m_pNode)
+            DeleteOwnNode(m_FormNode[i]);
     CMainGame* game = getGame();
     for (int i = SUB_TYPE_FIRE; i < SUB_TYPE_COUNT; ++i)
         if (m_FormTexture[i] && game->m_pDriver)
             game->m_pDriver->removeTexture(m_FormTexture[i]);
-    if (m_pBallNode)
-        DeleteSceneNode(m_pBallNode);
-    if (m_pAltNode)
-        DeleteSceneNode(m_pAltNode);
+    DeleteOwnNode(m_pBallNode);
+    DeleteOwnNode(m_pAltNode);
+}
+
+void CBoy::DeleteOwnNode(irr::scene::ISceneNode*& node)
+{
+    if (!node)
+        return;
+    // The player holds the model's own reference; one the scene took when
+    // the model was shown goes back first.
+    if (node->getParent())
+        node->remove();
+    DeleteSceneNode(node);
 }
 
 PlayerPathActor CBoy::PathFields()

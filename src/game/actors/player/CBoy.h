@@ -329,6 +329,8 @@ private:
     static void RequestParticle(int slot, int request, bool onlyWhenIdle);
     //! The path graph's view of this actor's path fields.
     PlayerPathActor PathFields();
+    //! Deletes a model the player loaded, shown or not; node becomes null.
+    static void DeleteOwnNode(irr::scene::ISceneNode*& node);
 
     //! World w: the current world is w, or world 5 at level index w.
     bool InWorld(int w) const;
