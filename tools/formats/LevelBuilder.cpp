@@ -203,7 +203,7 @@ const std::vector<std::string>& PlayerKit::clipNames()
         "attack_l", "toss", "toss1", "fly_attack", "fly_attack_l", "fail", "sitdown", "sitting", "standup",
         "fly_out", "nomove_idle", "nomove_walk", "nomove_ver_l", "nomove_ver_r", "swim", "swim_walk",
         "attack_ready", "cast", "hit_cookie", "hit_cookie_1", "fly", "flytoleft", "flytoright", "fly_left",
-        "fly_right"};
+        "fly_right", "change"};
     return names;
 }
 

@@ -187,17 +187,20 @@ void CDynamicObject::UpdateBBox()
     m_BoxSize = m_Box.MaxEdge - m_Box.MinEdge;
 }
 
-void CDynamicObject::InitBBox()
+ISceneNode* CDynamicObject::ModelBoxNode(ISceneNode* root, ISceneNode* mesh)
 {
     // The model's own box node, when it has one, else the mesh; a "bbox"
     // without a mesh below it counts as none.
-    ISceneNode* source = nullptr;
-    if (m_pNode)
-        if (ISceneNode* bbox = m_pNode->getSceneNodeFromName("bbox"))
-            source = bbox->getSceneNodeFromType(irr::scene::ESNT_COLLADA_MESH);
-    if (!source)
-        source = m_pMeshNode;
-    if (source)
+    if (root)
+        if (ISceneNode* bbox = root->getSceneNodeFromName("bbox"))
+            if (ISceneNode* source = bbox->getSceneNodeFromType(irr::scene::ESNT_COLLADA_MESH))
+                return source;
+    return mesh;
+}
+
+void CDynamicObject::InitBBox()
+{
+    if (ISceneNode* source = ModelBoxNode(m_pNode, m_pMeshNode))
         m_ModelBox = source->getTransformedBoundingBox();
     m_BoxMode = 0;
     m_BoxPos = k_zero_vec;

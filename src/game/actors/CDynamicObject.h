@@ -176,6 +176,9 @@ public:
     //! Takes the model box from the "bbox" node's mesh, else the mesh node,
     //! and refreshes the world box.
     void InitBBox();
+    //! The node whose transformed box is a model's box: the first mesh node
+    //! under root's "bbox" child, else mesh (null when neither exists).
+    static irr::scene::ISceneNode* ModelBoxNode(irr::scene::ISceneNode* root, irr::scene::ISceneNode* mesh);
     void SetSpawnPos(irr::core::vector3df p) { m_SpawnPos = p; }
     //! Whether d (the player's position minus the caller's) lies inside the
     //! cylinder of squared radius r2 and half height h.

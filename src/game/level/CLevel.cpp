@@ -101,6 +101,30 @@ int CLevel::GetCurLevel() const
     return m_nLevel - 20;
 }
 
+bool CLevel::IsBossLevel() const
+{
+    if (m_nLevel >= 0 && m_nLevel <= 19)
+        return m_nLevel % 4 == 3;
+    return m_nLevel == 25;
+}
+
+void CLevel::AdjustHp(int n)
+{
+    m_nDiamonds += n;
+    if (m_nDiamonds > 99)
+    {
+        m_nDiamonds -= 100;
+        ++m_nLives;
+    }
+    else if (m_nDiamonds < 0)
+    {
+        m_nDiamonds += 100;
+        --m_nLives;
+    }
+    if (m_nLives > 99)
+        m_nLives = 99;
+}
+
 // ---- Actors by UID and way point -------------------------------------------------
 
 bool CLevel::AddActor(CDynamicObject* actor, int kind)

@@ -41,6 +41,12 @@ public:
     int GetCurWorld() const;
     //! Stage of the current level: level % 4 up to level 19, level - 20 above.
     int GetCurLevel() const;
+    //! The level ends in a boss fight: stage 3 of levels up to 19, and 25.
+    bool IsBossLevel() const;
+    //! Adds n diamonds (n may be negative). Past 99 the counter loses 100
+    //! and a life is won, below 0 it gains 100 and a life is lost (one wrap
+    //! per call at most); lives stay at most 99.
+    void AdjustHp(int n);
 
     // ---- Actors by UID and way point ----
 

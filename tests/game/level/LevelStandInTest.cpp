@@ -29,6 +29,48 @@ TEST(Level, WorldAndStageOfEveryKindOfLevelIndex)
     }
 }
 
+TEST(Level, BossLevelsAreStageThreeOfTheFirstFiveWorldsAndTheFinalOne)
+{
+    const struct
+    {
+        int level;
+        bool boss;
+    } cases[] = {{-1, false}, {0, false}, {3, true}, {7, true}, {18, false}, {19, true},
+                 {22, false}, {23, false}, {25, true}, {26, false}, {27, false}};
+    CLevel level;
+    for (const auto& c : cases)
+    {
+        level.m_nLevel = c.level;
+        EXPECT_EQ(c.boss, level.IsBossLevel()) << "level " << c.level;
+    }
+}
+
+TEST(Level, AdjustHpWrapsOnceAndCapsLives)
+{
+    const struct
+    {
+        int diamonds, lives, n;
+        int wantDiamonds, wantLives;
+    } cases[] = {
+        {97, 2, 5, 2, 3},     // a hundred make a life
+        {1, 4, -3, 98, 3},    // below 0 costs one
+        {50, 2, 10, 60, 2},   // no wrap
+        {99, 99, 1, 0, 99},   // lives capped
+        {10, 5, 250, 160, 6}, // one wrap per call at most
+        {0, 5, -150, -50, 4},
+        {0, 0, 0, 0, 0},
+    };
+    CLevel level;
+    for (const auto& c : cases)
+    {
+        level.m_nDiamonds = c.diamonds;
+        level.m_nLives = c.lives;
+        level.AdjustHp(c.n);
+        EXPECT_EQ(c.wantDiamonds, level.m_nDiamonds) << c.diamonds << " + " << c.n;
+        EXPECT_EQ(c.wantLives, level.m_nLives) << c.diamonds << " + " << c.n;
+    }
+}
+
 TEST(Level, PausingIsAllowedAtProgramStart)
 {
     EXPECT_TRUE(_is_can_pause);

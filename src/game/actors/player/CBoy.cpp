@@ -100,16 +100,25 @@ CBoy::~CBoy()
         return;
     // Forms 0 and 1 share the player's own model, which the base releases.
     for (int i = SUB_TYPE_SHOOT; i < SUB_TYPE_COUNT; ++i)
-        if (m_FormNode[i] && m_FormNode[i] != m_pNode)
-            DeleteSceneNode(m_FormNode[i]);
+        if (m_FormNode[i] != m_pNode)
+            DeleteOwnNode(m_FormNode[i]);
     CMainGame* game = getGame();
     for (int i = SUB_TYPE_FIRE; i < SUB_TYPE_COUNT; ++i)
         if (m_FormTexture[i] && game->m_pDriver)
             game->m_pDriver->removeTexture(m_FormTexture[i]);
-    if (m_pBallNode)
-        DeleteSceneNode(m_pBallNode);
-    if (m_pAltNode)
-        DeleteSceneNode(m_pAltNode);
+    DeleteOwnNode(m_pBallNode);
+    DeleteOwnNode(m_pAltNode);
+}
+
+void CBoy::DeleteOwnNode(irr::scene::ISceneNode*& node)
+{
+    if (!node)
+        return;
+    // The player holds the model's own reference; one the scene took when
+    // the model was shown goes back first.
+    if (node->getParent())
+        node->remove();
+    DeleteSceneNode(node);
 }
 
 PlayerPathActor CBoy::PathFields()
@@ -221,13 +230,6 @@ int CBoy::DoAttack(int)
     return 0;
 }
 
-void CBoy::SetBoySubType(int subType, bool)
-{
-    // The models, boxes and effects of a change come with the forms.
-    m_PrevSubType = m_SubType;
-    m_SubType = subType;
-}
-
 void CBoy::ActiveWayPoint(int index, const CGameResource* res)
 {
     m_PathGraph.ActiveWayPoint(index, res, [this](irr::s32 listNumber) {
@@ -240,6 +242,15 @@ void CBoy::ActiveWayPoint(int index, const CGameResource* res)
     });
 }
 
+bool CBoy::InWorld(int w) const
+{
+    CLevel* lv = getGame()->m_pLevel;
+    if (!lv)
+        return false;
+    const int world = lv->GetCurWorld();
+    return world == w || (world == 5 && lv->GetCurLevel() == w);
+}
+
 void CBoy::PreloadSounds()
 {
     static const int always[] = {120, 108, 109, 110, 114, 102, 111, 112, 113, 140, 119, 103, 105, 106, 13, 8, 137, 147};
@@ -247,23 +258,16 @@ void CBoy::PreloadSounds()
     for (int id : always)
         sound.ReadWholeBuffer(id);
 
-    int world = -1;
-    int level = -1;
-    if (CLevel* lv = getGame()->m_pLevel)
-    {
-        world = lv->GetCurWorld();
-        level = lv->GetCurLevel();
-    }
-    // World w: the current world w, or world 5 with level index w.
-    auto inWorld = [world, level](int w) { return world == w || (world == 5 && level == w); };
+    CLevel* lv = getGame()->m_pLevel;
+    const int world = lv ? lv->GetCurWorld() : -1;
     std::vector<int> ids;
-    if (inWorld(0))
+    if (InWorld(0))
         ids = {136, 146};
-    else if (inWorld(1))
+    else if (InWorld(1))
         ids = {116, 121, 122, 143, 142, 148};
-    else if (inWorld(2))
+    else if (InWorld(2))
         ids = {132, 107, 133, 145};
-    else if (inWorld(3))
+    else if (InWorld(3))
     {
         ids = {125, 126, 104, 127, 6, 138, 144, 141, 130, 131};
         if (world != 3)
@@ -272,7 +276,7 @@ void CBoy::PreloadSounds()
             ids.push_back(3);
         }
     }
-    else if (inWorld(4))
+    else if (InWorld(4))
         ids = {123, 2, 3, 134};
     for (int id : ids)
         sound.ReadWholeBuffer(id);

@@ -17,14 +17,6 @@
 #include "vector2d.h"
 #include "vector3d.h"
 
-namespace irr
-{
-namespace scene
-{
-class IAnimatedMesh;
-}
-} // namespace irr
-
 //! The player's motions (m_Motion).
 enum
 {
@@ -78,6 +70,15 @@ enum
 //! m_GroundFlags: the player touches the box of a one-way actor.
 const int PLAYER_ON_ACTOR_BOX = 0x100000;
 
+//! m_ChangeTime during a form change: 1-500 is the flash (in while a form
+//! is pending, out after), these values are the phases in between.
+enum
+{
+    CHANGE_PHASE_RISE = 1000000,
+    CHANGE_PHASE_LAND = 2000000,
+    CHANGE_PHASE_SHOW = 3000000
+};
+
 // Vertical take-off speeds, each sqrt(2 g h) for its apex height h (g 22.8,
 // the fat form 45.6); set once when the program starts.
 extern const float k_jump_init_ver_speed;
@@ -123,6 +124,13 @@ public:
     //! models, their textures, the snowball and the second model.
     ~CBoy() override;
 
+    //! Puts the player into play, at the level start or at every respawn:
+    //! the form models the first time, the normal form, the diamonds he
+    //! restarts with, then the start of the level or the check point.
+    void ReInit() override;
+    //! The collision box scale of the form, the clip and the gravity, then
+    //! the base's box.
+    void UpdateBBox() override;
     void SetCheckFlag() override;
     irr::core::vector3df GetExteriorVxy() override { return m_CarrierSpeed; }
     irr::core::vector3df GetExteriorVz() override { return m_CarrierRise; }
@@ -155,8 +163,30 @@ public:
     int TestSendMessage(MsgName id, uint32_t uid, ExtraMsg* extra);
     //! The hit of an attack of that kind; 0 for none.
     int DoAttack(int kind);
-    //! Changes the form (the form issue brings the models and the effects).
+    //! Changes the form: NORMAL, STUN, UFO and UFO_ALT at once, the others
+    //! through the transformation sequence (pending first). A change swaps
+    //! the model, its box and hand nodes; with effects the form's particles,
+    //! sound, HUD state and timers follow. A form whose model is not loaded
+    //! changes nothing (one line on standard error).
     void SetBoySubType(int subType, bool effects);
+    //! The test page's form change, at once and only for the forms of the
+    //! current world (the fire form anywhere).
+    void CheatSetBoySubType(int subType);
+    //! One frame of the transformation sequence; the frame update runs it
+    //! instead of everything else while m_ChangeTime is not 0 or a form is
+    //! pending.
+    void UpdateTransformation(long dt);
+    //! Reverses gravity or sets it back: the model flipped (and the culling
+    //! with it), the player moved by his shift and falling. The flying
+    //! saucer is never reversed.
+    void SwitchGravity(bool reversed);
+    //! Magnetic mode and its effect.
+    void SwitchMagnetic(bool on);
+    //! Into or out of the water: camera, HUD, height, sound and the splash.
+    void SwitchInWater(bool in);
+    //! Puts the player onto the floor (or ceiling, reversed) within 2 of his
+    //! middle, 0.05 off it.
+    void CheckSetPosZ();
     //! Switches to the path of the level's way point of that index; at a
     //! gate, the gate is told and the player walks on by himself.
     void ActiveWayPoint(int index, const CGameResource* res);
@@ -246,11 +276,12 @@ public:
     //! every frame.
     bool m_bExclusiveUpdate;
     bool m_bModelsLoaded;
-    irr::scene::IAnimatedMesh* m_pAltMesh;
+    //! The second model's mesh node (as every model's, from the scene).
+    irr::scene::ISceneNode* m_pAltMesh;
     irr::scene::ISceneNode* m_pAltNode;
     irr::scene::ITimelineController* m_pAltTimeline;
     irr::s32 m_AltTime;
-    irr::scene::IAnimatedMesh* m_pBallMesh;
+    irr::scene::ISceneNode* m_pBallMesh;
     irr::scene::ISceneNode* m_pBallNode;
     irr::scene::ITimelineController* m_pBallTimeline;
     irr::s32 m_BallShake;
@@ -298,6 +329,28 @@ private:
     static void RequestParticle(int slot, int request, bool onlyWhenIdle);
     //! The path graph's view of this actor's path fields.
     PlayerPathActor PathFields();
+    //! Deletes a model the player loaded, shown or not; node becomes null.
+    static void DeleteOwnNode(irr::scene::ISceneNode*& node);
+
+    //! World w: the current world is w, or world 5 at level index w.
+    bool InWorld(int w) const;
+    //! Whether the form's model is loaded in this level.
+    bool FormAvailable(int subType) const;
+    //! The form models, the second model, the snowball model or the gravity
+    //! zones (first ReInit).
+    void LoadModels();
+    void LoadGravityZones();
+    //! Hangs the current root node below the level root, unless it is there.
+    void AttachRoot();
+    //! The power-up particles when idle (request) with the cross slot.
+    void StartPowerUp(int request);
+    //! The player's box lies wholly inside one of the gravity zones.
+    bool InGravityZone();
+    //! The saved game's check point, taken while the player has none.
+    void TakeSavedCheckPoint();
+    //! The rise and the landing of the sequence: moved without collision,
+    //! gravity gained along the player's down.
+    void MoveInTransformation();
 };
 
 #endif

@@ -2,6 +2,7 @@
 // effects) and the motion an attack press leads to.
 
 #include "CBoy.h"
+#include "CBoyServices.h"
 
 #include <cmath>
 #include <cstdio>
@@ -31,34 +32,13 @@ const float k_heavy_gravity = 45.6f;
 const float k_water_gravity = 2.85f;
 const float k_fast_fall_gravity = 15.2f;
 const float k_two_pi = 6.2831853f;
-
-bool same(const char* a, const char* b)
-{
-    return a && b && std::strcmp(a, b) == 0;
-}
-
-void play(int id)
-{
-    CSfxPlayer::m_instance.Play(id, 1, 100);
-}
-
-SpecialFXManager* effects()
-{
-    return getGame()->m_pSpecialFX;
-}
-
-SFX_PARTICLE* particle(int slot)
-{
-    SpecialFXManager* fx = effects();
-    return fx ? fx->getParticle(slot) : nullptr;
-}
-
-CCameraControl* camera()
-{
-    CLevel* level = getGame()->m_pLevel;
-    return level ? &level->m_Camera : nullptr;
-}
 } // namespace
+
+using boy::camera;
+using boy::effects;
+using boy::particle;
+using boy::play;
+using boy::same;
 
 void CBoy::RequestParticle(int slot, int request, bool onlyWhenIdle)
 {

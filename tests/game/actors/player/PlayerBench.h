@@ -25,11 +25,26 @@ inline formats::LevelFiles kitFiles(int level = 0)
     return files;
 }
 
+//! The bench's options for a level index.
+inline LevelContext::Options atLevel(int level)
+{
+    LevelContext::Options options;
+    options.level = level;
+    return options;
+}
+
 struct PlayerBench
 {
-    explicit PlayerBench(LevelContext::Options options = {}) : bench(kitFiles(options.level), options)
+    explicit PlayerBench(LevelContext::Options options = {}) : PlayerBench(kitFiles(options.level), options) {}
+
+    //! The level of files (the kit's models among them) at options' level
+    //! index; with scene, its scene is loaded before the player is made.
+    PlayerBench(const formats::LevelFiles& files, LevelContext::Options options, bool scene = false)
+        : bench(files, options)
     {
         if (!bench.ok())
+            return;
+        if (scene && !bench.loadScene())
             return;
         boy = makeActor<CBoy>(bench.level(), bench.scene(), 0, WP_PLAYER, irr::core::vector3df(0, 0, 0));
         if (!boy)

@@ -395,9 +395,10 @@ TEST(PlayerMotion, AttackKicksAStoneOrLiftsASnowball)
 {
     PlayerBench p;
     ASSERT_NE(p.boy, nullptr);
-    // The kick box is the player's box moved 0.6 forward: it reaches a stone
-    // whose box starts 0.8 ahead but not one 1.5 ahead.
-    RecordingActor* near = p.actor(BULLET_STONE, vector3df(0, 1.3f, 0));
+    // The kick box is the player's box (his collision scale 0.7 in it: 0.25
+    // each side) moved 0.6 forward: it reaches a stone whose box starts 0.74
+    // ahead but not one 1.64 ahead.
+    RecordingActor* near = p.actor(BULLET_STONE, vector3df(0, 1.1f, 0));
     RecordingActor* far = p.actor(BULLET_STONE, vector3df(0, 2.0f, 0));
     ASSERT_TRUE(near && far);
     for (unsigned int seed : {1u, 2u, 3u, 4u})
@@ -422,7 +423,7 @@ TEST(PlayerMotion, AttackKicksAStoneOrLiftsASnowball)
     EXPECT_EQ(p.bench.effects().m_particles[PARTICLE_ATTACK].timer, SFX_TIMER_START);
 
     // A statue adds its own sound.
-    RecordingActor* statue = p.actor(WP_ITEM_STATUE, vector3df(0, -1.3f, 0));
+    RecordingActor* statue = p.actor(WP_ITEM_STATUE, vector3df(0, -1.1f, 0));
     ASSERT_NE(statue, nullptr);
     p.boy->m_FaceDir = vector3df(0, -1, 0);
     p.boy->m_Motion = MOTION_IDLE;
@@ -435,7 +436,7 @@ TEST(PlayerMotion, AttackKicksAStoneOrLiftsASnowball)
     EXPECT_EQ(SoundRecorder::played()[1], 137);
 
     // A snowball in reach (its node at the origin) is lifted and hidden.
-    p.boy->m_Pos = p.boy->m_LastPos = vector3df(0, -1.3f, 0);
+    p.boy->m_Pos = p.boy->m_LastPos = vector3df(0, -1.1f, 0);
     p.boy->m_FaceDir = vector3df(0, 1, 0);
     RecordingActor* ball = p.actor(BULLET_SNOWBALL, vector3df(0, 0, 0));
     ASSERT_NE(ball, nullptr);

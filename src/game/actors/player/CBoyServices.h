@@ -1,0 +1,46 @@
+#ifndef VELMORA_C_BOY_SERVICES_H
+#define VELMORA_C_BOY_SERVICES_H
+
+// Small helpers the player's source files share: clip-name comparison, a
+// sound played once at full volume, and the game's effects, particle slots
+// and camera (null when the game has none).
+
+#include <cstring>
+
+#include "CLevel.h"
+#include "CMainGame.h"
+#include "CSfxPlayer.h"
+#include "SpecialFXManager.h"
+
+namespace boy
+{
+//! Both names given and equal.
+inline bool same(const char* a, const char* b)
+{
+    return a && b && std::strcmp(a, b) == 0;
+}
+
+inline void play(int id)
+{
+    CSfxPlayer::m_instance.Play(id, 1, 100);
+}
+
+inline SpecialFXManager* effects()
+{
+    return getGame()->m_pSpecialFX;
+}
+
+inline SFX_PARTICLE* particle(int slot)
+{
+    SpecialFXManager* fx = effects();
+    return fx ? fx->getParticle(slot) : nullptr;
+}
+
+inline CCameraControl* camera()
+{
+    CLevel* level = getGame()->m_pLevel;
+    return level ? &level->m_Camera : nullptr;
+}
+} // namespace boy
+
+#endif
