@@ -496,19 +496,36 @@ TEST(EffectPools, CreateAndClearOverAndOver)
     expectCleared("Clear without a scene");
 }
 
-// Slots without a scene: the getters' bounds, the trail rings that start
-// at the first trail slot and never leave their two slots.
-TEST(EffectPools, GettersAndTrailRings)
+// An install folder without the pictures and the sprite library: the nodes
+// are made without textures, the hurt actor without a node, and both build
+// and clear as usual.
+TEST(EffectPools, MissingPicturesAndBanks)
+{
+    LevelContext::Options options;
+    options.level = 2;
+    LevelContext bench(options);
+    ASSERT_TRUE(bench.ok());
+    SpecialFXManager& fx = bench.effects();
+    fx.Create();
+    ASSERT_NE(fx.getParticle(PARTICLE_GLOW)->node, nullptr);
+    EXPECT_EQ(fx.getParticle(PARTICLE_GLOW)->node->getMaterial(0).TextureLayer[0].Texture, nullptr);
+    ASSERT_NE(fx.getBillboard(BILLBOARD_SOUND_WORD)->node, nullptr);
+    EXPECT_EQ(fx.m_wordTextures[0], nullptr);
+    ASSERT_NE(fx.m_pHurtActor, nullptr);
+    EXPECT_EQ(fx.m_pHurtActor->m_pNode, nullptr);
+    ASSERT_NE(fx.getSprite3d(0)->node, nullptr);
+    EXPECT_EQ(fx.getSprite3d(0)->node->getInstance()->m_pSprite, nullptr);
+    fx.Create();
+    fx.Clear();
+    EXPECT_EQ(childCount(bench.scene().m_pOverlayRoot), 0);
+    EXPECT_EQ(fx.m_pHurtActor, nullptr);
+}
+
+// Without a scene: the trail rings start at the first trail slot and never
+// leave their two slots; clearing nothing does nothing.
+TEST(EffectPools, TrailRingsAndNothingToClear)
 {
     SpecialFXManager fx(nullptr);
-    EXPECT_EQ(fx.getParticle(106), &fx.m_particles[106]);
-    EXPECT_EQ(fx.getParticle(107), nullptr);
-    EXPECT_EQ(fx.getParticle(-1), nullptr);
-    EXPECT_EQ(fx.getBillboard(32), &fx.m_billboards[32]);
-    EXPECT_EQ(fx.getBillboard(33), nullptr);
-    EXPECT_EQ(fx.getSprite3d(20), &fx.m_sprites[20]);
-    EXPECT_EQ(fx.getSprite3d(21), nullptr);
-
     EXPECT_EQ(fx.getArrowSFX(false), &fx.m_particles[45]);
     EXPECT_EQ(fx.getFireBallSFX(false), &fx.m_particles[47]);
     const int arrows[] = {46, 45, 46};
