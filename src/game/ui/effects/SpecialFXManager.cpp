@@ -1,7 +1,6 @@
 #include "SpecialFXManager.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "ASprite.h"
 #include "CDynamicObject.h"
