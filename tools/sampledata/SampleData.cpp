@@ -71,7 +71,7 @@ struct Picture
     int width, height;
     uint32_t left, right;
 };
-// The eight pictures start-up loads.
+// The pictures start-up and the title load.
 const Picture k_pictures[] = {
     {"splash1.tga", SPLASH_WIDTH, SPLASH_HEIGHT, SPLASH1_LEFT, SPLASH1_RIGHT},
     {"splash2.tga", SPLASH_WIDTH, SPLASH_HEIGHT, SPLASH2_LEFT, SPLASH2_RIGHT},
@@ -80,7 +80,11 @@ const Picture k_pictures[] = {
     {"Velmora.tga", 128, 32, 0xFFF0B428, 0xFF28B4F0},
     {"Velmora_de.tga", 128, 32, 0xFFF07828, 0xFF2878F0},
     {"Velmora_jp.tga", 128, 32, 0xFFF03C78, 0xFF783CF0},
-    {"ship.tga", 64, 32, 0xFF8C6446, 0xFF46648C}};
+    {"ship.tga", 64, 32, 0xFF8C6446, 0xFF46648C},
+    // The title's star sparkles, drawn over it: clear, so that the sample
+    // title shows its own two pictures.
+    {"SFX_starLogo.tga", 8, 8, 0x00FFFFFF, 0x00FFFFFF},
+    {"SFX_starLogo2.tga", 8, 8, 0x00FFFFFF, 0x00FFFFFF}};
 
 struct BankSpec
 {
@@ -89,10 +93,14 @@ struct BankSpec
     int moduleWidth, moduleHeight;
     uint32_t colours[4];
 };
-// Banks besides the fonts that the title and the main menu load.
+// Banks besides the fonts that the title, the main menu and the effect
+// pools (41, 47, 58) load.
 const BankSpec k_banks[] = {{9, 2, 32, 32, {0xFFC8503C, 0xFF3C50C8}},
                             {18, 2, 16, 16, {0xFFE6C828, 0xFF28C8E6}},
+                            {41, 2, 16, 16, {0xFF5A28C8, 0xFFC8285A}},
+                            {47, 2, 16, 16, {0xFF28A05A, 0xFF5AA028}},
                             {55, 2, 64, 32, {0xFFB4283C, 0xFF3C28B4}},
+                            {58, 2, 16, 16, {0xFFD2823C, 0xFF3C82D2}},
                             {59, 3, 32, 32, {0xFF78C828, 0xFF2878C8, 0xFFC87828}},
                             {60, 2, 32, 16, {0xFFA03C78, 0xFF783CA0}},
                             {61, 4, 16, 16, {0xFF8C8C28, 0xFF288C8C, 0xFF8C288C, 0xFFDCDCDC}}};

@@ -82,6 +82,7 @@ public:
     u32 getNumberOfParticles() const override { return Particles.size() - FirstParticle; }
     void setBillboardType(E_PARTICLE_BILLBOARD_TYPE type) override { BillboardType = type; }
     void setTransparency(f32 transparency) override { Transparency = transparency; }
+    f32 getTransparency() const { return Transparency; }
 
     void OnRegisterSceneNode() override;
     void OnAnimate(u32 timeMs) override;

@@ -561,10 +561,7 @@ void CMainGame::SetTitleParticles(bool burn)
             emitter->setMaxParticlesPerSecond(rate);
         }
         if (!burn)
-        {
-            slot->node->remove();
-            slot->node = nullptr;
-        }
+            m_pSpecialFX->ClearParticle(slot->node);
     }
 }
 

@@ -1,18 +1,38 @@
 #include "SpecialFXManager.h"
 
+#include <cstdio>
+
+#include "ASprite.h"
+#include "CDynamicObject.h"
 #include "CLevel.h"
 #include "CMainGame.h"
+#include "CSpriteSceneNode.h"
 #include "GameUtils.h"
 #include "IBillboardSceneNode.h"
 #include "IParticleSystemSceneNode.h"
+#include "ISceneManager.h"
+#include "IVideoDriver.h"
+#include "Scene3d.h"
 
+using irr::core::aabbox3df;
 using irr::core::vector3df;
-
-// Stand-in: the pools have no nodes yet; the records, rings and requests
-// are those the actors use.
+using irr::video::SColor;
 
 namespace
 {
+//! The sprite banks of the sprite pool: slots 0-15 and 16-20.
+const int k_spriteBankBiscuit = 58;
+const int k_spriteBankBomb = 41;
+const int k_firstBombSprite = 16;
+
+//! Colours of the monster-crash stars, by (slot - 7) mod 6.
+const irr::u32 k_monsterCrashColours[6] = {0xFFFD5245, 0xFFEB6100, 0xFFFF66AA,
+                                            0xFFFFF100, 0xFF8FC31F, 0xFF00B7EE};
+//! Colours of the four cross2 stars, slots 35-38.
+const irr::u32 k_cross2Colours[4] = {0xFFFF6901, 0xFF0EE2EA, 0xFFF64483, 0xFFFFD800};
+//! Platform boxes by group of six from slot 49: half sides in x and y.
+const float k_platformHalf[3] = {0.56f, 0.8f, 1.4f};
+
 //! The next slot of a ring of slots first..last.
 int NextInRing(int& counter, int first, int last)
 {
@@ -20,6 +40,182 @@ int NextInRing(int& counter, int first, int last)
         counter = first;
     return counter;
 }
+
+//! The emitter fields every description shares; emission off.
+SFX_POINT_EMITTER_DESC Emission(const vector3df& direction, irr::u32 minColour, irr::u32 maxColour,
+                                irr::u32 lifeMin, irr::u32 lifeMax, irr::s32 angle)
+{
+    return SFX_POINT_EMITTER_DESC{direction, 0, 0, SColor(minColour), SColor(maxColour), lifeMin, lifeMax, angle};
+}
+
+//! Fills one particle description, part by part.
+class ParticleRow
+{
+public:
+    ParticleRow(SFX_PARTICLE_DESC*& slot, float size, const char* texture, int material)
+        : Desc(slot = new SFX_PARTICLE_DESC())
+    {
+        Desc->width = Desc->height = size;
+        std::snprintf(Desc->texture, sizeof(Desc->texture), "%s", texture);
+        Desc->materialType = material;
+    }
+
+    ParticleRow& point(const SFX_POINT_EMITTER_DESC& e)
+    {
+        Desc->point = new SFX_POINT_EMITTER_DESC(e);
+        return *this;
+    }
+    ParticleRow& box(const aabbox3df& b, const SFX_POINT_EMITTER_DESC& e)
+    {
+        Desc->box = new SFX_BOX_EMITTER_DESC{b, e};
+        return *this;
+    }
+    ParticleRow& sphere(float radius, const SFX_POINT_EMITTER_DESC& e)
+    {
+        Desc->sphere = new SFX_SPHERE_EMITTER_DESC{vector3df(0, 0, 0), radius, e};
+        return *this;
+    }
+    ParticleRow& cylinder(float radius, const vector3df& normal, float length, bool outline,
+                          const SFX_POINT_EMITTER_DESC& e)
+    {
+        Desc->cylinder = new SFX_CYLINDER_EMITTER_DESC{vector3df(0, 0, 0), radius, normal, length, outline, e};
+        return *this;
+    }
+    ParticleRow& attraction(const vector3df& p, float speed, bool attract)
+    {
+        Desc->attraction = new SFX_ATTRACTION_DESC{p, speed, attract, true, true, true};
+        return *this;
+    }
+    ParticleRow& fadeOut(irr::u32 colour, irr::u32 time)
+    {
+        Desc->fadeOut = new SFX_FADE_OUT_DESC{SColor(colour), time};
+        return *this;
+    }
+    ParticleRow& gravity(const vector3df& g, irr::u32 time)
+    {
+        Desc->gravity = new SFX_GRAVITY_DESC{g, time};
+        return *this;
+    }
+    ParticleRow& size(float target, float variation, irr::u32 grow, irr::u32 fade)
+    {
+        Desc->size = new SFX_SIZE_DESC{target, variation, grow, fade};
+        return *this;
+    }
+    ParticleRow& spin(irr::u32 time, float variation)
+    {
+        Desc->spin = new SFX_SPIN_DESC{time, variation};
+        return *this;
+    }
+
+private:
+    SFX_PARTICLE_DESC* Desc;
+};
+
+aabbox3df Box(float x0, float y0, float z0, float x1, float y1, float z1)
+{
+    return aabbox3df(x0, y0, z0, x1, y1, z1);
+}
+
+void DeleteParticleDesc(SFX_PARTICLE_DESC* d)
+{
+    if (!d)
+        return;
+    delete d->point;
+    delete d->box;
+    delete d->sphere;
+    delete d->cylinder;
+    delete d->attraction;
+    delete d->fadeOut;
+    delete d->gravity;
+    delete d->rotation;
+    delete d->size;
+    delete d->spin;
+    delete d;
+}
+
+//! The emitter of a description: the first present of point, box, sphere
+//! and cylinder; null for none.
+irr::scene::IParticleEmitter* MakeEmitter(irr::scene::IParticleSystemSceneNode* node, const SFX_PARTICLE_DESC& d)
+{
+    if (const SFX_POINT_EMITTER_DESC* e = d.point)
+        return node->createPointEmitter(e->direction, e->minParticlesPerSecond, e->maxParticlesPerSecond,
+                                        e->minStartColor, e->maxStartColor, e->lifeTimeMin, e->lifeTimeMax,
+                                        e->maxAngleDegrees);
+    if (const SFX_BOX_EMITTER_DESC* b = d.box)
+    {
+        const SFX_POINT_EMITTER_DESC& e = b->emitter;
+        return node->createBoxEmitter(b->box, e.direction, e.minParticlesPerSecond, e.maxParticlesPerSecond,
+                                      e.minStartColor, e.maxStartColor, e.lifeTimeMin, e.lifeTimeMax,
+                                      e.maxAngleDegrees);
+    }
+    if (const SFX_SPHERE_EMITTER_DESC* s = d.sphere)
+    {
+        const SFX_POINT_EMITTER_DESC& e = s->emitter;
+        return node->createSphereEmitter(s->center, s->radius, e.direction, e.minParticlesPerSecond,
+                                         e.maxParticlesPerSecond, e.minStartColor, e.maxStartColor, e.lifeTimeMin,
+                                         e.lifeTimeMax, e.maxAngleDegrees);
+    }
+    if (const SFX_CYLINDER_EMITTER_DESC* c = d.cylinder)
+    {
+        const SFX_POINT_EMITTER_DESC& e = c->emitter;
+        return node->createCylinderEmitter(c->center, c->radius, c->normal, c->length, c->outlineOnly, e.direction,
+                                           e.minParticlesPerSecond, e.maxParticlesPerSecond, e.minStartColor,
+                                           e.maxStartColor, e.lifeTimeMin, e.lifeTimeMax, e.maxAngleDegrees);
+    }
+    return nullptr;
+}
+
+//! Adds a new affector to the node and gives back the local reference.
+void Attach(irr::scene::IParticleSystemSceneNode* node, irr::scene::IParticleAffector* affector)
+{
+    if (!affector)
+        return;
+    node->addAffector(affector);
+    affector->drop();
+}
+
+//! The driver's texture of that name; null without a driver or a name.
+irr::video::ITexture* TextureOf(irr::video::IVideoDriver* driver, const char* name)
+{
+    return driver && name && name[0] ? driver->getTexture(name) : nullptr;
+}
+
+template <int N> void LoadKept(irr::video::IVideoDriver* driver, irr::video::ITexture* (&textures)[N], const char* format)
+{
+    for (int i = 0; i < N; ++i)
+    {
+        if (textures[i])
+            continue;
+        char name[64];
+        std::snprintf(name, sizeof(name), format, i + 1);
+        textures[i] = TextureOf(driver, name);
+    }
+}
+
+template <int N> void DropKept(irr::video::IVideoDriver* driver, irr::video::ITexture* (&textures)[N])
+{
+    for (irr::video::ITexture*& t : textures)
+    {
+        if (t && driver)
+            driver->removeTexture(t);
+        t = nullptr;
+    }
+}
+
+//! Out of the scene and forgotten; the manager's reference goes too.
+void DeleteSprite(CSpriteSceneNode*& node)
+{
+    if (!node)
+        return;
+    if (node->getParent())
+        node->remove();
+    node->drop();
+    node = nullptr;
+}
+
+const char* const k_wordTextureNames[SFX_WORD_TEXTURE_COUNT] = {
+    "word_aaaah.tga", "word_ah.tga",   "word_boing.tga", "word_boom.tga",  "word_clunk.tga",
+    "word_tink.tga",  "word_ugh.tga",  "word_yeah.tga",  "word_zazing.tga"};
 } // namespace
 
 vector3df MoveToCamera(const vector3df& p, float d)
@@ -58,10 +254,480 @@ SpecialFXManager::SpecialFXManager(CLevel* level) : m_pLevel(level)
 
 SpecialFXManager::~SpecialFXManager()
 {
+    for (SFX_SPRITE3D& s : m_sprites)
+        DeleteSprite(s.node);
+    delete m_pHurtActor;
+    m_pHurtActor = nullptr;
+    FreeDescs();
     ReleaseIrisTexture();
 }
 
-void SpecialFXManager::Create() {}
+void SpecialFXManager::Init()
+{
+    CMainGame* game = getGame();
+    m_particleDescs = new SFX_PARTICLE_DESC*[SFX_PARTICLE_COUNT]();
+    m_billboardDescs = new SFX_BILLBOARD_DESC*[SFX_BILLBOARD_COUNT]();
+    m_sprite3dDescs = new SFX_SPRITE3D_DESC*[SFX_SPRITE3D_COUNT]();
+
+    InitParticleDescs();
+
+    struct BillboardRow
+    {
+        int first, last;
+        float size;
+        irr::u32 colour;
+        const char* texture;
+        int material;
+    };
+    const BillboardRow billboards[] = {
+        {0, 0, 3.0f, 0xFFFFFFFF, "SFX_attack.tga", 14},
+        {1, 1, 2.0f, 0x00FFFFFF, "SFX_fireBallBomb.tga", 16},
+        {2, 2, 3.0f, 0x00FFFFFF, "word_aaaah.tga", 14},
+        {3, 3, 1.5f, 0xFFFEFF14, "SFX_bonusBall.tga", 14},
+        {4, 4, 0.5f, 0x00FFFFFF, "SFX_honey1.tga", 14},
+        {5, 19, 2.0f, 0x00FFFFFF, "SFX_fire1.tga", 14},
+        {20, 22, 0.8f, 0x00FFFFFF, "SFX_airflow.tga", 14},
+        {23, 31, 2.8f, 0x00FFFFFF, "SFX_light_2d.tga", 25},
+        {32, 32, 2.8f, 0x00FFFFFF, "SFX_lighttouched.tga", 25},
+    };
+    for (const BillboardRow& row : billboards)
+        for (int i = row.first; i <= row.last; ++i)
+        {
+            SFX_BILLBOARD_DESC* d = new SFX_BILLBOARD_DESC();
+            d->width = d->height = row.size;
+            d->color = SColor(row.colour);
+            // The first ring of each halo triple is the big halo.
+            const char* texture = i >= 23 && i <= 31 && (i - 23) % 3 == 0 ? "SFX_bighalo_2d.tga" : row.texture;
+            std::snprintf(d->texture, sizeof(d->texture), "%s", texture);
+            d->materialType = row.material;
+            m_billboardDescs[i] = d;
+        }
+
+    game->LoadSprite(k_spriteBankBiscuit);
+    game->LoadSprite(k_spriteBankBomb);
+    for (int i = 0; i < SFX_SPRITE3D_COUNT; ++i)
+    {
+        const int bank = i < k_firstBombSprite ? k_spriteBankBiscuit : k_spriteBankBomb;
+        m_sprite3dDescs[i] = new SFX_SPRITE3D_DESC{game->m_pSprites ? game->m_pSprites[bank] : nullptr, false};
+    }
+
+    m_pHurtActor = new CDynamicObject(SFX_HURT_ACTOR_TYPE);
+    if (Scene3d* scene = game->m_pScene)
+    {
+        scene->LoadMeshSceneNode(SFX_HURT_ACTOR_TYPE, m_pHurtActor->m_pTimeline, m_pHurtActor->m_pMeshNode,
+                                 m_pHurtActor->m_pNode);
+        // The actor keeps the creation reference; its destructor gives it back.
+        if (irr::scene::ISceneNode* node = m_pHurtActor->m_pNode)
+        {
+            if (scene->m_pOverlayRoot)
+                scene->m_pOverlayRoot->addChild(node);
+            node->setVisible(false);
+        }
+    }
+}
+
+void SpecialFXManager::InitParticleDescs()
+{
+    SFX_PARTICLE_DESC** d = m_particleDescs;
+    const vector3df none(0, 0, 0);
+    const vector3df up(0, 0, 1);
+    const irr::u32 white0 = 0x00FFFFFF;
+    const irr::u32 white = 0xFFFFFFFF;
+
+    ParticleRow(d[0], 0.8f, "SFX_mirage.tga", 15)
+        .point(Emission(none, white0, white0, 1000, 1200, 0))
+        .attraction(none, 0.8f, true)
+        .size(0.8f, 0.0f, 1000, 1000);
+    ParticleRow(d[1], 0.8f, "SFX_mirage.tga", 15)
+        .sphere(0.15f, Emission(none, white0, white0, 800, 1200, 0))
+        .attraction(none, 0.8f, true)
+        .size(0.8f, 0.5f, 1000, 1000);
+    ParticleRow(d[2], 0.8f, "SFX_mirage.tga", 15)
+        .box(Box(-0.6f, -0.6f, -0.15f, 0.6f, 0.6f, 0.15f), Emission(none, white0, white0, 1000, 1200, 0))
+        .size(0.8f, 0.5f, 1000, 1000);
+    ParticleRow(d[3], 1.5f, "SFX_powerup.tga", 15)
+        .box(Box(-0.6f, -0.6f, -0.6f, 0.6f, 0.6f, 0.6f), Emission(up * 0.001f, white0, white0, 1000, 1200, 30))
+        .size(1.5f, 1.5f, 1000, 1000);
+    ParticleRow(d[4], 0.5f, "SFX_cross.tga", 16)
+        .point(Emission(up * 0.002f, white0, white0, 800, 900, 180))
+        .fadeOut(0x00000000, 1000)
+        .spin(2000, 0.0f);
+    ParticleRow(d[5], 0.3f, "SFX_cross.tga", 16)
+        .box(Box(-0.45f, -0.45f, -0.6f, 0.45f, 0.45f, 0.6f), Emission(none, white0, white0, 600, 600, 0))
+        .size(0.37f, 0.0f, 300, 300);
+    ParticleRow(d[6], 0.6f, "SFX_hunter.tga", 15)
+        .box(Box(-0.9f, -0.9f, -0.4f, 0.9f, 0.9f, 0.4f), Emission(none, white0, white0, 1000, 1200, 0))
+        .size(1.2f, 0.5f, 1000, 1000);
+
+    // The third monster-crash group is the boss effect's burst: slower and
+    // longer in a boss-type level.
+    const bool boss = IsBossTypeLevel();
+    for (int i = 7; i <= 24; ++i)
+    {
+        const irr::u32 colour = k_monsterCrashColours[(i - 7) % 6];
+        const bool bossBurst = boss && i >= 19;
+        ParticleRow(d[i], 0.3f, "SFX_bigStar.tga", 25)
+            .point(bossBurst ? Emission(up * 0.005f, colour, colour, 1000, 1000, 180)
+                             : Emission(up * 0.0035f, colour, colour, 400, 600, 180))
+            .fadeOut((colour & 0x00FFFFFF) | 0xB2000000, 800)
+            .size(bossBurst ? 0.8f : 1.6f, 0.0f, 600, 600);
+    }
+    for (int i = 25; i <= 29; ++i)
+        ParticleRow(d[i], 1.2f, "SFX_cross.tga", 16)
+            .point(Emission(up * 0.0015f, white0, white0, 400, 600, 180))
+            .fadeOut(0x00000000, 800)
+            .size(1.2f, 0.0f, 1000, 1000);
+    for (int i = 30; i <= 34; ++i)
+        ParticleRow(d[i], 1.5f, "SFX_star.tga", 16)
+            .point(Emission(up * 0.0024f, 0x00FEAE02, 0x00FEAE02, 400, 600, 180))
+            .fadeOut(0x00000000, 800)
+            .size(2.25f, 0.0f, 1000, 1000);
+    for (int i = 35; i <= 38; ++i)
+        ParticleRow(d[i], 1.2f, "SFX_cross2.tga", 25)
+            .point(Emission(up * 0.003f, k_cross2Colours[i - 35], k_cross2Colours[i - 35], 700, 800, 180))
+            .size(1.2f, 0.5f, 800, 800)
+            .spin(2000, 0.0f);
+    ParticleRow(d[39], 1.0f, "SFX_attack2.tga", 25)
+        .sphere(0.05f, Emission(up * 0.001f, white, white, 300, 300, 180))
+        .size(1.0f, 0.5f, 0, 300)
+        .spin(500, 0.0f);
+    const aabbox3df small = Box(-0.1f, -0.1f, -0.1f, 0.1f, 0.1f, 0.1f);
+    ParticleRow(d[40], 2.0f, "SFX_attackMirage.tga", 15)
+        .box(small, Emission(vector3df(0.001f, 0.001f, 0.001f), white0, white0, 700, 800, 30))
+        .size(2.0f, 0.5f, 800, 800);
+    ParticleRow(d[41], 0.6f, "SFX_cross.tga", 16)
+        .box(small, Emission(up * 0.002f, 0x00FF75C0, 0x00FF75C0, 700, 800, 30))
+        .spin(2000, 0.0f);
+    ParticleRow(d[42], 1.0f, "SFX_glow.tga", 16)
+        .box(Box(-0.6f, -0.6f, -0.15f, 0.6f, 0.6f, 0.15f), Emission(none, 0x002362FF, 0x002362FF, 700, 800, 0))
+        .fadeOut(0x00000000, 700);
+    ParticleRow(d[43], 0.5f, "SFX_reJumpStar.tga", 16)
+        .box(Box(-0.4f, -0.4f, -0.15f, 0.4f, 0.4f, 0.15f), Emission(none, 0x002362FF, 0x002362FF, 600, 700, 0))
+        .fadeOut(0x00000000, 600);
+    ParticleRow(d[44], 0.8f, "SFX_platformStar.tga", 16)
+        .cylinder(2.0f, up, 0.2f, true, Emission(none, 0x008800FF, 0x000090FF, 700, 800, 0))
+        .size(0.6f, 0.5f, 800, 800);
+    for (int i = 45; i <= 46; ++i)
+        ParticleRow(d[i], 0.3f, "SFX_platformSmallStar.tga", 16)
+            .box(Box(-0.05f, -0.05f, -0.05f, 0.05f, 0.05f, 0.05f),
+                 Emission(up * 0.001f, 0x00FFA71A, 0x00FFA71A, 600, 600, 180))
+            .size(0.6f, 0.5f, 100, 500)
+            .spin(2000, 0.0f);
+    // Slot 104, the menu's fire ball, is made as the player's fire balls.
+    for (int i : {47, 48, 104})
+        ParticleRow(d[i], 1.0f, "SFX_fireBall.tga", 16)
+            .sphere(0.07f, Emission(up * 0.001f, 0x00FF320A, 0x00FF320A, 200, 200, 180))
+            .size(0.7f, 0.5f, 0, 200)
+            .spin(500, 0.0f);
+    for (int i = 49; i <= 72; ++i)
+    {
+        const float h = i <= 66 ? k_platformHalf[(i - 49) / 6] : 0.0f;
+        const aabbox3df box = i <= 66 ? Box(-h, -h, -0.1f, h, h, 0.1f) : Box(-2.6f, -2.6f, -2.1f, 2.6f, 2.6f, 0.1f);
+        ParticleRow(d[i], 0.8f, "SFX_platformSmallStar.tga", 16)
+            .box(box, Emission(vector3df(0, 0, -0.001f), 0x008800FF, 0x000090FF, 1000, 1000, 20))
+            .size(0.8f, 0.5f, 0, 1000)
+            .spin(500, 0.0f);
+    }
+    ParticleRow(d[73], 0.5f, "SFX_platformSmallStar.tga", 16)
+        .box(Box(-0.2f, -0.2f, -0.1f, 0.2f, 0.2f, 0.1f), Emission(none, 0x009FD5FF, 0x00EBFAFF, 1000, 1000, 0))
+        .gravity(vector3df(0, 0, -0.02f), 10000)
+        .size(0.5f, 0.0f, 500, 500)
+        .spin(500, 0.0f);
+    ParticleRow(d[74], 1.5f, "SFX_boxSmog.tga", 16)
+        .box(small, Emission(up * 0.0005f, 0x00DCDCDC, 0x00DCDCDC, 800, 800, 20))
+        .fadeOut(0x00000000, 2000)
+        .size(1.5f, 0.0f, 200, 600);
+    ParticleRow(d[75], 0.5f, "SFX_boxPiece.tga", 16)
+        .point(Emission(up * 0.005f, 0x00FFA613, 0x00A09D78, 1000, 1000, 110))
+        .gravity(vector3df(0, 0, -0.005f), 1000)
+        .size(0.5f, 0.0f, 200, 800)
+        .spin(500, 0.0f);
+    ParticleRow(d[76], 1.5f, "SFX_bonusBall.tga", 16)
+        .point(Emission(up * 0.008f, 0x00E7FF5F, 0x00E7FF5F, 1000, 1000, 50))
+        .fadeOut(0x00000000, 1000)
+        .gravity(vector3df(0, 0, -0.005f), 1000)
+        .size(0.6f, 0.0f, 200, 800);
+    ParticleRow(d[77], 1.5f, "SFX_platformSmallStar.tga", 16)
+        .point(Emission(up * 0.008f, 0x086F4FFF, 0x086F4FFF, 1000, 1000, 50))
+        .fadeOut(0x00000000, 1000)
+        .gravity(vector3df(0, 0, -0.005f), 1000)
+        .size(0.6f, 0.0f, 200, 800);
+    ParticleRow(d[78], 0.3f, "SFX_bubble.tga", 14)
+        .point(Emission(up * 0.002f, white, white, 1300, 1300, 10))
+        .size(0.3f, 0.0f, 300, 1000);
+    for (int i = 79; i <= 80; ++i)
+        ParticleRow(d[i], 0.3f, "SFX_bubble.tga", 14)
+            .box(Box(-0.2f, -0.2f, -0.2f, 0.2f, 0.2f, 0.2f), Emission(up * 0.001f, white, white, 500, 500, 10))
+            .size(i == 79 ? 0.3f : 0.1f, 0.0f, 80, 420);
+
+    // The splash by level: ink in the octopus level, water bubbles under
+    // water, honey everywhere else.
+    const int world = m_pLevel ? m_pLevel->GetCurWorld() : 0;
+    const int stage = m_pLevel ? m_pLevel->GetCurLevel() : 0;
+    const char* splash = "SFX_honeySplash.tga";
+    irr::u32 splashColour = 0x00FFF04C;
+    float splashSpeed = 0.0036f;
+    float splashSize = 0.3f;
+    if (world == 1 && stage == 3)
+    {
+        splash = "SFX_ink.tga";
+        splashColour = 0x00000000;
+        splashSpeed = 0.005f;
+        splashSize = 0.4f;
+    }
+    else if (world == 1 || (world == 5 && stage == 1))
+    {
+        splash = "SFX_bubble_water.tga";
+        splashColour = 0xFFFFFFFF;
+        splashSpeed = 0.004f;
+    }
+    ParticleRow(d[81], 0.3f, splash, 14)
+        .point(Emission(up * splashSpeed, splashColour, splashColour, 500, 500, 60))
+        .gravity(vector3df(0, 0, -0.005f), 1000)
+        .size(splashSize, 0.0f, 50, 450);
+
+    ParticleRow(d[82], 1.2f, "SFX_boxSmog.tga", 25)
+        .point(Emission(up * 0.0005f, white, white, 1000, 1000, 180))
+        .fadeOut(0x77FFFFFF, 1000)
+        .size(1.2f, 0.0f, 50, 0);
+    for (int i = 83; i <= 95; ++i)
+        ParticleRow(d[i], 0.8f, "SFX_boxSmog.tga", 25)
+            .point(Emission(none, white, white, 600, 600, 3))
+            .fadeOut(0x55FFFFFF, 600)
+            .size(0.8f, 0.0f, 500, 0);
+    ParticleRow(d[96], 1.5f, "SFX_boxSmog.tga", 25)
+        .point(Emission(up * 0.0005f, white, white, 1000, 1000, 180))
+        .fadeOut(0x44FFFFFF, 1000)
+        .size(1.5f, 0.0f, 200, 0);
+    ParticleRow(d[97], 1.0f, "SFX_piece.tga", 14)
+        .point(Emission(up * 0.0007f, white, white, 1200, 1200, 180))
+        .fadeOut(0x00FFFFFF, 1200)
+        .size(1.0f, 0.0f, 200, 0);
+    for (int i = 98; i <= 99; ++i)
+        ParticleRow(d[i], 0.4f, i == 98 ? "SFX_attackstone1.tga" : "SFX_attackstone2.tga", 14)
+            .box(Box(-0.32f, -0.32f, -0.68f, 0.32f, 0.32f, 0.68f),
+                 Emission(vector3df(0.0026f, 0, 0), white, white, 600, 600, 180))
+            .gravity(vector3df(0, 0, -0.005f), 1000)
+            .spin(1000, 0.0f);
+    for (int i = 100; i <= 101; ++i)
+        ParticleRow(d[i], 0.25f, i == 100 ? "SFX_snow1.tga" : "SFX_snow2.tga", 14)
+            .point(Emission(up * 0.002f, white, white, 600, 600, 50))
+            .size(0.25f, 0.0f, 200, 0)
+            .spin(800, 0.0f);
+    for (int i = 102; i <= 103; ++i)
+        ParticleRow(d[i], 0.45f, i == 102 ? "SFX_starLogo.tga" : "SFX_starLogo2.tga", 25)
+            .point(Emission(up * 0.003f, white, white, 3000, 3000, 180))
+            .size(0.45f, 0.0f, 200, 0)
+            .spin(3000, 0.0f);
+    ParticleRow(d[105], 1.5f, "SFX_star.tga", 16)
+        .point(Emission(up * 0.0036f, 0x00FEAE02, 0x00FEAE02, 400, 600, 180))
+        .fadeOut(0x00000000, 800)
+        .size(3.75f, 0.0f, 1000, 1000);
+    ParticleRow(d[106], 0.3f, "SFX_snowball.tga", 25)
+        .point(Emission(up * 0.0035f, white, white, 800, 1000, 180))
+        .size(1.0f, 0.0f, 1000, 1000);
+}
+
+void SpecialFXManager::FreeDescs()
+{
+    if (m_particleDescs)
+        for (int i = 0; i < SFX_PARTICLE_COUNT; ++i)
+            DeleteParticleDesc(m_particleDescs[i]);
+    if (m_billboardDescs)
+        for (int i = 0; i < SFX_BILLBOARD_COUNT; ++i)
+            delete m_billboardDescs[i];
+    if (m_sprite3dDescs)
+        for (int i = 0; i < SFX_SPRITE3D_COUNT; ++i)
+            delete m_sprite3dDescs[i];
+    delete[] m_particleDescs;
+    delete[] m_billboardDescs;
+    delete[] m_sprite3dDescs;
+    m_particleDescs = nullptr;
+    m_billboardDescs = nullptr;
+    m_sprite3dDescs = nullptr;
+}
+
+void SpecialFXManager::Reset()
+{
+    for (SFX_PARTICLE& p : m_particles)
+        p.timer = SFX_TIMER_IDLE;
+    for (SFX_BILLBOARD& b : m_billboards)
+        b.timer = SFX_TIMER_IDLE;
+    m_reverseGravitySFX.Reset();
+    for (bool& used : m_platformSlotUsed)
+        used = false;
+    m_attackFlashSize = irr::core::dimension2d<irr::f32>(2.0f, 2.0f);
+    m_bigMirageRequest = -1;
+    m_impactRequest = -1;
+    m_impactShortRequest = -1;
+    m_crossRequest = -1;
+    m_getGemBig = false;
+    m_glowLevel = 0;
+    m_soundWordPhase = 0;
+    m_bigHit = false;
+    m_soundWordScale = -1.0f;
+}
+
+void SpecialFXManager::Create()
+{
+    // A scene built before without Clear (the first run skips it) is
+    // released first, so nothing of it is left behind.
+    if (m_particles[0].node || m_pHurtActor)
+        Clear();
+
+    Init();
+    Reset();
+
+    CMainGame* game = getGame();
+    Scene3d* scene = game->m_pScene;
+    irr::scene::ISceneManager* smgr = scene ? scene->m_pSceneManager : nullptr;
+    irr::video::IVideoDriver* driver = game->m_pDriver;
+    irr::scene::ISceneNode* parent = scene ? scene->m_pOverlayRoot : nullptr;
+    const vector3df origin(0, 0, 0);
+
+    for (int i = 0; smgr && i < SFX_PARTICLE_COUNT; ++i)
+    {
+        const SFX_PARTICLE_DESC& d = *m_particleDescs[i];
+        irr::scene::IParticleSystemSceneNode* node =
+            smgr->addParticleSystemSceneNode(false, parent, -1, origin, origin, vector3df(1, 1, 1));
+        m_particles[i].node = node;
+        if (!node)
+            continue;
+        node->setPosition(origin);
+        node->setParticleSize(irr::core::dimension2d<irr::f32>(d.width, d.height));
+        if (irr::scene::IParticleEmitter* emitter = MakeEmitter(node, d))
+        {
+            node->setEmitter(emitter);
+            emitter->drop();
+        }
+        if (const SFX_ATTRACTION_DESC* a = d.attraction)
+            Attach(node, node->createAttractionAffector(a->point, a->speed, a->attract, a->affectX, a->affectY,
+                                                        a->affectZ));
+        if (const SFX_FADE_OUT_DESC* f = d.fadeOut)
+        {
+            node->setTransparency(0.5f);
+            Attach(node, node->createFadeOutParticleAffector(f->targetColor, f->fadeOutTime));
+        }
+        if (const SFX_GRAVITY_DESC* g = d.gravity)
+            Attach(node, node->createGravityAffector(g->gravity, g->timeForceLost));
+        if (const SFX_ROTATION_DESC* r = d.rotation)
+            Attach(node, node->createRotationAffector(r->speed, r->pivotPoint));
+        if (const SFX_SIZE_DESC* s = d.size)
+        {
+            irr::scene::IParticleAffector* size =
+                node->createSizeAffector(s->TargetSize, s->Variation, s->GrowForTime, s->FadeForTime);
+            if (i >= PARTICLE_GET_GEM && i < PARTICLE_GET_GEM + 5)
+                m_getGemSizeAffectors[i - PARTICLE_GET_GEM] = size;
+            Attach(node, size);
+        }
+        if (const SFX_SPIN_DESC* s = d.spin)
+            Attach(node, node->createSpinAffector(s->SpinTime, s->Variation));
+        node->setMaterialTexture(0, TextureOf(driver, d.texture));
+        node->setMaterialType(static_cast<irr::video::E_MATERIAL_TYPE>(d.materialType));
+        node->setMaterialFlag(irr::video::EMF_LIGHTING, false);
+    }
+
+    for (int i = 0; smgr && i < SFX_BILLBOARD_COUNT; ++i)
+    {
+        const SFX_BILLBOARD_DESC& d = *m_billboardDescs[i];
+        irr::scene::IBillboardSceneNode* node = smgr->addBillboardSceneNode(
+            parent, irr::core::dimension2d<irr::f32>(d.width, d.height), origin, -1, SColor(0xFFFFFFFF),
+            SColor(0xFFFFFFFF));
+        m_billboards[i].node = node;
+        if (!node)
+            continue;
+        node->setMaterialTexture(0, TextureOf(driver, d.texture));
+        node->setMaterialType(static_cast<irr::video::E_MATERIAL_TYPE>(d.materialType));
+        node->setMaterialFlag(irr::video::EMF_LIGHTING, false);
+        node->setColor(d.color);
+        node->setVisible(false);
+    }
+
+    LoadKept(driver, m_honeyTextures, "SFX_honey%d.tga");
+    LoadKept(driver, m_fireTextures, "SFX_fire%d.tga");
+    for (int i = 0; i < SFX_WORD_TEXTURE_COUNT; ++i)
+        if (!m_wordTextures[i])
+            m_wordTextures[i] = TextureOf(driver, k_wordTextureNames[i]);
+
+    for (int i = 0; i < SFX_SPRITE3D_COUNT; ++i)
+    {
+        const SFX_SPRITE3D_DESC& d = *m_sprite3dDescs[i];
+        // The manager keeps the creation reference: it deletes the node.
+        CSpriteSceneNode* node = new CSpriteSceneNode(d.sprite, 1.0f, false);
+        if (parent)
+            parent->addChild(node);
+        m_sprites[i].node = node;
+        m_sprites[i].keepVisible = d.keepVisible;
+        node->StartAnim(0, false);
+        node->setVisible(false);
+    }
+
+    FreeDescs();
+
+    for (int k = 0; k < 3; ++k)
+        m_reverseGravitySFX.m_pNode[k] = m_billboards[BILLBOARD_AIRFLOW + k].node;
+    for (int r = 0; r < 3; ++r)
+        for (int k = 0; k < 3; ++k)
+            m_circleRaySFX[r].m_pNode[k] = m_billboards[BILLBOARD_HALO + 3 * r + k].node;
+    m_bossDieSFX.m_pRingNode = m_billboards[BILLBOARD_LIGHT_TOUCHED].node;
+    for (int k = 0; k < 5; ++k)
+        m_bossDieSFX.m_pBurstNode[k] = m_particles[19 + k].node;
+    m_bossDieSFX.m_pStarNode = m_particles[PARTICLE_STAR].node;
+    m_bossDieSFX.m_pSnowNode = m_particles[PARTICLE_SNOWBALL].node;
+
+    TextureOf(driver, "SFX_hole.tga");
+    TextureOf(driver, "SFX_attackMirage_flip.tga");
+}
+
+void SpecialFXManager::ClearParticle(irr::scene::IParticleSystemSceneNode*& node)
+{
+    if (!node)
+        return;
+    node->removeAllAffectors();
+    node->removeAll();
+    node->remove();
+    node = nullptr;
+}
+
+void SpecialFXManager::Clear()
+{
+    for (SFX_PARTICLE& p : m_particles)
+        if (p.node)
+        {
+            p.node->setVisible(false);
+            ClearParticle(p.node);
+        }
+    for (SFX_BILLBOARD& b : m_billboards)
+        if (b.node)
+        {
+            b.node->remove();
+            b.node = nullptr;
+        }
+    for (SFX_SPRITE3D& s : m_sprites)
+        DeleteSprite(s.node);
+    // The actor's destructor takes its node out of the scene and deletes it.
+    delete m_pHurtActor;
+    m_pHurtActor = nullptr;
+
+    irr::video::IVideoDriver* driver = getGame()->m_pDriver;
+    DropKept(driver, m_wordTextures);
+    DropKept(driver, m_fireTextures);
+    DropKept(driver, m_honeyTextures);
+
+    // Nothing may reach the removed nodes until the next Create.
+    for (irr::scene::IParticleAffector*& a : m_getGemSizeAffectors)
+        a = nullptr;
+    for (irr::scene::IBillboardSceneNode*& n : m_reverseGravitySFX.m_pNode)
+        n = nullptr;
+    for (Get_1_Up_SFXSceneNode& ray : m_circleRaySFX)
+        for (irr::scene::IBillboardSceneNode*& n : ray.m_pNode)
+            n = nullptr;
+    m_bossDieSFX.m_pRingNode = nullptr;
+    for (irr::scene::IParticleSystemSceneNode*& n : m_bossDieSFX.m_pBurstNode)
+        n = nullptr;
+    m_bossDieSFX.m_pStarNode = nullptr;
+    m_bossDieSFX.m_pSnowNode = nullptr;
+}
 
 void SpecialFXManager::Update(unsigned int dt)
 {
@@ -79,8 +745,6 @@ void SpecialFXManager::Render()
     if (m_circleState != 0)
         DrawIris();
 }
-
-void SpecialFXManager::Clear() {}
 
 SFX_PARTICLE* SpecialFXManager::getParticle(int i)
 {
@@ -131,6 +795,23 @@ SFX_SPRITE3D* SpecialFXManager::getAutoTrackCannonBallBombSFX(bool advance)
     if (slot->node)
         slot->node->setVisible(true);
     return slot;
+}
+
+// The player's shots take slot 45 + counter and 47 + counter as their
+// trails, so the counters count from 0 here too and never reach the
+// slots before the trails.
+SFX_PARTICLE* SpecialFXManager::getArrowSFX(bool advance)
+{
+    if (advance)
+        NextInRing(m_arrowIndex, 0, 1);
+    return &m_particles[PARTICLE_ARROW + m_arrowIndex];
+}
+
+SFX_PARTICLE* SpecialFXManager::getFireBallSFX(bool advance)
+{
+    if (advance)
+        NextInRing(m_fireBallIndex, 0, 1);
+    return &m_particles[PARTICLE_FIRE_BALL + m_fireBallIndex];
 }
 
 SFX_PARTICLE* SpecialFXManager::getMonsterCrashSFX(bool advance)

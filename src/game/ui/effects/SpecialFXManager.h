@@ -1,23 +1,30 @@
 #ifndef VELMORA_SPECIAL_FX_MANAGER_H
 #define VELMORA_SPECIAL_FX_MANAGER_H
 
-// The pools of visual effects of a scene. Stand-in: the slot records, ring
-// counters and start requests hold what actors write and read, but no slot
-// has a node yet (Create builds none), so no pool effect is shown. The iris
-// transition and the composite effects are complete.
+// The pools of visual effects of a scene: every particle system, billboard
+// and animated sprite an effect may need is built once per scene as an idle
+// node (Create) and handed out by slot or by ring; Clear takes them away
+// when the scene is left. The iris transition and the composite effects are
+// complete; the per-frame update of the pools (requests into emission) is
+// still a stand-in.
 
 #include "SColor.h"
+#include "aabbox3d.h"
+#include "dimension2d.h"
 #include "vector3d.h"
 
+class ASprite;
+class CDynamicObject;
 class CLevel;
+class CSpriteSceneNode;
 
 namespace irr
 {
 namespace scene
 {
+class IParticleAffector;
 class IParticleSystemSceneNode;
 class IBillboardSceneNode;
-class ISceneNode;
 } // namespace scene
 namespace video
 {
@@ -97,8 +104,14 @@ enum
     SPRITE3D_BOMB = 16
 };
 
-//! The comic words, in the order of the manager's word textures.
+//! The comic words, fire frames and honey frames the manager keeps loaded.
 const int SFX_WORD_TEXTURE_COUNT = 9;
+const int SFX_FIRE_TEXTURE_COUNT = 6;
+const int SFX_HONEY_TEXTURE_COUNT = 6;
+//! Particle slots 49-72 that moving platforms take.
+const int SFX_PLATFORM_SLOT_COUNT = 24;
+//! The actor type of the hidden sprite shown where the player is hurt.
+const int SFX_HURT_ACTOR_TYPE = 4124;
 
 struct SFX_PARTICLE
 {
@@ -121,7 +134,123 @@ struct SFX_BILLBOARD
 
 struct SFX_SPRITE3D
 {
-    irr::scene::ISceneNode* node;
+    CSpriteSceneNode* node;
+    //! The node is not hidden when its animation ends.
+    bool keepVisible;
+};
+
+// Descriptions of the pools' nodes, built from constants for the scene at
+// hand and turned into nodes by Create. A null emitter or affector pointer
+// means the slot has none.
+
+struct SFX_POINT_EMITTER_DESC
+{
+    irr::core::vector3df direction;
+    irr::u32 minParticlesPerSecond;
+    irr::u32 maxParticlesPerSecond;
+    irr::video::SColor minStartColor;
+    irr::video::SColor maxStartColor;
+    irr::u32 lifeTimeMin;
+    irr::u32 lifeTimeMax;
+    irr::s32 maxAngleDegrees;
+};
+
+struct SFX_BOX_EMITTER_DESC
+{
+    irr::core::aabbox3df box;
+    SFX_POINT_EMITTER_DESC emitter;
+};
+
+struct SFX_SPHERE_EMITTER_DESC
+{
+    irr::core::vector3df center;
+    irr::f32 radius;
+    SFX_POINT_EMITTER_DESC emitter;
+};
+
+struct SFX_CYLINDER_EMITTER_DESC
+{
+    irr::core::vector3df center;
+    irr::f32 radius;
+    irr::core::vector3df normal;
+    irr::f32 length;
+    bool outlineOnly;
+    SFX_POINT_EMITTER_DESC emitter;
+};
+
+struct SFX_ATTRACTION_DESC
+{
+    irr::core::vector3df point;
+    irr::f32 speed;
+    bool attract;
+    bool affectX;
+    bool affectY;
+    bool affectZ;
+};
+
+struct SFX_FADE_OUT_DESC
+{
+    irr::video::SColor targetColor;
+    irr::u32 fadeOutTime;
+};
+
+struct SFX_GRAVITY_DESC
+{
+    irr::core::vector3df gravity;
+    irr::u32 timeForceLost;
+};
+
+struct SFX_ROTATION_DESC
+{
+    irr::core::vector3df speed;
+    irr::core::vector3df pivotPoint;
+};
+
+struct SFX_SIZE_DESC
+{
+    irr::f32 TargetSize;
+    irr::f32 Variation;
+    irr::u32 GrowForTime;
+    irr::u32 FadeForTime;
+};
+
+struct SFX_SPIN_DESC
+{
+    //! 0 means 1000.
+    irr::u32 SpinTime;
+    irr::f32 Variation;
+};
+
+struct SFX_PARTICLE_DESC
+{
+    SFX_POINT_EMITTER_DESC* point;
+    SFX_BOX_EMITTER_DESC* box;
+    SFX_SPHERE_EMITTER_DESC* sphere;
+    SFX_CYLINDER_EMITTER_DESC* cylinder;
+    SFX_ATTRACTION_DESC* attraction;
+    SFX_FADE_OUT_DESC* fadeOut;
+    SFX_GRAVITY_DESC* gravity;
+    SFX_ROTATION_DESC* rotation;
+    SFX_SIZE_DESC* size;
+    SFX_SPIN_DESC* spin;
+    irr::f32 width;
+    irr::f32 height;
+    char texture[64];
+    irr::s32 materialType;
+};
+
+struct SFX_BILLBOARD_DESC
+{
+    irr::f32 width;
+    irr::f32 height;
+    irr::video::SColor color;
+    char texture[64];
+    irr::s32 materialType;
+};
+
+struct SFX_SPRITE3D_DESC
+{
+    ASprite* sprite;
     bool keepVisible;
 };
 
@@ -170,7 +299,7 @@ public:
 class ReverseGravitySFXSceneNode
 {
 public:
-    //! Stores the flag and shows or hides the airflow.
+    //! Stores the flag and shows or hides the airflow (the nodes it has).
     void Active(bool active);
     bool IsActive() const { return m_bActive; }
     //! Turns the three billboards 5 degrees on about the centre, active or
@@ -230,14 +359,26 @@ class SpecialFXManager
 {
 public:
     explicit SpecialFXManager(CLevel* level);
+    //! Removes and deletes the sprite nodes and the hurt actor, and the
+    //! black texture from the driver; the scene keeps the other nodes.
     ~SpecialFXManager();
 
-    //! Builds the pools' nodes for the current scene.
+    //! Describes every slot for the current world and level, loads the
+    //! sprite banks of the sprite pool and makes the hidden hurt actor.
+    void Init();
+    //! Builds the pools' nodes for the scene now loaded (under the scene's
+    //! effects parent), with every slot idle and silent.
     void Create();
     void Update(unsigned int dt);
     void Render();
-    //! Hides and resets every effect.
+    //! Takes every node of the pools out of the scene and forgets it, with
+    //! the hurt actor and the kept textures.
     void Clear();
+    //! Every slot and request idle, without touching the nodes.
+    void Reset();
+    //! The node without its affectors and children, out of the scene; the
+    //! reference becomes null. Nothing for null.
+    void ClearParticle(irr::scene::IParticleSystemSceneNode*& node);
 
     //! Pool slot i; null outside 0-106, 0-32 and 0-20.
     SFX_PARTICLE* getParticle(int i);
@@ -253,6 +394,10 @@ public:
     //! The slot's node (when it has one) is shown, with or without advance.
     SFX_SPRITE3D* getBiscuitCrashSFX(bool advance);
     SFX_SPRITE3D* getAutoTrackCannonBallBombSFX(bool advance);
+    //! Arrow trails: slot 45 + counter (counter 0 or 1).
+    SFX_PARTICLE* getArrowSFX(bool advance);
+    //! Fire-ball trails: slot 47 + counter (counter 0 or 1).
+    SFX_PARTICLE* getFireBallSFX(bool advance);
     //! The first slot of the current six-slot group; advancing moves by six,
     //! back to 7 past 13 in a boss-type level and past 19 in any other.
     SFX_PARTICLE* getMonsterCrashSFX(bool advance);
@@ -263,12 +408,25 @@ public:
     void ResizeCircleSFX(int direction, int endMode);
 
     CLevel* m_pLevel;
-    SFX_PARTICLE m_particles[SFX_PARTICLE_COUNT];
-    SFX_BILLBOARD m_billboards[SFX_BILLBOARD_COUNT];
-    SFX_SPRITE3D m_sprites[SFX_SPRITE3D_COUNT];
+    //! The attack flash: where it is, the player's facing when it started,
+    //! and the long steps it has made.
+    irr::core::vector3df m_attackPos;
+    irr::core::vector3df m_attackDir;
+    int m_attackStep = 0;
+    SFX_PARTICLE m_particles[SFX_PARTICLE_COUNT] = {};
+    SFX_BILLBOARD m_billboards[SFX_BILLBOARD_COUNT] = {};
+    SFX_SPRITE3D m_sprites[SFX_SPRITE3D_COUNT] = {};
     ReverseGravitySFXSceneNode m_reverseGravitySFX;
     Get_1_Up_SFXSceneNode m_circleRaySFX[3];
     BossDieAttacked_SFX m_bossDieSFX;
+    //! The hidden sprite actor the player shows where he is hurt (owned).
+    CDynamicObject* m_pHurtActor = nullptr;
+    //! The descriptions, from Init to the end of Create (owned).
+    SFX_PARTICLE_DESC** m_particleDescs = nullptr;
+    SFX_BILLBOARD_DESC** m_billboardDescs = nullptr;
+    SFX_SPRITE3D_DESC** m_sprite3dDescs = nullptr;
+    //! Platform slots 49-72 taken by moving platforms.
+    bool m_platformSlotUsed[SFX_PLATFORM_SLOT_COUNT] = {};
 
     // Ring counters.
     int m_arrowIndex = 0;
@@ -281,10 +439,15 @@ public:
     int m_getGemIndex = 30;
     int m_circleRayIndex = 0;
 
-    //! The iris transition: 0 none, 30 opening, -30 closing, 1 held closed,
-    //! 2 finished (0 at the next update); any value but 0 means it is on the
-    //! screen.
-    int m_circleState = 0;
+    //! Textures kept in the driver's cache while a scene is loaded: the
+    //! comic words (billboard 2), fire frames and honey frames (billboard 4).
+    irr::video::ITexture* m_wordTextures[SFX_WORD_TEXTURE_COUNT] = {};
+    irr::video::ITexture* m_fireTextures[SFX_FIRE_TEXTURE_COUNT] = {};
+    irr::video::ITexture* m_honeyTextures[SFX_HONEY_TEXTURE_COUNT] = {};
+    //! The size affectors of the get-gem slots 30-34 (the nodes own them).
+    irr::scene::IParticleAffector* m_getGemSizeAffectors[5] = {};
+    //! Current size of the attack flash (billboard 0).
+    irr::core::dimension2d<irr::f32> m_attackFlashSize = irr::core::dimension2d<irr::f32>(2.0f, 2.0f);
 
     // Start requests with the slot timers' values, 64-bit: the wide burst
     // (the hip-drop landing), the attack impact of 200 ms and of 150 ms (the
@@ -295,10 +458,14 @@ public:
     long long m_impactShortRequest = -1;
     long long m_crossRequest = -1;
 
-    //! The comic-word textures; the sound word's scale, -1 idle (callers
-    //! write 0 to start it).
-    irr::video::ITexture* m_wordTextures[SFX_WORD_TEXTURE_COUNT] = {};
+    //! The last get-gem start was the long one.
+    bool m_getGemBig = false;
+    //! Emission level of the glow (0-24).
+    int m_glowLevel = 0;
+    //! The sound word's scale, -1 idle (callers write 0 to start it), and
+    //! its elapsed time / 50.
     float m_soundWordScale = -1.0f;
+    int m_soundWordPhase = 0;
     //! Rise speed of the bonus ball, units per ms.
     float m_bonusBallRiseSpeed = 0.0f;
     //! The next hit flash uses the large box.
@@ -306,6 +473,10 @@ public:
     //! What follows the closing of the iris, and its radius in pixels.
     int m_circleEndMode = CIRCLE_SFX_END;
     int m_circleRadius = 0;
+    //! The iris transition: 0 none, 30 opening, -30 closing, 1 held closed,
+    //! 2 finished (0 at the next update); any value but 0 means it is on the
+    //! screen.
+    int m_circleState = 0;
     //! The black of the iris bands ("resultBackGround", made on first use,
     //! kept until the manager goes).
     irr::video::ITexture* m_pBlackTexture = nullptr;
@@ -324,6 +495,10 @@ private:
     void DrawIris();
     //! Gives the black texture back to the driver.
     void ReleaseIrisTexture();
+    //! Builds the particle slots' descriptions.
+    void InitParticleDescs();
+    //! Frees every description and the three tables.
+    void FreeDescs();
 };
 
 #endif

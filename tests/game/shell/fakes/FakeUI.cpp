@@ -3,6 +3,7 @@
 #include "CMainGame.h"
 #include "FakeLog.h"
 #include "HUD.h"
+#include "IParticleSystemSceneNode.h"
 #include "MenuEffect.h"
 #include "MenuManager.h"
 #include "MenuPage_About.h"
@@ -114,6 +115,14 @@ void SpecialFXManager::Render()
 void SpecialFXManager::Clear()
 {
     record("SpecialFXManager::Clear");
+}
+
+void SpecialFXManager::ClearParticle(irr::scene::IParticleSystemSceneNode*& node)
+{
+    record("SpecialFXManager::ClearParticle");
+    if (node)
+        node->remove();
+    node = nullptr;
 }
 
 SFX_PARTICLE* SpecialFXManager::getParticle(int i)
