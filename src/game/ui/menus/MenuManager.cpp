@@ -21,26 +21,6 @@
 #include "StringManager.h"
 #include "os.h"
 
-const float MENU_WORLD_DOOR_ANGLE[6] = {90, 150, 30, 210, 330, 270};
-const float MENU_LEVEL_DOOR_ANGLE[4] = {90, 180, 0, 270};
-
-#define MENU_DOORS(r)                                                                                      \
-    irr::core::vector3df(0, r, 0), irr::core::vector3df(-0.866f * r, 0.5f * r, 0),                          \
-        irr::core::vector3df(0.866f * r, 0.5f * r, 0), irr::core::vector3df(-0.866f * r, -0.5f * r, 0),     \
-        irr::core::vector3df(0.866f * r, -0.5f * r, 0), irr::core::vector3df(0, 0.8f, 0),                   \
-        irr::core::vector3df(0, -r, 0)
-#define MENU_LEVEL_DOORS(r)                                                                                \
-    irr::core::vector3df(0, r, 0), irr::core::vector3df(-r, 0, 0), irr::core::vector3df(r, 0, 0),           \
-        irr::core::vector3df(0, 0.8f, 0), irr::core::vector3df(0, -r, 0)
-
-const irr::core::vector3df MENU_BOY_WORLD_POS[7] = {MENU_DOORS(4.0f)};
-const irr::core::vector3df MENU_BOY_WORLD_OUTSIDE_POS[7] = {MENU_DOORS(9.0f)};
-const irr::core::vector3df MENU_BOY_LEVEL_POS[5] = {MENU_LEVEL_DOORS(4.0f)};
-const irr::core::vector3df MENU_BOY_LEVEL_OUTSIDE_POS[5] = {MENU_LEVEL_DOORS(9.0f)};
-
-#undef MENU_DOORS
-#undef MENU_LEVEL_DOORS
-
 namespace
 {
 const char* const k_shipTexture = "ship.tga";
@@ -56,9 +36,10 @@ const int k_inGameSprites[] = {9, 59, 1, 18, 26, 17, 61};
 // Sounds every page plays: select, back, browse, cloud, laugh.
 const int k_menuSounds[] = {46, 44, 43, 45, 0};
 
-const int GRAY_BOX_FRAME_SPRITE = 61;
 //! The pause button of the in-level state.
 const int PAUSE_RECT = 20;
+//! The game state of the portal page between the menus and a level.
+const int k_gameStatePortal = 6;
 
 bool isSelectionPage(const zqMenu* page)
 {
@@ -165,9 +146,8 @@ void MenuManager::Link(int from, int button, int to)
 
 void MenuManager::DeleteActor(CDynamicObject*& actor)
 {
-    if (!actor)
-        return;
-    DeleteSceneNode(actor->m_pNode);
+    // The actor takes its root node from any parent (a room or the
+    // interface pass) and deletes it before itself.
     delete actor;
     actor = nullptr;
 }
@@ -256,11 +236,6 @@ void MenuManager::DeleteMenu()
             DeletePage(id);
     }
     ClearMenuStack();
-}
-
-bool MenuManager::Load3dMenu()
-{
-    return true;
 }
 
 void MenuManager::LoadLanguage(bool clearFirstRun)
@@ -373,28 +348,32 @@ void MenuManager::Update(unsigned int dt)
             m_rayAngle -= 360;
     }
     UpdateMenuBoy(dt);
+    UpdateFireBall(dt);
     if (m_confirm.m_step != -1 && m_confirm.m_step < 10)
         ++m_confirm.m_step;
 }
 
-void MenuManager::UpdateMenuBoy(unsigned int)
-{
-    // No menu boy lands: a started intro is over at once, and the main page
-    // takes the blank page's place as when he has landed.
-    if (m_boyState == 0)
-    {
-        m_boyState = 2;
-        m_bgScroll = 0.0f;
-        if (m_pBlankPage && TopPage() == m_pBlankPage)
-        {
-            PopPage();
-            PushPage(m_pages[MENU_PAGE_MAIN_MENU]);
-        }
-    }
-}
-
 void MenuManager::Render()
 {
+    if (m_category == MENU_CATEGORY_MAIN)
+    {
+        // Beside the 2D pages the boy stands larger than in the rooms.
+        const bool room = isSelectionPage(TopPage());
+        if (m_pMenuBoy && m_pMenuBoy->m_pNode)
+        {
+            if (!room)
+            {
+                m_pMenuBoy->m_pNode->setScale(irr::core::vector3df(1.6f, 1.6f, 1.8f));
+                m_pMenuBoy->m_pNode->setVisible(true);
+            }
+            else
+            {
+                m_pMenuBoy->m_pNode->setScale(irr::core::vector3df(1.0f, 1.0f, 1.0f));
+            }
+        }
+        if (!room)
+            PaintMainMenuBG();
+    }
     if (zqMenu* top = TopPage())
         top->Render();
     m_confirm.Render();
@@ -462,47 +441,8 @@ void MenuManager::OnMouseAction(int x, int y, int id, bool inside)
             return;
         }
     }
-    // The menu boy's fire ball at the touched button belongs to the 3D menu.
+    // Not for the whole-screen rectangle (21), none (-1), nor 17 and 18.
+    if (m_category == MENU_CATEGORY_MAIN && getGame()->m_nGameState != k_gameStatePortal && TopPage() &&
+        !isSelectionPage(TopPage()) && id != 21 && id != -1 && id != 18 && id != 17)
+        ThrowFireBall(id);
 }
-
-void MenuManager::DrawGrayRect(irr::core::rect<int> rect, irr::video::SColor color, int ornaments,
-                               irr::core::dimension2d<int>* ornamentOffset, bool altOrnaments)
-{
-    CMainGame* game = getGame();
-    const int x0 = rect.UpperLeftCorner.X;
-    const int y0 = rect.UpperLeftCorner.Y;
-    const int x1 = rect.LowerRightCorner.X;
-    const int y1 = rect.LowerRightCorner.Y;
-    if (m_pGrayTexture && game->m_pDriver)
-        game->m_pDriver->draw2DImage(m_pGrayTexture, irr::core::position2d<irr::s32>(x0, y0), rect, &rect, color,
-                                     false);
-    ASprite* frame = game->m_pSprites ? game->m_pSprites[GRAY_BOX_FRAME_SPRITE] : nullptr;
-    if (!frame)
-        return;
-    auto paint = [frame](int f, int x, int y, int scaleX, int scaleY) {
-        frame->PaintFrame(f, x, y, 0, 0, 0, 255, 0, scaleX, scaleY, 0, 0, nullptr, nullptr);
-    };
-    paint(2, x0, y0, (x1 - x0) * 10, 100);
-    paint(2, x0, y1 - 2, (x1 - x0) * 10, 100);
-    paint(3, x0, y0, 100, (y1 - y0) * 10);
-    paint(16, x1 - 2, y0, 100, (y1 - y0) * 10);
-    paint(4, x0, y0, 100, 100);
-    paint(5, x1, y0, 100, 100);
-    paint(6, x0, y1, 100, 100);
-    paint(7, x1, y1, 100, 100);
-    if (ornaments < 1 || !ornamentOffset)
-        return;
-    const int w = ornamentOffset->Width;
-    const int h = ornamentOffset->Height;
-    paint(altOrnaments ? 0 : 1, x0 - w, y0 - h, 100, 100);
-    paint(altOrnaments ? 12 : 13, x1 + w, y0 - h, 100, 100);
-    if (ornaments == 4)
-    {
-        paint(altOrnaments ? 19 : 20, x0 - w, y1 + h, 100, 100);
-        paint(altOrnaments ? 17 : 18, x1 + w, y1 + h, 100, 100);
-    }
-}
-
-void MenuManager::SetMainMenuCamera() {}
-
-void MenuManager::SetMenuBoyTargetPos(irr::core::vector3df) {}
