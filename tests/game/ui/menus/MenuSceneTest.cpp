@@ -641,6 +641,55 @@ TEST_F(MenuScene, BackgroundLayersOnTheScreen)
     Menus->ClearMenuStack();
 }
 
+// The light ray turns about its texture's centre by the ray angle, and the
+// texture matrix is given back as it was.
+TEST_F(MenuScene, RayTurnsAboutItsCentre)
+{
+    formats::TgaFile tga;
+    tga.width = 256;
+    tga.height = 256;
+    tga.depth = 32;
+    tga.descriptor = 0x28;
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x)
+        {
+            const bool left = x < 128;
+            tga.pixels.insert(tga.pixels.end(), {uint8_t(left ? 0x10 : 0xC0), 0x40, uint8_t(left ? 0xE0 : 0x20), 255});
+        }
+    ASSERT_TRUE(formats::saveBytes(Dir.file("menuRotationRay.tga"), formats::writeTga(tga)));
+    Menus->m_boyState = 2;
+    irr::video::IVideoDriver* driver = Game->m_pDriver;
+    struct Case
+    {
+        float angle;
+        bool leftAt350;
+    } cases[] = {{0, true}, {180, false}, {360, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.angle);
+        Menus->m_rayAngle = c.angle;
+        beginFrame(irr::video::SColor(0xFFFFFFFF));
+        const irr::core::matrix4 before = driver->getTransform(irr::video::ETS_TEXTURE_0);
+        Menus->PaintMainMenuBG();
+        const irr::core::matrix4 after = driver->getTransform(irr::video::ETS_TEXTURE_0);
+        velmora::testing::RGBAPixels px = endFrame();
+        for (int i = 0; i < 16; ++i)
+            EXPECT_EQ(after[i], before[i]) << i;
+        const std::array<unsigned char, 4> ray = at(px, 350, 100);
+        EXPECT_TRUE(c.leftAt350 ? near(ray, 0xE0, 0x40, 0x10, 2) : near(ray, 0x20, 0x40, 0xC0, 2));
+        EXPECT_TRUE(near(at(px, 310, 100), 0xFF, 0xFF, 0xFF)) << "clipped left of x 315";
+    }
+
+    // A quarter turn: cosine 0, sine 1, the centre kept.
+    irr::core::matrix4 identity;
+    irr::core::matrix4 m = TextureRotationAboutCentre(identity, PI / 2);
+    const float want[6][2] = {{0, 0}, {1, 1}, {4, -1}, {5, 0}, {8, 1}, {9, 0}};
+    for (const auto& w : want)
+        EXPECT_NEAR(m[static_cast<int>(w[0])], w[1], 1e-6f) << w[0];
+    EXPECT_FALSE(m.getDefinitelyIdentityMatrix());
+    EXPECT_TRUE(TextureRotationAboutCentre(identity, 0).getDefinitelyIdentityMatrix());
+}
+
 // A grey fill of 0xA0 black over white keeps 0x5F of the white.
 TEST_F(MenuScene, GreyFillDarkensByItsAlpha)
 {
