@@ -577,33 +577,28 @@ TEST_F(MenuScene, GreyBoxFrameAndOrnaments)
     }
 }
 
-//! A w x h TGA of one colour (32-bit, top row first).
-void saveTga(const std::string& path, int w, int h, uint8_t r, uint8_t g, uint8_t b)
+//! A w x h picture of one colour.
+void saveTga(const std::string& path, int w, int h, uint32_t rgb)
 {
-    formats::TgaFile tga;
-    tga.width = static_cast<uint16_t>(w);
-    tga.height = static_cast<uint16_t>(h);
-    tga.depth = 32;
-    tga.descriptor = 0x28;
-    for (int i = 0; i < w * h; ++i)
-        tga.pixels.insert(tga.pixels.end(), {b, g, r, 255});
-    ASSERT_TRUE(formats::saveBytes(path, formats::writeTga(tga)));
+    const std::vector<uint32_t> pixels(static_cast<size_t>(w * h), 0xFF000000u | rgb);
+    const formats::Bytes tga = formats::writeTga32(static_cast<uint16_t>(w), static_cast<uint16_t>(h), pixels);
+    ASSERT_TRUE(formats::saveBytes(path, tga));
 }
 
 bool near(const std::array<unsigned char, 4>& px, int r, int g, int b, int tolerance = 1)
 {
-    return std::abs(px[0] - r) <= tolerance && std::abs(px[1] - g) <= tolerance && std::abs(px[2] - b) <= tolerance;
+    return velmora::testing::nearColour(px, r, g, b, tolerance);
 }
 
 // Landed, scroll 0: the ground layer at the top left, the ship bobbing at
 // (120, 120 + y), the sky layers not drawn at all.
 TEST_F(MenuScene, BackgroundLayersOnTheScreen)
 {
-    saveTga(Dir.file("MainMenuBG1.tga"), 64, 64, 0xE0, 0x30, 0x10);
-    saveTga(Dir.file("MainMenuBG2.tga"), 32, 32, 0x30, 0x90, 0x60);
-    saveTga(Dir.file("MainMenuBG3.tga"), 256, 256, 0x10, 0xF0, 0x90);
-    saveTga(Dir.file("MainMenuBG4.tga"), 256, 256, 0x10, 0xF0, 0x90);
-    saveTga(Dir.file("ship.tga"), 64, 128, 0x20, 0x40, 0xD0);
+    saveTga(Dir.file("MainMenuBG1.tga"), 64, 64, 0xE03010);
+    saveTga(Dir.file("MainMenuBG2.tga"), 32, 32, 0x309060);
+    saveTga(Dir.file("MainMenuBG3.tga"), 256, 256, 0x10F090);
+    saveTga(Dir.file("MainMenuBG4.tga"), 256, 256, 0x10F090);
+    saveTga(Dir.file("ship.tga"), 64, 128, 0x2040D0);
     Menus->CreateMenu(MENU_CATEGORY_MAIN);
     ASSERT_NE(Game->m_pShipTexture, nullptr);
     zqMenu main(MENU_PAGE_MAIN_MENU, false);
@@ -645,18 +640,12 @@ TEST_F(MenuScene, BackgroundLayersOnTheScreen)
 // texture matrix is given back as it was.
 TEST_F(MenuScene, RayTurnsAboutItsCentre)
 {
-    formats::TgaFile tga;
-    tga.width = 256;
-    tga.height = 256;
-    tga.depth = 32;
-    tga.descriptor = 0x28;
+    // The left half orange, the right half blue.
+    std::vector<uint32_t> halves;
     for (int y = 0; y < 256; ++y)
         for (int x = 0; x < 256; ++x)
-        {
-            const bool left = x < 128;
-            tga.pixels.insert(tga.pixels.end(), {uint8_t(left ? 0x10 : 0xC0), 0x40, uint8_t(left ? 0xE0 : 0x20), 255});
-        }
-    ASSERT_TRUE(formats::saveBytes(Dir.file("menuRotationRay.tga"), formats::writeTga(tga)));
+            halves.push_back(x < 128 ? 0xFFE04010u : 0xFF2040C0u);
+    ASSERT_TRUE(formats::saveBytes(Dir.file("menuRotationRay.tga"), formats::writeTga32(256, 256, halves)));
     Menus->m_boyState = 2;
     irr::video::IVideoDriver* driver = Game->m_pDriver;
     struct Case
@@ -724,7 +713,7 @@ TEST_F(MenuScene, LogoThenLoadingBackground)
     EXPECT_TRUE(near(at(px, 100, 100), 0x20, 0x30, 0x40));
     Menus->ClearMenuStack();
 
-    saveTga(Dir.file("MainMenuBG1.tga"), 64, 64, 0xE0, 0x30, 0x10);
+    saveTga(Dir.file("MainMenuBG1.tga"), 64, 64, 0xE03010);
     Menus->m_logoStartTime = -2;
     Menus->m_bgScroll = 40;
     beginFrame(irr::video::SColor(0xFF203040));
