@@ -19,7 +19,9 @@
 #include "BitmapFontWriter.h"
 #include "CSfxPlayer.h"
 #include "ImageFiles.h"
+#include "LevelBuilder.h"
 #include "PixelFont.h"
+#include "SceneSpec.h"
 #include "SoundFiles.h"
 #include "SpriteBankWriter.h"
 #include "TextFiles.h"
@@ -93,17 +95,24 @@ struct BankSpec
     int moduleWidth, moduleHeight;
     uint32_t colours[4];
 };
-// Banks besides the fonts that the title, the main menu and the effect
-// pools (41, 47, 58) load.
+// Banks besides the fonts that the title, the main menu (46 is the final
+// boss's bubble, a part of his menu model) and the effect pools (41, 47, 58)
+// load.
 const BankSpec k_banks[] = {{9, 2, 32, 32, {0xFFC8503C, 0xFF3C50C8}},
                             {18, 2, 16, 16, {0xFFE6C828, 0xFF28C8E6}},
                             {41, 2, 16, 16, {0xFF5A28C8, 0xFFC8285A}},
+                            {46, 2, 32, 32, {0xFF50A0DC, 0xFFDCA050}},
                             {47, 2, 16, 16, {0xFF28A05A, 0xFF5AA028}},
                             {55, 2, 64, 32, {0xFFB4283C, 0xFF3C28B4}},
                             {58, 2, 16, 16, {0xFFD2823C, 0xFF3C82D2}},
                             {59, 3, 32, 32, {0xFF78C828, 0xFF2878C8, 0xFFC87828}},
                             {60, 2, 32, 16, {0xFFA03C78, 0xFF783CA0}},
                             {61, 4, 16, 16, {0xFF8C8C28, 0xFF288C8C, 0xFF8C288C, 0xFFDCDCDC}}};
+
+// The models of the 3D menu (the menu boy, the boy, the final boss, the girl
+// and the whirl) with the clips the menu starts, and its seven door scenes.
+const char* const k_menuModels[] = {"hero", "boy", "boss_final", "girl", "xuanwo"};
+const int k_menuScenes = 7;
 
 struct LanguageTexts
 {
@@ -303,6 +312,19 @@ bool writeArchive(const std::string& path)
     for (const BankSpec& spec : k_banks)
     {
         zip.add(k_spriteImages[spec.bank], sampleBank(spec).tga, formats::ZipEntry::Deflated);
+    }
+    for (const char* stem : k_menuModels)
+    {
+        formats::ModelSpec model(stem);
+        model.clip("run", 600).clip("wait", 1000).clip("menu_landing", 900).clip("toss_main", 400);
+        zip.add(model.file(), formats::sceneBytes(model.scene()), formats::ZipEntry::Deflated);
+    }
+    for (int n = 0; n < k_menuScenes; ++n)
+    {
+        formats::SceneSpec room;
+        room.meshes.push_back(formats::MeshSpec::quad({-8, -8, 0}, {8, 8, 0}).coloured(90, 140, 60));
+        room.nodes.push_back(formats::NodeSpec("floor").withMesh(0));
+        zip.add("level_0_" + std::to_string(n) + ".bdae", formats::sceneBytes(room), formats::ZipEntry::Deflated);
     }
     return zip.writeFile(path);
 }

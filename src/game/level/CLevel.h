@@ -124,6 +124,9 @@ public:
     int m_nWaitTime = 0;
     //! Draw the 2D background behind the scene.
     bool m_bShowBackground = true;
+    //! Set when the opening cut-scene hands over to level 0; the loading
+    //! page clears it as it leaves.
+    bool m_bIntroDone = false;
     //! The player may fire the cannon he sits in.
     bool m_bCanFireCannon = true;
 

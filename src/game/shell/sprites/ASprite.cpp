@@ -40,6 +40,21 @@ const char k_spriteImages[SPRITE_TABLE_SIZE][30] = {
     "status4.tga", "status5.tga", "238_shiny_star.tga", "239_tarnwick_logo_2d.tga", "241_jelly_2d.tga",
     "242_loop_2d.tga", "SFX_4star.tga", "menu_elements_2d.tga", "v_2d.tga", "403_frame_2d.tga"};
 
+irr::core::matrix4 TextureRotationAboutCentre(const irr::core::matrix4& base, float radians)
+{
+    irr::core::matrix4 m = base;
+    const float c = std::cos(radians);
+    const float s = std::sin(radians);
+    m[0] = c;
+    m[1] = s;
+    m[4] = -s;
+    m[5] = c;
+    m[8] = 0.5f + 0.5f * (s - c);
+    m[9] = 0.5f - 0.5f * (c + s);
+    m.setDefinitelyIdentityMatrix(base.getDefinitelyIdentityMatrix() && radians == 0);
+    return m;
+}
+
 EXT_DRAW_INFO::EXT_DRAW_INFO()
     : m_fOffsetX(0), m_fOffsetY(0), m_nSpare(20), m_fSpare(1.0f), m_bFlagA(0), m_bFlagB(0),
       m_nColor(0xFFFFFFFF), m_nMirror(0), m_nAnchor(0), m_fAngle(0)
@@ -518,18 +533,8 @@ void ASprite::PaintModule(int module, int x, int y, int flags, int, int scaleX, 
         if (rotate)
         {
             kept = drv->getTransform(irr::video::ETS_TEXTURE_0);
-            matrix4 m = kept;
-            const float a = ext->m_fAngle / 180.0f * 3.1415927f;
-            const float c = std::cos(a);
-            const float sn = std::sin(a);
-            m[0] = c;
-            m[1] = sn;
-            m[4] = -sn;
-            m[5] = c;
-            m[8] = 0.5f + 0.5f * (sn - c);
-            m[9] = 0.5f - 0.5f * (c + sn);
-            m.setDefinitelyIdentityMatrix(kept.getDefinitelyIdentityMatrix() && a == 0);
-            drv->setTransform(irr::video::ETS_TEXTURE_0, m);
+            drv->setTransform(irr::video::ETS_TEXTURE_0,
+                              TextureRotationAboutCentre(kept, ext->m_fAngle / 180.0f * 3.1415927f));
         }
     }
     drv->draw2DImage(m_pTexture, dest, source, &clipRect, colours, true);

@@ -10,6 +10,7 @@
 #include "S3DVertex.h"
 #include "irrMap.h"
 #include "irrString.h"
+#include "matrix4.h"
 #include "SMaterial.h"
 #include "rect.h"
 #include "vector3d.h"
@@ -57,6 +58,10 @@ const int SPRITE_MAX_EXPANDED_MODULES = 65536;
 //! Texture file of each bank of the sprite table.
 const int SPRITE_TABLE_SIZE = 62;
 extern const char k_spriteImages[SPRITE_TABLE_SIZE][30];
+
+//! A copy of a texture matrix that turns the texture by radians about its
+//! centre; it stays flagged identity only when base was and the angle is 0.
+irr::core::matrix4 TextureRotationAboutCentre(const irr::core::matrix4& base, float radians);
 
 // Anchors of the text operations; left and top are the defaults.
 const int ANCHOR_HCENTER = 0x01;

@@ -12,9 +12,6 @@ const int WORD_SPRITE = 1;
 const int SFX_SELECT = 46;
 const int SFX_MENU_BACK = 44;
 const int MESSAGE_FONT = 3;
-// Growth per step.
-const int CONFIRM_DIALOGUE_SIZE_W = 30;
-const int CONFIRM_DIALOGUE_SIZE_H = 20;
 const uint32_t BOX_COLOUR = 0xCC000000;
 
 // Touch rectangles of the answers: front end, level.
@@ -116,8 +113,8 @@ void ConfirmDialogue::Render()
 {
     if (m_step == -1)
         return;
-    const int w = m_step * CONFIRM_DIALOGUE_SIZE_W;
-    const int h = m_step * CONFIRM_DIALOGUE_SIZE_H;
+    const int w = m_step * CONFIRM_DIALOGUE_SIZE.Width;
+    const int h = m_step * CONFIRM_DIALOGUE_SIZE.Height;
     const int x0 = (480 - w) / 2;
     const int y0 = (320 - h) / 2;
     CMainGame* game = getGame();

@@ -23,41 +23,6 @@
 #include "StringManager.h"
 #include "os.h"
 
-const float MENU_WORLD_DOOR_ANGLE[6] = {90, 150, 30, 210, 330, 270};
-const float MENU_LEVEL_DOOR_ANGLE[4] = {90, 180, 0, 270};
-
-// Each entry is radius x (cos, sin, 0) of its door's angle; the single
-// precision products differ from these values in the last digit at most.
-using irr::core::vector3df;
-const vector3df MENU_WORLD_DOOR_VECTOR[6] = {vector3df(0, 1, 0),           vector3df(-0.8660254f, 0.5f, 0),
-                                             vector3df(0.8660254f, 0.5f, 0), vector3df(-0.8660254f, -0.5f, 0),
-                                             vector3df(0.8660254f, -0.5f, 0), vector3df(0, -1, 0)};
-const vector3df MENU_LEVEL_DOOR_VECTOR[4] = {vector3df(0, 1, 0), vector3df(-1, 0, 0), vector3df(1, 0, 0),
-                                             vector3df(0, -1, 0)};
-const vector3df MENU_SPRITE_SCENE_NODE_WORLD_V_POS[7] = {
-    vector3df(0, 5, 0),          vector3df(-4.3301272f, 2.5f, 0),  vector3df(4.3301272f, 2.5f, 0),
-    vector3df(-4.3301272f, -2.5f, 0), vector3df(4.3301272f, -2.5f, 0), vector3df(0, 0, 0),
-    vector3df(0, -5, 0)};
-const vector3df MENU_SPRITE_SCENE_NODE_LEVEL_V_POS[5] = {vector3df(0, 5, 0), vector3df(-5, 0, 0), vector3df(5, 0, 0),
-                                                         vector3df(0, 0, 0), vector3df(0, -5, 0)};
-// The boy's places: at the doors (radius 4) or outside them (radius 9);
-// world entry 5 and level entry 3 are the centre of the hall, and the last
-// door takes the entry after it.
-const vector3df MENU_BOY_WORLD_POS[7] = {vector3df(0, 4, 0),          vector3df(-3.4641016f, 2, 0),
-                                         vector3df(3.4641016f, 2, 0), vector3df(-3.4641016f, -2, 0),
-                                         vector3df(3.4641016f, -2, 0), vector3df(0, 0.8f, 0),
-                                         vector3df(0, -4, 0)};
-const vector3df MENU_BOY_LEVEL_POS[5] = {vector3df(0, 4, 0), vector3df(-4, 0, 0), vector3df(4, 0, 0),
-                                         vector3df(0, 0.8f, 0), vector3df(0, -4, 0)};
-const vector3df MENU_BOY_WORLD_OUTSIDE_POS[7] = {vector3df(0, 9, 0),          vector3df(-7.7942286f, 4.5f, 0),
-                                                 vector3df(7.7942286f, 4.5f, 0), vector3df(-7.7942286f, -4.5f, 0),
-                                                 vector3df(7.7942286f, -4.5f, 0), vector3df(0, 0.8f, 0),
-                                                 vector3df(0, -9, 0)};
-const vector3df MENU_BOY_LEVEL_OUTSIDE_POS[5] = {vector3df(0, 9, 0), vector3df(-9, 0, 0), vector3df(9, 0, 0),
-                                                 vector3df(0, 0.8f, 0), vector3df(0, -9, 0)};
-const vector3df FIRE_BALL_OFFSET[4] = {vector3df(0, -8, 8), vector3df(0, -8, 2.5f), vector3df(0, -8, -0.8f),
-                                       vector3df(0, -8, -1.3f)};
-
 namespace
 {
 const char* const k_shipTexture = "ship.tga";
@@ -73,9 +38,10 @@ const int k_inGameSprites[] = {9, 59, 1, 18, 26, 17, 61};
 // Sounds every page plays: select, back, browse, cloud, laugh.
 const int k_menuSounds[] = {46, 44, 43, 45, 0};
 
-const int GRAY_BOX_FRAME_SPRITE = 61;
 //! The pause button of the in-level state.
 const int PAUSE_RECT = 20;
+//! The game state of the portal page between the menus and a level.
+const int k_gameStatePortal = 6;
 
 bool isSelectionPage(const zqMenu* page)
 {
@@ -176,9 +142,8 @@ void MenuManager::Link(int from, int button, int to)
 
 void MenuManager::DeleteActor(CDynamicObject*& actor)
 {
-    if (!actor)
-        return;
-    DeleteSceneNode(actor->m_pNode);
+    // The actor takes its root node from any parent (a room or the
+    // interface pass) and deletes it before itself.
     delete actor;
     actor = nullptr;
 }
@@ -267,11 +232,6 @@ void MenuManager::DeleteMenu()
             DeletePage(id);
     }
     ClearMenuStack();
-}
-
-bool MenuManager::Load3dMenu()
-{
-    return true;
 }
 
 void MenuManager::LoadLanguage(bool clearFirstRun)
@@ -384,28 +344,32 @@ void MenuManager::Update(unsigned int dt)
             m_rayAngle -= 360;
     }
     UpdateMenuBoy(dt);
+    UpdateFireBall(dt);
     if (m_confirm.m_step != -1 && m_confirm.m_step < 10)
         ++m_confirm.m_step;
 }
 
-void MenuManager::UpdateMenuBoy(unsigned int)
-{
-    // No menu boy lands: a started intro is over at once, and the main page
-    // takes the blank page's place as when he has landed.
-    if (m_boyState == 0)
-    {
-        m_boyState = 2;
-        m_bgScroll = 0.0f;
-        if (m_pBlankPage && TopPage() == m_pBlankPage)
-        {
-            PopPage();
-            PushPage(m_pages[MENU_PAGE_MAIN_MENU]);
-        }
-    }
-}
-
 void MenuManager::Render()
 {
+    if (m_category == MENU_CATEGORY_MAIN)
+    {
+        // Beside the 2D pages the boy stands larger than in the rooms.
+        const bool room = isSelectionPage(TopPage());
+        if (m_pMenuBoy && m_pMenuBoy->m_pNode)
+        {
+            if (!room)
+            {
+                m_pMenuBoy->m_pNode->setScale(irr::core::vector3df(1.6f, 1.6f, 1.8f));
+                m_pMenuBoy->m_pNode->setVisible(true);
+            }
+            else
+            {
+                m_pMenuBoy->m_pNode->setScale(irr::core::vector3df(1.0f, 1.0f, 1.0f));
+            }
+        }
+        if (!room)
+            PaintMainMenuBG();
+    }
     if (zqMenu* top = TopPage())
         top->Render();
     m_confirm.Render();
@@ -473,50 +437,8 @@ void MenuManager::OnMouseAction(int x, int y, int id, bool inside)
             return;
         }
     }
-    // The menu boy's fire ball at the touched button belongs to the 3D menu.
-}
-
-void MenuManager::DrawGrayRect(irr::core::rect<int> rect, irr::video::SColor color, int ornaments,
-                               irr::core::dimension2d<int>* ornamentOffset, bool altOrnaments)
-{
-    CMainGame* game = getGame();
-    const int x0 = rect.UpperLeftCorner.X;
-    const int y0 = rect.UpperLeftCorner.Y;
-    const int x1 = rect.LowerRightCorner.X;
-    const int y1 = rect.LowerRightCorner.Y;
-    if (m_pGrayTexture && game->m_pDriver)
-        game->m_pDriver->draw2DImage(m_pGrayTexture, irr::core::position2d<irr::s32>(x0, y0), rect, &rect, color,
-                                     false);
-    ASprite* frame = game->m_pSprites ? game->m_pSprites[GRAY_BOX_FRAME_SPRITE] : nullptr;
-    if (!frame)
-        return;
-    auto paint = [frame](int f, int x, int y, int scaleX, int scaleY) {
-        frame->PaintFrame(f, x, y, 0, 0, 0, 255, 0, scaleX, scaleY, 0, 0, nullptr, nullptr);
-    };
-    paint(2, x0, y0, (x1 - x0) * 10, 100);
-    paint(2, x0, y1 - 2, (x1 - x0) * 10, 100);
-    paint(3, x0, y0, 100, (y1 - y0) * 10);
-    paint(16, x1 - 2, y0, 100, (y1 - y0) * 10);
-    paint(4, x0, y0, 100, 100);
-    paint(5, x1, y0, 100, 100);
-    paint(6, x0, y1, 100, 100);
-    paint(7, x1, y1, 100, 100);
-    if (ornaments < 1 || !ornamentOffset)
-        return;
-    const int w = ornamentOffset->Width;
-    const int h = ornamentOffset->Height;
-    paint(altOrnaments ? 0 : 1, x0 - w, y0 - h, 100, 100);
-    paint(altOrnaments ? 12 : 13, x1 + w, y0 - h, 100, 100);
-    if (ornaments == 4)
-    {
-        paint(altOrnaments ? 19 : 20, x0 - w, y1 + h, 100, 100);
-        paint(altOrnaments ? 17 : 18, x1 + w, y1 + h, 100, 100);
-    }
-}
-
-void MenuManager::SetMainMenuCamera() {}
-
-void MenuManager::SetMenuBoyTargetPos(irr::core::vector3df p)
-{
-    m_boyTarget = p;
+    // Not for the whole-screen rectangle (21), none (-1), nor 17 and 18.
+    if (m_category == MENU_CATEGORY_MAIN && getGame()->m_nGameState != k_gameStatePortal && TopPage() &&
+        !isSelectionPage(TopPage()) && id != 21 && id != -1 && id != 18 && id != 17)
+        ThrowFireBall(id);
 }

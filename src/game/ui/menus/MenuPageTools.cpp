@@ -143,7 +143,8 @@ void TurnMenuCamera()
 
 void PlaceMenuBoyForPage()
 {
-    // The 3D menu boy is not in the menus yet: there is nobody to place.
+    if (MenuManager* menus = getGame()->m_pMenuManager)
+        menus->SetBoyPosIn2DMenu();
 }
 
 ASprite* Sprite(int i)

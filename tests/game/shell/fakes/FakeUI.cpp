@@ -329,10 +329,10 @@ void MenuManager::DeleteMenu()
     ClearMenuStack();
 }
 
-bool MenuManager::Load3dMenu()
+int MenuManager::Load3dMenu()
 {
     record("MenuManager::Load3dMenu");
-    return fakes::control().load3dMenuDone;
+    return fakes::control().load3dMenuDone ? 1 : 0;
 }
 
 void MenuManager::LoadLanguage(bool clearFirstRun)

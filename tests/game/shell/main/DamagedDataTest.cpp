@@ -137,13 +137,15 @@ TEST_P(DamagedData, EachFileIsReportedOnceAndTheTitleComes)
     }
     for (const char* line : GetParam().lines)
         EXPECT_EQ(count(err, line), 1u) << line << "\nin:\n" << err;
-    // One line per file, whatever reads it again.
+    // One line per file, whatever reads it again. The scene wrapper's lines
+    // ("Scene3d: cannot build the model hero.bdae") name the file last.
     std::istringstream lines(err);
     std::string l;
     std::vector<std::string> files;
     while (std::getline(lines, l))
     {
-        const std::string file = l.substr(0, l.find(':'));
+        const bool scene = l.rfind("Scene3d: ", 0) == 0;
+        const std::string file = scene ? l.substr(l.rfind(' ') + 1) : l.substr(0, l.find(':'));
         for (const std::string& seen : files)
             EXPECT_NE(seen, file) << err;
         files.push_back(file);

@@ -41,8 +41,12 @@ protected:
     void SetUp() override
     {
         MenuTest::SetUp();
-        if (!HasFatalFailure())
-            Game->PushState(&Front);
+        if (HasFatalFailure())
+            return;
+        Game->PushState(&Front);
+        // The menus are live (no logo); the background's pictures are not in
+        // the fixture, so the manager draws only the dialogue.
+        Menus->m_boyState = 2;
     }
     ConfirmDialogue& dialogue() { return Menus->m_confirm; }
     FrontEndState Front;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "CDynamicObject.h"
 #include "CLevel.h"
 #include "HUD.h"
 #include "ITexture.h"
@@ -105,6 +106,8 @@ TEST_F(MenuManagerCore, EachCategoryPreloadsTheMenuSoundsLinksAndMovesTheLoading
     Menus->m_pages[2] = options;
     Menus->m_pages[6] = extra;
     Menus->m_pages[7] = world;
+    // A menu boy before the 3D menu: each category's creation moves him on.
+    Menus->m_pMenuBoy = new CDynamicObject(0);
     Menus->CreateMenu(MENU_CATEGORY_MAIN);
     zqMenu** p = Menus->m_pages;
     EXPECT_EQ(main->m_items[0].m_pNextPage, p[1]);
@@ -125,14 +128,14 @@ TEST_F(MenuManagerCore, EachCategoryPreloadsTheMenuSoundsLinksAndMovesTheLoading
     EXPECT_EQ(Game->m_pSprites[26], nullptr);
     EXPECT_EQ(preloaded(), std::vector<int>({46, 44, 43, 45, 0}));
     auto* loading = static_cast<MenuPage_Load*>(p[MENU_PAGE_LOAD]);
-    EXPECT_EQ(loading->m_stepsShown, 1);
+    EXPECT_EQ(loading->m_boyStep, 1);
 
     // Again: relinked to what the slots hold now.
     main->m_items[0].m_pNextPage = nullptr;
     Menus->CreateMenu(MENU_CATEGORY_MAIN);
     EXPECT_EQ(main->m_items[0].m_pNextPage, p[1]);
     EXPECT_EQ(Menus->m_loadStep, 2);
-    EXPECT_EQ(loading->m_stepsShown, 2);
+    EXPECT_EQ(loading->m_boyStep, 2);
     EXPECT_EQ(preloaded().size(), 10u);
 
     Menus->DeleteMenu();
@@ -149,7 +152,7 @@ TEST_F(MenuManagerCore, EachCategoryPreloadsTheMenuSoundsLinksAndMovesTheLoading
     for (int bank : {26, 17})
         EXPECT_NE(Game->m_pSprites[bank], nullptr) << bank;
     EXPECT_EQ(preloaded(), std::vector<int>({46, 44, 43, 45, 0}));
-    EXPECT_EQ(loading->m_stepsShown, 3);
+    EXPECT_EQ(loading->m_boyStep, 3);
     EXPECT_EQ(Menus->m_loadStep, 3);
 }
 

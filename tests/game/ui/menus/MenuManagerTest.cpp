@@ -1,7 +1,9 @@
-// The menu manager's stand-in: pages by category, the page stack and its
-// hooks, the in-game menu's pause, the ship texture, the intro's end.
+// The menu manager over a null driver: pages by category, the page stack and
+// its hooks, the in-game menu's pause, the ship texture, the intro's end
+// without a scene, and the menu tables.
 
 #include "CMainGame.h"
+#include "CDynamicObject.h"
 #include "CNullDriver.h"
 #include "Folders.h"
 #include "IFileSystem.h"
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using namespace irr;
 
@@ -196,10 +199,18 @@ TEST_F(MenuManagerTest, InGamePagesAndThePause)
         EXPECT_EQ(nullptr, Menus.m_pages[id]) << "page " << id;
 }
 
-TEST_F(MenuManagerTest, AStartedIntroEndsAtOnceWithTheMainPage)
+// Without a scene the loading still runs its steps; a menu boy without a
+// model has no landing clip to wait for, so a started intro ends with the
+// main page in place of the blank one.
+TEST_F(MenuManagerTest, ABoyWithoutModelLandsAtOnce)
 {
     Menus.CreateMenu(MENU_CATEGORY_MAIN);
-    EXPECT_TRUE(Menus.Load3dMenu());
+    int frames = 1;
+    while (Menus.Load3dMenu() == 0 && frames < 20)
+        ++frames;
+    EXPECT_EQ(10, frames);
+    ASSERT_NE(nullptr, Menus.m_pMenuBoy);
+    EXPECT_EQ(nullptr, Menus.m_pMenuBoy->m_pNode);
     Menus.PushPage(Menus.m_pBlankPage);
     Menus.Update(16); // not started: stays
     EXPECT_EQ(-1, Menus.m_boyState);
@@ -213,21 +224,57 @@ TEST_F(MenuManagerTest, AStartedIntroEndsAtOnceWithTheMainPage)
     EXPECT_EQ(Menus.m_pages[MENU_PAGE_MAIN_MENU], Menus.TopPage());
 }
 
+// Every table entry as the rooms compare it, within 1e-6.
 TEST(MenuTables, DoorPlaces)
 {
-    EXPECT_EQ(270.0f, MENU_WORLD_DOOR_ANGLE[5]);
-    EXPECT_EQ(150.0f, MENU_WORLD_DOOR_ANGLE[1]);
-    EXPECT_EQ(0.0f, MENU_LEVEL_DOOR_ANGLE[2]);
-    EXPECT_NEAR(-3.4641016f, MENU_BOY_WORLD_POS[1].X, 1e-5f);
-    EXPECT_NEAR(2.0f, MENU_BOY_WORLD_POS[1].Y, 1e-5f);
-    EXPECT_NEAR(7.7942286f, MENU_BOY_WORLD_OUTSIDE_POS[4].X, 1e-5f);
-    EXPECT_NEAR(-4.5f, MENU_BOY_WORLD_OUTSIDE_POS[4].Y, 1e-5f);
-    EXPECT_EQ(0.8f, MENU_BOY_WORLD_OUTSIDE_POS[5].Y);
-    EXPECT_EQ(-9.0f, MENU_BOY_WORLD_OUTSIDE_POS[6].Y);
-    EXPECT_EQ(-4.0f, MENU_BOY_LEVEL_POS[1].X);
-    EXPECT_EQ(9.0f, MENU_BOY_LEVEL_OUTSIDE_POS[2].X);
-    EXPECT_EQ(0.8f, MENU_BOY_LEVEL_POS[3].Y);
-    EXPECT_EQ(0.0f, MENU_BOY_LEVEL_POS[3].Z);
+    const float s = 0.8660254f;
+    struct Row
+    {
+        const char* name;
+        const core::vector3df* table;
+        std::vector<core::vector3df> values;
+    } rows[] = {
+        {"world doors", MENU_WORLD_DOOR_VECTOR, {{0, 1, 0}, {-s, 0.5f, 0}, {s, 0.5f, 0}, {-s, -0.5f, 0}, {s, -0.5f, 0},
+                                                 {0, -1, 0}}},
+        {"level doors", MENU_LEVEL_DOOR_VECTOR, {{0, 1, 0}, {-1, 0, 0}, {1, 0, 0}, {0, -1, 0}}},
+        {"world markers", MENU_SPRITE_SCENE_NODE_WORLD_V_POS,
+         {{0, 5, 0}, {-4.3301272f, 2.5f, 0}, {4.3301272f, 2.5f, 0}, {-4.3301272f, -2.5f, 0}, {4.3301272f, -2.5f, 0},
+          {0, 0, 0}, {0, -5, 0}}},
+        {"level markers", MENU_SPRITE_SCENE_NODE_LEVEL_V_POS,
+         {{0, 5, 0}, {-5, 0, 0}, {5, 0, 0}, {0, 0, 0}, {0, -5, 0}}},
+        {"world spots", MENU_BOY_WORLD_POS,
+         {{0, 4, 0}, {-3.4641016f, 2, 0}, {3.4641016f, 2, 0}, {-3.4641016f, -2, 0}, {3.4641016f, -2, 0},
+          {0, 0.8f, 0}, {0, -4, 0}}},
+        {"level spots", MENU_BOY_LEVEL_POS, {{0, 4, 0}, {-4, 0, 0}, {4, 0, 0}, {0, 0.8f, 0}, {0, -4, 0}}},
+        {"world outside", MENU_BOY_WORLD_OUTSIDE_POS,
+         {{0, 9, 0}, {-7.7942286f, 4.5f, 0}, {7.7942286f, 4.5f, 0}, {-7.7942286f, -4.5f, 0}, {7.7942286f, -4.5f, 0},
+          {0, 0.8f, 0}, {0, -9, 0}}},
+        {"level outside", MENU_BOY_LEVEL_OUTSIDE_POS, {{0, 9, 0}, {-9, 0, 0}, {9, 0, 0}, {0, 0.8f, 0}, {0, -9, 0}}},
+        {"fire ball", FIRE_BALL_OFFSET, {{0, -8, 8}, {0, -8, 2.5f}, {0, -8, -0.8f}, {0, -8, -1.3f}}},
+    };
+    for (const Row& row : rows)
+    {
+        for (size_t i = 0; i < row.values.size(); ++i)
+        {
+            SCOPED_TRACE(std::string(row.name) + " " + std::to_string(i));
+            EXPECT_NEAR(row.table[i].X, row.values[i].X, 1e-6f);
+            EXPECT_NEAR(row.table[i].Y, row.values[i].Y, 1e-6f);
+            EXPECT_NEAR(row.table[i].Z, row.values[i].Z, 1e-6f);
+        }
+    }
+    const float world[] = {90, 150, 30, 210, 330, 270};
+    const float level[] = {90, 180, 0, 270};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(world[i], MENU_WORLD_DOOR_ANGLE[i]);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(level[i], MENU_LEVEL_DOOR_ANGLE[i]);
+    EXPECT_EQ(100, BOY_POS_IN_2D_MENU_AIR[0]);
+    EXPECT_EQ(260, BOY_POS_IN_2D_MENU_AIR[1]);
+    EXPECT_EQ(10, BOY_POS_IN_2D_MENU_AIR[2]);
+    EXPECT_EQ(70, BOY_POS_IN_2D_MENU_LAND[0]);
+    EXPECT_EQ(270, BOY_POS_IN_2D_MENU_LAND[1]);
+    EXPECT_EQ(10, BOY_POS_IN_2D_MENU_LAND[2]);
+    EXPECT_EQ(core::dimension2d<int>(30, 20), CONFIRM_DIALOGUE_SIZE);
 }
 
 } // namespace

@@ -30,13 +30,13 @@ TEST(StateInstance, InLevelAndFrontEndStatesAreHarmless)
     front->Init();
     front->Update(16);
     front->Render();
-    // With one, the update reaches it: a started intro ends.
+    // With one, the update reaches it: the background scrolls.
     MenuManager menus;
     game->m_pMenuManager = &menus;
-    menus.m_boyState = 0;
-    front->Update(16);
+    menus.m_bgScroll = 295.0f;
+    front->Update(28);
     front->Render();
-    EXPECT_EQ(2, menus.m_boyState);
+    EXPECT_NEAR(menus.m_bgScroll, 292.05f, 1e-3f);
 
     game->m_pMenuManager = nullptr;
     game->m_pLevel = nullptr;
