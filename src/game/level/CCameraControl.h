@@ -14,6 +14,8 @@
 
 #include "vector3d.h"
 
+class CDynamicObject;
+
 namespace irr
 {
 namespace scene
@@ -84,6 +86,8 @@ public:
     static float GetCamFov(irr::scene::ICameraSceneNode* node);
 
     int m_nMode = CAM_TARGET;
+    //! The followed actor (the level's player once it has loaded).
+    CDynamicObject* m_pTarget = nullptr;
     //! Eye position and view direction (unit length) of the camera.
     irr::core::vector3df m_vEye;
     irr::core::vector3df m_vDir;
