@@ -74,6 +74,12 @@ const int k_sceneSfxCount = sizeof(SCENE_SFX) / sizeof(SCENE_SFX[0]);
 const int k_hiddenModelType = 57;
 const int k_shadowModelType = 79;
 
+//! Why a level that needs more UIDs than a level holds is refused.
+std::string UidsFull()
+{
+    return "more than " + std::to_string(static_cast<int>(CLevel::UID_TABLE_SIZE)) + " UIDs";
+}
+
 //! Parameter k of a script action, or 0 when it has none.
 short ActionParam(const SCRIPT_ACTION* a, int k)
 {
@@ -290,6 +296,17 @@ int CLevel::GetCurLevel() const
 
 // ---- Actors by UID and way point -------------------------------------------------
 
+void CLevel::MakeUidTable()
+{
+    if (m_pUidIndex)
+        return;
+    // Every entry starts unmapped, so a UID that never reaches the table
+    // (a game trigger's, a failed creation's) finds no actor.
+    m_pUidIndex = new int[UID_TABLE_SIZE];
+    for (int i = 0; i < UID_TABLE_SIZE; ++i)
+        m_pUidIndex[i] = -1;
+}
+
 bool CLevel::AddActor(CDynamicObject* actor, int kind)
 {
     if (!actor)
@@ -301,14 +318,7 @@ bool CLevel::AddActor(CDynamicObject* actor, int kind)
         delete actor;
         return false;
     }
-    if (!m_pUidIndex)
-    {
-        // Every entry starts unmapped, so a UID that never reaches the table
-        // (a game trigger's, a failed creation's) finds no actor.
-        m_pUidIndex = new int[UID_TABLE_SIZE];
-        for (int i = 0; i < UID_TABLE_SIZE; ++i)
-            m_pUidIndex[i] = -1;
-    }
+    MakeUidTable();
     actor->m_ActorUid = static_cast<uint32_t>(m_Uid);
     actor->m_Kind = kind;
     m_pUidIndex[m_Uid] = static_cast<int>(m_Actors.size());
@@ -419,7 +429,7 @@ bool CLevel::Register(CDynamicObject* actor, int kind)
     if (m_Uid >= UID_TABLE_SIZE)
     {
         delete actor;
-        m_LoadError = "more than " + std::to_string(static_cast<int>(UID_TABLE_SIZE)) + " UIDs";
+        m_LoadError = UidsFull();
         return false;
     }
     return AddActor(actor, kind);
@@ -431,12 +441,7 @@ int CLevel::CreateActorsFromRes()
     const int count = m_Resource.m_nWaypoints;
     if (i > count)
         return 1;
-    if (!m_pUidIndex)
-    {
-        m_pUidIndex = new int[UID_TABLE_SIZE];
-        for (int u = 0; u < UID_TABLE_SIZE; ++u)
-            m_pUidIndex[u] = -1;
-    }
+    MakeUidTable();
     int n = count;
     if (i < count)
     {
@@ -486,7 +491,7 @@ bool CLevel::CreateActorsOfWaypoint(int i)
     {
         if (m_Uid >= UID_TABLE_SIZE)
         {
-            m_LoadError = "more than " + std::to_string(static_cast<int>(UID_TABLE_SIZE)) + " UIDs";
+            m_LoadError = UidsFull();
             return false;
         }
         CGameTrigger* trigger = new CGameTrigger(2, wp->GetParam(0) == 1);
@@ -659,7 +664,7 @@ int CLevel::CreateBulletPools()
         total += row[k];
     if (total > UID_TABLE_SIZE - m_Uid)
     {
-        m_LoadError = "more than " + std::to_string(static_cast<int>(UID_TABLE_SIZE)) + " UIDs";
+        m_LoadError = UidsFull();
         return -1;
     }
     m_nBulletCount = total;

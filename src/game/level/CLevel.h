@@ -222,6 +222,8 @@ private:
     //! Deletes every actor, trigger and group and frees the UID table and
     //! the bullet pool.
     void ClearObjects();
+    //! The UID table, all unmapped, when there is none yet.
+    void MakeUidTable();
     //! Registers a made actor with kind; false (actor deleted, the refusal
     //! noted) when the UID table is full. A null actor is skipped (true).
     bool Register(CDynamicObject* actor, int kind);
