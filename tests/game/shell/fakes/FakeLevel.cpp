@@ -125,16 +125,7 @@ irr::core::vector3df Scene3d::ConvertScreen2World(int x, int y, float depth)
     return irr::core::vector3df(static_cast<float>(x), static_cast<float>(y), depth);
 }
 
-// The level's resource block is never loaded here: an empty one.
-CGameResource::CGameResource()
-    : m_pWaypoints(nullptr), m_pWpParams(nullptr), m_pWpLinks(nullptr), m_pWpOffsets(nullptr), m_nWaypoints(0),
-      m_nCategories(0), m_nCategoryMembers(0), m_pCategories(nullptr), m_pCategoryMembers(nullptr), m_nScripts(0),
-      m_pActions(nullptr), m_pActionParams(nullptr), m_pScripts(nullptr), m_nCutscenes(0),
-      m_pCutsceneSteps(nullptr), m_pCutsceneKeys(nullptr), m_pCutsceneKeyParams(nullptr), m_pCutscenes(nullptr),
-      m_nBlockSize(-1), m_pEntry(nullptr)
-{
-}
-
+// The level's resource block is never loaded here.
 CGameResource::~CGameResource() {}
 
 CLevel::CLevel()
