@@ -4,6 +4,7 @@
 // ClearLevel frees.
 
 #include "ActorFactory.h"
+#include "ActorFlags.h"
 #include "CBoy.h"
 #include "CBullet.h"
 #include "CDynamicObject.h"
@@ -422,7 +423,7 @@ TEST(LevelLoad, RecordTablesEntriesAndScenes)
     }
 }
 
-TEST(LevelLoad, WorldStageAndBossOfALevel)
+TEST(LevelLoad, WorldStageBossAndANewLevel)
 {
     struct Case
     {
@@ -432,7 +433,11 @@ TEST(LevelLoad, WorldStageAndBossOfALevel)
     const Case cases[] = {{23, 5, 3, false}, {19, 4, 3, true},  {25, 5, 5, true},  {3, 0, 3, true},
                           {15, 3, 3, true},  {2, 0, 2, false},  {24, 5, 4, false}, {27, 0, 7, false},
                           {26, 0, 6, false}, {100, 0, 80, false}};
+    // A new level also ends any invincibility left over.
+    _is_muteki = _is_super_muteki = true;
     CLevel level;
+    EXPECT_FALSE(_is_muteki);
+    EXPECT_FALSE(_is_super_muteki);
     for (const Case& c : cases)
     {
         level.m_nLevel = c.level;
