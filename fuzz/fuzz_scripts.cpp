@@ -5,7 +5,9 @@
 // points, every category, every script with its actions, every cut-scene
 // with its steps and keys; the actor recipe the factory chooses for every
 // way point; and the paths the way-point chains make, for an actor and for
-// the player.
+// the player. The same entry is then loaded by the level from its actor
+// steps on (no scene: plain actors for every kind), with its grids, masks,
+// groups and script sounds, and cleared again.
 //
 // Loader: src/game/level/CGameResource.cpp
 
@@ -15,7 +17,9 @@
 #include <string>
 
 #include "ActorFactory.h"
+#include "CDynamicObject.h"
 #include "CGameResource.h"
+#include "CLevel.h"
 #include "FuzzInput.h"
 #include "LZMAFile.h"
 #include "LevelResource.h"
@@ -109,6 +113,32 @@ void walk(const CGameResource& r)
     }
     walkPaths(r);
 }
+CDynamicObject* makePlain(const ActorRecipe& recipe)
+{
+    return new CDynamicObject(recipe.typeId);
+}
+
+//! The level's actor steps over the entry the file is positioned at, in a
+//! level of mode 2 with bullets, until it is loaded or refused.
+void loadAsLevel(LZMAFile* file)
+{
+    static bool registered = false;
+    if (!registered)
+    {
+        registered = true;
+        for (int kind = 0; kind <= BULLET_WIZARD_FIRE; ++kind)
+            RegisterActorCreator(kind, &makePlain);
+    }
+    CLevel level;
+    level.m_nLevel = 2;
+    if (level.m_Resource.Load(file) != 0)
+        return;
+    level.m_nLoadStep = 2;
+    int answer = 0;
+    for (int call = 0; call < 3000 && answer == 0; ++call)
+        answer = level.DoLoad();
+    level.ClearLevel();
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -122,7 +152,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         CGameResource resource;
         if (file->findEntry(0) && resource.Load(file) == 0)
+        {
             walk(resource);
+            if (file->findEntry(0))
+                loadAsLevel(file);
+        }
         LZMAFile::Close(file);
     }
     std::remove(path.c_str());

@@ -122,15 +122,6 @@ const char* const k_headerNames[H_COUNT] = {
 
 } // namespace
 
-CGameResource::CGameResource()
-    : m_pWaypoints(nullptr), m_pWpParams(nullptr), m_pWpLinks(nullptr), m_pWpOffsets(nullptr), m_nWaypoints(0),
-      m_nCategories(0), m_nCategoryMembers(0), m_pCategories(nullptr), m_pCategoryMembers(nullptr), m_nScripts(0),
-      m_pActions(nullptr), m_pActionParams(nullptr), m_pScripts(nullptr), m_nCutscenes(0),
-      m_pCutsceneSteps(nullptr), m_pCutsceneKeys(nullptr), m_pCutsceneKeyParams(nullptr), m_pCutscenes(nullptr),
-      m_nBlockSize(-1), m_pEntry(nullptr)
-{
-}
-
 CGameResource::~CGameResource()
 {
     CleanUp();

@@ -92,7 +92,7 @@ struct CUTSCENE
 class CGameResource
 {
 public:
-    CGameResource();
+    CGameResource() {}
     virtual ~CGameResource();
 
     //! Opens "scripts.bar", finds entry `entry` through its entry index and
@@ -123,26 +123,26 @@ public:
     //! The way point that link k of wp names, or null when wp has no link k.
     WAYPOINT* GetLinkedWaypoint(const WAYPOINT* wp, int k) const;
 
-    WAYPOINT* m_pWaypoints;
-    short* m_pWpParams;
-    short* m_pWpLinks;
-    WAYPOINT_OFFSET* m_pWpOffsets;
-    int m_nWaypoints;
-    int m_nCategories;
-    int m_nCategoryMembers;
-    CATEGORY* m_pCategories;
-    short* m_pCategoryMembers;
-    int m_nScripts;
-    SCRIPT_ACTION* m_pActions;
-    short* m_pActionParams;
-    SCRIPT* m_pScripts;
-    int m_nCutscenes;
-    short* m_pCutsceneSteps;
-    CUTSCENE_KEY* m_pCutsceneKeys;
-    short* m_pCutsceneKeyParams;
-    CUTSCENE* m_pCutscenes;
+    WAYPOINT* m_pWaypoints = nullptr;
+    short* m_pWpParams = nullptr;
+    short* m_pWpLinks = nullptr;
+    WAYPOINT_OFFSET* m_pWpOffsets = nullptr;
+    int m_nWaypoints = 0;
+    int m_nCategories = 0;
+    int m_nCategoryMembers = 0;
+    CATEGORY* m_pCategories = nullptr;
+    short* m_pCategoryMembers = nullptr;
+    int m_nScripts = 0;
+    SCRIPT_ACTION* m_pActions = nullptr;
+    short* m_pActionParams = nullptr;
+    SCRIPT* m_pScripts = nullptr;
+    int m_nCutscenes = 0;
+    short* m_pCutsceneSteps = nullptr;
+    CUTSCENE_KEY* m_pCutsceneKeys = nullptr;
+    short* m_pCutsceneKeyParams = nullptr;
+    CUTSCENE* m_pCutscenes = nullptr;
     //! Bytes held by the arrays above; -1 when nothing is loaded.
-    int m_nBlockSize;
+    int m_nBlockSize = -1;
 
 private:
     CGameResource(const CGameResource&) = delete;
@@ -151,7 +151,7 @@ private:
     int LoadEntry(LZMAFile* file);
 
     //! The entry being loaded through Load(int), for messages; null otherwise.
-    const int* m_pEntry;
+    const int* m_pEntry = nullptr;
 };
 
 #endif

@@ -1,18 +1,52 @@
 #ifndef VELMORA_C_LEVEL_H
 #define VELMORA_C_LEVEL_H
 
-// The running level. It owns the actors of the level, finds them by UID and
-// by way-point id, lends pooled projectiles and routes the messages between
-// actors. Stand-in for the rest: it holds what the game shell reads and
-// writes and loads nothing.
+// The running level. It loads a level one step per call (resources, scene,
+// one way point per call, the bullet pools, the finish), owns the actors of
+// the level, finds them by UID and by way-point id, lends pooled
+// projectiles, routes the messages between actors and sorts the actors into
+// activation groups. The frame, the cut-scenes and most script actions are
+// still to come: the scripts run only what loading needs.
 
 #include "CCameraControl.h"
+#include "CGameResource.h"
 #include "MsgObject.h"
 #include "irrArray.h"
 #include "irrList.h"
 
+#include <string>
+
 class CDynamicObject;
+class CGameTrigger;
 class Scene3d;
+struct USER_DATA;
+
+namespace irr
+{
+namespace scene
+{
+class ISceneNode;
+} // namespace scene
+} // namespace irr
+
+//! Level indices with a meaning of their own.
+enum
+{
+    LEVEL_INDEX_FINAL_BOSS = 25,
+    LEVEL_INDEX_ENDING = 26,
+    LEVEL_INDEX_INTRO = 27
+};
+
+//! Script action types the level runs while it loads.
+enum
+{
+    SCRIPT_ACT_SET_BITS = 8,
+    SCRIPT_ACT_SET_GROUP = 9,
+    SCRIPT_ACT_SOUND = 11
+};
+
+//! The save record inside the game singleton.
+USER_DATA* getSave();
 
 //! The in-game menu may open (game-wide flag, one byte).
 extern bool _is_can_pause;
@@ -24,16 +58,18 @@ public:
     ~CLevel();
 
     //! One loading step: 1 when the level is ready, 0 while loading, -1
-    //! when the level cannot be loaded. Stand-in: applies the record's
-    //! check-point rule, starts the UIDs at 0, takes lives and diamonds from
-    //! the record and is done at once.
+    //! when the level cannot be loaded (one line on standard error says
+    //! why; ClearLevel then frees what was made). A level of W way points
+    //! takes W + 4 calls: resources and record, scene, one way point per
+    //! call, the bullet pools, the finish.
     int DoLoad();
     //! Restarts the loaded level: pending messages dropped, game clock 0,
     //! frame time stamp now, every actor back to its start (ReInit), pad 0
     //! reset. Stand-in: there is nothing else to restart.
     void Restart(bool atCheckPoint);
-    //! Frees the level: its pending messages, its actors, the UID table and
-    //! the bullet pool. Stand-in: there is nothing else to free.
+    //! Frees everything of the level: pending messages, actors, groups,
+    //! triggers, the bullet pool, the resource block, its scene nodes and the
+    //! scene. The load step and the level index stay for the shell to set.
     void ClearLevel();
 
     //! World of the current level: level / 4 up to level 19, 5 for 20-25,
@@ -47,6 +83,31 @@ public:
     //! and a life is won, below 0 it gains 100 and a life is lost (one wrap
     //! per call at most); lives stay at most 99.
     void AdjustHp(int n);
+
+    // ---- Loading actors, groups, scripts ----
+
+    //! One actor step of the loading: way point m_nLoadStep - 3, the bullet
+    //! pools right after the last way point, 1 once both are done, else 0;
+    //! -1 when the level has to be refused.
+    int CreateActorsFromRes();
+    //! Group 0 for every actor, then the groups the script with id 0 names.
+    void InitializeActorsGroupList();
+    //! Runs script row `row` to its end (run true); a row the resource does
+    //! not hold runs nothing.
+    void RunScript(int row, bool run);
+    //! One action of script row `row` at `index`: 1 to go on, 0 to stop.
+    int LaunchAction(int row, SCRIPT_ACTION* action, int index);
+    //! Preloads every sound a script's sound action can play.
+    void LoadScriptSceneSounds();
+
+    // ---- Blob shadows ----
+
+    //! Loads the ten shadow nodes (model 79), not placed.
+    void CreateShadowSceneNode();
+    //! Takes every shadow node out of the scene.
+    void RemoveAllShadows();
+    //! Deletes the shadow nodes.
+    void DeleteShadows();
 
     // ---- Actors by UID and way point ----
 
@@ -89,6 +150,45 @@ public:
     Scene3d* m_pScene; //!< set by start-up
     //! The player (one of m_Actors); null until he is made.
     CDynamicObject* m_pPlayer = nullptr;
+    //! The level's entry of "scripts.bar".
+    CGameResource m_Resource;
+    //! The loaded level scene; the whirlpool model kept loaded (hidden).
+    irr::scene::ISceneNode* m_pLevelRoot = nullptr;
+    irr::scene::ISceneNode* m_pHiddenModel = nullptr;
+    //! Activation groups: per group the indices in m_Actors.
+    irr::core::array<int>* m_pGroups = nullptr;
+    int m_nGroups = 0;
+    //! The grid mask while a grid way point is made: one entry per column
+    //! and layer, m_nBiscuitMaskWidth columns.
+    int* m_pBiscuitMask = nullptr;
+    int m_nBiscuitMaskWidth = 0;
+    int m_nBiscuitMaskLayers = 0;
+    //! Level-mask items made so far.
+    int m_nMaskItemCount = 0;
+    //! Game triggers (not in m_Actors); the level owns them.
+    irr::core::array<CGameTrigger*> m_Triggers;
+    //! 2 in levels 2, 6, 22 and 25, else 0.
+    int m_nLevelMode = 0;
+    //! From the first loading step until the end of the first Restart.
+    bool m_bJustLoaded = false;
+    //! Set when the opening cut-scene ends.
+    bool m_bIntroDone = false;
+    //! The level's music is to start.
+    bool m_bPlayMusic = false;
+    enum
+    {
+        SHADOW_NODE_COUNT = 10
+    };
+    irr::scene::ISceneNode* m_pShadowNodes[SHADOW_NODE_COUNT] = {};
+    int m_nShadows = 0;
+    //! The script being run, its current action and that action's type.
+    int m_nCurScript = -1;
+    int m_nCurAction = -1;
+    int m_nCurActionType = -1;
+    //! The actor a cut-scene shows.
+    CDynamicObject* m_pFocusActor = nullptr;
+    //! Actors a cut-scene moved or hid (also in m_Actors).
+    irr::core::array<CDynamicObject*> m_TouchedActors;
     CCameraControl m_Camera;
     int m_nLives;
     int m_nDiamonds;
@@ -134,8 +234,31 @@ public:
     int m_Uid = 0;
 
 private:
-    //! Deletes every actor and frees the UID table and the bullet pool.
+    //! Deletes every actor, trigger and group and frees the UID table and
+    //! the bullet pool.
     void ClearObjects();
+    //! The UID table, all unmapped, when there is none yet.
+    void MakeUidTable();
+    //! Registers a made actor with kind; false (actor deleted, the refusal
+    //! noted) when the UID table is full. A null actor is skipped (true).
+    bool Register(CDynamicObject* actor, int kind);
+    //! The actors of way point i; false when the level has to be refused.
+    bool CreateActorsOfWaypoint(int i);
+    //! A grid of biscuits or bonus items; false as above.
+    bool CreateGrid(WAYPOINT* wp, int kind);
+    //! The bullet pools of the level's row.
+    int CreateBulletPools();
+    //! Prints "Level N not loaded: <reason>" and answers -1.
+    int Refuse(const std::string& reason);
+    //! The actor made from way point index n (not id), or null.
+    CDynamicObject* ActorOfWaypointIndex(int n);
+    //! The load page's boy one step on.
+    static void MoveLoadingBoy();
+
+    //! Why the level is being refused; empty while all is well.
+    std::string m_LoadError;
+    //! Group arrays made by InitializeActorsGroupList (0 before).
+    int m_nGroupArrays = 0;
 
     CLevel(const CLevel&) = delete;
     CLevel& operator=(const CLevel&) = delete;

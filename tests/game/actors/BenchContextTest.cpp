@@ -56,7 +56,11 @@ TEST(BenchContext, GamePartsAndTheSaveRecordInTheFolder)
 
         // The record read from the folder's save file reaches the level.
         EXPECT_EQ(g.m_userData.lives, 7);
-        ASSERT_EQ(bench.level().DoLoad(), 1);
+        // The folder holds no level: the first step takes the record, then
+        // refuses the level.
+        ::testing::internal::CaptureStderr();
+        ASSERT_EQ(bench.level().DoLoad(), -1);
+        ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(bench.level().m_nLives, 7);
         EXPECT_EQ(bench.level().m_nDiamonds, 42);
         // Saving writes the folder's file.

@@ -98,7 +98,11 @@ TEST(Level, LoadTakesTheRecordAndKeepsOnlyThisLevelsCheckPoint)
         record.bossStage = 1;
         CLevel level;
         level.m_nLevel = c.loaded;
-        EXPECT_EQ(level.DoLoad(), 1) << c.stored << " -> " << c.loaded;
+        // No "scripts.bar" here: the first step refuses the level, after the
+        // record's part of it.
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(level.DoLoad(), -1) << c.stored << " -> " << c.loaded;
+        ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(1, level.m_nLoadStep);
         EXPECT_EQ(4, level.m_nLives);
         EXPECT_EQ(57, level.m_nDiamonds);

@@ -125,6 +125,9 @@ irr::core::vector3df Scene3d::ConvertScreen2World(int x, int y, float depth)
     return irr::core::vector3df(static_cast<float>(x), static_cast<float>(y), depth);
 }
 
+// The level's resource block is never loaded here.
+CGameResource::~CGameResource() {}
+
 CLevel::CLevel()
     : m_nLevel(-1), m_nLoadStep(0), m_nMobCount(0), m_pScene(nullptr), m_nLives(0), m_nDiamonds(0), m_nLevelMask(0)
 {
