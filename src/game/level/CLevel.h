@@ -171,8 +171,6 @@ public:
     int m_nLevelMode = 0;
     //! From the first loading step until the end of the first Restart.
     bool m_bJustLoaded = false;
-    //! Set when the opening cut-scene ends.
-    bool m_bIntroDone = false;
     //! The level's music is to start.
     bool m_bPlayMusic = false;
     enum
