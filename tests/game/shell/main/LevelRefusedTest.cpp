@@ -13,6 +13,7 @@
 
 #include "CLevel.h"
 #include "CMainGame.h"
+#include "FirstRunChoice.h"
 #include "Folders.h"
 #include "GameShell.h"
 #include "SampleData.h"
@@ -31,8 +32,11 @@ TEST(LevelRefused, TheShellReturnsToTheMenus)
     int frame = 0;
     bool quitSent = false;
     bool loading = false;
+    // No save yet: the first start asks for the language (English is tapped).
+    velmora::testing::FirstRunChoice choice;
     ::testing::internal::CaptureStderr();
     const int rc = RunGameShell(dir.path().c_str(), [&] {
+        choice.frame();
         CMainGame* game = getGame();
         if (states.empty() || states.back() != game->m_nGameState)
             states.push_back(game->m_nGameState);
