@@ -41,6 +41,11 @@ const irr::core::vector3df MENU_BOY_LEVEL_OUTSIDE_POS[5] = {{400, 0, 0}, {401, 0
 
 // ---- HUD ------------------------------------------------------------------------
 
+// The HUD holds the level's tutorial book: made and ended with it, nothing more.
+Tutorial::Tutorial(bool) {}
+
+Tutorial::~Tutorial() {}
+
 HUD::HUD() : m_isShown(false), m_isFrozen(false)
 {
     record("HUD::HUD");
