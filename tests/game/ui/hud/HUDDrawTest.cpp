@@ -22,6 +22,7 @@
 #include "LevelContext.h"
 #include "MenuManager.h"
 #include "PaintRecorder.h"
+#include "Scene3d.h"
 #include "SpecialFXManager.h"
 #include "SpriteBankWriter.h"
 #include "StringManager.h"
@@ -300,6 +301,35 @@ TEST_F(HudDrawTest, TimeBarsAreCutByTheTimeSpent)
             if (p.frame == 18 || p.frame == 19)
                 bar.push_back(p);
         EXPECT_EQ(bar, c.bar);
+    }
+}
+
+// In the flying forms a bar over the player's head shows the flight time left.
+TEST_F(HudDrawTest, FlightBarOverThePlayersHead)
+{
+    Scene3d& scene = Bench->scene();
+    ASSERT_EQ(scene.SetCurCamera(0), 1);
+    Boy->m_Pos = irr::core::vector3df(0.5f, 2.0f, 1.0f);
+    irr::core::vector3df at = Boy->m_Pos;
+    const irr::core::position2d<irr::s32> p = scene.GetScreenPos(at, false);
+    struct Case
+    {
+        int form, time, cut;
+    };
+    const Case cases[] = {{7, 5000, 0}, {7, 2500, 21}, {8, 1000, 34}, {8, 119, 42}, {0, 2500, -1}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.form * 10000 + c.time);
+        Boy->m_SubType = c.form;
+        Boy->m_UfoTime = c.time;
+        std::vector<Painted> bar;
+        for (const Painted& q : render(9))
+            if (q.frame == 62 || q.frame == 63)
+                bar.push_back(q);
+        if (c.cut < 0)
+            EXPECT_TRUE(bar.empty());
+        else
+            EXPECT_EQ(bar, (std::vector<Painted>{{9, 62, p.X - 22, p.Y - 60, 0, 0}, {9, 63, p.X - 23, p.Y - 60, 0, c.cut}}));
     }
 }
 
