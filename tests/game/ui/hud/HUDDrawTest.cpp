@@ -482,6 +482,7 @@ TEST_F(HudDrawTest, InkSplashFadesOut)
     EXPECT_EQ(hud().m_inkX, -1);
     EXPECT_TRUE(render(27).empty());
     // Without its bank the splash still runs out.
+    ASprite* ink = Game->m_pSprites[27];
     Game->m_pSprites[27] = nullptr;
     hud().m_inkX = 10;
     hud().m_inkAlpha = 8;
@@ -489,6 +490,7 @@ TEST_F(HudDrawTest, InkSplashFadesOut)
     EXPECT_EQ(hud().m_inkX, 10);
     render(27);
     EXPECT_EQ(hud().m_inkX, -1);
+    Game->m_pSprites[27] = ink;
 }
 
 // ---- Title card ---------------------------------------------------------------------
