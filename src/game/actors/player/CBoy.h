@@ -247,6 +247,8 @@ public:
     irr::s32 m_ChangeTime;
     irr::s32 m_FlashX;
     irr::s32 m_FlashAlpha;
+    //! Text id the HUD shows under the transformation flash; -1 none.
+    irr::s32 m_CaptionTextId = -1;
     irr::s32 m_ClearTime;
     irr::core::vector2df m_ClearScreenPos;
     irr::core::vector2df m_ClearScreenSpeed;

@@ -2,8 +2,12 @@
 
 #include <cmath>
 
+#include <cstdio>
+#include <cwchar>
+
 #include "ASprite.h"
 #include "ActorFlags.h"
+#include "CBoy.h"
 #include "CDynamicObject.h"
 #include "CLevel.h"
 #include "CMainGame.h"
@@ -14,6 +18,8 @@
 #include "ISceneNode.h"
 #include "IVideoDriver.h"
 #include "MenuManager.h"
+#include "Scene3d.h"
+#include "StringManager.h"
 #include "SpecialFXManager.h"
 #include "quaternion.h"
 #include "zqGameState.h"
@@ -691,20 +697,6 @@ void HUD::UpdateCurtain(unsigned int dt)
     SwitchOn(RECT_QUIT);
 }
 
-void HUD::Render()
-{
-    // Drawing is not here yet; what Render decides is.
-    if (_is_gameover && m_curtainY >= CURTAIN_ARRIVED)
-    {
-        const CLevel* lvl = level();
-        if (GameOverBoxUp())
-            ApplyGameOverChoice();
-        else if (lvl)
-            getGame()->m_nRestartRequest = 1;
-    }
-    m_isDoorButtonOn = false;
-}
-
 void HUD::ApplyGameOverChoice()
 {
     CMainGame* game = getGame();
@@ -730,3 +722,654 @@ void HUD::ApplyGameOverChoice()
         if (RectEntry* r = Rect(i))
             r->enabled = false;
 }
+
+// ---- Drawing ----------------------------------------------------------------------------
+
+namespace
+{
+const int SCREEN_W = 480;
+const int SCREEN_H = 320;
+
+const uint32_t BLACK = 0xFF000000;
+const uint32_t DIM_BLACK = 0xA0000000;
+const uint32_t WHITE = 0xFFFFFFFF;
+
+// Sprite banks of the play and result screens.
+const int ICON_SPRITE = 9;
+const int PAD_SPRITE = 57;
+const int INK_SPRITE = 27;
+const int DIAMOND_SPRITE = 17;
+const int STAR_COIN_SPRITE = 18;
+const int HAT_SPRITE = 26;
+
+// Fonts.
+const int BIG_FONT = 2;
+const int MIDDLE_FONT = 3;
+
+// Text anchors.
+const int ANCHOR_CENTRE = 3;
+const int ANCHOR_ROW = 40;
+
+// Texts.
+const int TEXT_LEVEL_TITLE = 63; //!< plus the level index
+const int TEXT_RESULT_TITLE = 99;
+const int TEXT_RESULT_TOTAL = 100;
+const int TEXT_RESULT_PROMPT = 101;
+const int TEXT_GAME_OVER = 103;
+const int TEXT_GAME_OVER_QUESTION = 104;
+
+const int MUSIC_RESULT = 98;
+
+//! Player motions the HUD reacts to.
+const int MOTION_NO_HUD = 38;
+
+//! Title card: its text slides in over 500 ms, stays until 1500 ms and
+//! slides out (the count-down runs from high to low).
+const int TITLE_SLIDE = 500;
+const int TITLE_STAY = 1500;
+
+// Time bars: full width of the form bar and of the flight bar.
+const int TIME_BAR_WIDTH = 80;
+const int FLIGHT_BAR_WIDTH = 42;
+const int FAT_TOTAL = 20000;
+const int FIRE_TOTAL = 10000;
+const int FLIGHT_TOTAL = 5000;
+
+//! Result prompt: shown for the first 600 ms of every 901.
+const uint64_t PROMPT_SHOWN = 600;
+const uint64_t PROMPT_PERIOD = 900;
+
+//! Game-over box: the menu boy stands this deep under the screen centre.
+const float GAME_OVER_BOY_DEPTH = 15.0f;
+
+//! Frames of the pad picture by pressed direction: the first, then three
+//! more; and the ball point.
+struct PadLook
+{
+    int frames[4];
+    int ballX, ballY;
+};
+
+//! Pressed direction of a pad code: index into k_padLooks.
+int padLookIndex(int code)
+{
+    const bool left = (code & 0x44) != 0;
+    const bool right = (code & 0x88) != 0;
+    const bool up = (code & 0x11) != 0;
+    const bool down = (code & 0x22) != 0;
+    if (up && left)
+        return 5;
+    if (down && left)
+        return 6;
+    if (up && right)
+        return 7;
+    if (down && right)
+        return 8;
+    if (up)
+        return 1;
+    if (down)
+        return 2;
+    if (left)
+        return 3;
+    if (right)
+        return 4;
+    return 0;
+}
+
+const PadLook k_padLooks[9] = {
+    {{-1, -1, -1, -1}, 31, 210}, // none
+    {{12, 1, 2, 8}, 31, 207},    // up
+    {{11, 5, 6, 4}, 31, 213},    // down
+    {{9, 7, 8, 6}, 28, 210},     // left
+    {{10, 3, 2, 4}, 34, 210},    // right
+    {{9, 8, 7, 1}, 28, 207},     // up and left
+    {{9, 6, 7, 5}, 28, 213},     // down and left
+    {{10, 2, 3, 1}, 34, 207},    // up and right
+    {{10, 4, 3, 5}, 34, 213},    // down and right
+};
+
+const int PAD_X = 17;
+const int PAD_Y = 196;
+
+ASprite* sprite(int i)
+{
+    ASprite** table = getGame()->m_pSprites;
+    return table ? table[i] : nullptr;
+}
+
+//! Frame f of a bank at (x, y); with a colour, in that colour.
+void paint(ASprite* bank, int f, int x, int y, uint32_t colour = 0, bool coloured = false, int cutW = 0)
+{
+    if (!bank)
+        return;
+    EXT_DRAW_INFO ext;
+    ext.m_nColor = colour;
+    bank->PaintFrame(f, x, y, 0, 0, 0, 255, 0, 100, 100, cutW, 0, coloured ? &ext : nullptr, nullptr);
+}
+
+void paintIn(ASprite* bank, int f, int x, int y, uint32_t colour, int cutW = 0)
+{
+    paint(bank, f, x, y, colour, true, cutW);
+}
+
+void text(int font, int id, int x, int y, int anchor)
+{
+    if (StringManager* strings = getGame()->m_pStringManager)
+        strings->DrawString(font, id, x, y, anchor, 255, 0, 100, 100, false, false);
+}
+
+void number(int font, int value, int x, int y, int anchor)
+{
+    StringManager* strings = getGame()->m_pStringManager;
+    if (!strings)
+        return;
+    wchar_t buffer[16];
+    std::swprintf(buffer, 16, L"%d", value);
+    strings->DrawString(font, buffer, x, y, anchor, 255, 0, 100, 100, false, false);
+}
+
+void word(int font, const wchar_t* w, int x, int y, int anchor)
+{
+    if (StringManager* strings = getGame()->m_pStringManager)
+        strings->DrawString(font, w, x, y, anchor, 255, 0, 100, 100, false, false);
+}
+
+//! The level's player, when it is the boy.
+CBoy* player()
+{
+    const CLevel* lvl = level();
+    return lvl ? dynamic_cast<CBoy*>(lvl->m_pPlayer) : nullptr;
+}
+
+//! Boss levels: the last stage of each world.
+bool isBossLevel(const CLevel& lvl)
+{
+    const int world = lvl.GetCurWorld();
+    const int stage = lvl.GetCurLevel();
+    return (world >= 0 && world <= 4 && stage == 3) || (world == 5 && stage == 5);
+}
+
+//! Points of the star coins collected in a level by their mask.
+int starCoins(int mask)
+{
+    switch (mask)
+    {
+    case 7:
+        return 3;
+    case 1:
+    case 2:
+    case 4:
+        return 1;
+    case 0:
+        return 0;
+    default:
+        return 2;
+    }
+}
+
+//! The lives icon by the player's form.
+int livesIcon(int form)
+{
+    switch (form)
+    {
+    case 1:
+        return 50;
+    case 2:
+        return 14;
+    case 3:
+        return 13;
+    case 5:
+        return 16;
+    case 6:
+        return 15;
+    default:
+        return 11;
+    }
+}
+
+//! Digits: frame n + 1 of the icon bank shows n. Two digits from 10 on.
+void digits(ASprite* icons, int n, int x, int y)
+{
+    if (n < 0)
+        return;
+    if (n >= 10)
+    {
+        paint(icons, n / 10 + 1, x, y);
+        paint(icons, n % 10 + 1, x + 15, y);
+    }
+    else
+        paint(icons, n + 1, x, y);
+}
+
+bool restartRequested()
+{
+    return getGame()->m_nRestartRequest >= 0;
+}
+
+bool menuLoadingPending()
+{
+    return getGame()->m_nNextGameState == GAME_STATE_MENU_LOADING;
+}
+
+void grayRect(int x0, int y0, int x1, int y1, uint32_t colour, int ornaments = 0,
+              irr::core::dimension2d<int>* offset = nullptr, bool alt = false)
+{
+    if (MenuManager* menus = getGame()->m_pMenuManager)
+        menus->DrawGrayRect(irr::core::rect<int>(x0, y0, x1, y1), irr::video::SColor(colour), ornaments, offset,
+                            alt);
+}
+
+void queueMesh(irr::scene::ISceneNode* node, int camera)
+{
+    Scene3d* scene = getGame()->m_pScene;
+    if (scene && node)
+        scene->DrawSingleMesh(node, camera);
+}
+} // namespace
+
+void HUD::Fill(int x0, int y0, int x1, int y1, uint32_t colour, int posX, int posY)
+{
+    irr::video::IVideoDriver* driver = getGame()->m_pDriver;
+    if (!driver || !m_pGrayTexture)
+        return;
+    const irr::core::rect<irr::s32> clip(x0, y0, x1, y1);
+    driver->draw2DImage(m_pGrayTexture, irr::core::position2d<irr::s32>(posX, posY),
+                        irr::core::rect<irr::s32>(0, 0, SCREEN_W, SCREEN_H), &clip, irr::video::SColor(colour),
+                        false);
+}
+
+void HUD::Letterbox()
+{
+    Fill(0, 0, SCREEN_W, 25, BLACK);
+    Fill(0, 295, SCREEN_W, SCREEN_H, BLACK, 0, 295);
+}
+
+void HUD::Render()
+{
+    CMainGame* game = getGame();
+    if (game->m_bPaused || restartRequested())
+        grayRect(-3, -3, 486, 326, restartRequested() ? BLACK : DIM_BLACK);
+
+    if (m_isResultDone)
+    {
+        LeaveResult();
+        m_isDoorButtonOn = false;
+        return;
+    }
+
+    if (m_showResult)
+    {
+        if (!CSfxPlayer::m_instance.IsMusicPlaying(-1))
+            CSfxPlayer::m_instance.PlayMusic(MUSIC_RESULT, -1);
+        RenderResult();
+    }
+    else
+        RenderHUD();
+
+    if (!_is_gameover)
+    {
+        const CBoy* boy = player();
+        const bool caption = boy && boy->m_ChangeTime > 0;
+        if (!caption && !game->m_bPaused && !menuLoadingPending())
+            m_tutorial.Render();
+    }
+    else
+        RenderGameOver();
+    RenderTrailer();
+    m_isDoorButtonOn = false;
+}
+
+void HUD::LeaveResult()
+{
+    m_isResultDone = false;
+    CMainGame* game = getGame();
+    MenuManager* menus = game->m_pMenuManager;
+    const CLevel* lvl = level();
+    if (lvl && lvl->m_nLevel == FINAL_BOSS_LEVEL)
+    {
+        // On to the ending.
+        game->m_pLevel->m_nLevel = FINAL_BOSS_LEVEL + 1;
+        game->m_userData.continueLevel = FINAL_BOSS_LEVEL + 1;
+        game->SetNextGameState(GAME_STATE_START_LEVEL, false);
+    }
+    else
+    {
+        if (menus)
+            menus->PopPage();
+        game->SetNextGameState(GAME_STATE_MENU_LOADING, false);
+    }
+    if (menus)
+        menus->PushPage(menus->m_pages[MENU_PAGE_LOAD]);
+}
+
+void HUD::RenderGameOver()
+{
+    if (CurtainClosing())
+    {
+        SwitchOff(RECT_PAUSE);
+        Fill(0, 0, SCREEN_W, SCREEN_H, BLACK, 0, m_curtainY);
+        Fill(0, 0, SCREEN_W, SCREEN_H, BLACK, 0, -m_curtainY);
+        return;
+    }
+    CMainGame* game = getGame();
+    if (!GameOverBoxUp())
+    {
+        // Lives left: the level starts again behind a black screen.
+        if (level())
+            game->m_nRestartRequest = 1;
+        grayRect(-3, -3, 486, 326, BLACK);
+        return;
+    }
+    grayRect(-3, -3, 486, 326, BLACK);
+    text(BIG_FONT, TEXT_GAME_OVER, 240, 50, ANCHOR_CENTRE);
+    CDynamicObject* boy = game->m_pMenuManager ? game->m_pMenuManager->m_pMenuBoy : nullptr;
+    if (boy && boy->m_pNode && game->m_pScene)
+    {
+        boy->m_pNode->setPosition(game->m_pScene->ConvertScreen2World(240, 160, GAME_OVER_BOY_DEPTH));
+        queueMesh(boy->m_pNode, 1);
+    }
+    text(MIDDLE_FONT, TEXT_GAME_OVER_QUESTION, 240, 200, ANCHOR_CENTRE);
+    for (MenuItem& item : m_gameOverItems)
+        item.Render();
+    ApplyGameOverChoice();
+}
+
+void HUD::RenderHUD()
+{
+    m_isShown = false;
+    CMainGame* game = getGame();
+    CLevel* lvl = level();
+    CBoy* boy = player();
+
+    if (boy && boy->m_IntroTime > 0)
+    {
+        const int v = boy->m_IntroTime;
+        const int half = SCREEN_W / 2;
+        int x = half;
+        if (v <= TITLE_SLIDE)
+            x = v * half / TITLE_SLIDE;
+        else if (v > TITLE_STAY)
+            x = half + (v - TITLE_STAY) * half / TITLE_SLIDE;
+        text(MIDDLE_FONT, TEXT_LEVEL_TITLE + (lvl ? lvl->m_nLevel : 0), x, 100, ANCHOR_CENTRE);
+        Letterbox();
+        return;
+    }
+    if (boy && boy->m_ChangeTime > 0)
+    {
+        Fill(0, 0, SCREEN_W, SCREEN_H, static_cast<uint32_t>(boy->m_FlashAlpha & 0xFF) << 24);
+        queueMesh(boy->m_pNode, 0);
+        text(BIG_FONT, boy->m_CaptionTextId, boy->m_FlashX, 300, ANCHOR_CENTRE);
+        return;
+    }
+    if (boy && boy->m_bIntro)
+    {
+        Letterbox();
+        return;
+    }
+    if (lvl && lvl->m_nLevel == FINAL_BOSS_LEVEL && boss_second_stage)
+    {
+        RenderFinalBossEnd();
+        return;
+    }
+    if (_is_boss_dead && !boss_second_stage)
+    {
+        RenderBossEnd();
+        return;
+    }
+    ASprite* icons = sprite(ICON_SPRITE);
+    const int motion = boy ? boy->m_Motion : -1;
+    if (motion == MOTION_NO_HUD || !icons || (lvl && lvl->m_bInCutScene))
+        return;
+    if (menuLoadingPending())
+    {
+        Fill(0, 0, SCREEN_W, SCREEN_H, BLACK);
+        RenderClosing();
+        return;
+    }
+
+    m_isShown = true;
+    const SpecialFXManager* fx = game->m_pSpecialFX;
+    const bool irisMoving = fx && fx->m_circleState != 0;
+    if (!game->IsIngamePause() && motion != MOTION_LEVEL_CLEAR && !restartRequested() && !irisMoving)
+        paintIn(icons, 41, 222, 284, m_pauseColor);
+    if (!game->m_bPaused && !restartRequested())
+    {
+        RenderCounters(icons);
+        RenderPadAndButtons(icons);
+    }
+    RenderClosing();
+}
+
+void HUD::RenderCounters(ASprite* icons)
+{
+    const CLevel* lvl = level();
+    const CBoy* boy = player();
+    const int form = boy ? boy->m_SubType : -1;
+
+    paint(icons, livesIcon(form), 45, 20);
+    paint(icons, 0, 90, 35);
+    // Two digits are all there is room for.
+    if (lvl)
+        digits(icons, lvl->m_nLives < 99 ? lvl->m_nLives : 99, 117, 36);
+
+    int t = 0;
+    int total = 0;
+    if (boy && m_state == HUD_STATE_FAT)
+    {
+        t = boy->m_FatTime;
+        total = FAT_TOTAL;
+    }
+    else if (boy && lvl && !(lvl->GetCurWorld() == 2 && lvl->GetCurLevel() == 3) && form == CBoy::SUB_TYPE_FIRE &&
+             boy->m_PowerTime > 0)
+    {
+        t = boy->m_PowerTime;
+        total = FIRE_TOTAL;
+    }
+    if (total > 0)
+    {
+        paint(icons, 18, 35, 65);
+        paint(icons, 19, 35, 65, 0, false, TIME_BAR_WIDTH - t * TIME_BAR_WIDTH / total);
+    }
+
+    if (boy && (form == CBoy::SUB_TYPE_UFO || form == CBoy::SUB_TYPE_UFO_ALT))
+    {
+        if (Scene3d* scene = getGame()->m_pScene)
+        {
+            irr::core::vector3df at = boy->m_Pos;
+            const irr::core::position2d<irr::s32> p = scene->GetScreenPos(at, false);
+            paint(icons, 62, p.X - 22, p.Y - 60);
+            paint(icons, 63, p.X - 23, p.Y - 60, 0, false,
+                  FLIGHT_BAR_WIDTH - boy->m_UfoTime * FLIGHT_BAR_WIDTH / FLIGHT_TOTAL);
+        }
+    }
+
+    paint(icons, 21, 360, 20);
+    paint(icons, 0, 403, 35);
+    if (lvl)
+    {
+        int d = lvl->m_nDiamonds;
+        if (d >= 100)
+            d %= 100;
+        digits(icons, d, 428, 36);
+    }
+}
+
+void HUD::RenderPadAndButtons(ASprite* icons)
+{
+    const CBoy* boy = player();
+    const int form = boy ? boy->m_SubType : -1;
+
+    // The pad stays while the old buttons slide out of the cannon's way.
+    if (!(m_state == HUD_STATE_CANNON && m_slidePhase != 1))
+    {
+        ASprite* pad = sprite(PAD_SPRITE);
+        const PadLook& look = k_padLooks[padLookIndex(m_padCode)];
+        paintIn(pad, 0, PAD_X, PAD_Y, COLOR_ALPHA_90_PERCENT);
+        paintIn(icons, 72, PAD_X, PAD_Y, COLOR_ALPHA_50_PERCENT);
+        if (look.frames[0] >= 0)
+            for (int k = 0; k < 4; ++k)
+                paintIn(pad, look.frames[k], PAD_X, PAD_Y, k == 0 ? COLOR_ALPHA_90_PERCENT : BUTTON_DOWN_COLOR);
+        paintIn(icons, 64, look.ballX, look.ballY, BUTTON_DOWN_COLOR);
+    }
+
+    const int shown = m_slidePhase == 1 ? m_prevState : m_state;
+    const bool flying = form == CBoy::SUB_TYPE_UFO || form == CBoy::SUB_TYPE_UFO_ALT;
+    if (!flying)
+    {
+        const int mainY = 185 + m_mainButtonSlide;
+        int mainFrame = -1;
+        switch (shown)
+        {
+        case HUD_STATE_NORMAL:
+        case HUD_STATE_FIRE:
+        case HUD_STATE_SHOOT:
+        case HUD_STATE_COOKIE:
+            mainFrame = 39;
+            break;
+        case HUD_STATE_FAT:
+            mainFrame = 51;
+            break;
+        case HUD_STATE_FISH:
+            mainFrame = 55;
+            break;
+        case HUD_STATE_SWIM:
+            mainFrame = 53;
+            break;
+        default:
+            break;
+        }
+        if (mainFrame >= 0)
+            paintIn(icons, mainFrame + (m_isButtonDown[RECT_MAIN - RECT_MAIN] ? 1 : 0), 390, mainY,
+                    COLOR_ALPHA_90_PERCENT);
+        else if (shown == HUD_STATE_SNOWBALL)
+        {
+            EXT_DRAW_INFO ext;
+            ext.m_nColor = COLOR_ALPHA_90_PERCENT;
+            icons->PaintAnimation(28, 390, mainY, 0, true, 100, 100, 0, 0, 255, &ext);
+        }
+
+        int attackFrame = -1;
+        switch (shown)
+        {
+        case HUD_STATE_NORMAL:
+            attackFrame = 37;
+            break;
+        case HUD_STATE_FIRE:
+            attackFrame = 48;
+            break;
+        case HUD_STATE_SHOOT:
+            attackFrame = 46;
+            break;
+        case HUD_STATE_COOKIE:
+            attackFrame = 70;
+            break;
+        default:
+            break;
+        }
+        if (attackFrame >= 0 && !_is_hang)
+            paintIn(icons, attackFrame + (m_isButtonDown[RECT_ATTACK - RECT_MAIN] ? 1 : 0), 310,
+                    230 + m_attackButtonSlide, COLOR_ALPHA_90_PERCENT);
+    }
+    if (shown == HUD_STATE_CANNON)
+        paintIn(icons, m_isButtonDown[RECT_CANNON - RECT_MAIN] ? 45 : 44, 350, 200 + m_cannonButtonSlide,
+                COLOR_ALPHA_90_PERCENT);
+    if (m_isDoorButtonOn)
+        paintIn(icons, m_isButtonDown[RECT_DOOR - RECT_MAIN] ? 58 : 57, 390, 100, COLOR_ALPHA_90_PERCENT);
+}
+
+void HUD::RenderClosing()
+{
+    if (m_inkX != -1)
+    {
+        paintIn(sprite(INK_SPRITE), 8, m_inkX - 94, m_inkY - 94,
+                static_cast<uint32_t>(m_inkAlpha & 0xFF) << 24 | 0x00FFFFFF);
+        m_inkAlpha -= 5;
+        if (m_inkAlpha < 0)
+        {
+            m_inkAlpha = 255;
+            m_inkX = -1;
+        }
+    }
+    if (m_blackout > 0)
+    {
+        m_isShown = false;
+        if (m_blackout == 1)
+            Fill(0, 0, SCREEN_W, SCREEN_H, BLACK);
+    }
+    const CBoy* boy = player();
+    if (boy && boy->m_Motion == MOTION_LEVEL_CLEAR)
+    {
+        m_isShown = false;
+        RenderAfterCanon();
+    }
+}
+
+void HUD::RenderResult()
+{
+    const CLevel* lvl = level();
+    Fill(0, 0, SCREEN_W, SCREEN_H, DIM_BLACK);
+    irr::core::dimension2d<int> ornamentOffset(0, 10);
+    grayRect(0, 10, 479, 309, 0, 4, &ornamentOffset, true);
+
+    const bool boss = lvl && isBossLevel(*lvl);
+    int total = 0;
+    if (boss)
+        text(BIG_FONT, TEXT_RESULT_TITLE, 240, 100, ANCHOR_CENTRE);
+    else
+    {
+        text(BIG_FONT, TEXT_RESULT_TITLE, 240, 40, ANCHOR_CENTRE);
+        struct Row
+        {
+            int y;
+            int sprite, iconX, iconY, scale;
+            int count, unit;
+        };
+        const Row rows[3] = {
+            {102, DIAMOND_SPRITE, 80, 96, 50, lvl ? lvl->m_nDiamonds : 0, 1},
+            {142, HAT_SPRITE, 79, 128, 60, lvl ? lvl->m_nLives : 0, 100},
+            {182, STAR_COIN_SPRITE, 80, 182, 50, starCoins(lvl ? lvl->m_nLevelMask : 0), 200},
+        };
+        for (const Row& r : rows)
+        {
+            if (ASprite* icon = sprite(r.sprite))
+                icon->PaintAnimation(0, r.iconX, r.iconY, 0, true, r.scale, r.scale, 0, 0, 255, nullptr);
+            number(MIDDLE_FONT, r.count, 140, r.y, ANCHOR_ROW);
+            word(MIDDLE_FONT, L"X", 195, r.y, ANCHOR_ROW);
+            number(MIDDLE_FONT, r.unit, 280, r.y, ANCHOR_ROW);
+            word(MIDDLE_FONT, L"=", 335, r.y, ANCHOR_ROW);
+            number(MIDDLE_FONT, r.count * r.unit, 415, r.y, ANCHOR_ROW);
+            total += r.count * r.unit;
+        }
+    }
+
+    irr::video::IVideoDriver* driver = getGame()->m_pDriver;
+    if (driver && m_pResultLine)
+    {
+        const irr::core::rect<irr::s32> clip(-15, 180, 497, 216);
+        driver->draw2DImage(m_pResultLine, irr::core::position2d<irr::s32>(-15, 200),
+                            irr::core::rect<irr::s32>(0, 0, 512, 16), &clip, irr::video::SColor(WHITE), true);
+    }
+
+    if (!boss)
+    {
+        text(MIDDLE_FONT, TEXT_RESULT_TOTAL, 240, 240, ANCHOR_ROW);
+        word(MIDDLE_FONT, L"=", 335, 240, ANCHOR_ROW);
+        number(MIDDLE_FONT, total, 415, 240, ANCHOR_ROW);
+    }
+
+    const int64_t now = GetCurrentTimeMiliseconds();
+    const uint64_t e = static_cast<uint64_t>(now - m_blinkTime);
+    if (e < PROMPT_SHOWN)
+        text(MIDDLE_FONT, TEXT_RESULT_PROMPT, 240, 270, ANCHOR_CENTRE);
+    else if (e > PROMPT_PERIOD)
+        m_blinkTime = now;
+}
+
+// The scripted screens come with the boss, ending and cut-scene drawing.
+void HUD::RenderBossEnd() {}
+
+void HUD::RenderFinalBossEnd() {}
+
+void HUD::RenderAfterCanon() {}
+
+void HUD::RenderTrailer() {}

@@ -4,9 +4,11 @@
 // The head-up display of a running level: the virtual pad and the action
 // buttons that turn touches into game-pad keys, the slide of the button
 // groups when the player changes form, the door button, the game-over
-// curtain and its retry-or-quit choice. Stand-in for the drawing: Render
-// draws nothing yet; it applies the game-over choice and ends the frame's
-// door offer.
+// curtain and its retry-or-quit choice; and what it draws each frame: the
+// play screen, the level title card and form caption, the result screen, the
+// game-over curtain and box. Stand-in for the scripted screens (boss end,
+// final-boss end, the end of a level after the cannon, the cut-scene
+// overlay): they draw nothing yet.
 
 #include <cstdint>
 
@@ -14,6 +16,7 @@
 #include "Tutorial.h"
 #include "vector2d.h"
 
+class ASprite;
 class AspriteInstance;
 class GamePad;
 struct RectEntry;
@@ -105,7 +108,21 @@ public:
     void ComputeJoyStickDirection(int distance, float angle);
 
     void Update(unsigned int dt);
+    //! The frame's drawing: grey-out, result or play screen, tutorial,
+    //! game-over curtain and box; leaves the result screen and applies the
+    //! game-over choice.
     void Render();
+    //! The play screen, or the title card, caption or letterbox instead.
+    void RenderHUD();
+    //! The level result screen.
+    void RenderResult();
+    //! The screens after a boss dies.
+    void RenderBossEnd();
+    void RenderFinalBossEnd();
+    //! The end of a level after the cannon shot.
+    void RenderAfterCanon();
+    //! The overlay of a level cut-scene.
+    void RenderTrailer();
 
     //! 0 idle, 1 the old button group slides out, 2 the new one slides in.
     int32_t m_slidePhase = 0;
@@ -186,6 +203,21 @@ private:
     void UpdateCurtain(unsigned int dt);
     //! Retry or quit once a game-over button is the command.
     void ApplyGameOverChoice();
+
+    //! The white texture drawn at pos, clipped to r, in colour.
+    void Fill(int x0, int y0, int x1, int y1, uint32_t colour, int posX = 0, int posY = 0);
+    //! Opaque black bars over the top 25 and bottom 25 rows.
+    void Letterbox();
+    //! Ends the result screen: back to the menus, or on to the ending.
+    void LeaveResult();
+    //! The game-over curtain, or what follows once it has arrived.
+    void RenderGameOver();
+    //! Counters and time bars of the play screen.
+    void RenderCounters(ASprite* icons);
+    //! The virtual pad and the action buttons.
+    void RenderPadAndButtons(ASprite* icons);
+    //! Ink splash, blackout and the end-of-level screen.
+    void RenderClosing();
 };
 
 #endif

@@ -48,6 +48,11 @@ Tutorial::~Tutorial() {}
 
 // ---- HUD ------------------------------------------------------------------------
 
+// The HUD holds the level's tutorial book: made and ended with it, nothing more.
+Tutorial::Tutorial(bool) {}
+
+Tutorial::~Tutorial() {}
+
 HUD::HUD() : m_isShown(false), m_isFrozen(false)
 {
     record("HUD::HUD");
