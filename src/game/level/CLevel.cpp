@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "ActorFlags.h"
 #include "CDynamicObject.h"
 #include "CMainGame.h"
 #include "GamePad.h"
 #include "GameUtils.h"
+#include "HUD.h"
 
 bool _is_can_pause = true;
 
@@ -99,6 +101,19 @@ int CLevel::GetCurLevel() const
     if (m_nLevel <= 19)
         return m_nLevel % 4;
     return m_nLevel - 20;
+}
+
+bool CLevel::IsBossLevel() const
+{
+    return (m_nLevel >= 0 && m_nLevel <= 19 && m_nLevel % 4 == 3) || m_nLevel == 25;
+}
+
+void CLevel::SaveShowResult(bool show)
+{
+    _is_boss_dead = false;
+    HUD* hud = getGame()->m_pHUD;
+    if (show && hud)
+        hud->SetShowResult(true);
 }
 
 // ---- Actors by UID and way point -------------------------------------------------

@@ -41,6 +41,12 @@ public:
     int GetCurWorld() const;
     //! Stage of the current level: level % 4 up to level 19, level - 20 above.
     int GetCurLevel() const;
+    //! The level ends with a boss: levels up to 19 with level % 4 == 3, and 25.
+    bool IsBossLevel() const;
+    //! Ends the level as won; with show the HUD's result screen opens.
+    //! Stand-in: the boss-dead flag is cleared and the result screen opened;
+    //! the record's results and the save come with the level's lifecycle.
+    void SaveShowResult(bool show);
 
     // ---- Actors by UID and way point ----
 

@@ -228,6 +228,38 @@ void CBoy::SetBoySubType(int subType, bool)
     m_SubType = subType;
 }
 
+void CBoy::CheatSetBoySubType(ACTOR_SUB_TYPE form)
+{
+    const int world = g_pLevel ? g_pLevel->GetCurWorld() : -1;
+    bool allowed = false;
+    switch (form)
+    {
+    case SUB_TYPE_FIRE:
+        allowed = true;
+        break;
+    case SUB_TYPE_SHOOT:
+        allowed = world == 0;
+        break;
+    case SUB_TYPE_FISH:
+        allowed = world == 1;
+        break;
+    case SUB_TYPE_FAT:
+        allowed = world == 2;
+        break;
+    case SUB_TYPE_COOKIE:
+        allowed = world == 3;
+        break;
+    default:
+        break;
+    }
+    // A change time of its own for the call makes the change immediate.
+    const irr::s32 changeTime = m_ChangeTime;
+    m_ChangeTime = 10;
+    if (allowed)
+        SetBoySubType(form, true);
+    m_ChangeTime = changeTime;
+}
+
 void CBoy::ActiveWayPoint(int index, const CGameResource* res)
 {
     m_PathGraph.ActiveWayPoint(index, res, [this](irr::s32 listNumber) {

@@ -157,6 +157,10 @@ public:
     int DoAttack(int kind);
     //! Changes the form (the form issue brings the models and the effects).
     void SetBoySubType(int subType, bool effects);
+    //! The hidden test page's form change, applied at once (no change
+    //! sequence): fire anywhere, shoot in world 0, fish in world 1, fat in
+    //! world 2, cookie in world 3; any other form or world is ignored.
+    void CheatSetBoySubType(ACTOR_SUB_TYPE form);
     //! Switches to the path of the level's way point of that index; at a
     //! gate, the gate is told and the player walks on by himself.
     void ActiveWayPoint(int index, const CGameResource* res);
