@@ -51,19 +51,25 @@ void switchHudRects(bool on)
     SwitchRects({16, 17, 18, 21, 20}, on);
 }
 
+//! An arrow: the two animations of the frame bank.
 void setArrow(MenuItem& item, int y, int anim, int animSelected)
 {
-    item.m_x = REST_X;
-    item.m_y = y;
-    item.m_textId = -1;
-    item.m_font = 0;
+    SetButton(item, REST_X, y, -1, 0, anim, animSelected);
     item.m_sprite = Sprite(FRAME_SPRITE);
     item.m_spriteSelected = item.m_sprite;
-    item.m_frame = anim;
-    item.m_frameSelected = animSelected;
     item.m_isAnimation = true;
-    item.m_isVisible = true;
-    item.m_isSelected = false;
+}
+
+//! The item of the resume and arrow rectangles; other: any other rectangle's.
+int itemOf(int id, int other)
+{
+    if (id == RESUME_RECT)
+        return RESUME_ITEM;
+    if (id == UP_RECT)
+        return UP_ITEM;
+    if (id == DOWN_RECT)
+        return DOWN_ITEM;
+    return other;
 }
 } // namespace
 
@@ -146,28 +152,13 @@ void MenuPage_InGameMenu::OnPageExit()
 
 void MenuPage_InGameMenu::OnMouseEnter(int x, int y, int id, bool inside)
 {
-    int item = id;
-    if (id == RESUME_RECT)
-        item = RESUME_ITEM;
-    else if (id == UP_RECT)
-        item = UP_ITEM;
-    else if (id == DOWN_RECT)
-        item = DOWN_ITEM;
-    else if (id >= 0 && id < SHOWN_ENTRIES)
-        item = id + m_scroll;
-    zqMenu::OnMouseEnter(x, y, item, inside);
+    const bool slot = id >= 0 && id < SHOWN_ENTRIES;
+    zqMenu::OnMouseEnter(x, y, itemOf(id, slot ? id + m_scroll : id), inside);
 }
 
 void MenuPage_InGameMenu::OnMouseLeave(int id, bool inside)
 {
-    int item = id + m_scroll;
-    if (id == RESUME_RECT)
-        item = RESUME_ITEM;
-    else if (id == UP_RECT)
-        item = UP_ITEM;
-    else if (id == DOWN_RECT)
-        item = DOWN_ITEM;
-    zqMenu::OnMouseLeave(item, inside);
+    zqMenu::OnMouseLeave(itemOf(id, id + m_scroll), inside);
 }
 
 void MenuPage_InGameMenu::OnMouseDrag(int x, int y, int dx, int dy, int id, bool inside)

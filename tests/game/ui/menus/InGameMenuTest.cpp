@@ -187,6 +187,32 @@ TEST_F(InGameMenuTest, ScrollingShowsThreeEntriesAndChoosesByScroll)
     EXPECT_EQ(Menus->m_confirm.m_messageId, 52);
 }
 
+TEST_F(InGameMenuTest, PressesHighlightTheButtonOfTheirSlotAndSlidingOffClearsIt)
+{
+    pause();
+    tapAndFrame(SLOT_X, DOWN_Y);
+    const struct
+    {
+        int x, y, item;
+    } presses[] = {{SLOT_X, SLOT_Y[1], 2}, {448, 297, 7}, {SLOT_X, UP_Y, 5}, {SLOT_X, DOWN_Y, 6}};
+    for (const auto& p : presses)
+    {
+        Touch->press(p.x, p.y);
+        EXPECT_TRUE(pauseMenu()->m_items[p.item].m_isSelected) << p.item;
+        Touch->drag(240, 5);
+        EXPECT_FALSE(pauseMenu()->m_items[p.item].m_isSelected) << p.item;
+        Touch->release(240, 5);
+    }
+
+    // The test page's back button the same way.
+    Menus->PushPage(cheat());
+    Touch->press(448, 297);
+    EXPECT_TRUE(cheat()->m_items[9].m_isSelected);
+    Touch->drag(240, 5);
+    EXPECT_FALSE(cheat()->m_items[9].m_isSelected);
+    Touch->release(240, 5);
+}
+
 TEST_F(InGameMenuTest, EachChoiceEndsAsItShould)
 {
     struct Case
