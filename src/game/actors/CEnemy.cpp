@@ -47,6 +47,11 @@ void CEnemy::Update(long dt)
 
 void CEnemy::OnMessage(MsgObject*) {}
 
+void CEnemy::SetState(int state)
+{
+    m_State = state;
+}
+
 void CEnemy::SetMoveDir()
 {
     if (m_PathList.empty() || m_CurPath == m_PathList.end())

@@ -32,6 +32,9 @@ public:
     //! Faces along the current segment in the travel direction; unchanged
     //! for a segment without direction.
     virtual void SetMoveDir();
+    //! Enters a state; the classes with a state machine of their own (the
+    //! bosses) override it. Here only m_State changes.
+    virtual void SetState(int state);
 
     //! Faces the camera's eye (before the death clips).
     void SetDeadAnimDir();

@@ -11,6 +11,7 @@
 #include "CSfxPlayer.h"
 #include "GamePad.h"
 #include "GameUtils.h"
+#include "HUD.h"
 #include "ISceneNode.h"
 #include "MenuEffect.h"
 #include "MenuManager.h"
@@ -307,6 +308,14 @@ void CLevel::AdjustHp(int n)
     }
     if (m_nLives > 99)
         m_nLives = 99;
+}
+
+void CLevel::SaveShowResult(bool show)
+{
+    _is_boss_dead = false;
+    HUD* hud = getGame()->m_pHUD;
+    if (show && hud)
+        hud->SetShowResult(true);
 }
 
 // ---- Actors by UID and way point -------------------------------------------------

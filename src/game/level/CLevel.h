@@ -83,6 +83,10 @@ public:
     //! and a life is won, below 0 it gains 100 and a life is lost (one wrap
     //! per call at most); lives stay at most 99.
     void AdjustHp(int n);
+    //! Ends the level as won; with show the HUD's result screen opens.
+    //! Stand-in: the boss-dead flag is cleared and the result screen opened;
+    //! the record's results and the save come with the level's results.
+    void SaveShowResult(bool show);
 
     // ---- Loading actors, groups, scripts ----
 

@@ -36,7 +36,7 @@ void startPlaying(int id)
 void PrintTo(const SoundCall& call, std::ostream* out)
 {
     static const char* const names[] = {"Play", "Stop", "StopAll", "PlayMusic", "StopMusic", "ReadWholeBuffer",
-                                         "PauseMusic", "ResumeMusic"};
+                                         "PauseMusic", "ResumeMusic", "PauseAll", "UnpauseAll"};
     *out << names[call.op] << "(" << call.id << ", loops " << call.loops << ", volume " << call.volume << ") at "
          << call.time;
 }
@@ -94,6 +94,8 @@ void __real__ZN10CSfxPlayer9StopMusicEv(CSfxPlayer* self);
 int __real__ZN10CSfxPlayer15ReadWholeBufferEi(CSfxPlayer* self, int id);
 void __real__ZN10CSfxPlayer10PauseMusicEv(CSfxPlayer* self);
 void __real__ZN10CSfxPlayer11ResumeMusicEv(CSfxPlayer* self);
+void __real__ZN10CSfxPlayer8PauseAllEv(CSfxPlayer* self);
+void __real__ZN10CSfxPlayer10UnpauseAllEv(CSfxPlayer* self);
 
 int __wrap__ZN10CSfxPlayer4PlayEiii(CSfxPlayer* self, int id, int loops, int volume)
 {
@@ -156,6 +158,18 @@ void __wrap__ZN10CSfxPlayer11ResumeMusicEv(CSfxPlayer* self)
 {
     velmora::testing::record(SoundCall::ResumeMusic, -1);
     __real__ZN10CSfxPlayer11ResumeMusicEv(self);
+}
+
+void __wrap__ZN10CSfxPlayer8PauseAllEv(CSfxPlayer* self)
+{
+    velmora::testing::record(SoundCall::PauseAll, -1);
+    __real__ZN10CSfxPlayer8PauseAllEv(self);
+}
+
+void __wrap__ZN10CSfxPlayer10UnpauseAllEv(CSfxPlayer* self)
+{
+    velmora::testing::record(SoundCall::UnpauseAll, -1);
+    __real__ZN10CSfxPlayer10UnpauseAllEv(self);
 }
 
 bool __wrap__ZN10CSfxPlayer12IsSfxPlayingEi(CSfxPlayer*, int id)

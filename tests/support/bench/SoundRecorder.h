@@ -29,10 +29,12 @@ struct SoundCall
         StopMusic,
         ReadWholeBuffer,
         PauseMusic,
-        ResumeMusic
+        ResumeMusic,
+        PauseAll,
+        UnpauseAll
     };
     Op op;
-    int id;     //!< -1 for StopAll, StopMusic, PauseMusic and ResumeMusic
+    int id;     //!< -1 for StopAll, StopMusic, PauseMusic, ResumeMusic, PauseAll and UnpauseAll
     int loops;  //!< Play and PlayMusic, else 0
     int volume; //!< Play (100 for PlayMusic), else 0
     unsigned int time; //!< GetCurrentTimeMiliseconds() at the call

@@ -11,6 +11,7 @@
 #include "ITexture.h"
 #include "IVideoDriver.h"
 #include "MenuPage_About.h"
+#include "MenuPage_Cheat.h"
 #include "MenuPage_InGameMenu.h"
 #include "MenuPage_Language.h"
 #include "MenuPage_Load.h"
@@ -107,6 +108,8 @@ zqMenu* MenuManager::NewPage(int id)
         return new MenuPage_About();
     case MENU_PAGE_IN_GAME_MENU:
         return new MenuPage_InGameMenu();
+    case MENU_PAGE_CHEAT:
+        return new MenuPage_Cheat();
     case MENU_PAGE_LOAD:
         return new MenuPage_Load();
     default:

@@ -42,16 +42,11 @@ const irr::core::vector3df MENU_BOY_LEVEL_OUTSIDE_POS[5] = {{400, 0, 0}, {401, 0
 
 // ---- Tutorial (the HUD's member) ---------------------------------------------
 
-Tutorial::Tutorial(bool inMenu) : m_inMenu(inMenu) {}
+Tutorial::Tutorial(bool inMenu) : m_inMenu(inMenu), m_curTutorial(-1) {}
 
 Tutorial::~Tutorial() {}
 
 // ---- HUD ------------------------------------------------------------------------
-
-// The HUD holds the level's tutorial book: made and ended with it, nothing more.
-Tutorial::Tutorial(bool) {}
-
-Tutorial::~Tutorial() {}
 
 HUD::HUD() : m_isShown(false), m_isFrozen(false)
 {
@@ -241,7 +236,33 @@ void MenuPage_Sound::OnPageExit() {}
 
 MenuPage_About::MenuPage_About() : zqMenu(MENU_PAGE_ABOUT, true), m_isTouching(false) {}
 
+// The pause menu: entering and leaving are recorded, and it counts as open
+// while it is on the stack.
 MenuPage_InGameMenu::MenuPage_InGameMenu() : zqMenu(MENU_PAGE_IN_GAME_MENU, true), m_leaveConfirmed(false) {}
+
+MenuPage_InGameMenu::~MenuPage_InGameMenu() {}
+
+void MenuPage_InGameMenu::Init() {}
+
+void MenuPage_InGameMenu::Reset() {}
+
+void MenuPage_InGameMenu::Update(unsigned int) {}
+
+void MenuPage_InGameMenu::Render() {}
+
+void MenuPage_InGameMenu::OnMouseEnter(int, int, int, bool) {}
+
+void MenuPage_InGameMenu::OnMouseLeave(int, bool) {}
+
+void MenuPage_InGameMenu::OnMouseAction(int, int, int, bool) {}
+
+void MenuPage_InGameMenu::OnMouseDrag(int, int, int, int, int, bool) {}
+
+bool MenuPage_InGameMenu::InGameMenuIsActive() const
+{
+    const MenuManager* menus = getGame()->m_pMenuManager;
+    return menus && menus->IsOnStack(this);
+}
 
 void MenuPage_InGameMenu::OnPageEnter()
 {
@@ -253,11 +274,6 @@ void MenuPage_InGameMenu::OnPageExit()
     record("MenuPage_InGameMenu::OnPageExit");
 }
 
-bool MenuPage_InGameMenu::InGameMenuIsActive() const
-{
-    const MenuManager* menus = getGame()->m_pMenuManager;
-    return menus && menus->IsOnStack(this);
-}
 
 // Every page exists from the start and stays until the manager goes, so a
 // test can look at any of them.

@@ -185,14 +185,16 @@ TEST_F(MenuManagerTest, InGamePagesAndThePause)
     Menus.PushPage(pause);
     EXPECT_TRUE(getGame()->m_bPaused);
     EXPECT_TRUE(pause->InGameMenuIsActive());
-    // A sub-page above it: still on the stack, so still active.
+    // A sub-page above it: the pause goes on.
     Menus.PushPage(Menus.m_pages[MENU_PAGE_OPTIONS]);
     EXPECT_TRUE(pause->InGameMenuIsActive());
     Menus.PopPage();
     EXPECT_TRUE(getGame()->m_bPaused);
+    // Only a choice on the page ends the pause, not a pop.
     Menus.PopPage();
-    EXPECT_FALSE(getGame()->m_bPaused);
-    EXPECT_FALSE(pause->InGameMenuIsActive());
+    EXPECT_TRUE(getGame()->m_bPaused);
+    EXPECT_TRUE(pause->InGameMenuIsActive());
+    getGame()->m_bPaused = false;
 
     Menus.DeleteMenu();
     for (int id : {16, 14, 2, 3, 4, 5, 17})
