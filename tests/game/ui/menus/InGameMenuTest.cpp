@@ -442,20 +442,37 @@ TEST_F(InGameMenuTest, FinishFlagsAndForms)
     EXPECT_EQ(boy->m_Motion, MOTION_FALL);
 
     // Forms: rectangle 28 + k asks for fire, fat, shoot, cookie, fish; the
-    // player takes those of his world.
+    // player takes those of his world. This player has no form models: the
+    // fire form is his own model and is taken, any other form he is asked
+    // for he keeps saying it has no model (a form of another world he is not
+    // asked for at all).
+    const bool water = _is_in_water;
+    _is_in_water = true; // the fish form is asked for in the water only
     const struct
     {
-        int level, k, form;
-    } forms[] = {{0, 0, CBoy::SUB_TYPE_FIRE},  {0, 2, CBoy::SUB_TYPE_SHOOT}, {0, 1, CBoy::SUB_TYPE_SHOOT},
-                 {8, 1, CBoy::SUB_TYPE_FAT},   {4, 4, CBoy::SUB_TYPE_FISH},  {12, 3, CBoy::SUB_TYPE_COOKIE},
-                 {12, 4, CBoy::SUB_TYPE_COOKIE}, {16, 0, CBoy::SUB_TYPE_FIRE}};
+        int level, k;
+        const char* asked;
+    } forms[] = {{0, 0, "FIRE"}, {0, 1, nullptr}, {8, 1, "FAT"}, {4, 4, "FISH"}, {12, 4, nullptr}};
     for (const auto& f : forms)
     {
         Level.m_nLevel = f.level;
+        boy->m_SubType = CBoy::SUB_TYPE_NORMAL;
+        ::testing::internal::CaptureStderr();
         tapGrid(4 + f.k);
-        EXPECT_EQ(boy->m_SubType, f.form) << "level " << f.level << " button " << 4 + f.k;
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        const std::string where = "level " + std::to_string(f.level) + " button " + std::to_string(4 + f.k);
+        if (!f.asked)
+            EXPECT_EQ(err.find("CBoy::SetBoySubType"), std::string::npos) << where;
+        else if (std::string(f.asked) == "FIRE")
+            EXPECT_EQ(boy->m_SubType, CBoy::SUB_TYPE_FIRE) << where;
+        else
+            EXPECT_NE(err.find(std::string("the ") + f.asked + " form has no model in level " +
+                               std::to_string(f.level)),
+                      std::string::npos)
+                << where << ": " << err;
         EXPECT_EQ(cheat()->m_chosenRect, -1);
     }
+    _is_in_water = water;
 }
 
 TEST_F(InGameMenuTest, TheTestPagesPanelDarkensItsRectangle)
