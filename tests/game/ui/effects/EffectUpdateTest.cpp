@@ -517,3 +517,27 @@ TEST(EffectUpdate, RequestLostOverClearAndRecreate)
     b.bench.frame(33);
     EXPECT_EQ(b.rate(PARTICLE_HIT), 0u);
 }
+
+TEST(EffectUpdate, DrivenSlotsWithoutANodeAreSkipped)
+{
+    UpdateBench b;
+    ASSERT_TRUE(b.bench.ok());
+    const int bare[] = {1, 2, PARTICLE_GLOW, PARTICLE_REJUMP_STAR, 8, PARTICLE_HIT, PARTICLE_ATTACK, 30};
+    std::vector<irr::scene::IParticleSystemSceneNode*> kept;
+    for (int i : bare)
+    {
+        kept.push_back(b.slot(i).node);
+        b.slot(i).node = nullptr;
+        b.slot(i).timer = SFX_TIMER_START;
+    }
+    irr::scene::IBillboardSceneNode* flash = b.board(BILLBOARD_ATTACK);
+    b.fx().m_billboards[BILLBOARD_ATTACK].node = nullptr;
+    b.slot(7).timer = SFX_TIMER_START;
+    b.bench.frames(20, 33);
+    // The group's other members still start with the group.
+    EXPECT_EQ(b.slot(8).timer, b.slot(7).timer);
+    EXPECT_EQ(b.rate(7), 0u); // stopped after 300 ms
+    for (size_t k = 0; k < kept.size(); ++k)
+        b.slot(bare[k]).node = kept[k];
+    b.fx().m_billboards[BILLBOARD_ATTACK].node = flash;
+}
