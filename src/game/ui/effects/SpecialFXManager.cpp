@@ -789,33 +789,28 @@ int Stamp(unsigned int now)
     return static_cast<int>(now);
 }
 
-//! A slot started at rate on a plain request and switched off (timer idle)
-//! once more than life ms have passed.
-void SimpleSlot(SFX_PARTICLE& s, unsigned int now, irr::u32 rate, long long life)
+//! A slot (with its partner, when it has one) started at its rate on a plain
+//! request and switched off once more than life ms have passed; the stop
+//! sets the timer idle unless it is kept, and a kept timer has the slot
+//! switched off again on every later update.
+void TimedSlot(SFX_PARTICLE& s, unsigned int now, irr::u32 rate, long long life, bool keepTimer = false,
+               SFX_PARTICLE* partner = nullptr, irr::u32 partnerRate = 0)
 {
     if (s.timer == SFX_TIMER_START)
     {
         s.timer = Stamp(now);
         SetRate(s, rate);
+        if (partner)
+            SetRate(*partner, partnerRate);
     }
     else if (Running(s.timer) && Elapsed(now, s.timer) > life)
     {
         SetRate(s, 0);
-        s.timer = SFX_TIMER_IDLE;
+        if (partner)
+            SetRate(*partner, 0);
+        if (!keepTimer)
+            s.timer = SFX_TIMER_IDLE;
     }
-}
-
-//! As SimpleSlot, but the stop keeps the timer, so the slot is switched off
-//! again on every later update.
-void KeptSlot(SFX_PARTICLE& s, unsigned int now, irr::u32 rate, long long life)
-{
-    if (s.timer == SFX_TIMER_START)
-    {
-        s.timer = Stamp(now);
-        SetRate(s, rate);
-    }
-    else if (Running(s.timer) && Elapsed(now, s.timer) > life)
-        SetRate(s, 0);
 }
 
 const irr::core::aabbox3df k_mirageBox(-0.6f, -0.6f, -0.15f, 0.6f, 0.6f, 0.15f);
@@ -972,8 +967,8 @@ void SpecialFXManager::UpdateSnowAndWord(unsigned int now)
 
 void SpecialFXManager::UpdateTimedSlots(unsigned int now)
 {
-    SimpleSlot(m_particles[0], now, 3, 200);
-    SimpleSlot(m_particles[1], now, 20, 150);
+    TimedSlot(m_particles[0], now, 3, 200);
+    TimedSlot(m_particles[1], now, 20, 150);
 
     SFX_PARTICLE& mirage = m_particles[2];
     if (mirage.timer == SFX_TIMER_START)
@@ -1046,7 +1041,7 @@ void SpecialFXManager::UpdateTimedSlots(unsigned int now)
         SetRate(cross, 60);
     }
 
-    SimpleSlot(m_particles[5], now, 6, 3000);
+    TimedSlot(m_particles[5], now, 6, 3000);
 
     SFX_PARTICLE& hit = m_particles[PARTICLE_HIT];
     if (hit.timer == SFX_TIMER_START)
@@ -1231,7 +1226,7 @@ void SpecialFXManager::UpdateGlowAndCrash(unsigned int now)
 void SpecialFXManager::UpdateLaterSlots(unsigned int now)
 {
     for (int i = PARTICLE_GEM_APPEAR; i < PARTICLE_GEM_APPEAR + 5; ++i)
-        SimpleSlot(m_particles[i], now, 50, 200);
+        TimedSlot(m_particles[i], now, 50, 200);
 
     // Get gem: one flag for the five slots; the last start decides.
     for (int i = 0; i < 5; ++i)
@@ -1277,22 +1272,10 @@ void SpecialFXManager::UpdateLaterSlots(unsigned int now)
         }
     }
 
-    SimpleSlot(m_particles[PARTICLE_BOX_SMOG], now, 10, 300);
-    SimpleSlot(m_particles[PARTICLE_BOX_PIECE], now, 50, 300);
+    TimedSlot(m_particles[PARTICLE_BOX_SMOG], now, 10, 300);
+    TimedSlot(m_particles[PARTICLE_BOX_PIECE], now, 50, 300);
     SFX_PARTICLE& ball = m_particles[PARTICLE_BONUS_BALL];
-    SFX_PARTICLE& switchStar = m_particles[PARTICLE_SWITCH_STAR];
-    if (ball.timer == SFX_TIMER_START)
-    {
-        ball.timer = Stamp(now);
-        SetRate(ball, 100);
-        SetRate(switchStar, 100);
-    }
-    else if (Running(ball.timer) && Elapsed(now, ball.timer) > 300)
-    {
-        SetRate(ball, 0);
-        SetRate(switchStar, 0);
-        ball.timer = SFX_TIMER_IDLE;
-    }
+    TimedSlot(ball, now, 100, 300, false, &m_particles[PARTICLE_SWITCH_STAR], 100);
 
     SFX_BILLBOARD& bonus = m_billboards[BILLBOARD_BONUS_BALL];
     if (Running(bonus.timer))
@@ -1315,7 +1298,7 @@ void SpecialFXManager::UpdateLaterSlots(unsigned int now)
     else if (bonus.timer == SFX_TIMER_START)
         bonus.timer = Stamp(now);
 
-    SimpleSlot(m_particles[PARTICLE_SPLASH], now, 150, 300);
+    TimedSlot(m_particles[PARTICLE_SPLASH], now, 150, 300);
 
     // The bubbles come back every 3 s until a caller writes idle.
     SFX_PARTICLE& bubble = m_particles[PARTICLE_BUBBLE];
@@ -1333,21 +1316,10 @@ void SpecialFXManager::UpdateLaterSlots(unsigned int now)
             bubble.timer = SFX_TIMER_START;
     }
 
-    KeptSlot(m_particles[PARTICLE_CANNON_SMOKE], now, 50, 300);
+    TimedSlot(m_particles[PARTICLE_CANNON_SMOKE], now, 50, 300, true);
 
-    SFX_PARTICLE& smoke = m_particles[PARTICLE_CANNON_BALL_SMOKE];
-    SFX_PARTICLE& piece = m_particles[PARTICLE_CANNON_BALL_PIECE];
-    if (smoke.timer == SFX_TIMER_START)
-    {
-        smoke.timer = Stamp(now);
-        SetRate(smoke, 80);
-        SetRate(piece, 60);
-    }
-    else if (Running(smoke.timer) && Elapsed(now, smoke.timer) > 300)
-    {
-        SetRate(smoke, 0);
-        SetRate(piece, 0);
-    }
+    TimedSlot(m_particles[PARTICLE_CANNON_BALL_SMOKE], now, 80, 300, true, &m_particles[PARTICLE_CANNON_BALL_PIECE],
+              60);
 
     SFX_PARTICLE& fireBall = m_particles[PARTICLE_MENU_FIRE_BALL];
     if (fireBall.timer == SFX_TIMER_START)
@@ -1361,8 +1333,8 @@ void SpecialFXManager::UpdateLaterSlots(unsigned int now)
         fireBall.timer = SFX_TIMER_IDLE;
     }
 
-    KeptSlot(m_particles[PARTICLE_STATUE_STONE], now, 4, 500);
-    KeptSlot(m_particles[PARTICLE_STATUE_STONE + 1], now, 4, 500);
+    TimedSlot(m_particles[PARTICLE_STATUE_STONE], now, 4, 500, true);
+    TimedSlot(m_particles[PARTICLE_STATUE_STONE + 1], now, 4, 500, true);
 }
 
 void SpecialFXManager::Render()
