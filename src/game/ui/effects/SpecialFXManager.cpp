@@ -9,8 +9,12 @@
 #include "CSpriteSceneNode.h"
 #include "GameUtils.h"
 #include "IBillboardSceneNode.h"
+#include "IParticleBoxEmitter.h"
+#include "IParticleSizeAffector.h"
 #include "IParticleSystemSceneNode.h"
 #include "ISceneManager.h"
+#include "MenuManager.h"
+#include "ActorFlags.h"
 #include "IVideoDriver.h"
 #include "Scene3d.h"
 
@@ -729,13 +733,608 @@ void SpecialFXManager::Clear()
     m_bossDieSFX.m_pSnowNode = nullptr;
 }
 
+namespace
+{
+
+//! Both emission bounds of the slot's emitter; nothing without a node or an
+//! emitter.
+void SetRate(const SFX_PARTICLE& s, irr::u32 rate)
+{
+    if (!s.node)
+        return;
+    if (irr::scene::IParticleEmitter* e = s.node->getEmitter())
+    {
+        e->setMinParticlesPerSecond(rate);
+        e->setMaxParticlesPerSecond(rate);
+    }
+}
+
+void SetBox(const SFX_PARTICLE& s, const irr::core::aabbox3df& box)
+{
+    if (!s.node)
+        return;
+    if (irr::scene::IParticleBoxEmitter* e = dynamic_cast<irr::scene::IParticleBoxEmitter*>(s.node->getEmitter()))
+        e->setBox(box);
+}
+
+void SetDirection(const SFX_PARTICLE& s, const vector3df& dir)
+{
+    if (!s.node)
+        return;
+    if (irr::scene::IParticleEmitter* e = s.node->getEmitter())
+        e->setDirection(dir);
+}
+
+void MoveNode(const SFX_PARTICLE& s, const vector3df& p)
+{
+    if (s.node)
+        s.node->setPosition(p);
+}
+
+bool Running(long long timer)
+{
+    return timer > 0;
+}
+
+//! Milliseconds since a start stamp, in 64 bits so that a stamp of the
+//! unsigned clock kept in 32 bits never overflows the difference.
+long long Elapsed(unsigned int now, long long stamp)
+{
+    return static_cast<long long>(now) - stamp;
+}
+
+//! The timer form of a start at now.
+int Stamp(unsigned int now)
+{
+    return static_cast<int>(now);
+}
+
+//! A slot (with its partner, when it has one) started at its rate on a plain
+//! request and switched off once more than life ms have passed; the stop
+//! sets the timer idle unless it is kept, and a kept timer has the slot
+//! switched off again on every later update.
+void TimedSlot(SFX_PARTICLE& s, unsigned int now, irr::u32 rate, long long life, bool keepTimer = false,
+               SFX_PARTICLE* partner = nullptr, irr::u32 partnerRate = 0)
+{
+    if (s.timer == SFX_TIMER_START)
+    {
+        s.timer = Stamp(now);
+        SetRate(s, rate);
+        if (partner)
+            SetRate(*partner, partnerRate);
+    }
+    else if (Running(s.timer) && Elapsed(now, s.timer) > life)
+    {
+        SetRate(s, 0);
+        if (partner)
+            SetRate(*partner, 0);
+        if (!keepTimer)
+            s.timer = SFX_TIMER_IDLE;
+    }
+}
+
+const irr::core::aabbox3df k_mirageBox(-0.6f, -0.6f, -0.15f, 0.6f, 0.6f, 0.15f);
+const irr::core::aabbox3df k_bigMirageBox(-0.9f, -0.9f, -0.2f, 0.9f, 0.9f, 0.2f);
+const irr::core::aabbox3df k_bigHitBox(-1.2f, -1.2f, -1.2f, 1.2f, 1.2f, 1.2f);
+const float BILLBOARD_SOUND_WORD_SIZE = 1.2f;
+
+} // namespace
+
+void SpecialFXManager::PlaceBillboard(int i, const vector3df& p)
+{
+    if (m_billboards[i].node)
+        m_billboards[i].node->setPosition(p);
+}
+
 void SpecialFXManager::Update(unsigned int dt)
 {
     // The iris runs in menus and levels, with or without pools.
     AdvanceIris(dt);
     if (!m_particles[0].node)
         return;
+    const unsigned int now = GetCurrentTimeMiliseconds();
+
+    FollowPlayer(now);
+    UpdateSnowAndWord(now);
+    UpdateTimedSlots(now);
+    UpdateAttack(now);
+    UpdateGlowAndCrash(now);
+    UpdateLaterSlots(now);
+
+    // Sprites whose animation has played out disappear.
+    for (SFX_SPRITE3D& s : m_sprites)
+        if (s.node && s.node->isVisible() && !s.keepVisible && s.node->IsAnimEnd())
+            s.node->setVisible(false);
+
     UpdateComposites(dt);
+
+    if (m_pHurtActor && m_pHurtActor->m_pNode && m_pHurtActor->m_pNode->isVisible())
+        if (CSpriteSceneNode* sprite = dynamic_cast<CSpriteSceneNode*>(m_pHurtActor->m_pNode))
+            if (sprite->IsAnimEnd())
+                sprite->setVisible(false);
+}
+
+void SpecialFXManager::FollowPlayer(unsigned int now)
+{
+    CMainGame* game = getGame();
+    if (!game->m_pMenuManager || game->m_pMenuManager->m_category != MENU_CATEGORY_IN_GAME)
+        return;
+    if (!m_pLevel || !m_pLevel->m_pPlayer)
+        return;
+    const CDynamicObject* player = m_pLevel->m_pPlayer;
+    const vector3df p = player->m_Pos;
+
+    for (int i : {0, 1, 2, int(PARTICLE_GLOW), int(PARTICLE_REJUMP_STAR)})
+        MoveNode(m_particles[i], p);
+
+    if (m_particles[PARTICLE_POWER_UP].timer != SFX_TIMER_IDLE)
+    {
+        vector3df view = m_pLevel->m_Camera.m_vDir;
+        if (view.getLength() != 0.0f)
+            view.normalize();
+        const vector3df at = p + vector3df(0, 0, 0.3f) - view * 0.3f;
+        MoveNode(m_particles[PARTICLE_POWER_UP], at);
+        MoveNode(m_particles[PARTICLE_POWER_UP_CROSS], at);
+    }
+    if (m_particles[5].timer != SFX_TIMER_IDLE)
+        MoveNode(m_particles[5], p + vector3df(0, 0, 0.5f));
+
+    const bool attack = m_particles[PARTICLE_ATTACK].timer == SFX_TIMER_START;
+    const bool snow = m_particles[PARTICLE_SNOW].timer == SFX_TIMER_START;
+    if (!attack && !snow)
+        return;
+    // A facing without a direction in the plane keeps the last one, so the
+    // flash never lands on NaN positions.
+    const vector3df face = player->m_FaceDir;
+    if (face.getLength() != 0.0f && vector3df(face.X, face.Y, 0).getLength() != 0.0f)
+        m_attackDir = vector3df(face).normalize();
+    vector3df plane(m_attackDir.X, m_attackDir.Y, 0);
+    plane.normalize();
+    const float ux = plane.X;
+    const float uy = plane.Y;
+    const float z0 = _is_G_reverse ? p.Z - 0.5f : p.Z + 0.5f;
+    m_attackPos = vector3df(p.X + 0.6f * ux, p.Y + 0.6f * uy, z0 + 0.1f);
+    if (attack)
+    {
+        MoveNode(m_particles[PARTICLE_ATTACK], m_attackPos);
+        PlaceBillboard(BILLBOARD_ATTACK, m_attackPos);
+        if (m_billboards[BILLBOARD_ATTACK].node)
+            m_billboards[BILLBOARD_ATTACK].node->setVisible(true);
+    }
+    if (snow)
+    {
+        const vector3df at(p.X + 0.3f * ux, p.Y + 0.3f * uy, z0);
+        for (int i : {int(PARTICLE_SNOW), PARTICLE_SNOW + 1})
+        {
+            SetDirection(m_particles[i], m_attackDir * 0.002f);
+            MoveNode(m_particles[i], at);
+            SetRate(m_particles[i], 50);
+        }
+        m_particles[PARTICLE_SNOW].timer = Stamp(now);
+    }
+}
+
+void SpecialFXManager::UpdateSnowAndWord(unsigned int now)
+{
+    SFX_PARTICLE& snow = m_particles[PARTICLE_SNOW];
+    if (Running(snow.timer) && Elapsed(now, snow.timer) > 300)
+    {
+        SetRate(snow, 0);
+        SetRate(m_particles[PARTICLE_SNOW + 1], 0);
+        snow.timer = SFX_TIMER_IDLE;
+    }
+
+    if (m_soundWordScale < 0.0f)
+        return;
+    SFX_BILLBOARD& word = m_billboards[BILLBOARD_SOUND_WORD];
+    if (word.node)
+        word.node->setVisible(true);
+    if (word.timer == SFX_TIMER_IDLE)
+    {
+        m_soundWordScale += 0.2f;
+        if (m_soundWordScale > 1.0f)
+        {
+            m_soundWordScale = 1.0f;
+            word.timer = Stamp(now);
+        }
+    }
+    else if (Running(word.timer))
+    {
+        const long long e = Elapsed(now, word.timer);
+        if (e > 500)
+        {
+            word.timer = SFX_TIMER_IDLE;
+            m_soundWordScale = -1.0f;
+            if (word.node)
+                word.node->setVisible(false);
+            return;
+        }
+        if (e > 200)
+        {
+            m_soundWordPhase = static_cast<int>(e / 50);
+            if (word.node)
+            {
+                vector3df at = word.node->getPosition();
+                at.Z += (m_soundWordPhase % 2) ? 0.05f : -0.05f;
+                PlaceBillboard(BILLBOARD_SOUND_WORD, at);
+            }
+        }
+    }
+    if (word.node)
+        word.node->setSize(irr::core::dimension2d<irr::f32>(m_soundWordScale * BILLBOARD_SOUND_WORD_SIZE,
+                                                            m_soundWordScale * BILLBOARD_SOUND_WORD_SIZE));
+}
+
+void SpecialFXManager::UpdateTimedSlots(unsigned int now)
+{
+    TimedSlot(m_particles[0], now, 3, 200);
+    TimedSlot(m_particles[1], now, 20, 150);
+
+    SFX_PARTICLE& mirage = m_particles[2];
+    if (mirage.timer == SFX_TIMER_START)
+    {
+        mirage.timer = Stamp(now);
+        SetBox(mirage, k_mirageBox);
+        SetRate(mirage, 8);
+    }
+    else if (Running(mirage.timer) && Elapsed(now, mirage.timer) > 200)
+    {
+        SetRate(mirage, 0);
+        mirage.timer = SFX_TIMER_IDLE;
+    }
+    if (m_bigMirageRequest == SFX_TIMER_START)
+    {
+        m_bigMirageRequest = now;
+        SetBox(mirage, k_bigMirageBox);
+        SetRate(mirage, 15);
+    }
+    else if (Running(m_bigMirageRequest) && Elapsed(now, m_bigMirageRequest) > 50)
+    {
+        SetRate(mirage, 0);
+        m_bigMirageRequest = SFX_TIMER_IDLE;
+    }
+
+    // Power-up: stops first, then at most one start.
+    SFX_PARTICLE& power = m_particles[PARTICLE_POWER_UP];
+    SFX_PARTICLE& cross = m_particles[PARTICLE_POWER_UP_CROSS];
+    if (Running(power.timer))
+    {
+        const long long e = Elapsed(now, power.timer);
+        if (e > 500)
+            SetRate(power, 0);
+        if (e > 600)
+        {
+            SetRate(cross, 0);
+            power.timer = SFX_TIMER_IDLE;
+        }
+    }
+    if (Running(m_crossRequest))
+    {
+        SetRate(power, 0);
+        if (Elapsed(now, m_crossRequest) > 300)
+        {
+            SetRate(cross, 0);
+            m_crossRequest = SFX_TIMER_IDLE;
+        }
+    }
+    const char* texture = nullptr;
+    if (power.timer == SFX_TIMER_START)
+    {
+        power.timer = Stamp(now);
+        texture = "SFX_powerup.tga";
+    }
+    else if (m_crossRequest == SFX_TIMER_START)
+    {
+        m_crossRequest = now;
+        texture = "SFX_powerup.tga";
+    }
+    else if (power.timer == SFX_TIMER_START_B)
+    {
+        power.timer = Stamp(now);
+        texture = "SFX_hunter.tga";
+    }
+    if (texture)
+    {
+        if (power.node)
+            power.node->setMaterialTexture(0, TextureOf(getGame()->m_pDriver, texture));
+        SetRate(power, 10);
+        SetRate(cross, 60);
+    }
+
+    TimedSlot(m_particles[5], now, 6, 3000);
+
+    SFX_PARTICLE& hit = m_particles[PARTICLE_HIT];
+    if (hit.timer == SFX_TIMER_START)
+    {
+        hit.timer = Stamp(now);
+        SetBox(hit, m_bigHit ? k_bigHitBox : k_mirageBox);
+        SetRate(hit, m_bigHit ? 50 : 25);
+    }
+    else if (Running(hit.timer) && Elapsed(now, hit.timer) > 200)
+    {
+        SetRate(hit, 0);
+        hit.timer = SFX_TIMER_IDLE;
+        m_bigHit = false;
+    }
+}
+
+void SpecialFXManager::UpdateAttack(unsigned int now)
+{
+    SFX_PARTICLE& mirage = m_particles[PARTICLE_ATTACK_MIRAGE];
+    SFX_PARTICLE& cross = m_particles[PARTICLE_ATTACK_CROSS];
+    SFX_PARTICLE& arrow = m_particles[PARTICLE_ARROW];
+    if (Running(m_impactShortRequest) && Elapsed(now, m_impactShortRequest) > 150)
+    {
+        SetRate(mirage, 0);
+        SetRate(cross, 0);
+        m_impactShortRequest = SFX_TIMER_IDLE;
+    }
+    if (Running(m_impactRequest) && Elapsed(now, m_impactRequest) > 200)
+    {
+        SetRate(mirage, 0);
+        SetRate(cross, 0);
+        m_impactRequest = SFX_TIMER_IDLE;
+    }
+    if (Running(arrow.timer) && Elapsed(now, arrow.timer) > 200)
+    {
+        SetRate(mirage, 0);
+        SetRate(cross, 0);
+        arrow.timer = SFX_TIMER_IDLE;
+    }
+    bool impact = false;
+    if (m_impactShortRequest == SFX_TIMER_START)
+    {
+        m_impactShortRequest = now;
+        if (m_impactRequest == SFX_TIMER_START)
+            m_impactRequest = now;
+        impact = true;
+    }
+    else if (m_impactRequest == SFX_TIMER_START)
+    {
+        m_impactRequest = now;
+        impact = true;
+    }
+    if (arrow.timer == SFX_TIMER_START)
+    {
+        arrow.timer = Stamp(now);
+        impact = true;
+    }
+    if (impact)
+    {
+        SetRate(mirage, 15);
+        SetRate(cross, 5);
+    }
+
+    SFX_PARTICLE& flash = m_particles[PARTICLE_ATTACK];
+    SFX_BILLBOARD& board = m_billboards[BILLBOARD_ATTACK];
+    if (flash.timer == SFX_TIMER_START)
+    {
+        flash.timer = Stamp(now);
+        SetDirection(flash, vector3df(0, 0, 0.001f));
+        SetRate(flash, 50);
+        m_attackFlashSize = irr::core::dimension2d<irr::f32>(2.0f, 2.0f);
+        if (board.node)
+            board.node->setSize(m_attackFlashSize);
+        m_attackStep = 0;
+    }
+    if (!Running(flash.timer))
+        return;
+    const long long e = Elapsed(now, flash.timer);
+    if (e < 120 && m_attackStep < 2)
+    {
+        m_attackPos += m_attackDir * 0.35f;
+        ++m_attackStep;
+    }
+    else
+        m_attackPos += m_attackDir * 0.07f;
+    MoveNode(flash, m_attackPos);
+    PlaceBillboard(BILLBOARD_ATTACK, m_attackPos);
+    // Fractions in float: in integers the fade would jump from 1 to 0.
+    float f = -1.0f;
+    if (e <= 60)
+        f = static_cast<float>(60 - e) / 60.0f;
+    else if (e >= 120)
+    {
+        f = static_cast<float>(e - 120) / 280.0f;
+        SetDirection(flash, vector3df(0, 0, 0.003f));
+    }
+    if (f >= 0.0f)
+    {
+        if (f > 1.0f)
+            f = 1.0f;
+        m_attackFlashSize = irr::core::dimension2d<irr::f32>(2.0f * (1.0f - f), 2.0f * (1.0f - f));
+        if (board.node)
+            board.node->setSize(m_attackFlashSize);
+    }
+    if (e >= 300)
+        SetRate(flash, 0);
+    if (e >= 400)
+    {
+        flash.timer = SFX_TIMER_IDLE;
+        if (board.node)
+            board.node->setVisible(false);
+    }
+}
+
+void SpecialFXManager::UpdateGlowAndCrash(unsigned int now)
+{
+    SFX_PARTICLE& glow = m_particles[PARTICLE_GLOW];
+    SFX_PARTICLE& star = m_particles[PARTICLE_REJUMP_STAR];
+    if (glow.timer == SFX_TIMER_START || glow.timer == SFX_TIMER_START_B)
+    {
+        if (m_glowLevel == 0)
+            for (SFX_PARTICLE* s : {&glow, &star})
+                if (s->node)
+                    s->node->setVisible(true);
+        SetRate(glow, static_cast<irr::u32>(m_glowLevel));
+        SetRate(star, static_cast<irr::u32>(5 * m_glowLevel));
+        m_glowLevel += glow.timer == SFX_TIMER_START_B ? 4 : 1;
+        if (m_glowLevel > 24)
+            m_glowLevel = 24;
+        // The request is taken; callers write it again while the glow is
+        // wanted, and its absence ends the glow.
+        glow.timer = SFX_TIMER_IDLE;
+    }
+    else
+    {
+        if (Running(glow.timer) && Elapsed(now, glow.timer) > 500)
+        {
+            for (SFX_PARTICLE* s : {&glow, &star})
+                if (s->node)
+                    s->node->setVisible(false);
+            glow.timer = SFX_TIMER_IDLE;
+        }
+        irr::scene::IParticleEmitter* emitter = glow.node ? glow.node->getEmitter() : nullptr;
+        if (glow.timer == SFX_TIMER_IDLE && emitter && emitter->getMinParticlesPerSecond() > 0)
+        {
+            glow.timer = Stamp(now);
+            m_glowLevel = 0;
+            SetRate(glow, 0);
+            SetRate(star, 0);
+        }
+    }
+
+    // Monster crash: in a boss-type level the last group belongs to the
+    // boss effect.
+    const bool boss = IsBossTypeLevel();
+    const int last = boss ? 18 : 24;
+    for (int i = PARTICLE_MONSTER_CRASH; i <= last; ++i)
+    {
+        SFX_PARTICLE& s = m_particles[i];
+        if (Running(s.timer) && Elapsed(now, s.timer) > 300)
+        {
+            SetRate(s, 0);
+            s.timer = SFX_TIMER_IDLE;
+        }
+    }
+    for (int g = PARTICLE_MONSTER_CRASH; g + 5 <= last; g += 6)
+    {
+        if (m_particles[g].timer != SFX_TIMER_START)
+            continue;
+        const irr::scene::IParticleSystemSceneNode* lead = m_particles[g].node;
+        const vector3df at = lead ? lead->getPosition() : vector3df();
+        for (int i = g; i <= g + 5; ++i)
+        {
+            m_particles[i].timer = Stamp(now);
+            if (lead)
+                MoveNode(m_particles[i], at);
+            SetRate(m_particles[i], 10);
+        }
+    }
+}
+
+void SpecialFXManager::UpdateLaterSlots(unsigned int now)
+{
+    for (int i = PARTICLE_GEM_APPEAR; i < PARTICLE_GEM_APPEAR + 5; ++i)
+        TimedSlot(m_particles[i], now, 50, 200);
+
+    // Get gem: one flag for the five slots; the last start decides.
+    for (int i = 0; i < 5; ++i)
+    {
+        SFX_PARTICLE& s = m_particles[PARTICLE_GET_GEM + i];
+        float rise = 0.0f;
+        float size = 0.0f;
+        if (s.timer == SFX_TIMER_START)
+        {
+            m_getGemBig = false;
+            rise = 0.0032f;
+            size = 2.4f;
+        }
+        else if (s.timer == SFX_TIMER_START_B)
+        {
+            m_getGemBig = true;
+            rise = 0.0036f;
+            size = 3.75f;
+        }
+        else if (s.timer == SFX_TIMER_START_C)
+        {
+            m_getGemBig = false;
+            rise = 0.0036f;
+            size = 3.0f;
+        }
+        if (size > 0.0f)
+        {
+            s.timer = Stamp(now);
+            SetDirection(s, vector3df(0, 0, rise));
+            if (irr::scene::IParticleSizeAffector* a =
+                    dynamic_cast<irr::scene::IParticleSizeAffector*>(m_getGemSizeAffectors[i]))
+                a->setTargetSize(size);
+            SetRate(s, 50);
+        }
+        else if (Running(s.timer))
+        {
+            const long long e = Elapsed(now, s.timer);
+            if (e >= 301 && (!m_getGemBig || e > 1125))
+            {
+                SetRate(s, 0);
+                s.timer = SFX_TIMER_IDLE;
+            }
+        }
+    }
+
+    TimedSlot(m_particles[PARTICLE_BOX_SMOG], now, 10, 300);
+    TimedSlot(m_particles[PARTICLE_BOX_PIECE], now, 50, 300);
+    SFX_PARTICLE& ball = m_particles[PARTICLE_BONUS_BALL];
+    TimedSlot(ball, now, 100, 300, false, &m_particles[PARTICLE_SWITCH_STAR], 100);
+
+    SFX_BILLBOARD& bonus = m_billboards[BILLBOARD_BONUS_BALL];
+    if (Running(bonus.timer))
+    {
+        const long long e = Elapsed(now, bonus.timer);
+        if (e >= 700)
+        {
+            if (bonus.node)
+                bonus.node->setVisible(false);
+            bonus.timer = SFX_TIMER_IDLE;
+        }
+        else if (bonus.node)
+        {
+            const float base = ball.node ? ball.node->getPosition().Z : 0.0f;
+            vector3df at = bonus.node->getPosition();
+            at.Z = base + 0.38f + static_cast<float>(e) * m_bonusBallRiseSpeed;
+            PlaceBillboard(BILLBOARD_BONUS_BALL, at);
+        }
+    }
+    else if (bonus.timer == SFX_TIMER_START)
+        bonus.timer = Stamp(now);
+
+    TimedSlot(m_particles[PARTICLE_SPLASH], now, 150, 300);
+
+    // The bubbles come back every 3 s until a caller writes idle.
+    SFX_PARTICLE& bubble = m_particles[PARTICLE_BUBBLE];
+    if (bubble.timer == SFX_TIMER_START)
+    {
+        bubble.timer = Stamp(now);
+        SetRate(bubble, 14);
+    }
+    else if (Running(bubble.timer))
+    {
+        const long long e = Elapsed(now, bubble.timer);
+        if (e > 500)
+            SetRate(bubble, 0);
+        if (e > 3000)
+            bubble.timer = SFX_TIMER_START;
+    }
+
+    TimedSlot(m_particles[PARTICLE_CANNON_SMOKE], now, 50, 300, true);
+
+    TimedSlot(m_particles[PARTICLE_CANNON_BALL_SMOKE], now, 80, 300, true, &m_particles[PARTICLE_CANNON_BALL_PIECE],
+              60);
+
+    SFX_PARTICLE& fireBall = m_particles[PARTICLE_MENU_FIRE_BALL];
+    if (fireBall.timer == SFX_TIMER_START)
+    {
+        fireBall.timer = Stamp(now);
+        SetRate(fireBall, 50);
+    }
+    else if (fireBall.timer == SFX_TIMER_START_B)
+    {
+        SetRate(fireBall, 0);
+        fireBall.timer = SFX_TIMER_IDLE;
+    }
+
+    TimedSlot(m_particles[PARTICLE_STATUE_STONE], now, 4, 500, true);
+    TimedSlot(m_particles[PARTICLE_STATUE_STONE + 1], now, 4, 500, true);
 }
 
 void SpecialFXManager::Render()

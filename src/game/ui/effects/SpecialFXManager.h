@@ -5,8 +5,8 @@
 // and animated sprite an effect may need is built once per scene as an idle
 // node (Create) and handed out by slot or by ring; Clear takes them away
 // when the scene is left. The iris transition and the composite effects are
-// complete; the per-frame update of the pools (requests into emission) is
-// still a stand-in.
+// complete; the per-frame update turns the requests written into the slots'
+// timers into emission and switches the effects off when their time is over.
 
 #include "SColor.h"
 #include "aabbox3d.h"
@@ -411,7 +411,7 @@ public:
     //! The attack flash: where it is, the player's facing when it started,
     //! and the long steps it has made.
     irr::core::vector3df m_attackPos;
-    irr::core::vector3df m_attackDir;
+    irr::core::vector3df m_attackDir = irr::core::vector3df(1.0f, 0.0f, 0.0f);
     int m_attackStep = 0;
     SFX_PARTICLE m_particles[SFX_PARTICLE_COUNT] = {};
     SFX_BILLBOARD m_billboards[SFX_BILLBOARD_COUNT] = {};
@@ -491,6 +491,17 @@ private:
     // The iris and the composite effects, each a step of the frame's Update
     // and Render.
     void AdvanceIris(unsigned int dt);
+    // The pools' share of the frame's Update, in its order: the effects
+    // that follow the player, the snow and the sound word, the timed slots
+    // up to the hit flash, the attack, the glow and monster crash, the rest.
+    void FollowPlayer(unsigned int now);
+    void UpdateSnowAndWord(unsigned int now);
+    void UpdateTimedSlots(unsigned int now);
+    void UpdateAttack(unsigned int now);
+    void UpdateGlowAndCrash(unsigned int now);
+    void UpdateLaterSlots(unsigned int now);
+    //! Places billboard slot i's node; nothing without one.
+    void PlaceBillboard(int i, const irr::core::vector3df& p);
     void UpdateComposites(unsigned int dt);
     void DrawIris();
     //! Gives the black texture back to the driver.
