@@ -174,14 +174,8 @@ void MenuPage_About::Update(unsigned int dt)
 void MenuPage_About::Render()
 {
     zqMenu::Render();
-    CMainGame* game = getGame();
-    if (game->m_pMenuManager)
-    {
-        irr::core::dimension2d<int> ornamentOffset(10, 10);
-        game->m_pMenuManager->DrawGrayRect(irr::core::rect<int>(127, 43, 453, 255), irr::video::SColor(0xA0000000),
-                                           4, &ornamentOffset, true);
-    }
-    StringManager* text = game->m_pStringManager;
+    DrawDarkBox(127, 43, 453, 255, true);
+    StringManager* text = getGame()->m_pStringManager;
     if (text && text->m_pPacks)
     {
         irr::core::rect<int> clip(130, 46, 450, 252);

@@ -194,18 +194,12 @@ void MenuPage_Help::Render()
     for (int i = 0; i < m_itemCount; ++i)
         m_items[i].Render();
     const int entry = m_tutorial.m_curTutorial;
-    CMainGame* game = getGame();
     if (entry >= 0 && entry != LAST_ENTRY)
     {
         const int e = BoxShift();
         const int top = InLevel() ? 178 : 158;
-        if (game->m_pMenuManager)
-        {
-            irr::core::dimension2d<int> ornamentOffset(10, 10);
-            game->m_pMenuManager->DrawGrayRect(irr::core::rect<int>(130 + e, top, 450 + e, top + 104),
-                                               irr::video::SColor(0xA0000000), 4, &ornamentOffset, false);
-        }
-        StringManager* text = game->m_pStringManager;
+        DrawDarkBox(130 + e, top, 450 + e, top + 104, false);
+        StringManager* text = getGame()->m_pStringManager;
         if (text && text->m_pPacks)
             text->DrawPage(ENTRY_FONT, FIRST_ENTRY_TEXT + entry, 290 + e, top + 55, 300, ANCHOR_CENTRE, false,
                            nullptr);
