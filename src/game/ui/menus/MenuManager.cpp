@@ -11,6 +11,8 @@
 #include "ITexture.h"
 #include "IVideoDriver.h"
 #include "MenuPage_About.h"
+#include "MenuPage_Extra.h"
+#include "MenuPage_Help.h"
 #include "MenuPage_Cheat.h"
 #include "MenuPage_InGameMenu.h"
 #include "MenuPage_Language.h"
@@ -106,6 +108,10 @@ zqMenu* MenuManager::NewPage(int id)
         return new MenuPage_VirtualPad();
     case MENU_PAGE_ABOUT:
         return new MenuPage_About();
+    case MENU_PAGE_EXTRA:
+        return new MenuPage_Extra();
+    case MENU_PAGE_HELP:
+        return new MenuPage_Help();
     case MENU_PAGE_IN_GAME_MENU:
         return new MenuPage_InGameMenu();
     case MENU_PAGE_CHEAT:

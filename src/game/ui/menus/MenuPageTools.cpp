@@ -147,6 +147,16 @@ void PlaceMenuBoyForPage()
         menus->SetBoyPosIn2DMenu();
 }
 
+void DrawDarkBox(int x0, int y0, int x1, int y1, bool altOrnaments)
+{
+    MenuManager* menus = getGame()->m_pMenuManager;
+    if (!menus)
+        return;
+    irr::core::dimension2d<int> ornamentOffset(10, 10);
+    menus->DrawGrayRect(irr::core::rect<int>(x0, y0, x1, y1), irr::video::SColor(0xA0000000), 4, &ornamentOffset,
+                        altOrnaments);
+}
+
 ASprite* Sprite(int i)
 {
     CMainGame* game = getGame();

@@ -64,6 +64,11 @@ void TurnMenuCamera();
 //! Places the 3D menu boy beside a flat page (front end only).
 void PlaceMenuBoyForPage();
 
+//! The dark text box of the help and credits pages: black at alpha 160
+//! inside the corners, four ornaments 10 pixels in, of the first or the
+//! second style.
+void DrawDarkBox(int x0, int y0, int x1, int y1, bool altOrnaments);
+
 //! The game's sprite bank i; null when not loaded.
 ASprite* Sprite(int i);
 //! A visible centred button of sprite bank 1 with the two frames, caption

@@ -234,7 +234,29 @@ void MenuPage_Sound::OnPageEnter() {}
 
 void MenuPage_Sound::OnPageExit() {}
 
-MenuPage_About::MenuPage_About() : zqMenu(MENU_PAGE_ABOUT, true), m_isTouching(false) {}
+MenuPage_About::MenuPage_About() : zqMenu(MENU_PAGE_ABOUT, true), m_scroll(0), m_isTouching(false), m_scrollLimit(0) {}
+
+MenuPage_About::~MenuPage_About() {}
+
+void MenuPage_About::Init() {}
+
+void MenuPage_About::Reset() {}
+
+void MenuPage_About::Update(unsigned int) {}
+
+void MenuPage_About::Render() {}
+
+void MenuPage_About::OnMouseEnter(int, int, int, bool) {}
+
+void MenuPage_About::OnMouseLeave(int, bool) {}
+
+void MenuPage_About::OnMouseAction(int, int, int, bool) {}
+
+void MenuPage_About::OnMouseDrag(int, int, int, int, int, bool) {}
+
+void MenuPage_About::OnPageEnter() {}
+
+void MenuPage_About::OnPageExit() {}
 
 // The pause menu: entering and leaving are recorded, and it counts as open
 // while it is on the stack.
