@@ -96,11 +96,17 @@ struct BankSpec
     uint32_t colours[4];
 };
 // Banks besides the fonts that the title, the main menu (46 is the final
-// boss's bubble, a part of his menu model) and the effect pools (41, 47, 58)
-// load.
+// boss's bubble, a part of his menu model), the effect pools (41, 47, 58) and
+// the help page's tutorial book (11, 17, 31, 32, 34, 42) load.
 const BankSpec k_banks[] = {{9, 2, 32, 32, {0xFFC8503C, 0xFF3C50C8}},
+                            {11, 2, 16, 16, {0xFF46B4A0, 0xFFA0B446}},
+                            {17, 2, 16, 16, {0xFFDC6E32, 0xFF326EDC}},
                             {18, 2, 16, 16, {0xFFE6C828, 0xFF28C8E6}},
+                            {31, 2, 16, 16, {0xFF6E32A0, 0xFFA0326E}},
+                            {32, 2, 16, 16, {0xFF3CA0C8, 0xFFC8A03C}},
+                            {34, 2, 16, 16, {0xFF8CDC46, 0xFF46DC8C}},
                             {41, 2, 16, 16, {0xFF5A28C8, 0xFFC8285A}},
+                            {42, 2, 16, 16, {0xFFB43C8C, 0xFF8C3CB4}},
                             {46, 2, 32, 32, {0xFF50A0DC, 0xFFDCA050}},
                             {47, 2, 16, 16, {0xFF28A05A, 0xFF5AA028}},
                             {55, 2, 64, 32, {0xFFB4283C, 0xFF3C28B4}},
@@ -112,6 +118,9 @@ const BankSpec k_banks[] = {{9, 2, 32, 32, {0xFFC8503C, 0xFF3C50C8}},
 // The models of the 3D menu (the menu boy, the boy, the final boss, the girl
 // and the whirl) with the clips the menu starts, and its seven door scenes.
 const char* const k_menuModels[] = {"hero", "boy", "boss_final", "girl", "xuanwo"};
+// The models the help page's tutorial book shows besides the hero.
+const char* const k_tutorialModels[] = {"swordfish", "hero_fat", "mob1",       "stone",    "gate",
+                                        "xuanwo_blue", "mob_ufo", "biscuit", "checkpoint", "mob_bee"};
 const int k_menuScenes = 7;
 
 struct LanguageTexts
@@ -317,6 +326,12 @@ bool writeArchive(const std::string& path)
     {
         formats::ModelSpec model(stem);
         model.clip("run", 600).clip("wait", 1000).clip("menu_landing", 900).clip("toss_main", 400);
+        zip.add(model.file(), formats::sceneBytes(model.scene()), formats::ZipEntry::Deflated);
+    }
+    for (const char* stem : k_tutorialModels)
+    {
+        formats::ModelSpec model(stem);
+        model.clip("idle", 600);
         zip.add(model.file(), formats::sceneBytes(model.scene()), formats::ZipEntry::Deflated);
     }
     for (int n = 0; n < k_menuScenes; ++n)

@@ -6,6 +6,9 @@
 // the collision data of the level, and the drawing of the scene and of the
 // interface meshes.
 
+#include <set>
+#include <string>
+
 #include "ECullingTypes.h"
 #include "SColor.h"
 #include "aabbox3d.h"
@@ -225,6 +228,10 @@ public:
     int m_DebugBoxCount;
     //! Passed to the collision-type query; the stone changes it.
     int m_nNoRecord;
+    //! Model files that could not be built and sprite banks that could not
+    //! be had, each reported once.
+    std::set<std::string> m_MissingModels;
+    std::set<int> m_MissingSpriteBanks;
 
 private:
     Scene3d(const Scene3d&) = delete;

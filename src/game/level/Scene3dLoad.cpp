@@ -337,7 +337,10 @@ int Scene3d::LoadMeshSceneNode(int type, ITimelineController*& timeline, ISceneN
     root = irr::collada::CColladaDatabase::constructScene(file, &irr::collada::CColladaDatabase::DefaultFactory);
     if (!root)
     {
-        std::fprintf(stderr, "Scene3d: cannot build the model %s\n", file);
+        // Models are loaded again and again (every actor of a type): one
+        // line per file is enough.
+        if (m_MissingModels.insert(file).second)
+            std::fprintf(stderr, "Scene3d: cannot build the model %s\n", file);
         return 1;
     }
 
