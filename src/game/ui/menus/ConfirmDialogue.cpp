@@ -70,7 +70,8 @@ int ConfirmDialogue::YesRect()
 
 int ConfirmDialogue::NoRect()
 {
-    return YesRect() + 1;
+    const MenuManager* menus = getGame()->m_pMenuManager;
+    return !menus || menus->m_category == MENU_CATEGORY_MAIN ? MAIN_NO_RECT : LEVEL_NO_RECT;
 }
 
 void ConfirmDialogue::EnableRects(bool on)
