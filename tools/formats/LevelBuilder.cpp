@@ -24,13 +24,16 @@ std::string twoDigits(int n)
 }
 
 //! Adds a mesh of the shape and a node of that name holding it.
-void addMeshNode(SceneSpec& s, const std::string& name, const Shape& shape, const uint8_t* colour)
+void addMeshNode(SceneSpec& s, const std::string& name, const Shape& shape, const uint8_t* colour,
+                 const std::string& texture = std::string())
 {
     MeshSpec m = MeshSpec::of(shape);
     if (colour)
         m.coloured(colour[0], colour[1], colour[2]);
     else
         m.coloured(k_hiddenGrey, k_hiddenGrey, k_hiddenGrey);
+    if (!texture.empty())
+        m.textured(texture);
     s.meshes.push_back(m);
     s.nodes.push_back(NodeSpec(name).withMesh(static_cast<int>(s.meshes.size()) - 1));
 }
@@ -82,6 +85,24 @@ std::string LevelSpec::gravityZone(const Vec3& lo, const Vec3& hi)
     return name;
 }
 
+LevelDecor& LevelSpec::show(const std::string& name, const Shape& shape, uint8_t r, uint8_t g, uint8_t b)
+{
+    LevelDecor d;
+    d.name = name;
+    d.shape = shape;
+    d.colour[0] = r;
+    d.colour[1] = g;
+    d.colour[2] = b;
+    decor.push_back(d);
+    return decor.back();
+}
+
+std::string LevelSpec::animatorFile(int n) const
+{
+    const std::string scene = sceneFile();
+    return scene.substr(0, scene.size() - 5) + "_ani" + std::to_string(n) + ".bdae";
+}
+
 LevelWaypoint& LevelSpec::waypoint(int16_t kind, const Vec3& pos)
 {
     return entry.waypoint(static_cast<int16_t>(entry.waypoints.size()), pos).kindIs(kind);
@@ -103,13 +124,20 @@ SceneSpec LevelSpec::scene() const
 {
     SceneSpec s;
     if (ground)
-        addMeshNode(s, "ground", *ground, groundColour);
+        addMeshNode(s, "ground", *ground, groundColour, groundTexture);
+    for (const LevelDecor& d : decor)
+        addMeshNode(s, d.name, d.shape, d.colour, d.texture);
     for (const LevelMesh& m : collision)
         addMeshNode(s, m.name, m.shape, nullptr);
     for (const LevelMesh& m : gravity)
         addMeshNode(s, m.name, m.shape, nullptr);
     if (path)
         addMeshNode(s, "col_path", *path, nullptr);
+    if (cameraAndLight)
+    {
+        s.nodes.push_back(NodeSpec("camera").withCamera().at(0, -10, 5));
+        s.nodes.push_back(NodeSpec("light").withLight().at(0, 0, 20));
+    }
     return s;
 }
 
@@ -236,6 +264,8 @@ std::vector<std::pair<std::string, Bytes>> LevelFiles::sceneFiles() const
 {
     std::vector<std::pair<std::string, Bytes>> files;
     files.emplace_back(level.sceneFile(), sceneBytes(level.scene()));
+    for (size_t n = 0; n < level.animators.size(); ++n)
+        files.emplace_back(level.animatorFile(static_cast<int>(n) + 1), sceneBytes(level.animators[n]));
     for (const ModelSpec& m : models)
         if (!m.missing)
             files.emplace_back(m.file(), sceneBytes(m.scene()));

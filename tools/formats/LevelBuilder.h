@@ -96,6 +96,16 @@ struct LevelMesh
     Shape shape;
 };
 
+//! A visible mesh of the level scene, drawn and never collided with.
+struct LevelDecor
+{
+    std::string name;
+    Shape shape;
+    uint8_t colour[4] = {200, 200, 200, 255};
+    //! Image file name; empty for none.
+    std::string texture;
+};
+
 //! The scene and the way points of one level.
 struct LevelSpec
 {
@@ -105,6 +115,16 @@ struct LevelSpec
     //! Visible ground (node "ground"), no collision; none when empty.
     std::optional<Shape> ground;
     uint8_t groundColour[4] = {90, 160, 40, 255};
+    //! The ground's image file; none when empty.
+    std::string groundTexture;
+    //! Visible meshes besides the ground, in the order they are written.
+    std::vector<LevelDecor> decor;
+    //! A camera node "camera" and a light node "light", as the level
+    //! editor leaves them in every scene (the game removes both at load).
+    bool cameraAndLight = false;
+    //! The animator files "level_<w>_<s>_ani<n>.bdae", n from 1: scenes
+    //! whose tracks move nodes of the level scene by name.
+    std::vector<SceneSpec> animators;
     //! Collision meshes, in the order they are written.
     std::vector<LevelMesh> collision;
     //! Gravity zones "gravity1", "gravity2", ... (box meshes).
@@ -124,6 +144,9 @@ struct LevelSpec
     //! the name.
     std::string gravityZone(const Vec3& lo, const Vec3& hi);
 
+    //! A visible mesh of that colour. Returns it, for a texture.
+    LevelDecor& show(const std::string& name, const Shape& shape, uint8_t r, uint8_t g, uint8_t b);
+
     //! A way point of a kind (a wp:: value) whose id is its index.
     LevelWaypoint& waypoint(int16_t kind, const Vec3& pos);
     //! Way points of one kind, each linked to the next; the index of the
@@ -131,6 +154,8 @@ struct LevelSpec
     int chain(int16_t kind, const std::vector<Vec3>& points);
 
     std::string sceneFile() const { return levelSceneFile(level); }
+    //! The name of animator file n (from 1).
+    std::string animatorFile(int n) const;
     //! The level scene's description.
     SceneSpec scene() const;
 };

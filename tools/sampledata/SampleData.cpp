@@ -1,5 +1,6 @@
 #include "SampleData.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -20,7 +21,9 @@
 #include "CSfxPlayer.h"
 #include "ImageFiles.h"
 #include "LevelBuilder.h"
+#include "PackedFile.h"
 #include "PixelFont.h"
+#include "SampleLevel.h"
 #include "SceneSpec.h"
 #include "SoundFiles.h"
 #include "SpriteBankWriter.h"
@@ -322,8 +325,17 @@ bool writeArchive(const std::string& path)
     {
         zip.add(k_spriteImages[spec.bank], sampleBank(spec).tga, formats::ZipEntry::Deflated);
     }
+    // Level 0 with its models; the menu models it already holds (the hero
+    // and the whirl) are not written twice.
+    const formats::LevelFiles level0 = levelZero();
+    level0.addTo(zip);
+    zip.add(level0::GroundTexture, levelZeroGroundTexture(), formats::ZipEntry::Deflated);
+    zip.add(k_spriteImages[level0::BackgroundBank], levelZeroBackground().tga, formats::ZipEntry::Deflated);
     for (const char* stem : k_menuModels)
     {
+        if (std::any_of(level0.models.begin(), level0.models.end(),
+                        [stem](const formats::ModelSpec& m) { return m.name == stem; }))
+            continue;
         formats::ModelSpec model(stem);
         model.clip("run", 600).clip("wait", 1000).clip("menu_landing", 900).clip("toss_main", 400);
         zip.add(model.file(), formats::sceneBytes(model.scene()), formats::ZipEntry::Deflated);
@@ -353,6 +365,7 @@ bool writeSprites(const std::string& path)
     {
         banks[static_cast<size_t>(spec.bank)] = formats::buildSpriteBank(sampleBank(spec).bank);
     }
+    banks[level0::BackgroundBank] = formats::buildSpriteBank(levelZeroBackground().bank);
     return formats::writeSpriteLibrary(path, banks);
 }
 
@@ -406,6 +419,12 @@ bool writeTitleMusic(const std::string& path)
                                   tones({523.25, 659.25, 783.99, 1046.5, 783.99, 659.25, 587.33, 523.25}, 0.3, 0.4, 2));
 }
 
+bool writeLevelMusic(const std::string& path)
+{
+    // A slow walking bass line for level 0, looped by the game.
+    return formats::writeMusepack(path, 2, k_soundRate, tones({196.0, 246.94, 293.66, 246.94}, 0.4, 0.35, 2));
+}
+
 bool writeEffect(const std::string& path, size_t i)
 {
     const double blips[] = {880.0, 660.0, 1320.0};
@@ -424,10 +443,14 @@ std::vector<SampleFile> sampleFiles()
 {
     std::vector<SampleFile> files = {{"data.bar", false, writeArchive},
                                      {"spriteslib.bar", false, writeSprites},
-                                     {"chartable.bin", false, writeCharTable}};
+                                     {"chartable.bin", false, writeCharTable},
+                                     {"scripts.bar", false, [](const std::string& path) {
+                                          return formats::writePackedFile(path, levelZeroScripts());
+                                      }}};
     for (int l = 0; l < 7; ++l)
         files.push_back({k_languageFiles[l], false, [l](const std::string& path) { return writeLanguage(path, l); }});
     files.push_back({soundFile(k_titleMusic), true, writeTitleMusic});
+    files.push_back({soundFile(level0::Music), true, writeLevelMusic});
     for (size_t i = 0; i < sizeof(k_effects) / sizeof(k_effects[0]); ++i)
         files.push_back({soundFile(k_effects[i]), true, [i](const std::string& path) { return writeEffect(path, i); }});
     return files;

@@ -76,9 +76,9 @@ std::string generate(const std::string& folder, sd::Result expected)
 }
 
 const char* const k_files[] = {"data.bar", "spriteslib.bar", "chartable.bin", "UK.bar", "FR.bar", "IT.bar",
-                               "DE.bar",   "SP.bar",         "JP.bar",        "KR.bar", "sampledata.stamp"};
+                               "DE.bar",   "SP.bar",         "JP.bar",        "KR.bar", "scripts.bar", "sampledata.stamp"};
 const char* const k_sounds[] = {"sound/m_splash.mpc", "sound/sfx_browse.mpc", "sound/sfx_menu_back.mpc",
-                                "sound/sfx_select.mpc"};
+                                "sound/sfx_select.mpc", "sound/m_bgm_labyrinth_1.mpc"};
 } // namespace
 
 TEST(SampleData, WritesTheStartUpFilesAndLeavesThemAloneTheSecondTime)
