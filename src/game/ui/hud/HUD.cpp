@@ -1,5 +1,6 @@
 #include "HUD.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <cstdio>
@@ -21,6 +22,7 @@
 #include "Scene3d.h"
 #include "StringManager.h"
 #include "SpecialFXManager.h"
+#include "WaypointKinds.h"
 #include "quaternion.h"
 #include "zqGameState.h"
 
@@ -216,6 +218,7 @@ void HUD::Init()
 
 void HUD::Reset()
 {
+    m_isResultSaved = false;
     ResetAllButton();
     m_curtainY = CURTAIN_OPEN;
     SwitchOn(RECT_PAUSE);
@@ -1365,11 +1368,180 @@ void HUD::RenderResult()
         m_blinkTime = now;
 }
 
-// The scripted screens come with the boss, ending and cut-scene drawing.
-void HUD::RenderBossEnd() {}
+// ---- Scripted screens -----------------------------------------------------------------
 
-void HUD::RenderFinalBossEnd() {}
+namespace
+{
+//! The bosses that flash with the player when they die.
+bool flashesAtBossEnd(int kind)
+{
+    return kind == WP_BOSS_FLOWER || kind == WP_BOSS_OCTOPUS || kind == WP_BOSS_BEE || kind == WP_BOSS_SNOWMAN ||
+           kind == WP_BOSS_UFO;
+}
 
-void HUD::RenderAfterCanon() {}
+const int BOSS_END_FLASH = 300;
+const int TEXT_FINAL_BOSS_END = 1079;
+const int FINAL_BOSS_SPRITE = 11;
+const int PAGE_FONT = 0;
+const int PAGE_WIDTH = 200;
+
+// The end of a level after the cannon shot.
+const int STAR_CENTRE_X = 240;
+const int STAR_CENTRE_Y = 160;
+const float STAR_SIXTH = 1.0471976f;
+const int STAR_ANCHOR = 20;
+const uint32_t STAR_TRAIL = 0x40C8C8C8;
+const float CANON_PLAYER_DEPTH = 15.5f;
+const float CANON_WHIRL_DEPTH = 65.0f;
+const int CANON_FADE_IN = 500;
+const int CANON_FADE_OUT = 2000;
+const int CANON_FLY_START = 4500;
+const float CANON_FLY_END_DEPTH = 60.0f;
+const int CANON_RESULT_TIME = 8000;
+
+//! The black of a fill with alpha a (0-255).
+uint32_t blackWithAlpha(int a)
+{
+    return static_cast<uint32_t>(a & 0xFF) << 24;
+}
+
+//! How far the player has flown into the screen f ms after the fly-in began.
+float flyInDepth(int f)
+{
+    if (f < 0)
+        return 0.0f;
+    if (f < 2000)
+        return f / 200.0f;
+    return f / (200.0f / std::max(1.0f, (f - 2000) / 100.0f));
+}
+} // namespace
+
+void HUD::RenderBossEnd()
+{
+    CMainGame* game = getGame();
+    const bool dark = static_cast<uint32_t>(game->m_nGameClock) % BOSS_END_FLASH < BOSS_END_FLASH / 2;
+    Fill(0, 0, SCREEN_W, SCREEN_H, dark ? BLACK : WHITE);
+    if (CLevel* lvl = level())
+        for (irr::u32 i = 0; i < lvl->m_Actors.size(); ++i)
+        {
+            CDynamicObject* actor = lvl->m_Actors[i];
+            if (actor && actor != lvl->m_pPlayer && flashesAtBossEnd(actor->m_Kind))
+                queueMesh(actor->m_pNode, 0);
+        }
+    if (CBoy* boy = player())
+        queueMesh(boy->m_pNode, 0);
+}
+
+void HUD::RenderFinalBossEnd()
+{
+    if (StringManager* strings = getGame()->m_pStringManager)
+        strings->UpdatePage(PAGE_FONT, TEXT_FINAL_BOSS_END, PAGE_WIDTH, 0,
+                            strings->GetPageLines(PAGE_FONT, TEXT_FINAL_BOSS_END, PAGE_WIDTH));
+    if (ASprite* boss = sprite(FINAL_BOSS_SPRITE))
+        boss->PaintAnimation(8, 180, 110, 0, false, 100, 100, 0, 0, 255, nullptr);
+    if (StringManager* strings = getGame()->m_pStringManager)
+        strings->DrawPage(PAGE_FONT, TEXT_FINAL_BOSS_END, 320, 65, PAGE_WIDTH, ANCHOR_CENTRE, false, nullptr);
+}
+
+void HUD::RestartStars()
+{
+    for (int i = 0; i < HUD_STAR_COUNT; ++i)
+    {
+        m_starPos[i].set(STAR_CENTRE_X, STAR_CENTRE_Y);
+        const float a = getRand((i % 6) * STAR_SIXTH, (i % 6 + 1) * STAR_SIXTH);
+        const float k = getRand(2.0f, 3.0f);
+        m_starDir[i].set(k * std::cos(a), k * std::sin(a));
+        const int anim = getRand(2, 3);
+        if (m_starAnims[i])
+            m_starAnims[i]->PlayAnim(anim, true);
+    }
+}
+
+void HUD::RenderStars(float elapsed)
+{
+    irr::video::IVideoDriver* driver = getGame()->m_pDriver;
+    const unsigned int dt = getGame()->m_nFrameTime;
+    for (int i = 0; i < HUD_STAR_COUNT; ++i)
+    {
+        float s = (elapsed - 100.0f * i) / 200.0f;
+        if (s > 25.0f)
+            s -= 25.0f;
+        if (s <= 0.0f)
+            continue;
+        const irr::core::vector2df from = m_starPos[i];
+        const irr::core::vector2df to(STAR_CENTRE_X + 2.5f * s * s * m_starDir[i].X,
+                                      STAR_CENTRE_Y + 2.5f * s * s * m_starDir[i].Y);
+        if (s > 2.0f)
+        {
+            const int scale = static_cast<int>(70.0f * s);
+            if (m_starAnims[i])
+            {
+                m_starAnims[i]->Paint(static_cast<int>(to.X), static_cast<int>(to.Y), STAR_ANCHOR, 255, 0, scale,
+                                      scale, 0, 0, nullptr);
+                m_starAnims[i]->Update(dt);
+            }
+            if (driver)
+                driver->draw2DLine(irr::core::position2d<irr::s32>(static_cast<int>(from.X), static_cast<int>(from.Y)),
+                                   irr::core::position2d<irr::s32>(static_cast<int>(to.X), static_cast<int>(to.Y)),
+                                   irr::video::SColor(STAR_TRAIL));
+        }
+        m_starPos[i] = to;
+    }
+}
+
+void HUD::RenderAfterCanon()
+{
+    CMainGame* game = getGame();
+    CBoy* boy = player();
+    if (!boy)
+        return;
+    Scene3d* scene = game->m_pScene;
+    CLevel* lvl = level();
+    const int t = boy->m_ClearTime;
+    const int u = boy->m_MotionTime;
+    const int sx = static_cast<int>(boy->m_ClearScreenPos.X);
+    const int sy = static_cast<int>(boy->m_ClearScreenPos.Y);
+    irr::scene::ISceneNode* node = boy->m_pNode;
+
+    if (t <= CANON_FADE_IN)
+    {
+        if (t <= 100)
+            RestartStars();
+        Fill(0, 0, SCREEN_W, SCREEN_H, blackWithAlpha(std::min(255, t * 255 / CANON_FADE_IN)));
+        if (node && scene)
+            node->setPosition(scene->ConvertScreen2World(sx, sy, CANON_PLAYER_DEPTH));
+    }
+    else
+    {
+        const irr::core::vector3df centre =
+            scene ? scene->ConvertScreen2World(STAR_CENTRE_X, STAR_CENTRE_Y, CANON_WHIRL_DEPTH)
+                  : irr::core::vector3df();
+        Fill(0, 0, SCREEN_W, SCREEN_H, BLACK);
+        RenderStars(static_cast<float>(u - CANON_FADE_IN));
+        if (irr::scene::ISceneNode* whirl = lvl ? lvl->m_pHiddenModel : nullptr)
+        {
+            whirl->setVisible(true);
+            whirl->setPosition(centre);
+            const float k = (u - CANON_FADE_IN) / 500.0f + 6.0f;
+            whirl->setScale(irr::core::vector3df(k, k, k));
+            queueMesh(whirl, 1);
+        }
+        Fill(0, 0, SCREEN_W, SCREEN_H, blackWithAlpha(std::max(0, 255 - (t - CANON_FADE_IN) * 255 / CANON_FADE_OUT)));
+        const float d = flyInDepth(t - CANON_FLY_START);
+        if (d > CANON_FLY_END_DEPTH && t > CANON_RESULT_TIME && !m_isResultSaved && lvl)
+        {
+            // Once: the result screen takes over from here.
+            m_isResultSaved = true;
+            lvl->SaveShowResult(true);
+        }
+        if (node && scene)
+            node->setPosition(scene->ConvertScreen2World(sx, sy, CANON_PLAYER_DEPTH + d));
+    }
+    if (node)
+    {
+        node->updateAbsolutePosition(true);
+        queueMesh(node, 1);
+    }
+}
 
 void HUD::RenderTrailer() {}

@@ -6,9 +6,8 @@
 // groups when the player changes form, the door button, the game-over
 // curtain and its retry-or-quit choice; and what it draws each frame: the
 // play screen, the level title card and form caption, the result screen, the
-// game-over curtain and box. Stand-in for the scripted screens (boss end,
-// final-boss end, the end of a level after the cannon, the cut-scene
-// overlay): they draw nothing yet.
+// game-over curtain and box; the scripted screens: the boss ends, the end
+// of a level after the cannon shot, the cut-scene overlay.
 
 #include <cstdint>
 
@@ -168,6 +167,8 @@ public:
     //! The game-over box: [0] retry, [1] quit.
     MenuItem m_gameOverItems[2];
     bool m_isFrozen; //!< the game-over box waits: the level stands still
+    //! The end-of-level sequence has asked for the result (once per level).
+    bool m_isResultSaved = false;
 
 private:
     HUD(const HUD&) = delete;
@@ -218,6 +219,11 @@ private:
     void RenderPadAndButtons(ASprite* icons);
     //! Ink splash, blackout and the end-of-level screen.
     void RenderClosing();
+    //! The 96 stars back at the centre with new directions and animations.
+    void RestartStars();
+    //! The stars elapsed ms after the first left the centre: moved, drawn
+    //! with their trails once far enough out.
+    void RenderStars(float elapsed);
 };
 
 #endif
