@@ -10,6 +10,7 @@
 #include "MenuPage_Play.h"
 #include "MenuPage_SelectLevel.h"
 #include "OptionPagesFixture.h"
+#include "PaintRecorder.h"
 
 using velmora::testing::currentRect;
 using velmora::testing::SoundCall;
@@ -196,6 +197,22 @@ TEST_F(PlayPageTest, TwoReleasesInOneFrameMakeOneCommand)
     EXPECT_EQ(SoundRecorder::played(), std::vector<int>{46});
     EXPECT_EQ(framesUntilTopChanges(), 20);
     expectOpeningLevel();
+}
+
+TEST_F(PlayPageTest, BackIsNotDrawnWhileTheDialogueIsOpen)
+{
+    open(true);
+    auto framesDrawn = [&] {
+        velmora::testing::PaintRecorder paints;
+        play()->Render();
+        std::vector<int> frames;
+        for (const auto& p : paints.of(PAINT_CALL_FRAME))
+            frames.push_back(p.index);
+        return frames;
+    };
+    EXPECT_EQ(framesDrawn(), (std::vector<int>{12, 12, 26}));
+    Menus->m_confirm.Show(6);
+    EXPECT_EQ(framesDrawn(), (std::vector<int>{12, 12}));
 }
 
 } // namespace
