@@ -43,18 +43,6 @@ protected:
         frontEnd();
     }
     MenuPage_MainMenu* mainPage() const { return static_cast<MenuPage_MainMenu*>(page(MENU_PAGE_MAIN_MENU)); }
-    //! Frames until the top page changes (at most limit).
-    int framesUntilTopChanges(int limit = 60)
-    {
-        const zqMenu* top = Menus->TopPage();
-        int n = 0;
-        while (Menus->TopPage() == top && n < limit)
-        {
-            frame();
-            ++n;
-        }
-        return n;
-    }
     //! The ids of the enabled rectangles of the current state.
     static std::vector<int> enabledRects()
     {

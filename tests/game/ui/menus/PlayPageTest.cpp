@@ -49,17 +49,6 @@ protected:
         ASSERT_TRUE(play()->m_isReady);
     }
     zqMenu* play() const { return page(MENU_PAGE_PLAY); }
-    int framesUntilTopChanges(int limit = 60)
-    {
-        const zqMenu* top = Menus->TopPage();
-        int n = 0;
-        while (Menus->TopPage() == top && n < limit)
-        {
-            frame();
-            ++n;
-        }
-        return n;
-    }
     int savesSinceOpen() const { return saves() - Baseline; }
     //! The opening level was started through the loading page.
     void expectOpeningLevel()
