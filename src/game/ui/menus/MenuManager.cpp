@@ -17,7 +17,9 @@
 #include "MenuPage_InGameMenu.h"
 #include "MenuPage_Language.h"
 #include "MenuPage_Load.h"
+#include "MenuPage_MainMenu.h"
 #include "MenuPage_Options.h"
+#include "MenuPage_Play.h"
 #include "MenuPage_SelectLevel.h"
 #include "MenuPage_Sound.h"
 #include "MenuPage_VirtualPad.h"
@@ -98,6 +100,10 @@ zqMenu* MenuManager::NewPage(int id)
 {
     switch (id)
     {
+    case MENU_PAGE_MAIN_MENU:
+        return new MenuPage_MainMenu(MENU_PAGE_MAIN_MENU);
+    case MENU_PAGE_PLAY:
+        return new MenuPage_Play();
     case MENU_PAGE_OPTIONS:
         return new MenuPage_Options();
     case MENU_PAGE_SOUND:

@@ -51,8 +51,7 @@ void SGS_MainMenu::Update(unsigned int dt)
 
 void SGS_MainMenu::Render()
 {
-    if (MenuManager* menus = getGame()->m_pMenuManager)
-        menus->Render();
+    zqGameState::Render();
 }
 
 void SGS_MainMenu::OnMouseEnter(int x, int y, int id, bool inside)

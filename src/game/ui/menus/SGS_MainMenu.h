@@ -3,8 +3,8 @@
 
 // The front-end game state: the 22 touch rectangles every front-end page
 // and the confirmation dialogue use (all made off; the pages switch on the
-// ones they show), its update and drawing handed to the menu manager, and
-// every touch passed on to it unless the game is loading.
+// ones they show), its update handed to the menu manager, and every touch
+// passed on to it unless the game is loading.
 
 #include "zqGameState.h"
 
@@ -17,7 +17,15 @@ public:
     SGS_MainMenu();
 
     void Init() override {}
+    //! Drops the touch holds, then Init.
+    void Reset() override
+    {
+        zqGameState::Reset();
+        Init();
+    }
+    //! The menu manager's update.
     void Update(unsigned int dt) override;
+    //! Nothing: the shell draws the menus itself, over the menu scene.
     void Render() override;
 
     void OnMouseEnter(int x, int y, int id, bool inside) override;

@@ -98,6 +98,19 @@ protected:
         Menus->PushPage(page(id));
         frames(21);
     }
+    //! Frames until the top page changes (limit at most): how long a
+    //! page's exit takes.
+    int framesUntilTopChanges(int limit = 60)
+    {
+        const zqMenu* top = Menus->TopPage();
+        int n = 0;
+        while (Menus->TopPage() == top && n < limit)
+        {
+            frame();
+            ++n;
+        }
+        return n;
+    }
     //! A tap, then the frame that acts on it.
     void tapAndFrame(int x, int y)
     {

@@ -76,6 +76,8 @@ TEST_F(OptionsPageTest, InTheFrontEndEachExitTurnsTheCameraAndBackReturns)
     Menus->PushPageWithoutEffect(page(MENU_PAGE_MAIN_MENU));
     Menus->PushPage(options());
     frames(21);
+    // The main page turned the camera as it left.
+    ASSERT_EQ(cameraTurns(), 1);
 
     // The sound entry: the entries bounce and slide out, then the sound page comes.
     Touch->tap(240, 70);
@@ -86,13 +88,13 @@ TEST_F(OptionsPageTest, InTheFrontEndEachExitTurnsTheCameraAndBackReturns)
     EXPECT_EQ(Menus->TopPage(), options());
     frames(20);
     EXPECT_EQ(Menus->TopPage(), page(MENU_PAGE_SOUND));
-    EXPECT_EQ(cameraTurns(), 1);
+    EXPECT_EQ(cameraTurns(), 2);
 
     // Back from the sound page: the entries slide in again, no turn.
     tapAndFrame(448, 297);
     EXPECT_EQ(Menus->TopPage(), options());
     EXPECT_EQ(options()->m_items[1].m_offsetX, 450);
-    EXPECT_EQ(cameraTurns(), 1);
+    EXPECT_EQ(cameraTurns(), 2);
     frames(21);
 
     // Back on rectangle 6: to the main page, turning again.
@@ -101,7 +103,7 @@ TEST_F(OptionsPageTest, InTheFrontEndEachExitTurnsTheCameraAndBackReturns)
     EXPECT_EQ(SoundRecorder::played(), std::vector<int>{44});
     frames(20);
     EXPECT_EQ(Menus->TopPage(), page(MENU_PAGE_MAIN_MENU));
-    EXPECT_EQ(cameraTurns(), 2);
+    EXPECT_EQ(cameraTurns(), 3);
 }
 
 TEST_F(OptionsPageTest, InALevelBackIsRectangleFiveAndTheCameraStays)
