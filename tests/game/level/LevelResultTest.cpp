@@ -68,6 +68,21 @@ bool Load(CLevel& level)
     return false;
 }
 
+//! The player level of the index, loaded, with its player.
+struct LoadedLevel
+{
+    explicit LoadedLevel(int index) : bench(PlayerLevel(index))
+    {
+        ok = bench.ok() && Load(bench.level());
+        boy = ok ? dynamic_cast<CBoy*>(bench.level().m_pPlayer) : nullptr;
+    }
+    CLevel& level() { return bench.level(); }
+
+    LevelContext bench;
+    bool ok = false;
+    CBoy* boy = nullptr;
+};
+
 TEST(LevelResult, ScoreIsLivesDiamondsAndTheItemBonus)
 {
     const struct
@@ -90,13 +105,11 @@ TEST(LevelResult, ScoreIsLivesDiamondsAndTheItemBonus)
 // The check point goes into the record and the file; the best score only rises.
 TEST(LevelResult, CheckPointIsStoredAndSaved)
 {
-    formats::LevelFiles files = PlayerLevel(5);
-    LevelContext bench(files);
-    ASSERT_TRUE(bench.ok());
-    CLevel& level = bench.level();
-    ASSERT_TRUE(Load(level));
-    CBoy* boy = dynamic_cast<CBoy*>(level.m_pPlayer);
-    ASSERT_NE(boy, nullptr);
+    LoadedLevel loaded(5);
+    ASSERT_NE(loaded.boy, nullptr);
+    LevelContext& bench = loaded.bench;
+    CLevel& level = loaded.level();
+    CBoy* boy = loaded.boy;
     USER_DATA& record = bench.game().m_userData;
 
     for (int best : {742, 700})
@@ -252,11 +265,10 @@ TEST(LevelResult, RestartRunsTheBossIntroductionAndSettlesLater)
     const IntroCase cases[] = {{3, false, true}, {25, false, true}, {3, true, false}, {2, false, false}};
     for (const IntroCase& c : cases)
     {
-        formats::LevelFiles files = PlayerLevel(c.level);
-        LevelContext bench(files);
-        ASSERT_TRUE(bench.ok());
-        CLevel& level = bench.level();
-        ASSERT_TRUE(Load(level)) << c.level;
+        LoadedLevel loaded(c.level);
+        ASSERT_TRUE(loaded.ok) << c.level;
+        LevelContext& bench = loaded.bench;
+        CLevel& level = loaded.level();
         CountingActor* actor = velmora::testing::makeActor<CountingActor>(bench, 20, WP_STATIC_OBJECT, {0, 5, 0});
         ASSERT_NE(actor, nullptr);
         if (c.storedCheckPoint)
@@ -297,12 +309,10 @@ TEST(LevelResult, RestartTakesLivesFromTheRecordOrKeepsThem)
         {false, 5, 0, 3, 57, 4}, // a record with no lives
         {false, 0, 0, 3, 57, 4},
     };
-    formats::LevelFiles files = PlayerLevel(1);
-    LevelContext bench(files);
-    ASSERT_TRUE(bench.ok());
-    CLevel& level = bench.level();
-    ASSERT_TRUE(Load(level));
-    USER_DATA& record = bench.game().m_userData;
+    LoadedLevel loaded(1);
+    ASSERT_TRUE(loaded.ok);
+    CLevel& level = loaded.level();
+    USER_DATA& record = loaded.bench.game().m_userData;
     for (const auto& c : cases)
     {
         record.lives = c.recordLives;
@@ -327,13 +337,11 @@ unsigned int Now()
 // Everything else a restart puts back, and the music by the kind of restart.
 TEST(LevelResult, RestartResetsTheLevelState)
 {
-    formats::LevelFiles files = PlayerLevel(3);
-    LevelContext bench(files);
-    ASSERT_TRUE(bench.ok());
-    CLevel& level = bench.level();
-    ASSERT_TRUE(Load(level));
-    CBoy* boy = dynamic_cast<CBoy*>(level.m_pPlayer);
-    ASSERT_NE(boy, nullptr);
+    LoadedLevel loaded(3);
+    ASSERT_NE(loaded.boy, nullptr);
+    LevelContext& bench = loaded.bench;
+    CLevel& level = loaded.level();
+    CBoy* boy = loaded.boy;
     CMainGame& game = bench.game();
     for (bool checkPoint : {true, false})
     {
@@ -480,15 +488,13 @@ TEST(LevelResult, StartCameraFromACheckPoint)
 // from level 2 it keeps the distance of 19.
 TEST(LevelResult, StoredPathCameraOfALoadedLevelTakesItsDistance)
 {
-    formats::LevelFiles files = PlayerLevel(5);
-    LevelContext bench(files);
-    ASSERT_TRUE(bench.ok());
-    CLevel& level = bench.level();
-    ASSERT_TRUE(Load(level));
+    LoadedLevel loaded(5);
+    ASSERT_NE(loaded.boy, nullptr);
+    CLevel& level = loaded.level();
     level.Restart(false);
-    ASSERT_NE(dynamic_cast<CBoy*>(level.m_pPlayer)->m_PathGraph.m_pCurPathList, nullptr);
-    bench.game().m_userData.checkPointLevel = 5;
-    bench.game().m_userData.cameraMode = CAM_PATH;
+    ASSERT_NE(loaded.boy->m_PathGraph.m_pCurPathList, nullptr);
+    loaded.bench.game().m_userData.checkPointLevel = 5;
+    loaded.bench.game().m_userData.cameraMode = CAM_PATH;
     level.m_Camera.m_bFollowHeight = true;
     level.Restart(true);
     EXPECT_EQ(level.m_Camera.m_nMode, CAM_PATH);
