@@ -34,11 +34,6 @@ using velmora::testing::RGBAPixels;
 const uint32_t k_panorama = 0xFF2090E0;
 const uint32_t k_cloud = 0xFFF0E0C0;
 
-unsigned int Now()
-{
-    return 5000;
-}
-
 bool WriteBytes(const std::string& path, const formats::Bytes& bytes)
 {
     std::ofstream out(path, std::ios::binary);
@@ -102,7 +97,6 @@ TEST(LevelBackgroundGL, PanoramaBehindTheGroundTurnsWithTheCamera)
     for (int call = 0; call < 20 && loaded == 0; ++call)
         loaded = level.DoLoad();
     ASSERT_EQ(loaded, 1);
-    SetGameClockSource(Now);
     level.Restart(false);
     ASSERT_EQ(level.m_pBgSprite, game.m_pSprites[12]);
 
@@ -169,7 +163,6 @@ TEST(LevelBackgroundGL, PanoramaBehindTheGroundTurnsWithTheCamera)
     EXPECT_EQ(PanoramaLeft(px, 60), shift);
     EXPECT_TRUE(nearColour(At(px, 32, 60), 0, 0, 0, 3));
     EXPECT_TRUE(nearColour(At(px, shift + 40, 190), 220, 30, 10, 8));
-    SetGameClockSource(nullptr);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "ActorKit.h"
 #include "CLevel.h"
 #include "CMainGame.h"
+#include "GameClock.h"
 #include "GameUtils.h"
 #include "ISceneNode.h"
 #include "ISceneNodeAnimator.h"
@@ -31,12 +32,6 @@ using velmora::testing::RecordingActor;
 using velmora::testing::SoundCall;
 using velmora::testing::SoundRecorder;
 
-unsigned int g_now = 1000;
-unsigned int Now()
-{
-    return g_now;
-}
-
 struct Frame
 {
     int frame, x, y;
@@ -56,13 +51,9 @@ class BackgroundTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        SetGameClockSource(Now);
-        g_now = 1000;
         setRand(321);
         getGame()->m_nScreenWidth = 480;
     }
-    void TearDown() override { SetGameClockSource(nullptr); }
-
     void start(int index)
     {
         level.reset(new CLevel());
@@ -88,6 +79,7 @@ protected:
         return out;
     }
 
+    velmora::testing::TestGameClock clock{1000};
     std::unique_ptr<CLevel> level;
     RecordingActor* player = nullptr;
 };
@@ -211,12 +203,12 @@ TEST_F(BackgroundTest, CloudsDriftEveryFiftyMilliseconds)
         x[i] = level->m_Clouds[i].x = 10 * i;
     camera().m_vDir = vector3df(0, 1, 0);
     camera().m_vEye = vector3df(0.5f, 0, 0);
-    g_now = 1050;
+    clock.set(1050);
     level->UpdateBackground();
     EXPECT_EQ(level->m_fBgScroll, 0.0f);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(level->m_Clouds[i].x, x[i]);
-    g_now = 1051;
+    clock.set(1051);
     level->UpdateBackground();
     EXPECT_EQ(level->m_fBgScroll, 0.0f);
     EXPECT_EQ(level->m_nCloudTime, 1051);
@@ -224,7 +216,7 @@ TEST_F(BackgroundTest, CloudsDriftEveryFiftyMilliseconds)
         EXPECT_EQ(level->m_Clouds[i].x, x[i] + 1);
 
     level->m_nCloudTime = static_cast<int32_t>(0xFFFFFFF0u);
-    g_now = 40;
+    clock.set(40);
     level->UpdateBackground();
     EXPECT_EQ(level->m_Clouds[0].x, x[0] + 2);
     EXPECT_EQ(level->m_nCloudTime, 40);

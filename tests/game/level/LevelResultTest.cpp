@@ -328,12 +328,6 @@ TEST(LevelResult, RestartTakesLivesFromTheRecordOrKeepsThem)
     }
 }
 
-unsigned int g_now = 0;
-unsigned int Now()
-{
-    return g_now;
-}
-
 // Everything else a restart puts back, and the music by the kind of restart.
 TEST(LevelResult, RestartResetsTheLevelState)
 {
@@ -368,17 +362,15 @@ TEST(LevelResult, RestartResetsTheLevelState)
         msg.m_ReceiverUid = 0;
         msg.m_Time = game.m_nFrameTimeStamp + 100000;
         level.StoreDelayedMessage(&msg);
-        g_now = 4242;
-        SetGameClockSource(Now);
+        game.m_nFrameTimeStamp = 7;
         setRand(99);
         const int y0 = getRand(1, 25), y1 = getRand(1, 25), y2 = getRand(1, 25);
         setRand(99);
         SoundRecorder::clear();
 
         level.Restart(checkPoint);
-        SetGameClockSource(nullptr);
 
-        EXPECT_EQ(game.m_nFrameTimeStamp, 4242);
+        EXPECT_EQ(game.m_nFrameTimeStamp, static_cast<int>(bench.now()));
         EXPECT_EQ(game.m_nGameClock, 0);
         EXPECT_TRUE(level.m_DelayedMsgs.empty());
         EXPECT_FALSE(boss_second_stage);
