@@ -210,18 +210,6 @@ int CLevel::DoLoad()
     return 1;
 }
 
-void CLevel::Restart(bool)
-{
-    ClearDelayedMessages();
-    CMainGame* game = getGame();
-    game->m_nGameClock = 0;
-    game->m_nFrameTimeStamp = static_cast<int>(GetCurrentTimeMiliseconds());
-    for (irr::u32 i = 0; i < m_Actors.size(); ++i)
-        m_Actors[i]->ReInit();
-    if (GamePad* pad = CSingleton<GamePadManager>::GetInstance()->GetGamePad(0))
-        pad->Reset();
-}
-
 void CLevel::ClearLevel()
 {
     m_ActiveList.clear();
@@ -308,14 +296,6 @@ void CLevel::AdjustHp(int n)
     }
     if (m_nLives > 99)
         m_nLives = 99;
-}
-
-void CLevel::SaveShowResult(bool show)
-{
-    _is_boss_dead = false;
-    HUD* hud = getGame()->m_pHUD;
-    if (show && hud)
-        hud->SetShowResult(true);
 }
 
 // ---- Actors by UID and way point -------------------------------------------------

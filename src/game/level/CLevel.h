@@ -14,8 +14,10 @@
 #include "irrArray.h"
 #include "irrList.h"
 
+#include <cstdint>
 #include <string>
 
+class ASprite;
 class CDynamicObject;
 class CGameTrigger;
 class Scene3d;
@@ -45,6 +47,10 @@ enum
     SCRIPT_ACT_SOUND = 11
 };
 
+//! Music id of each level, 0-27; no music for any other index.
+const int MUSIC_INDEX_COUNT = 28;
+extern const int MUSIC_INDEX[MUSIC_INDEX_COUNT];
+
 //! The save record inside the game singleton.
 USER_DATA* getSave();
 
@@ -63,9 +69,11 @@ public:
     //! takes W + 4 calls: resources and record, scene, one way point per
     //! call, the bullet pools, the finish.
     int DoLoad();
-    //! Restarts the loaded level: pending messages dropped, game clock 0,
-    //! frame time stamp now, every actor back to its start (ReInit), pad 0
-    //! reset. Stand-in: there is nothing else to restart.
+    //! Puts the loaded level back to its start, or to the stored check
+    //! point (atCheckPoint), without reloading: messages dropped, clocks,
+    //! lives and diamonds, every actor's ReInit, camera, background, pad,
+    //! cut-scene state, HUD, music; a boss level started afresh runs its
+    //! introduction.
     void Restart(bool atCheckPoint);
     //! Frees everything of the level: pending messages, actors, groups,
     //! triggers, the bullet pool, the resource block, its scene nodes and the
@@ -83,10 +91,76 @@ public:
     //! and a life is won, below 0 it gains 100 and a life is lost (one wrap
     //! per call at most); lives stay at most 99.
     void AdjustHp(int n);
-    //! Ends the level as won; with show the HUD's result screen opens.
-    //! Stand-in: the boss-dead flag is cleared and the result screen opened;
-    //! the record's results and the save come with the level's results.
+    //! Ends the level as won: results into the record, the level done, the
+    //! next level and world opened, the check point dropped, saved; with
+    //! show the HUD's result screen opens.
     void SaveShowResult(bool show);
+
+    // ---- Check points, results and restart; background, drawing, music ----
+
+    //! 100 a life, 1 a diamond, and the bonus of the collected special items.
+    int CalcLevelScore();
+    //! Lives, diamonds, items, best score and the player's check point into
+    //! the record, then saved.
+    void SaveCheckPoint();
+    //! The level's camera mode, pitch and distance; a stored path camera is
+    //! taken up again.
+    void InitLevelStartCam(bool fromCheckPoint);
+    //! Scrolls the panorama with the camera's turns and moves, drifts the
+    //! clouds and queues the frames Render paints.
+    void UpdateBackground();
+    //! The queued background, the scene, then the level music when asked.
+    void Render();
+    //! Queues one frame of the background bank (15 at most).
+    void RenderBackgroundFrame(int frame, int x, int y);
+    //! Plays clip once on the animator n + 1 steps into the level root's
+    //! animator list (the first for a negative n).
+    void PlaySceneAnim(int n, int clip);
+
+    enum
+    {
+        //! Frames the background queue holds.
+        BG_FRAME_COUNT = 15,
+        //! A cloud's x while it is not placed.
+        BG_CLOUD_NOT_PLACED = 10000
+    };
+    struct BgCloud
+    {
+        int32_t x;
+        int32_t y;
+    };
+    struct BgFrame
+    {
+        int32_t frame;
+        int32_t x;
+        int32_t y;
+    };
+    //! The world's background bank; null outside the levels that have one.
+    ASprite* m_pBgSprite = nullptr;
+    //! Panorama and second-layer offsets in pixels, in [-512, 512].
+    float m_fBgScroll = 0.0f;
+    float m_fBgScroll2 = 0.0f;
+    //! Cloud positions relative to the integer panorama offset.
+    BgCloud m_Clouds[3] = {};
+    //! Time of the last cloud step (ms of the system clock); 0 not started.
+    int32_t m_nCloudTime = 0;
+    //! The camera's flat view direction last frame; x 100 none yet.
+    irr::core::vector3df m_vPrevCamDir = irr::core::vector3df(100.0f, 0.0f, 0.0f);
+    irr::core::vector3df m_vPrevCamEye;
+    //! The player's position when the eye was last taken.
+    irr::core::vector3df m_vPrevPlayerPos;
+    BgFrame m_BgFrames[BG_FRAME_COUNT] = {};
+    int32_t m_nBgFrames = 0;
+    //! Cut-scene state a restart clears along with the flags above.
+    bool m_bDialogue = false;
+    bool m_bFocus = false;
+    bool m_bStars = false;
+    int32_t m_nDialogueLine = 0;
+    int32_t m_nDialogueLines = 0;
+    int32_t m_nSavedCamMode = 0;
+    int32_t m_nFocusTime = 0;
+    int32_t m_nStarsTime = 0;
+    float m_fSavedCamDistance = 0.0f;
 
     // ---- Loading actors, groups, scripts ----
 
