@@ -383,7 +383,8 @@ void CBoy::InputJumpPressed(int code, vector3df& D, int& b, const char*& clip)
     vector3df& v = m_ExtSpeed;
     bool aimed = sided;
 
-    if (_is_on_ground)
+    // Swimming counts as on the ground here: a stroke from the swim.
+    if (!_is_in_air)
     {
         const bool sitting = same(GetCurAnimName(), "sitting") || same(GetCurAnimName(), "sitdown");
         if (m_SubType == SUB_TYPE_UFO || m_SubType == SUB_TYPE_UFO_ALT || sitting || _is_attack)
@@ -413,7 +414,7 @@ void CBoy::InputJumpPressed(int code, vector3df& D, int& b, const char*& clip)
         if (fat)
             play(132);
     }
-    else if (_is_in_air)
+    else
     {
         if (m_Motion == MOTION_JUMP || m_Motion == MOTION_FAST_FALL || m_Motion == MOTION_FALL ||
             m_Motion == MOTION_CAP_CLOSE)
