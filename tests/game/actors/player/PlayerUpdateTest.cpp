@@ -16,12 +16,17 @@
 #include "CLevel.h"
 #include "CMainGame.h"
 #include "CMotionSensor.h"
+#include "IBillboardSceneNode.h"
 #include "ISceneNode.h"
+#include "ByteOutput.h"
+#include "ImageFiles.h"
 #include "SMaterial.h"
 #include "LevelBuilder.h"
 #include "PlayerBench.h"
 #include "Scene3d.h"
 #include "SoundRecorder.h"
+#include "SpecialFXManager.h"
+#include "Shapes.h"
 #include "WaypointKinds.h"
 
 using irr::core::vector3df;
@@ -626,6 +631,63 @@ TEST(PlayerUpdate, FreeMoveAndGameOver)
     EXPECT_TRUE(boy.m_InputQueue.empty());
     EXPECT_EQ(boy.m_Motion, MOTION_FAIL);
     EXPECT_FLOAT_EQ(boy.m_Pos.Z, 5.0f) << "the clip is \"fail\"";
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(PlayerUpdate, ReleasedRunOnIceSlidesIntoTheStop)
+{
+    formats::LevelFiles files = kitFiles(0);
+    files.level.collide(formats::ColKind::Ice, formats::shape::floor(-5, 60, 0));
+    PlayerBench p(files, atLevel(0), true);
+    ASSERT_NE(p.boy, nullptr);
+    CBoy& boy = *p.boy;
+    standAt(boy, 0.01f, MOTION_RUN);
+    boy.m_ColFlags = COL_ICE_GROUND;
+    boy.m_ExtSpeed = vector3df(0, 5.9f, 0);
+    // The released key leaves 60 ms of running on the ice.
+    step(p, 30, {INPUT_EVENT_RELEASED, INPUT_RUN_RIGHT, 0});
+    EXPECT_EQ(boy.m_Motion, MOTION_RUN);
+    EXPECT_EQ(boy.m_StopTime, 30);
+    EXPECT_NE(boy.m_ColFlags & COL_ICE_GROUND, 0) << "he stands on the ice";
+    step(p);
+    EXPECT_EQ(boy.m_Motion, MOTION_STOP_SNOW);
+    EXPECT_STREQ(boy.GetCurAnimName(), "stop_snow");
+}
+
+TEST(PlayerUpdate, HoneyBillboardFrames)
+{
+    PlayerBench p;
+    ASSERT_NE(p.boy, nullptr);
+    CBoy& boy = *p.boy;
+    // The honey frames, each a picture of its own colour.
+    for (int i = 0; i < SFX_HONEY_TEXTURE_COUNT; ++i)
+        ASSERT_TRUE(formats::saveBytes(p.bench.folder() + "/SFX_honey" + std::to_string(i + 1) + ".tga",
+                                       formats::writeTga32(2, 2, std::vector<uint32_t>(4, 0xFF102030u + i))));
+    SpecialFXManager& fx = p.bench.effects();
+    fx.Create();
+    for (int i = 0; i < SFX_HONEY_TEXTURE_COUNT; ++i)
+        ASSERT_NE(fx.m_honeyTextures[i], nullptr) << i;
+    SFX_BILLBOARD* honey = fx.getBillboard(BILLBOARD_HONEY);
+    ASSERT_TRUE(honey && honey->node);
+    boy.m_SfxImageTime = -1;
+    boy.UpdateSFXImage();
+    EXPECT_EQ(boy.m_SfxImage, 0) << "not animating";
+    boy.m_SfxImageTime = p.bench.now();
+    p.bench.frame(100);
+    boy.UpdateSFXImage();
+    EXPECT_EQ(boy.m_SfxImage, 0) << "100 ms is not more than 100";
+    for (int want : {1, 2, 3, 4, 5, 0})
+    {
+        p.bench.frame(101);
+        boy.UpdateSFXImage();
+        EXPECT_EQ(boy.m_SfxImage, want);
+        EXPECT_EQ(boy.m_SfxImageTime, static_cast<long long>(p.bench.now()));
+        EXPECT_EQ(honey->node->getMaterial(0).TextureLayer[0].Texture, fx.m_honeyTextures[want]);
+    }
 }
 
 } // namespace
