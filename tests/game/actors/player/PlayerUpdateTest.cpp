@@ -691,3 +691,111 @@ TEST(PlayerUpdate, HoneyBillboardFrames)
 }
 
 } // namespace
+
+namespace
+{
+
+// One frame of a motion's rule: the motion it leads to and its clip.
+TEST(PlayerUpdate, MotionRulesOfOneFrame)
+{
+    PlayerBench p;
+    ASSERT_NE(p.boy, nullptr);
+    CBoy& boy = *p.boy;
+    RecordingActor* gate = makeActor<RecordingActor>(p.bench.level(), p.bench.scene(), 20, WP_GATE, vector3df(0, 3, 0));
+    ASSERT_NE(gate, nullptr);
+    struct Case
+    {
+        const char* name;
+        int motion;
+        const char* clip; //!< started after entering, or null
+        bool finished;    //!< the clip has finished
+        vector3df v;
+        float vz;
+        int time, stop;
+        bool turnRequest;
+        int wantMotion;
+        const char* wantClip;
+    };
+    const vector3df O(0, 0, 0);
+    const Case cases[] = {
+        {"slowdown stopped", MOTION_SLOWDOWN, nullptr, false, O, 0, 0, 0, false, MOTION_IDLE, "wait"},
+        {"slowdown to the turn", MOTION_SLOWDOWN, nullptr, false, O, 0, 0, 0, true, MOTION_PLAY_CLIP, "run_turn"},
+        {"slide into the sit", MOTION_SLOWDOWN, "sitdown", false, O, 0, 0, 0, false, MOTION_SITDOWN, "sitting"},
+        {"slowdown braking", MOTION_SLOWDOWN, nullptr, false, vector3df(0, 5, 0), 0, 0, 0, false, MOTION_SLOWDOWN, "slowdown"},
+        {"walk stops", MOTION_WALK, nullptr, false, vector3df(0, 0.3f, 0), 0, 0, 0, false, MOTION_IDLE, "wait"},
+        {"walk goes on", MOTION_WALK, nullptr, false, vector3df(0, 3, 0), 0, 0, 0, false, MOTION_WALK, "walk"},
+        {"walk: stop time over", MOTION_WALK, nullptr, false, vector3df(0, 3, 0), 0, 0, 30, false, MOTION_SLOWDOWN, "slowdown"},
+        {"run: slow stop", MOTION_RUN, nullptr, false, vector3df(0, 5.6f, 0), 0, 0, 20, false, MOTION_SLOWDOWN, "slowdown_1"},
+        {"run: fast stop", MOTION_RUN, nullptr, false, vector3df(0, 5.9f, 0), 0, 0, 20, false, MOTION_SLOWDOWN, "slowdown"},
+        {"run: stop time left", MOTION_RUN, nullptr, false, vector3df(0, 5.9f, 0), 0, 0, 31, false, MOTION_RUN, "run"},
+        {"roll over the top", MOTION_JUMP_ROLL, nullptr, false, O, 0, 0, 0, false, MOTION_FAST_FALL, "jump_roll"},
+        {"roll rising", MOTION_JUMP_ROLL, nullptr, false, O, 5, 0, 0, false, MOTION_JUMP_ROLL, "jump_roll"},
+        {"begin to fall", MOTION_FAST_FALL, "jump_inair", true, O, -2, 0, 0, false, MOTION_FAST_FALL, "jump_begin_fall"},
+        {"begin to fall, sided", MOTION_FAST_FALL, "jump_pre_1", true, O, -2, 0, 0, false, MOTION_FAST_FALL, "jump_begin_fall_1"},
+        {"falling", MOTION_FAST_FALL, "jump_begin_fall", true, O, -2, 0, 0, false, MOTION_FALL, "fall"},
+        {"falling, sided", MOTION_FAST_FALL, "jump_begin_fall_1", true, O, -2, 0, 0, false, MOTION_FALL, "fall_1"},
+        {"not yet falling fast", MOTION_FAST_FALL, "jump_inair", true, O, -0.5f, 0, 0, false, MOTION_FAST_FALL, "jump_inair"},
+        {"cap open", MOTION_CAP_OPEN, nullptr, true, O, 3, 0, 0, false, MOTION_CAP_FLOATING, "cap_floating"},
+        {"cap closed", MOTION_CAP_CLOSE, nullptr, true, O, -1, 0, 0, false, MOTION_FALL, "fall"},
+        {"landed", MOTION_LANDING, nullptr, true, O, 0, 30, 0, false, MOTION_IDLE, "wait"},
+        {"landing at once", MOTION_LANDING, nullptr, true, O, 0, 0, 0, false, MOTION_LANDING, "jump_landing"},
+        {"attack over", MOTION_ATTACK, nullptr, true, O, 0, 0, 0, false, MOTION_IDLE, "wait"},
+        {"air attack over", MOTION_FLY_ATTACK, nullptr, true, O, 0, 0, 0, false, MOTION_FALL, "fall"},
+        {"turn over", MOTION_PLAY_CLIP, "turn", true, O, 0, 0, 0, false, MOTION_IDLE, "wait"},
+        {"run turn over", MOTION_PLAY_CLIP, "run_turn", true, O, 0, 0, 0, false, MOTION_RUN, "run"},
+        {"off the ice", MOTION_STOP_SNOW, nullptr, false, O, 0, 0, 0, false, MOTION_IDLE, "wait"},
+        {"out of the honey", MOTION_NOMOVE_WALK, nullptr, false, O, 0, 0, 0, false, MOTION_WALK, "walk"},
+        {"wading stops", MOTION_SWIM_WALK, nullptr, false, O, 0, 0, 0, false, MOTION_IDLE, "wait"},
+        {"standing up", MOTION_SITDOWN, "standup", true, O, 0, 0, 0, false, MOTION_IDLE, "wait"},
+        {"walked out of the gate", MOTION_WALK_AUTO, nullptr, false, O, 0, 501, 0, false, MOTION_IDLE, "wait"},
+        {"through the door", MOTION_ENTER_DOOR, nullptr, false, O, 0, 501, 0, false, MOTION_WAIT, "wait"},
+        {"at the door", MOTION_ENTER_DOOR, nullptr, false, O, 0, 500, 0, false, MOTION_ENTER_DOOR, "walk"},
+        {"flying again", MOTION_HURT_ALT, nullptr, false, O, 0, 0, 0, false, MOTION_FLY, "fly"},
+        {"dash over", MOTION_ATTACK_READY, "attack", false, O, 0, 1500, 0, false, MOTION_IDLE, "wait"},
+    };
+    for (const Case& c : cases)
+    {
+        standAt(boy, 10);
+        _is_forward = true;
+        boy.m_FaceDir = vector3df(0, 1, 0);
+        boy.m_pTouched = gate;
+        boy.m_Motion = -1;
+        boy.m_bTurnRequest = c.turnRequest;
+        boy.m_HurtTime = 0;
+        boy.SetMotion(c.motion);
+        ASSERT_EQ(boy.m_Motion, c.motion) << c.name;
+        if (c.clip)
+            boy.StartAnim(c.clip, false);
+        boy.m_bAnimFinished = c.finished;
+        boy.m_ExtSpeed = c.v;
+        boy.m_Speed = vector3df(0, 0, c.vz);
+        boy.m_MotionTime = c.time;
+        boy.m_StopTime = c.stop;
+        boy.m_AttackCoolDown = 0;
+        gate->ProcessMessage(); // the door's own entry message
+        gate->received.clear();
+        step(p);
+        EXPECT_EQ(boy.m_Motion, c.wantMotion) << c.name;
+        EXPECT_STREQ(boy.GetCurAnimName(), c.wantClip) << c.name;
+        if (c.motion == MOTION_PLAY_CLIP)
+        {
+            EXPECT_FALSE(_is_forward) << c.name << ": the turn is made";
+            EXPECT_NEAR(boy.m_FaceDir.Y, -1.0f, 1e-5f) << c.name;
+        }
+        if (c.motion == MOTION_ATTACK || c.motion == MOTION_FLY_ATTACK)
+        {
+            EXPECT_EQ(boy.m_AttackCoolDown, 200 - 30) << c.name << ": 200, then the first frame's count";
+        }
+        if (c.wantMotion == MOTION_WAIT)
+        {
+            gate->ProcessMessage();
+            EXPECT_EQ(gate->ids(), std::vector<int>{MSG_ENTER_GATE}) << c.name;
+        }
+        if (c.motion == MOTION_CAP_OPEN)
+        {
+            EXPECT_FLOAT_EQ(boy.m_Speed.Z, -0.5f - 22.8f * 0.03f) << "floating, then one frame of gravity";
+        }
+    }
+}
+
+} // namespace
