@@ -799,3 +799,25 @@ TEST(PlayerUpdate, MotionRulesOfOneFrame)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(PlayerUpdate, SaucerSinksWithTheStickCentred)
+{
+    PlayerBench p;
+    ASSERT_NE(p.boy, nullptr);
+    CBoy& boy = *p.boy;
+    standAt(boy, 10);
+    boy.m_SubType = CBoy::SUB_TYPE_UFO;
+    boy.SetMotion(MOTION_WALK_AUTO_ALT);
+    ASSERT_EQ(boy.m_Accel.Z, 0.0f) << "no gravity for the saucer";
+    for (int f = 1; f <= 10; ++f)
+    {
+        step(p, 30, {INPUT_EVENT_HELD, INPUT_STICK, INPUT_STICK_CENTRED});
+        EXPECT_NEAR(boy.m_Pos.Z, 10.0f - 0.4f * 0.03f * f, 1e-4f) << "frame " << f;
+        EXPECT_NEAR(boy.m_Pos.Y, 2.0f, 1e-5f);
+    }
+}
+
+} // namespace
