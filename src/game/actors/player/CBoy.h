@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "CDynamicObject.h"
+#include "PlayerInput.h"
 #include "PlayerPathGraph.h"
 #include "aabbox3d.h"
 #include "irrMap.h"
@@ -353,6 +354,63 @@ private:
     //! The rise and the landing of the sequence: moved without collision,
     //! gravity gained along the player's down.
     void MoveInTransformation();
+
+    // ---- Input and the frame update ----
+public:
+    //! The player's frame: the queued motion, messages and input, the
+    //! motion's rule, the physics step, the timers, then the model placed
+    //! and the camera yaw moved. Game over, the free move, the stun and the
+    //! transformation take their own roads.
+    void Update(long dt) override;
+    //! Handles the input record in m_InputEvent, m_InputCode, m_InputValue:
+    //! a motion, a move direction and an input acceleration.
+    void NormalInputResponse();
+    void InputResponse(int code, int event, int value);
+    //! The honey billboard's next frame, every 100 ms while it animates.
+    void UpdateSFXImage();
+    //! The camera yaw offset chases its target by motion.
+    void UpdateCameraOffset(long dt);
+
+private:
+    //! The unit path direction at the player (snapping him onto the path).
+    irr::core::vector3df PathDir(bool snap);
+    //! m_AimDir = the path direction (negated backward), turned by -a degrees
+    //! facing forward, +a backward, about z.
+    void Tilt(float a);
+    //! m_ExtSpeed, m_MoveAccel and m_ExtAccel zero.
+    void ZeroMoveSpeeds();
+    //! |v|^2 within this frame's braking.
+    bool StopTest() const;
+    //! A swim stroke: the vertical speed gains the stroke speed, capped.
+    void SwimStroke();
+    //! Input step by kind of record; each may set the motion b, the push m
+    //! and the clip.
+    void InputHorizontalHeld(int code, bool turn, bool oldForward, float& m, irr::core::vector3df& D, int& b);
+    void InputHorizontalReleased(int code, int& b);
+    void InputJumpPressed(int code, irr::core::vector3df& D, int& b, const char*& clip);
+    void InputVertical(int code, int event, int& b);
+    //! The motion's rule of the frame; false when the frame ends there.
+    bool UpdateMotionRule(long dt);
+    void UpdateIdleRule(long dt);
+    void UpdateWalkRule(long dt, bool run);
+    void UpdateSwirlRule(long dt);
+    void UpdateLevelClearRule(long dt);
+    void UpdateTimers(long dt);
+    //! The shake of the phone: the enemies in play are cleared away.
+    void ShakeClear();
+    void UpdateBallModel();
+    void UpdateStun(long dt);
+    void UpdateFreeMove();
+    //! The model at the player, turned by m_AimDir and m_Pitch, its clip,
+    //! box, ground height and the camera yaw.
+    void Place(long dt);
+    //! The player's box is in view of the scene manager.
+    bool InView();
+    //! The HUD state of the current form.
+    void RestoreHudState();
+    //! Outside boss levels, the level script row of the intro; a row the
+    //! level does not hold runs nothing (one line on standard error).
+    void RunIntroScript();
 };
 
 #endif
