@@ -27,9 +27,9 @@ namespace
 {
 //! Music of each level while it is played (the opening and the ending
 //! start theirs from their scripts).
-const int MUSIC_INDEX[] = {73, 73, 74, 81, 75, 75, 76, 82, 69, 69, 70, 79, 71, 71,
-                           72, 83, 77, 77, 78, 84, 74, 76, 70, 72, 78, 80, 90, 93};
-const int k_musicLevels = sizeof(MUSIC_INDEX) / sizeof(MUSIC_INDEX[0]);
+const int MUSIC_INDEX_COUNT = 28;
+const int MUSIC_INDEX[MUSIC_INDEX_COUNT] = {73, 73, 74, 81, 75, 75, 76, 82, 69, 69, 70, 79, 71, 71,
+                                            72, 83, 77, 77, 78, 84, 74, 76, 70, 72, 78, 80, 90, 93};
 
 //! The music action's named tunes by its first parameter; any other value
 //! is a sound id itself.
@@ -429,7 +429,7 @@ void CLevel::EndTrailer()
     for (irr::u32 i = 0; i < m_TouchedActors.size(); ++i)
         m_TouchedActors[i]->ReInit();
     m_TouchedActors.set_used(0);
-    if (IsBossLevel() && m_nLevel < k_musicLevels)
+    if (IsBossLevel() && m_nLevel < MUSIC_INDEX_COUNT)
     {
         CSfxPlayer::m_instance.StopAll();
         CSfxPlayer::m_instance.PlayMusic(MUSIC_INDEX[m_nLevel], -1);
