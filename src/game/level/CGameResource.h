@@ -47,6 +47,9 @@ struct SCRIPT_ACTION
     short type; //!< SCRIPT_ACT_ value
     short paramCount;
     short* params;
+
+    //! Parameter k, or 0 when the action has none there.
+    short GetParam(int k) const { return k >= 0 && k < paramCount && params ? params[k] : (short)0; }
 };
 
 struct SCRIPT

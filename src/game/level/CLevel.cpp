@@ -84,7 +84,7 @@ std::string UidsFull()
 //! Parameter k of a script action, or 0 when it has none.
 short ActionParam(const SCRIPT_ACTION* a, int k)
 {
-    return k >= 0 && k < a->paramCount && a->params ? a->params[k] : static_cast<short>(0);
+    return a->GetParam(k);
 }
 
 //! A grid size parameter: 0 counts as 1.
@@ -716,9 +716,35 @@ void CLevel::InitializeActorsGroupList()
 void CLevel::RunScript(int row, bool run)
 {
     m_nCurScript = row;
-    if (!run || row < 0 || row >= m_Resource.m_nScripts || !m_Resource.m_pScripts)
+    if (row < 0 || row >= m_Resource.m_nScripts || !m_Resource.m_pScripts)
         return;
     SCRIPT& script = m_Resource.m_pScripts[row];
+    if (m_bInCutScene)
+    {
+        // One action per step. At (or, on a shorter row, past) the last one
+        // the index returns to 0 and nothing runs.
+        const int next = m_nCurAction + 1;
+        if (next >= script.actionCount)
+        {
+            m_nCurAction = 0;
+            return;
+        }
+        if (next >= 0)
+            LaunchAction(row, &script.actions[next], next);
+        return;
+    }
+    if (!run)
+    {
+        // Leaving a script's area stops the scene sounds it loops.
+        for (int k = 0; k < script.actionCount; ++k)
+        {
+            const SCRIPT_ACTION& a = script.actions[k];
+            const int sfx = ActionParam(&a, 0);
+            if (a.type == SCRIPT_ACT_SOUND && ActionParam(&a, 2) == 1 && sfx >= 0 && sfx < k_sceneSfxCount)
+                CSfxPlayer::m_instance.Stop(SCENE_SFX[sfx]);
+        }
+        return;
+    }
     for (int k = 0; k < script.actionCount; ++k)
         if (LaunchAction(row, &script.actions[k], k) == 0)
             break;
@@ -773,8 +799,17 @@ int CLevel::LaunchAction(int, SCRIPT_ACTION* action, int index)
         m_nGroups = index + 2;
         break;
     }
-    default:
+    case SCRIPT_ACT_SOUND:
+    {
+        const int sfx = ActionParam(action, 0);
+        if (sfx >= 0 && sfx < k_sceneSfxCount && !CSfxPlayer::m_instance.IsSfxPlaying(SCENE_SFX[sfx]))
+            CSfxPlayer::m_instance.Play(SCENE_SFX[sfx], ActionParam(action, 1), 100);
+        if (m_bInCutScene)
+            m_bAdvance = true;
         break;
+    }
+    default:
+        return LaunchSceneAction(action);
     }
     return 1;
 }

@@ -5,10 +5,11 @@
 // one way point per call, the bullet pools, the finish), owns the actors of
 // the level, finds them by UID and by way-point id, lends pooled
 // projectiles, routes the messages between actors and sorts the actors into
-// activation groups. The frame, the cut-scenes and most script actions are
-// still to come: the scripts run only what loading needs.
+// activation groups. It runs the level scripts and their cut-scenes
+// (CLevelScript.cpp). The frame is still to come.
 
 #include "CCameraControl.h"
+#include "ASprite.h"
 #include "CGameResource.h"
 #include "MsgObject.h"
 #include "irrArray.h"
@@ -51,8 +52,34 @@ enum
 const int MUSIC_INDEX_COUNT = 28;
 extern const int MUSIC_INDEX[MUSIC_INDEX_COUNT];
 
+//! The other script action types: the player's and the actors' messages,
+//! the camera, and the cut-scene steps.
+enum
+{
+    SCRIPT_ACT_PLAYER_MSG = 5,
+    SCRIPT_ACT_ACTIVATE_WAYPOINT = 6,
+    SCRIPT_ACT_ACTOR_MSG = 7,
+    SCRIPT_ACT_CAMERA_MODE = 10,
+    SCRIPT_ACT_CAMERA_MOVE = 12,
+    SCRIPT_ACT_CAMERA_RESTORE = 13,
+    SCRIPT_ACT_HURT_PLAYER = 14,
+    SCRIPT_ACT_CUTSCENE_BEGIN = 100,
+    SCRIPT_ACT_CUTSCENE_END = 101,
+    SCRIPT_ACT_DIALOGUE = 102,
+    SCRIPT_ACT_MOVE_ACTOR = 103,
+    SCRIPT_ACT_WAIT = 104,
+    SCRIPT_ACT_SHOW_ACTOR = 105,
+    SCRIPT_ACT_FOCUS_ACTOR = 106,
+    SCRIPT_ACT_PARTICLE = 107,
+    SCRIPT_ACT_TRANSITION = 108,
+    SCRIPT_ACT_STARS = 109,
+    SCRIPT_ACT_MUSIC = 110
+};
+
 //! The save record inside the game singleton.
 USER_DATA* getSave();
+//! The record holds a check-point position (not 0 on some axis, beyond 1e-6).
+bool CheckPointStored(const USER_DATA& record);
 
 //! The in-game menu may open (game-wide flag, one byte).
 extern bool _is_can_pause;
@@ -151,16 +178,6 @@ public:
     irr::core::vector3df m_vPrevPlayerPos;
     BgFrame m_BgFrames[BG_FRAME_COUNT] = {};
     int32_t m_nBgFrames = 0;
-    //! Cut-scene state a restart clears along with the flags above.
-    bool m_bDialogue = false;
-    bool m_bFocus = false;
-    bool m_bStars = false;
-    int32_t m_nDialogueLine = 0;
-    int32_t m_nDialogueLines = 0;
-    int32_t m_nSavedCamMode = 0;
-    int32_t m_nFocusTime = 0;
-    int32_t m_nStarsTime = 0;
-    float m_fSavedCamDistance = 0.0f;
 
     // ---- Loading actors, groups, scripts ----
 
@@ -170,13 +187,46 @@ public:
     int CreateActorsFromRes();
     //! Group 0 for every actor, then the groups the script with id 0 names.
     void InitializeActorsGroupList();
-    //! Runs script row `row` to its end (run true); a row the resource does
-    //! not hold runs nothing.
+    //! Outside a cut-scene: runs script row `row` until an action says stop
+    //! (run true), or stops the scene sounds the row loops (run false).
+    //! Inside one: launches the row's next action (run is ignored). A row
+    //! the resource does not hold runs nothing.
     void RunScript(int row, bool run);
     //! One action of script row `row` at `index`: 1 to go on, 0 to stop.
     int LaunchAction(int row, SCRIPT_ACTION* action, int index);
     //! Preloads every sound a script's sound action can play.
     void LoadScriptSceneSounds();
+
+    // ---- Cut-scenes: the step per frame, the end, and what the HUD draws ----
+
+    //! One frame of a running cut-scene: the skip, the wait, the stars, the
+    //! focus, the dialogue touches, the transition, then the next action
+    //! when the current one is finished. Nothing outside a cut-scene; a
+    //! stored check point ends the cut-scene at once, as a skip does.
+    void UpdateTrailer(long dt);
+    //! Ends the cut-scene: the opening and the ending hand over to the
+    //! menus' loading; any other level gives the player back and puts the
+    //! actors the cut-scene used back at their start.
+    void EndTrailer();
+
+    //! A dialogue box is shown; the focus display and the star burst run.
+    bool m_bDialogue = false;
+    bool m_bFocus = false;
+    bool m_bStars = false;
+    //! First text line of the page shown, and the dialogue's line count.
+    int m_nDialogueLine = 0;
+    int m_nDialogueLines = 0;
+    //! Camera mode and distance when the cut-scene began.
+    int m_nSavedCamMode = 0;
+    float m_fSavedCamDistance = 0.0f;
+    //! Focus time left and time since the star burst began, in ms.
+    int m_nFocusTime = 0;
+    int m_nStarsTime = 0;
+    //! The dialogue box: x, y (the two floats) and style 4-8 (the int).
+    EXT_DRAW_INFO m_DialogueBox;
+    //! The dialogue text: x, y and string id; the focus display keeps its
+    //! time, its second value and its first value here instead.
+    EXT_DRAW_INFO m_DialogueText;
 
     // ---- Blob shadows ----
 
@@ -330,6 +380,19 @@ private:
     CDynamicObject* ActorOfWaypointIndex(int n);
     //! The load page's boy one step on.
     static void MoveLoadingBoy();
+
+    // The script actions of the cut-scenes and the player (CLevelScript.cpp).
+    //! Types other than the loading ones and the sound: 1 to go on, 0 to stop.
+    int LaunchSceneAction(const SCRIPT_ACTION* action);
+    void BeginTrailer();
+    void ShowDialogue(const SCRIPT_ACTION* action);
+    void StartStars();
+    //! Ends the cut-scene as the player's skip does.
+    void SkipTrailer(long dt);
+    //! The position of way point index n; false outside the level's way points.
+    bool WaypointPos(int n, irr::core::vector3df& pos) const;
+    //! Adds the actor to m_TouchedActors unless it is there already.
+    void Touch(CDynamicObject* actor);
 
     //! Why the level is being refused; empty while all is well.
     std::string m_LoadError;

@@ -72,15 +72,15 @@ StartCam StartCamOf(int level)
     }
 }
 
-//! The record holds no check-point position.
-bool NoStoredCheckPoint(const USER_DATA& record)
+} // namespace
+
+bool CheckPointStored(const USER_DATA& record)
 {
     for (float v : record.checkPointPos)
         if (std::fabs(v) > 1e-6f)
-            return false;
-    return true;
+            return true;
+    return false;
 }
-} // namespace
 
 int CLevel::CalcLevelScore()
 {
@@ -254,7 +254,7 @@ void CLevel::Restart(bool atCheckPoint)
     if (hud)
         hud->m_blackout = 0;
 
-    if (!atCheckPoint && IsBossLevel() && NoStoredCheckPoint(record))
+    if (!atCheckPoint && IsBossLevel() && !CheckPointStored(record))
     {
         // The player's script row holds the boss's introduction.
         if (m_pPlayer)
