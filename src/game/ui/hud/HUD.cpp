@@ -1544,4 +1544,156 @@ void HUD::RenderAfterCanon()
     }
 }
 
-void HUD::RenderTrailer() {}
+namespace
+{
+// The cut-scene overlay.
+const int BUBBLE_SPRITE = 11;
+const int MARKER_SPRITE = 61;
+const int CLOSING_SPRITE = 59;
+const int TEXT_CARD_HINT = 117;
+const int TEXT_SKIP = 115;
+const uint32_t CARD_RED = 0xFFFF0000;
+const char* const k_bossPictures[6] = {"245_eater_2d.tga", "246_octopus_2d.tga", "244_bee_2d.TGA",
+                                       "247_snowman_2d.tga", "243_ufo_2d.tga", "248_boss_2d.tga"};
+const int CLOSING_STARS_END = 11000;
+
+//! The closing picture's scale in % s ms into the star burst: 6 at 3000,
+//! 1000 at 11000 (s is held there: one frame may overshoot the end).
+int closingScale(int s)
+{
+    const int held = std::min(s, CLOSING_STARS_END);
+    return 1000 / ((held - 3000) * 18 / -1000 + 145);
+}
+} // namespace
+
+void HUD::RenderDialogueBubble(const CLevel& lvl)
+{
+    StringManager* strings = getGame()->m_pStringManager;
+    const int id = lvl.m_DialogueText.m_nSpare;
+    const int first = lvl.m_nDialogueLine;
+    const int lines = std::min(3, lvl.m_nDialogueLines - first);
+    int w = 0, h = 0, pctW = 50, pctH = 50;
+    if (lines > 0)
+    {
+        if (strings)
+        {
+            const irr::core::dimension2d<int> size = strings->UpdatePage(PAGE_FONT, id, PAGE_WIDTH, first, lines);
+            w = size.Width;
+            h = size.Height;
+        }
+        pctH = std::max(50, lines * 100 / 3);
+        pctW = w * 100 / PAGE_WIDTH;
+    }
+    const float sx = lvl.m_DialogueBox.m_fOffsetX;
+    const float sy = lvl.m_DialogueBox.m_fOffsetY;
+    const int bubble = lvl.m_DialogueBox.m_nSpare;
+    if (ASprite* bank = sprite(BUBBLE_SPRITE))
+        bank->PaintAnimation(bubble, static_cast<int>(sx), static_cast<int>(sy), 0, false, pctW, pctH, 0, 0, 255,
+                             nullptr);
+    const int bx = static_cast<int>(sx + (lvl.m_DialogueText.m_fOffsetX - sx) * pctW / 100.0f);
+    const int by = static_cast<int>(sy + (lvl.m_DialogueText.m_fOffsetY - sy) * pctH / 100.0f);
+    if (lines > 0 && strings)
+    {
+        const int dy = lines == 1 ? 2 * h / 3 : lines == 2 ? h / 2 : h * 85 / 200;
+        strings->DrawPageB(PAGE_FONT, id, bx + w * 97 / 200, by + dy, PAGE_WIDTH, first, lines, ANCHOR_CENTRE,
+                           false);
+    }
+    if (ASprite* marker = sprite(MARKER_SPRITE))
+        marker->PaintAnimation(0, bubble == 4 ? bx - 35 : bx + 200, by + 90, 0, true, 100, 100, 0, 0, 255, nullptr);
+}
+
+void HUD::RenderBossCard(const CLevel& lvl)
+{
+    CMainGame* game = getGame();
+    if (game->m_pSpecialFX)
+        game->m_pSpecialFX->m_reverseGravitySFX.Active(false);
+    const int D = static_cast<int>(lvl.m_DialogueText.m_fOffsetX);
+    const int f = lvl.m_nFocusTime;
+    const int e = D - f;
+    const int textY = static_cast<int>(lvl.m_DialogueText.m_fOffsetY);
+    int nameX = 0;
+    bool name = true, hint = false;
+    int tiles = -1; //!< tile alpha; -1 for none
+    if (e < 500)
+    {
+        Fill(0, 0, SCREEN_W, SCREEN_H, blackWithAlpha(std::max(0, e / 2)));
+        name = false;
+    }
+    else if (e < 1010)
+    {
+        Fill(0, 0, SCREEN_W, SCREEN_H, BLACK);
+        nameX = 490 - (e - 500) / 2;
+    }
+    else if (f > 1000)
+    {
+        Fill(0, 0, SCREEN_W, SCREEN_H, f % 1000 <= 500 ? BLACK : CARD_RED);
+        tiles = 255;
+        nameX = 240;
+        hint = lvl.GetCurWorld() == 0;
+    }
+    else if (f > 500)
+    {
+        Fill(0, 0, SCREEN_W, SCREEN_H, BLACK);
+        tiles = (f - 500) / 2;
+        nameX = (f - 500) / 2 - 10;
+    }
+    else
+    {
+        Fill(0, 0, SCREEN_W, SCREEN_H, blackWithAlpha(std::max(0, f / 2)));
+        name = false;
+    }
+    const int world = lvl.GetCurWorld();
+    irr::video::IVideoDriver* driver = game->m_pDriver;
+    irr::video::ITexture* picture =
+        tiles >= 0 && driver && world >= 0 && world < 6 ? driver->getTexture(k_bossPictures[world]) : nullptr;
+    if (picture)
+        for (int r = 0; r < 5; ++r)
+            for (int k = 0, x = (f / 10) % 64 - 96 + (r % 2 ? 32 : 0); k < 9; ++k, x += 64)
+                driver->draw2DImage(picture, irr::core::position2d<irr::s32>(x, 64 * r),
+                                    irr::core::rect<irr::s32>(0, 0, 64, 64), nullptr,
+                                    irr::video::SColor(static_cast<uint32_t>(tiles) << 24 | 0x00FFFFFF), true);
+    if (!name)
+        return;
+    text(BIG_FONT, lvl.m_DialogueText.m_nSpare, nameX, textY, ANCHOR_CENTRE);
+    if (lvl.m_pFocusActor)
+        queueMesh(lvl.m_pFocusActor->m_pNode, 0);
+    if (hint)
+    {
+        if (ASprite* marker = sprite(MARKER_SPRITE))
+            marker->PaintAnimation(6, 190, 85, 0, true, 100, 100, 0, 0, 255, nullptr);
+        text(MIDDLE_FONT, TEXT_CARD_HINT, 150, 66, 24);
+    }
+}
+
+void HUD::RenderTrailer()
+{
+    CMainGame* game = getGame();
+    CLevel* lvl = level();
+    if (!lvl || !lvl->m_bInCutScene)
+        return;
+    m_isShown = false;
+    if (lvl->m_bDialogue)
+        RenderDialogueBubble(*lvl);
+    if (lvl->m_bFocus)
+        RenderBossCard(*lvl);
+    if (lvl->m_bStars)
+    {
+        const int s = lvl->m_nStarsTime;
+        Fill(0, 0, SCREEN_W, SCREEN_H, blackWithAlpha(std::min(255, s * 255 / 2000)));
+        if (s >= 3000)
+            if (ASprite* closing = sprite(CLOSING_SPRITE))
+            {
+                const int k = closingScale(s);
+                closing->PaintFrame(6, STAR_CENTRE_X, STAR_CENTRE_Y, 0, 0, 0, 255, 0, k, k, 0, 0, nullptr, nullptr);
+            }
+        RenderStars(static_cast<float>(s));
+    }
+    if (!lvl->m_bFocus)
+        Letterbox();
+    if (!game->m_bCaptureRequest)
+    {
+        const bool blink = lvl->m_bSkipRequest && lvl->m_nWaitTime % 300 > 150;
+        paint(sprite(MARKER_SPRITE), blink ? 9 : 8, 3, 3);
+        text(MIDDLE_FONT, TEXT_SKIP, 53, 10, STAR_ANCHOR);
+    }
+}

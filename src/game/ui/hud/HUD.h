@@ -16,6 +16,7 @@
 #include "vector2d.h"
 
 class ASprite;
+class CLevel;
 class AspriteInstance;
 class GamePad;
 struct RectEntry;
@@ -224,6 +225,10 @@ private:
     //! The stars elapsed ms after the first left the centre: moved, drawn
     //! with their trails once far enough out.
     void RenderStars(float elapsed);
+    //! The cut-scene's dialogue bubble with its page of text and marker.
+    void RenderDialogueBubble(const CLevel& lvl);
+    //! The boss introduction card of a cut-scene's focus display.
+    void RenderBossCard(const CLevel& lvl);
 };
 
 #endif
