@@ -100,7 +100,8 @@ struct ContactBench
         boy->m_AirMaxSpeed = 3.5f;
     }
 
-    //! A height as the test gives it upright, mirrored when reversed.
+    //! A height as the test gives it upright, mirrored when reversed (and
+    //! back).
     float z(float upright) const { return reversed ? 2.0f * k_mirrorZ - upright : upright; }
     //! A vertical speed along the player's up.
     float vz(float upright) const { return reversed ? -upright : upright; }
@@ -156,17 +157,31 @@ struct ContactBench
     }
     void clearInbox() { boy->m_InboxRead = boy->m_InboxWrite; }
 
-    //! An active actor of kind with a box of size at pos (a box centred
-    //! on pos).
-    RecordingActor* actor(int kind, const vector3df& pos, const vector3df& size = vector3df(1, 1, 1))
+    //! An active actor of kind (the kit's model: its box rises from its
+    //! position) at pos.
+    RecordingActor* actor(int kind, const vector3df& pos)
     {
         RecordingActor* a = makeActor<RecordingActor>(bench.level(), bench.scene(), 84, kind, pos);
         if (a)
         {
             a->m_bActive = true;
-            a->m_BoxSize = size;
             a->UpdateBBox();
         }
+        return a;
+    }
+
+    //! An actor whose box, upright, has its bottom at height bottom (the
+    //! box mirrored when reversed); its top, upright, goes to top.
+    RecordingActor* block(int kind, float y, float bottom, float& top)
+    {
+        RecordingActor* a = actor(kind, vector3df(0, y, 0));
+        if (!a)
+            return nullptr;
+        const float size = a->m_BoxSize.Z;
+        top = bottom + size;
+        a->m_Pos.Z = reversed ? 2.0f * k_mirrorZ - top : bottom;
+        a->m_LastPos = a->m_Pos;
+        a->UpdateBBox();
         return a;
     }
 
@@ -417,6 +432,486 @@ TEST(PlayerCollision, NailsLightRollsAndTheDeadlyMesh)
         EXPECT_EQ(b.boy->OnInvalidPosition(INVALID_POS_FIRST), 0);
         EXPECT_EQ(b.boy->m_Pos, at);
         _is_gameover = false;
+    }
+}
+
+// ---- Other actors ----------------------------------------------------------------
+
+//! Whether the actor is still among the player's candidates.
+bool listed(const CBoy* boy, const CDynamicObject* a)
+{
+    for (int i = 0; i < boy->m_CandidateCount; ++i)
+        if (boy->m_Candidates[i] == a)
+            return true;
+    return false;
+}
+
+//! The messages the actor handled once its inbox is drained.
+std::vector<MsgObject> drained(RecordingActor* a)
+{
+    a->received.clear();
+    a->ProcessMessage();
+    return a->received;
+}
+
+TEST(PlayerActors, AOneWayBoxIsPassedFromBelowAndStoodOnFromAbove)
+{
+    for (bool reversed : k_gravities)
+    {
+        ContactBench b({}, reversed);
+        ASSERT_NE(b.boy, nullptr);
+        const float bottom = 2.5f;
+        float top = 0.0f;
+        RecordingActor* box = b.block(WP_PLATFORM, 5, bottom, top);
+        ASSERT_NE(box, nullptr);
+        box->m_bOneWay = true;
+        const float height = b.boy->m_BoxSize.Z;
+
+        b.place(MOTION_JUMP, 5, bottom - height - 0.05f, 0, 5);
+        b.step();
+        EXPECT_GT(b.up(), 0.0f) << reversed;
+        EXPECT_NEAR(b.reversed ? -b.boy->m_Pos.Z : b.boy->m_Pos.Z,
+                    (b.reversed ? -1.0f : 1.0f) * b.z(bottom - height - 0.05f) + (5.0f - 0.684f) * 0.03f, 1e-3f)
+            << "he rose into the box " << reversed;
+        EXPECT_FALSE(b.boy->m_GroundFlags & PLAYER_ON_ACTOR_BOX) << reversed;
+        EXPECT_TRUE(drained(box).empty()) << reversed;
+
+        b.place(MOTION_FALL, 5, top + 0.05f, 0, -3);
+        b.step();
+        EXPECT_EQ(b.boy->m_NextMotion, MOTION_LANDING) << reversed;
+        EXPECT_TRUE(b.boy->m_GroundFlags & PLAYER_ON_ACTOR_BOX) << reversed;
+        EXPECT_FLOAT_EQ(b.boy->m_Speed.Z, 0.0f) << reversed;
+        EXPECT_NEAR(b.boy->m_Pos.Z, b.z(top), 0.005f) << reversed;
+        const std::vector<MsgObject> got = drained(box);
+        ASSERT_EQ(got.size(), 1u) << reversed;
+        EXPECT_EQ(got[0].m_MsgId, MSG_TOUCH);
+        EXPECT_EQ(got[0].m_Extra.m_Int, CUBE_FACE_BOTTOM) << "the player's bottom, whatever his gravity";
+    }
+}
+
+// Contacts handed to the hook as the physics step hands them: a one-way box
+// met on any face but the player's bottom, or from too far below its top,
+// is dropped for the frame and lets him go on.
+TEST(PlayerActors, AOneWayBoxMetFromBelowOrTheSideIsDropped)
+{
+    for (bool reversed : k_gravities)
+    {
+        ContactBench b({}, reversed);
+        ASSERT_NE(b.boy, nullptr);
+        float top = 0.0f;
+        RecordingActor* box = b.block(WP_PLATFORM, 5, 2.5f, top);
+        ASSERT_NE(box, nullptr);
+        box->m_bOneWay = true;
+        const float height = b.boy->m_BoxSize.Z;
+        const float half = b.boy->m_BoxSize.Y / 2.0f;
+        const struct
+        {
+            const char* what;
+            float y, h;
+            bool dropped;
+        } cases[] = {
+            {"from below", 5, 2.5f - height, true},
+            {"from the side", 5 - 0.4f - half, 2.7f, true},
+            {"on its top", 5, top, false},
+        };
+        for (const auto& c : cases)
+        {
+            b.place(MOTION_FALL, c.y, c.h, 0, -1);
+            b.boy->m_Candidates[0] = box;
+            b.boy->m_CandidateCount = 1;
+            b.boy->m_pCarrier = box;
+            b.boy->m_TargetPos = b.boy->m_Pos;
+            _out_new_pos = b.boy->m_Pos;
+            _out_touched = box;
+            _out_normal = vector3df(0, 0, 1);
+            b.boy->m_bOnCarrier = false;
+            EXPECT_EQ(b.boy->OnCollisionDynamic(COL_ACTOR_BOX), 1);
+            const std::string what = std::string(c.what) + (reversed ? " reversed" : "");
+            // Standing on his carrier, the contact is taken back (the step
+            // goes on without it), so the box leaves the list either way.
+            EXPECT_FALSE(listed(b.boy, box)) << what;
+            EXPECT_EQ(b.boy->m_pCarrier == nullptr, c.dropped) << what;
+            EXPECT_EQ(b.boy->m_bOnCarrier, !c.dropped) << what;
+            EXPECT_EQ((b.boy->m_GroundFlags & PLAYER_ON_ACTOR_BOX) == 0, c.dropped) << what;
+        }
+    }
+}
+
+TEST(PlayerActors, APlatformCarrierAddsItsDisplacementAndPullsHimToItsTop)
+{
+    for (bool reversed : k_gravities)
+    {
+        ContactBench b({}, reversed);
+        ASSERT_NE(b.boy, nullptr);
+        float top = 0.0f;
+        RecordingActor* platform = b.block(WP_PLATFORM, 5, 2.0f, top);
+        ASSERT_NE(platform, nullptr);
+        platform->m_LastPos = platform->m_Pos - vector3df(0, 0.1f, 0);
+        const float face = b.z(top);
+        b.place(MOTION_IDLE, 5, top + 0.02f);
+        b.boy->m_pCarrier = platform;
+        b.boy->m_Step = 0.03f;
+        b.boy->PreUpdateSpeed();
+        EXPECT_NEAR(b.boy->m_CarrierSpeed.Y, 0.1f / 0.03f, 1e-3f) << reversed;
+        EXPECT_FLOAT_EQ(b.boy->m_CarrierSpeed.X, 0.0f);
+        EXPECT_FLOAT_EQ(b.boy->m_CarrierSpeed.Z, 0.0f);
+        const float rise = ((reversed ? face + 0.1f : face - 0.1f) - b.boy->m_Pos.Z) / 0.03f;
+        EXPECT_NEAR(b.boy->m_CarrierRise.Z, rise, 1e-3f) << reversed;
+        EXPECT_FLOAT_EQ(b.boy->m_Speed.Z, 0.0f);
+        EXPECT_EQ(b.boy->m_pCarrier, platform);
+
+        // An inactive carrier is let go.
+        platform->m_bActive = false;
+        b.boy->m_bOnCarrier = true;
+        b.boy->m_CarrierSpeed = b.boy->m_CarrierRise = vector3df(0, 0, 0);
+        b.boy->PreUpdateSpeed();
+        EXPECT_EQ(b.boy->m_pCarrier, nullptr);
+        EXPECT_FALSE(b.boy->m_bOnCarrier);
+        EXPECT_EQ(b.boy->m_CarrierSpeed, vector3df(0, 0, 0));
+    }
+}
+
+TEST(PlayerActors, AHipDropPassesABreakableUnlessHeIsToStandUp)
+{
+    for (bool reversed : k_gravities)
+        for (bool standUp : {false, true})
+        {
+            ContactBench b({}, reversed);
+            ASSERT_NE(b.boy, nullptr);
+            float top = 0.0f;
+            RecordingActor* block = b.block(WP_STATIC_OBJECT, 5, 0.0f, top);
+            ASSERT_NE(block, nullptr);
+            block->m_bBreakable = true;
+            b.place(MOTION_FALL_HIP, 5, top + 0.05f, 0, -10);
+            b.boy->m_bStandUp = standUp;
+            b.step();
+            const std::string what = std::string(standUp ? "standing up" : "dropping") + (reversed ? " reversed" : "");
+            if (standUp)
+            {
+                EXPECT_EQ(b.boy->m_NextMotion, MOTION_LANDING) << what;
+                EXPECT_FALSE(b.boy->m_bStandUp) << what;
+                EXPECT_NEAR(b.boy->m_Pos.Z, b.z(top), 0.005f) << what;
+                EXPECT_TRUE(listed(b.boy, block)) << what;
+            }
+            else
+            {
+                EXPECT_NE(b.boy->m_NextMotion, MOTION_LANDING) << what;
+                EXPECT_FALSE(listed(b.boy, block)) << what;
+                EXPECT_LT(b.z(b.boy->m_Pos.Z), top - 0.25f) << "he fell on " << what;
+            }
+        }
+}
+
+TEST(PlayerActors, StuckAnswersFailOnTheFourthOrAtOnceWhenACrushingActorIsNear)
+{
+    ContactBench b({});
+    ASSERT_NE(b.boy, nullptr);
+    b.place(MOTION_IDLE, 5, 0);
+    b.boy->m_HitCount = 0;
+    b.boy->m_HitFrame = 2;
+    for (int i = 1; i <= 3; ++i)
+    {
+        EXPECT_EQ(b.boy->OnInvalidPosition(INVALID_POS_STUCK), 0);
+        EXPECT_EQ(b.boy->m_HitCount, i);
+        EXPECT_EQ(b.boy->m_Motion, MOTION_IDLE) << i;
+    }
+    EXPECT_EQ(b.boy->m_HitFrame, 0);
+    EXPECT_EQ(b.boy->OnInvalidPosition(INVALID_POS_STUCK), 0);
+    EXPECT_EQ(b.boy->m_Motion, MOTION_FAIL);
+    EXPECT_STREQ(b.boy->GetCurAnimName(), "fail");
+    _is_gameover = false;
+
+    // The huge rock, or the first of the player's screen obstacles, crushes
+    // at the first answer; the second obstacle does not.
+    const struct
+    {
+        int typeId;
+        int obstacles;
+        bool fails;
+    } crushers[] = {{77, 0, true}, {78, 0, true}, {84, 1, true}, {84, 2, false}};
+    for (const auto& c : crushers)
+    {
+        ContactBench r({});
+        ASSERT_NE(r.boy, nullptr);
+        RecordingActor* last = nullptr;
+        for (int i = 0; i < std::max(c.obstacles, 1); ++i)
+            last = r.actor(c.obstacles ? WP_PLAYER_OBSTACLE : WP_STATIC_OBJECT, vector3df(0, 5, 0));
+        ASSERT_NE(last, nullptr);
+        last->m_TypeId = c.typeId;
+        r.place(MOTION_IDLE, 5, 0);
+        r.boy->m_Candidates[0] = last;
+        r.boy->m_CandidateCount = 1;
+        r.boy->m_HitCount = 0;
+        EXPECT_EQ(r.boy->OnInvalidPosition(INVALID_POS_STUCK), 0);
+        EXPECT_EQ(r.boy->m_Motion == MOTION_FAIL, c.fails) << c.typeId << " " << c.obstacles;
+        _is_gameover = false;
+    }
+}
+
+TEST(PlayerActors, TheCandidateListHoldsAtMostOneHundredTwentyEight)
+{
+    ContactBench b({});
+    ASSERT_NE(b.boy, nullptr);
+    std::vector<RecordingActor*> crowd;
+    for (int i = 0; i < 200; ++i)
+    {
+        const float angle = i * 0.0314f;
+        crowd.push_back(b.actor(WP_STATIC_OBJECT, vector3df(std::cos(angle), 5 + std::sin(angle), 0.5f)));
+        ASSERT_NE(crowd.back(), nullptr);
+    }
+    b.place(MOTION_IDLE, 5, 0);
+    b.boy->m_Step = 0.03f;
+    b.boy->PreUpdateSpeed();
+    ASSERT_EQ(b.boy->m_CandidateCount, 128);
+
+    // The carrier is added by every ledge test and every placement query,
+    // but never beyond the room nor twice.
+    b.boy->m_pCarrier = crowd.back();
+    for (int i = 0; i < 42; ++i)
+        b.boy->TestOnEdge(b.boy->m_Pos);
+    EXPECT_EQ(b.boy->m_CandidateCount, 128);
+    CDynamicObject* out[TOUCHABLE_LIST_SIZE];
+    EXPECT_EQ(b.boy->GetCollisionableList(out, 10.0f, vector3df(0, 0, 0), 1), 128);
+
+    b.boy->m_CandidateCount = 10;
+    for (int i = 0; i < 5; ++i)
+        b.boy->TestOnEdge(b.boy->m_Pos);
+    EXPECT_EQ(b.boy->m_CandidateCount, 11);
+    EXPECT_EQ(b.boy->m_Candidates[10], crowd.back());
+    EXPECT_EQ(b.boy->GetCollisionableList(out, 10.0f, vector3df(0, 0, 0), 1), 11) << "the carrier once";
+
+    // A dropped actor stays out of every query of the frame.
+    b.boy->removePossibleObj(crowd[0]);
+    EXPECT_EQ(b.boy->m_Candidates[0], nullptr);
+    EXPECT_EQ(b.boy->GetCollisionableList(out, 10.0f, vector3df(0, 0, 0), 1), 10);
+}
+
+TEST(PlayerActors, WhoPushesHimOutAndWhereHeMayFallBackTo)
+{
+    ContactBench b({});
+    ASSERT_NE(b.boy, nullptr);
+    RecordingActor* a = b.actor(WP_STATIC_OBJECT, vector3df(0, 5, 0));
+    ASSERT_NE(a, nullptr);
+    const struct
+    {
+        const char* what;
+        void (*set)(RecordingActor&, CBoy&);
+        int flag;
+    } cases[] = {
+        {"plain", [](RecordingActor&, CBoy&) {}, 1},
+        {"huge rock", [](RecordingActor& t, CBoy&) { t.m_TypeId = 78; }, 0},
+        {"obstacle", [](RecordingActor& t, CBoy&) { t.m_Kind = WP_PLAYER_OBSTACLE; }, 0},
+        {"breakable", [](RecordingActor& t, CBoy&) { t.m_bBreakable = true; }, 0},
+        {"projectile", [](RecordingActor& t, CBoy&) { t.m_bProjectile = true; }, 0},
+        {"bouncer", [](RecordingActor& t, CBoy&) { t.m_Kind = WP_BOUNCE; }, 0},
+        {"fish", [](RecordingActor&, CBoy& p) { p.m_SubType = CBoy::SUB_TYPE_FISH; }, 0},
+    };
+    for (const auto& c : cases)
+    {
+        a->m_TypeId = 84;
+        a->m_Kind = WP_STATIC_OBJECT;
+        a->m_bBreakable = a->m_bProjectile = false;
+        b.boy->m_SubType = CBoy::SUB_TYPE_NORMAL;
+        c.set(*a, *b.boy);
+        EXPECT_EQ(b.boy->GetCheckDynamicFlag(a), c.flag) << c.what;
+    }
+    b.boy->m_SubType = CBoy::SUB_TYPE_NORMAL;
+
+    // The history, newest first, without positions at his own.
+    b.place(MOTION_IDLE, 5, 0);
+    for (int i = 0; i < 30; ++i)
+        b.boy->m_PosHistory[i] = vector3df(0, 5 - 0.1f * i, 0);
+    b.boy->m_LastPos = vector3df(0, 4, 0);
+    vector3df out[LAST_VALID_POS_MAX];
+    b.boy->m_bHistoryValid = false;
+    ASSERT_EQ(b.boy->GetLastValidPos(out), 1);
+    EXPECT_EQ(out[0], vector3df(0, 4, 0));
+    b.boy->m_bHistoryValid = true;
+    ASSERT_EQ(b.boy->GetLastValidPos(out), 29);
+    EXPECT_EQ(out[0], vector3df(0, 4.9f, 0));
+    EXPECT_EQ(out[28], vector3df(0, 5 - 0.1f * 29, 0));
+
+    // Each step pushes the position in front of the history.
+    b.boy->m_Step = 0.03f;
+    b.boy->m_Pos = vector3df(0, 7, 0);
+    b.boy->PostUpdateSpeed();
+    EXPECT_EQ(b.boy->m_PosHistory[0], vector3df(0, 7, 0));
+    EXPECT_EQ(b.boy->m_PosHistory[1], vector3df(0, 5, 0));
+    EXPECT_EQ(b.boy->m_PosHistory[29], vector3df(0, 5 - 0.1f * 28, 0));
+}
+
+TEST(PlayerActors, AStepEndingInsideBoxesPushesHimOutAtMostTwicePerActor)
+{
+    ContactBench b({});
+    ASSERT_NE(b.boy, nullptr);
+    RecordingActor* solid = b.actor(WP_STATIC_OBJECT, vector3df(0, 5, 0.5f));
+    RecordingActor* oneWay = b.actor(WP_PLATFORM, vector3df(0, 9, 0.5f));
+    ASSERT_NE(solid, nullptr);
+    ASSERT_NE(oneWay, nullptr);
+    oneWay->m_bOneWay = true;
+    const float half = b.boy->m_BoxSize.Y / 2.0f;
+
+    // Overlapping the solid box from its -y side by 0.1: out along y.
+    b.place(MOTION_WALK, 5 - solid->m_BoxSize.Y / 2.0f - half + 0.1f, 0.3f);
+    _touchable_list[0] = solid;
+    _touchable_list_size = 1;
+    _out_col_pt = b.boy->m_Pos;
+    EXPECT_EQ(b.boy->OnInvalidPosition(INVALID_POS_FIRST), 1);
+    EXPECT_TRUE(_is_invalid_process);
+    EXPECT_FALSE(b.boy->m_bHistoryValid);
+    EXPECT_NEAR(b.boy->m_Move.Y, -(0.1f + 0.002f) - 0.001f, 1e-4f);
+    EXPECT_NEAR(b.boy->m_Move.Z, 0.0f, 1e-6f);
+
+    // In the one-way box: onto its top, 0.002 above it; only breakables
+    // leave the history usable.
+    oneWay->m_bBreakable = true;
+    b.place(MOTION_WALK, 9, 0.8f);
+    _touchable_list[0] = oneWay;
+    _out_col_pt = b.boy->m_Pos;
+    EXPECT_EQ(b.boy->OnInvalidPosition(INVALID_POS_FIRST), 1);
+    EXPECT_TRUE(b.boy->m_bHistoryValid);
+    const float top = oneWay->GetBox().MaxEdge.Z;
+    EXPECT_NEAR(b.boy->m_Pos.Z + b.boy->m_Move.Z, top + 0.002f + 0.001f, 1e-4f);
+
+    // Nothing to push out of: no move.
+    b.place(MOTION_WALK, 20, 0.0f);
+    _touchable_list_size = 0;
+    _out_col_pt = b.boy->m_Pos;
+    EXPECT_EQ(b.boy->OnInvalidPosition(INVALID_POS_FIRST), 1);
+    EXPECT_EQ(b.boy->m_Move, vector3df(0, 0, 0));
+
+    // Moved back to an earlier position: the pass's speeds stop.
+    const struct
+    {
+        int pass;
+        bool vertical;
+    } moved[] = {{0, false}, {1, true}, {2, true}};
+    for (const auto& c : moved)
+    {
+        b.place(MOTION_FALL, 20, 1.0f, 3.0f, -2.0f);
+        b.boy->m_TargetPos = vector3df(0, 19, 1);
+        _phy_update_flag = c.pass;
+        EXPECT_EQ(b.boy->OnInvalidPosition(INVALID_POS_MOVED), 1);
+        EXPECT_EQ(b.boy->m_Pos, vector3df(0, 19, 1));
+        EXPECT_EQ(b.boy->m_Move, vector3df(0, 0, 0));
+        EXPECT_EQ(b.boy->m_Speed == vector3df(0, 0, 0), c.vertical) << c.pass;
+        EXPECT_EQ(b.boy->m_ExtSpeed == vector3df(0, 0, 0), !c.vertical) << c.pass;
+        EXPECT_EQ(b.boy->m_NextMotion, c.vertical ? MOTION_LANDING : -1) << c.pass;
+    }
+}
+
+// ---- Speeds -------------------------------------------------------------------------
+
+TEST(PlayerSpeeds, StunLeavesTheVelocitiesAloneAndAStepOfZeroDividesByNothing)
+{
+    ContactBench b({});
+    ASSERT_NE(b.boy, nullptr);
+    b.place(MOTION_WALK, 5, 0, 2.0f, 1.0f);
+    b.boy->m_SubType = CBoy::SUB_TYPE_STUN;
+    b.boy->m_ExtAccel = vector3df(0, -5, 0);
+    b.boy->m_Step = 0.03f;
+    b.boy->PreUpdateSpeed();
+    b.boy->PostUpdateSpeed();
+    EXPECT_EQ(b.boy->m_ExtSpeed, vector3df(0, 2, 0));
+    EXPECT_EQ(b.boy->m_ExtAccel, vector3df(0, -5, 0));
+    EXPECT_EQ(b.boy->m_Speed, vector3df(0, 0, 1));
+    b.boy->m_SubType = CBoy::SUB_TYPE_NORMAL;
+
+    // Before the first frame the step is 0: braking and a carrier give
+    // finite speeds.
+    RecordingActor* platform = b.actor(WP_PLATFORM, vector3df(0, 5, -1.2f));
+    ASSERT_NE(platform, nullptr);
+    platform->m_LastPos = platform->m_Pos - vector3df(0, 0.1f, 0);
+    b.place(MOTION_WALK, 5, 0, 2.0f);
+    b.boy->m_ExtAccel = vector3df(0, -5, 0);
+    b.boy->m_pCarrier = platform;
+    b.boy->m_Step = 0.0f;
+    b.boy->PreUpdateSpeed();
+    for (const vector3df& v : {b.boy->m_ExtAccel, b.boy->m_ExtSpeed, b.boy->m_CarrierSpeed, b.boy->m_CarrierRise,
+                               b.boy->m_Speed})
+    {
+        EXPECT_TRUE(std::isfinite(v.X) && std::isfinite(v.Y) && std::isfinite(v.Z));
+    }
+    EXPECT_EQ(b.boy->m_ExtAccel, vector3df(0, -5, 0));
+}
+
+TEST(PlayerSpeeds, TheRunIsProjectedOnThePathPressedOntoSlopesAndLimited)
+{
+    ContactBench b({});
+    ASSERT_NE(b.boy, nullptr);
+    const struct
+    {
+        const char* what;
+        int motion;
+        vector3df run;
+        int groundFlags;
+        vector3df normal;
+        int subType;
+        float wantRun;
+        float wantVz;
+    } cases[] = {
+        // Along the path (+y) with its length kept, limited to the ground's 5.9.
+        {"across", MOTION_WALK, {3, 4, 0}, 0, {0, 0, 1}, CBoy::SUB_TYPE_NORMAL, 5.0f, -0.684f},
+        {"backward", MOTION_WALK, {1, -2, 0}, 0, {0, 0, 1}, CBoy::SUB_TYPE_NORMAL, -std::sqrt(5.0f), -0.684f},
+        {"limit", MOTION_WALK, {0, 8, 0}, 0, {0, 0, 1}, CBoy::SUB_TYPE_NORMAL, 5.9f, -0.684f},
+        {"downhill", MOTION_WALK, {0, 2, 0}, COL_GROUND, {0, 0.5f, 0.866f}, CBoy::SUB_TYPE_NORMAL, 2.0f, -2.4f},
+        {"uphill", MOTION_WALK, {0, 2, 0}, COL_GROUND, {0, -0.5f, 0.866f}, CBoy::SUB_TYPE_NORMAL, 2.0f, 0.76f},
+        {"actor mesh", MOTION_WALK, {0, 2, 0}, COL_GROUND | COL_ACTOR_MESH, {0, 0, 1}, CBoy::SUB_TYPE_NORMAL, 2.0f, -1.5f},
+        {"ice", MOTION_WALK, {0, 2, 0}, COL_ICE_GROUND, {0, 0, 1}, CBoy::SUB_TYPE_NORMAL, 2.0f, -2.28f},
+        {"ice standing", MOTION_IDLE, {0, 0, 0}, COL_ICE_STEEP, {0, 0, 1}, CBoy::SUB_TYPE_NORMAL, 0.0f, -2.28f},
+        {"cookie on ice", MOTION_WALK, {0, 2, 0}, COL_ICE_GROUND, {0, 0, 1}, CBoy::SUB_TYPE_COOKIE, 2.0f, -2.4f},
+        {"air limit", MOTION_FALL, {0, 6, 0}, 0, {0, 0, 1}, CBoy::SUB_TYPE_NORMAL, 3.5f, -0.684f},
+    };
+    for (bool reversed : k_gravities)
+        for (const auto& c : cases)
+        {
+            ContactBench r({}, reversed);
+            ASSERT_NE(r.boy, nullptr);
+            r.place(c.motion, 5, 0);
+            r.boy->m_SubType = c.subType;
+            r.boy->m_ExtSpeed = c.run;
+            r.boy->m_GroundFlags = c.groundFlags;
+            r.boy->m_GroundNormal = reversed ? vector3df(c.normal.X, c.normal.Y, -c.normal.Z) : c.normal;
+            r.boy->m_Step = 0.03f;
+            r.boy->PreUpdateSpeed();
+            const std::string what = std::string(c.what) + (reversed ? " reversed" : "");
+            EXPECT_NEAR(r.boy->m_ExtSpeed.Y, c.wantRun, 1e-4f) << what;
+            EXPECT_NEAR(r.boy->m_ExtSpeed.X, 0.0f, 1e-5f) << what;
+            EXPECT_NEAR(r.up(), c.wantVz, 1e-3f) << what;
+            EXPECT_EQ(r.boy->m_GroundFlags, 0) << what;
+        }
+}
+
+TEST(PlayerSpeeds, TheApexEndsTheStepAtTheTopAndFallsStopAtTheirTerminalSpeed)
+{
+    for (bool reversed : k_gravities)
+    {
+        ContactBench b({}, reversed);
+        ASSERT_NE(b.boy, nullptr);
+        b.place(MOTION_JUMP, 5, 1.0f, 0, 0.228f);
+        b.boy->m_Step = 0.03f;
+        b.boy->PreUpdateSpeed();
+        EXPECT_FLOAT_EQ(b.boy->m_Speed.Z, 0.0f) << reversed;
+        EXPECT_NEAR(b.boy->m_Step, 0.01f, 1e-6f) << reversed;
+
+        const struct
+        {
+            int motion;
+            int subType;
+            float terminal;
+        } falls[] = {{MOTION_FALL, CBoy::SUB_TYPE_NORMAL, -7.2f},
+                     {MOTION_FALL_HIP, CBoy::SUB_TYPE_NORMAL, -25.0f},
+                     {MOTION_CAP_FLOATING, CBoy::SUB_TYPE_NORMAL, -2.0f},
+                     {MOTION_FALL, CBoy::SUB_TYPE_FAT, -25.0f}};
+        for (const auto& f : falls)
+        {
+            b.place(f.motion, 5, 1.0f, 0, -30.0f);
+            b.boy->m_SubType = f.subType;
+            b.boy->m_Step = 0.03f;
+            b.boy->PreUpdateSpeed();
+            EXPECT_FLOAT_EQ(b.up(), f.terminal) << f.motion << " " << reversed;
+        }
+        b.boy->m_SubType = CBoy::SUB_TYPE_NORMAL;
     }
 }
 
