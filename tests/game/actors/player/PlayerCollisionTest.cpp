@@ -915,4 +915,132 @@ TEST(PlayerSpeeds, TheApexEndsTheStepAtTheTopAndFallsStopAtTheirTerminalSpeed)
     }
 }
 
+// The physics step hands an actor's mesh contact to the hook: classed by its
+// slope into ground, steep, wall or ceiling and then met like the level.
+TEST(PlayerActors, AnActorsMeshIsClassedBySlopeAndTouchedOncePerFrame)
+{
+    const struct
+    {
+        const char* what;
+        vector3df normal;
+        bool oneWay;
+        int groundFlags;
+        float vz;
+        int face;
+        bool dropped;
+    } cases[] = {
+        {"flat ground", {0, 0, 1}, false, COL_GROUND | COL_ACTOR_MESH, -1.5f, CUBE_FACE_BOTTOM, false},
+        {"ground at 45 degrees", {0, -0.7071068f, 0.7071068f}, false, COL_GROUND | COL_ACTOR_MESH, -3.0f,
+         CUBE_FACE_BOTTOM, false},
+        {"wall", {0, -1, 0}, false, COL_ACTOR_MESH, -1.5f, CUBE_FACE_NONE, false},
+        {"one-way wall", {0, -1, 0}, true, 0, 0.0f, 0, true},
+        {"one-way ground", {0, 0, 1}, true, COL_GROUND | COL_ACTOR_MESH, -1.5f, CUBE_FACE_BOTTOM, false},
+    };
+    for (bool reversed : k_gravities)
+        for (const auto& c : cases)
+        {
+            ContactBench b({}, reversed);
+            ASSERT_NE(b.boy, nullptr);
+            RecordingActor* t = b.actor(WP_STATIC_OBJECT, vector3df(0, 8, 0));
+            ASSERT_NE(t, nullptr);
+            t->m_bOneWay = c.oneWay;
+            b.place(MOTION_WALK, 5, 0.5f, 2.0f);
+            b.boy->m_Candidates[0] = t;
+            b.boy->m_CandidateCount = 1;
+            b.boy->m_TargetPos = b.boy->m_Pos + vector3df(0, 0.06f, 0);
+            const vector3df n = reversed ? vector3df(c.normal.X, c.normal.Y, -c.normal.Z) : c.normal;
+            _out_new_pos = b.boy->m_Pos + vector3df(0, 0.03f, 0);
+            _out_col_pt = _out_new_pos;
+            _out_normal = n;
+            _out_touched = t;
+            // A large triangle through the contact, facing n.
+            const vector3df u = n.crossProduct(vector3df(1, 0, 0)).normalize();
+            const vector3df v = n.crossProduct(u);
+            const vector3df at = _out_new_pos;
+            _out_tri = irr::core::triangle3df(at - u * 5 - v * 5, at + u * 5 - v * 5, at + v * 5);
+            s_collision_data.contactTime = 0.5f;
+            s_collision_data.embedded = false;
+            s_collision_data.contactKind = 0;
+            s_collision_data.triangleHits = 1;
+            _phy_col_index = 3;
+            _phy_update_flag = 2;
+            const std::string what = std::string(c.what) + (reversed ? " reversed" : "");
+            for (int i = 0; i < 2; ++i)
+                EXPECT_EQ(b.boy->OnCollisionDynamic(COL_ACTOR_MESH), 1) << what;
+            EXPECT_EQ(!listed(b.boy, t), c.dropped) << what;
+            const std::vector<MsgObject> got = drained(t);
+            if (c.dropped)
+            {
+                EXPECT_TRUE(got.empty()) << what;
+                continue;
+            }
+            EXPECT_EQ(_phy_col_index, 0) << what;
+            EXPECT_NEAR(_out_normal_dot, std::fabs(c.normal.Z), 1e-5f) << what;
+            EXPECT_EQ(b.boy->m_GroundFlags, c.groundFlags) << what;
+            EXPECT_NEAR(b.up(), c.vz, 1e-6f) << what;
+            ASSERT_EQ(got.size(), 1u) << "one touch however many contacts " << what;
+            EXPECT_EQ(got[0].m_MsgId, MSG_TOUCH);
+            EXPECT_EQ(got[0].m_Extra.m_Int, c.face) << what;
+        }
+}
+
+// Side faces of breakable boxes: the fat form walking breaks them, a low one
+// is stepped onto, a high one stops him like any box.
+TEST(PlayerActors, TheSidesOfBreakableBoxes)
+{
+    const struct
+    {
+        const char* what;
+        int subType;
+        float bottom;
+        bool broken;
+        bool climbed;
+    } cases[] = {
+        {"fat walk", CBoy::SUB_TYPE_FAT, -0.8f, true, false},
+        {"low", CBoy::SUB_TYPE_NORMAL, -0.8f, false, true},
+        {"high", CBoy::SUB_TYPE_NORMAL, 0.0f, false, false},
+    };
+    for (bool reversed : k_gravities)
+        for (const auto& c : cases)
+        {
+            ContactBench b({}, reversed);
+            ASSERT_NE(b.boy, nullptr);
+            float top = 0.0f;
+            RecordingActor* t = b.block(WP_STATIC_OBJECT, 8, c.bottom, top);
+            ASSERT_NE(t, nullptr);
+            t->m_bBreakable = true;
+            const float half = b.boy->m_BoxSize.Y / 2.0f;
+            const float y = 8 - t->m_BoxSize.Y / 2.0f - half - 0.01f;
+            b.place(MOTION_WALK, y - 0.05f, 0, 2.0f);
+            b.boy->m_SubType = c.subType;
+            b.boy->m_Candidates[0] = t;
+            b.boy->m_CandidateCount = 1;
+            b.boy->m_TargetPos = b.boy->m_Pos + vector3df(0, 0.1f, 0);
+            _out_new_pos = _out_col_pt = vector3df(0, y, b.boy->m_Pos.Z);
+            _out_normal = vector3df(0, -1, 0);
+            _out_touched = t;
+            _phy_col_flag = COL_ACTOR_BOX;
+            const vector3df before = b.boy->m_Pos;
+            EXPECT_EQ(b.boy->OnCollisionDynamic(COL_ACTOR_BOX), 1);
+            const std::string what = std::string(c.what) + (reversed ? " reversed" : "");
+            EXPECT_EQ(!listed(b.boy, t), c.broken) << what;
+            if (c.broken)
+            {
+                EXPECT_EQ(b.boy->m_Pos, before) << what;
+                EXPECT_STREQ(b.boy->GetCurAnimName(), "hit_cookie") << what;
+            }
+            else if (c.climbed)
+            {
+                EXPECT_NEAR(b.boy->m_Pos.Z, b.z(top + 0.1f), 1e-5f) << what;
+                EXPECT_NEAR(b.boy->m_Pos.Y, y + 0.05f, 1e-5f) << what;
+            }
+            else
+            {
+                EXPECT_EQ(b.boy->m_Pos, _out_new_pos) << what;
+                EXPECT_FLOAT_EQ(b.boy->m_ExtSpeed.Y, 1.8f) << what;
+                EXPECT_EQ(drained(t).size(), 1u) << what;
+            }
+        }
+}
+
 } // namespace
