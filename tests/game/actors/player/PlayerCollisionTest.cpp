@@ -604,22 +604,25 @@ TEST(PlayerActors, AHipDropPassesABreakableUnlessHeIsToStandUp)
 
 TEST(PlayerActors, StuckAnswersFailOnTheFourthOrAtOnceWhenACrushingActorIsNear)
 {
-    ContactBench b({});
-    ASSERT_NE(b.boy, nullptr);
-    b.place(MOTION_IDLE, 5, 0);
-    b.boy->m_HitCount = 0;
-    b.boy->m_HitFrame = 2;
-    for (int i = 1; i <= 3; ++i)
+    // One bench at a time.
     {
+        ContactBench b({});
+        ASSERT_NE(b.boy, nullptr);
+        b.place(MOTION_IDLE, 5, 0);
+        b.boy->m_HitCount = 0;
+        b.boy->m_HitFrame = 2;
+        for (int i = 1; i <= 3; ++i)
+        {
+            EXPECT_EQ(b.boy->OnInvalidPosition(INVALID_POS_STUCK), 0);
+            EXPECT_EQ(b.boy->m_HitCount, i);
+            EXPECT_EQ(b.boy->m_Motion, MOTION_IDLE) << i;
+        }
+        EXPECT_EQ(b.boy->m_HitFrame, 0);
         EXPECT_EQ(b.boy->OnInvalidPosition(INVALID_POS_STUCK), 0);
-        EXPECT_EQ(b.boy->m_HitCount, i);
-        EXPECT_EQ(b.boy->m_Motion, MOTION_IDLE) << i;
+        EXPECT_EQ(b.boy->m_Motion, MOTION_FAIL);
+        EXPECT_STREQ(b.boy->GetCurAnimName(), "fail");
+        _is_gameover = false;
     }
-    EXPECT_EQ(b.boy->m_HitFrame, 0);
-    EXPECT_EQ(b.boy->OnInvalidPosition(INVALID_POS_STUCK), 0);
-    EXPECT_EQ(b.boy->m_Motion, MOTION_FAIL);
-    EXPECT_STREQ(b.boy->GetCurAnimName(), "fail");
-    _is_gameover = false;
 
     // The huge rock, or the first of the player's screen obstacles, crushes
     // at the first answer; the second obstacle does not.
@@ -837,8 +840,6 @@ TEST(PlayerSpeeds, StunLeavesTheVelocitiesAloneAndAStepOfZeroDividesByNothing)
 
 TEST(PlayerSpeeds, TheRunIsProjectedOnThePathPressedOntoSlopesAndLimited)
 {
-    ContactBench b({});
-    ASSERT_NE(b.boy, nullptr);
     const struct
     {
         const char* what;
