@@ -1044,4 +1044,80 @@ TEST(PlayerActors, TheSidesOfBreakableBoxes)
         }
 }
 
+TEST(PlayerSpeeds, AStepWithoutGroundStartsAFallOnceHeIsWellBelowTheLastGround)
+{
+    const struct
+    {
+        const char* what;
+        float lastGround;
+        bool onCarrier;
+        int motion;
+        float vz;
+    } cases[] = {
+        {"just off", 0.0f, false, MOTION_WALK, -0.5f},
+        {"well below", 0.4f, false, MOTION_FALL, -0.5f},
+        {"on his carrier", 0.4f, true, MOTION_WALK, 0.0f},
+    };
+    for (bool reversed : k_gravities)
+        for (const auto& c : cases)
+        {
+            ContactBench b({}, reversed);
+            ASSERT_NE(b.boy, nullptr);
+            RecordingActor* carrier = b.actor(WP_PLATFORM, vector3df(0, 40, 0));
+            ASSERT_NE(carrier, nullptr);
+            b.place(MOTION_WALK, 5, 0.0f, 2.0f);
+            b.boy->m_SwimTopZ = b.z(c.lastGround);
+            b.boy->m_pCarrier = c.onCarrier ? carrier : nullptr;
+            b.boy->m_bOnCarrier = c.onCarrier;
+            b.boy->m_AirMaxSpeed = 0.0f;
+            b.boy->OnNotCollisionGround(0);
+            const std::string what = std::string(c.what) + (reversed ? " reversed" : "");
+            EXPECT_EQ(b.boy->m_Motion, c.motion) << what;
+            EXPECT_FLOAT_EQ(b.up(), c.vz) << what;
+            EXPECT_FLOAT_EQ(b.boy->m_AirMaxSpeed, c.motion == MOTION_FALL ? 3.5f : 0.0f) << what;
+            EXPECT_EQ(b.boy->m_pCarrier != nullptr, c.onCarrier) << what;
+        }
+}
+
+TEST(PlayerSpeeds, TheBrakingAfterTheStep)
+{
+    const struct
+    {
+        const char* what;
+        int motion;
+        int colFlags;
+        int subType;
+        float k;
+    } cases[] = {
+        {"walk", MOTION_WALK, COL_GROUND, CBoy::SUB_TYPE_NORMAL, -28.0f},
+        {"walk on ice", MOTION_WALK, COL_ICE_GROUND, CBoy::SUB_TYPE_NORMAL, -2.0f},
+        {"cookie on ice", MOTION_WALK, COL_ICE_STEEP, CBoy::SUB_TYPE_COOKIE, -28.0f},
+        {"run", MOTION_RUN, COL_GROUND, CBoy::SUB_TYPE_NORMAL, 0.0f},
+        {"fall", MOTION_FALL, 0, CBoy::SUB_TYPE_NORMAL, -3.0f},
+        {"jump", MOTION_JUMP, 0, CBoy::SUB_TYPE_NORMAL, -0.5f},
+    };
+    ContactBench b({});
+    ASSERT_NE(b.boy, nullptr);
+    for (const auto& c : cases)
+    {
+        b.place(c.motion, 5, 0, 2.0f, 1.0f);
+        b.boy->m_SubType = c.subType;
+        b.boy->m_ColFlags = c.colFlags;
+        b.boy->m_MoveAccel = b.boy->m_CarrierSpeed = b.boy->m_CarrierRise = vector3df(1, 1, 1);
+        b.boy->PostUpdateSpeed();
+        EXPECT_NEAR(b.boy->m_ExtAccel.Y, 2.0f * c.k, 1e-5f) << c.what;
+        EXPECT_EQ(b.boy->m_MoveAccel, vector3df(0, 0, 0)) << c.what;
+        EXPECT_EQ(b.boy->m_CarrierSpeed, vector3df(0, 0, 0)) << c.what;
+        EXPECT_EQ(b.boy->m_CarrierRise, vector3df(0, 0, 0)) << c.what;
+    }
+    b.boy->m_SubType = CBoy::SUB_TYPE_NORMAL;
+
+    // Small speeds stop (the braking is taken from the speed before).
+    b.place(MOTION_WALK, 5, 0, 0.009f, 0.009f);
+    b.boy->PostUpdateSpeed();
+    EXPECT_EQ(b.boy->m_ExtSpeed, vector3df(0, 0, 0));
+    EXPECT_EQ(b.boy->m_Speed, vector3df(0, 0, 0));
+    EXPECT_FLOAT_EQ(b.boy->m_ExtAccel.Y, -28.0f * 0.009f);
+}
+
 } // namespace
