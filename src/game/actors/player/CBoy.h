@@ -192,6 +192,36 @@ public:
     //! gate, the gate is told and the player walks on by himself.
     void ActiveWayPoint(int index, const CGameResource* res);
 
+    // ---- Collision responses: speeds, level contacts, ledges, other actors ----
+
+    //! Path projection, integration, limits and modes, then the actors near
+    //! enough for this step's queries (m_Candidates).
+    void PreUpdateSpeed() override;
+    //! The braking for the next step, small speeds to zero, the position history.
+    void PostUpdateSpeed() override;
+    //! 0 during game over, else NormalCollisionLevel.
+    int OnCollisionLevel(int bits) override;
+    //! The reaction to a level contact (actor meshes come here too): ledges,
+    //! push-outs, slides, hurts, pushes, hangs and landings.
+    int NormalCollisionLevel(int bits);
+    //! A step without ground: he starts to fall (or swim) off an edge.
+    void OnNotCollisionGround(int bits) override;
+    //! Whether exactly one side, forward or back along the facing, is open
+    //! within 0.1-0.8 of p; the distance goes to m_SavedVz.
+    bool TestOnEdge(const irr::core::vector3df& p);
+    //! Moves p toward the open side found by TestOnEdge, to the first point
+    //! with nothing below it.
+    void SetPosOnEdge(irr::core::vector3df& p);
+    //! Whether ground lies within 0.1 below p.
+    bool TestCanStandEdge(const irr::core::vector3df& p);
+    int GetCollisionableList(CDynamicObject** out, float range, irr::core::vector3df move, int mode) override;
+    int GetCheckDynamicFlag(CDynamicObject* other) override;
+    int OnCollisionDynamic(int bits) override;
+    int OnInvalidPosition(int code) override;
+    int GetLastValidPos(irr::core::vector3df* out) override;
+    //! The actor leaves m_Candidates for the rest of the frame.
+    void removePossibleObj(CDynamicObject* actor);
+
     // ---- Members ----
 
     int m_SubType;
