@@ -418,16 +418,19 @@ TEST(PlayerMessage, MessagesFromAVanishedSenderAreSafe)
     MsgBench b;
     CBoy* boy = b.p.boy;
     ASSERT_NE(boy, nullptr);
+    RecordingActor* mob = b.actor(20, WP_STATIC_OBJECT, vector3df(0, 4, 0));
+    ASSERT_NE(mob, nullptr);
+    boy->m_pHeld = boy->m_pCarrier = boy->m_pKickTarget = boy->m_pTouched = mob;
     // A UID the level never handed out, and one outside its table.
     for (uint32_t gone : {700u, 5000u, 0xFFFFFFFFu})
     {
         SCOPED_TRACE(gone);
         for (int id : {MSG_ENTER_CANNON, MSG_CARRY, MSG_IN_KICK_RANGE, MSG_TOUCH})
             b.send(id, gone, vector3df(1, 2, 3), 1);
-        EXPECT_EQ(boy->m_pHeld, nullptr);
-        EXPECT_EQ(boy->m_pCarrier, nullptr);
-        EXPECT_EQ(boy->m_pKickTarget, nullptr);
-        EXPECT_EQ(boy->m_pTouched, nullptr);
+        EXPECT_EQ(boy->m_pHeld, mob);
+        EXPECT_EQ(boy->m_pCarrier, mob);
+        EXPECT_EQ(boy->m_pKickTarget, mob);
+        EXPECT_EQ(boy->m_pTouched, mob);
         EXPECT_EQ(boy->m_Motion, MOTION_IDLE);
         EXPECT_EQ(boy->m_Pos, vector3df(0, 2, 0));
     }
