@@ -104,6 +104,9 @@ struct MsgBench
         return a;
     }
 
+    //! The game-wide flags the test changed go back for the next test.
+    ~MsgBench() { velmora::testing::resetGameFlags(); }
+
     PlayerBench p;
     std::vector<RecordingActor*> diamonds;
 };

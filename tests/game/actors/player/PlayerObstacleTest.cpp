@@ -102,6 +102,9 @@ struct ObstacleBench
         return out;
     }
 
+    //! The game-wide flags the test changed go back for the next test.
+    ~ObstacleBench() { velmora::testing::resetGameFlags(); }
+
     PlayerBench p;
     CPlayerObstacle* obstacles[2] = {};
     bool ok = false;
