@@ -58,6 +58,17 @@ struct Arena
         ok = true;
     }
 
+    //! The messages the actors were sent are dropped unread.
+    void dropMessages()
+    {
+        CLevel& level = p.bench.level();
+        for (irr::u32 i = 0; i < level.m_ActiveList.size(); ++i)
+        {
+            CDynamicObject* a = level.m_ActiveList[i];
+            a->m_InboxRead = a->m_InboxWrite;
+        }
+    }
+
     PlayerBench p;
     bool ok = false;
 };
@@ -77,12 +88,7 @@ void BM_MeleeAttack(benchmark::State& state)
         // A new frame each time, so every hit sends its message.
         boy->m_SentMsgs.clear();
         hits += boy->DoAttack(ATTACK_NORMAL);
-        arena.p.bench.level().ClearDelayedMessages();
-        for (irr::u32 i = 0; i < arena.p.bench.level().m_ActiveList.size(); ++i)
-        {
-            CDynamicObject* a = arena.p.bench.level().m_ActiveList[i];
-            a->m_InboxRead = a->m_InboxWrite;
-        }
+        arena.dropMessages();
     }
     benchmark::DoNotOptimize(hits);
     state.counters["attacks/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -119,11 +125,7 @@ void BM_FlyingShotScan(benchmark::State& state)
         shot->Update(33);
         if (shot->m_State != CPlayerBullet::STATE_FLYING)
             launch();
-        for (irr::u32 i = 0; i < level.m_ActiveList.size(); ++i)
-        {
-            CDynamicObject* a = level.m_ActiveList[i];
-            a->m_InboxRead = a->m_InboxWrite;
-        }
+        arena.dropMessages();
     }
     state.counters["scans/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }

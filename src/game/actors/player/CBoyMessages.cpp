@@ -14,7 +14,6 @@
 #include "GameUtils.h"
 #include "HUD.h"
 #include "IBillboardSceneNode.h"
-#include "IParticleSystemSceneNode.h"
 #include "ISceneNode.h"
 #include "SpecialFXManager.h"
 #include "WaypointKinds.h"
@@ -32,24 +31,6 @@ const int k_hurt_time = 2000;
 const int k_stun_time = 1000;
 //! The light ball and the satellite's body stun.
 const int k_stunning_type = 4099;
-//! The huge rock.
-bool IsHugeRock(const CDynamicObject* a)
-{
-    return a && (a->m_TypeId == 77 || a->m_TypeId == 78);
-}
-
-//! The particle slot emits nothing more.
-void Silence(int slot)
-{
-    SFX_PARTICLE* p = boy::particle(slot);
-    if (!p || !p->node)
-        return;
-    if (irr::scene::IParticleEmitter* emitter = p->node->getEmitter())
-    {
-        emitter->setMinParticlesPerSecond(0);
-        emitter->setMaxParticlesPerSecond(0);
-    }
-}
 
 HUD* Hud()
 {
@@ -131,7 +112,7 @@ void CBoy::OnMessage(MsgObject* msg)
         if (!sender)
             break;
         m_pCarrier = sender;
-        if (m_SubType == SUB_TYPE_STUN && IsHugeRock(sender))
+        if (m_SubType == SUB_TYPE_STUN && boy::isHugeRock(sender))
         {
             SetMeshTexture(m_pNormalTexture);
             SetBoySubType(SUB_TYPE_NORMAL, true);
@@ -297,8 +278,8 @@ void CBoy::Hurt(const MsgObject& msg, CDynamicObject* sender)
         return;
     if (m_SubType == SUB_TYPE_FISH)
     {
-        Silence(PARTICLE_BUBBLE + 1);
-        Silence(PARTICLE_BUBBLE + 2);
+        boy::silence(boy::particle(PARTICLE_BUBBLE + 1));
+        boy::silence(boy::particle(PARTICLE_BUBBLE + 2));
     }
     const bool open = m_HurtTime == 0 && m_SubType != SUB_TYPE_FAT && m_SubType != SUB_TYPE_STUN &&
                       m_Motion != MOTION_ATTACK_READY;

@@ -8,7 +8,6 @@
 #include "CLevel.h"
 #include "CMainGame.h"
 #include "CSfxPlayer.h"
-#include "IParticleSystemSceneNode.h"
 #include "SpecialFXManager.h"
 #include "WaypointKinds.h"
 
@@ -27,7 +26,7 @@ const int k_sfxShotHit = 135;
 bool Blocks(const CDynamicObject* a)
 {
     return a->m_Kind == WP_STATIC_OBJECT || a->m_Kind == WP_CANNON || a->m_Kind == WP_PIRATE_CANNON ||
-           a->m_TypeId == 77 || a->m_TypeId == 78;
+           boy::isHugeRock(a);
 }
 
 irr::u32 GameClock()
@@ -66,14 +65,7 @@ SFX_PARTICLE* CPlayerBullet::Trail() const
 
 void CPlayerBullet::StopTrail()
 {
-    SFX_PARTICLE* trail = Trail();
-    if (!trail || !trail->node)
-        return;
-    if (irr::scene::IParticleEmitter* emitter = trail->node->getEmitter())
-    {
-        emitter->setMinParticlesPerSecond(0);
-        emitter->setMaxParticlesPerSecond(0);
-    }
+    boy::silence(Trail());
 }
 
 void CPlayerBullet::Update(long dt)
