@@ -8,6 +8,7 @@
 #include "CGameResource.h"
 #include "CLevel.h"
 #include "CMainGame.h"
+#include "CPlayerBullet.h"
 #include "CStone.h"
 #include "IBillboardSceneNode.h"
 #include "ISceneManager.h"
@@ -307,6 +308,11 @@ CDynamicObject* MakeStone(const ActorRecipe& r)
     return new CStone(r.typeId);
 }
 
+CDynamicObject* MakePlayerBullet(const ActorRecipe& r)
+{
+    return new CPlayerBullet(r.typeId);
+}
+
 } // namespace
 
 void RegisterActorCreator(int kind, ActorCreator creator)
@@ -325,6 +331,8 @@ void RegisterBaseActors()
     Creators().emplace(WP_STATIC_OBJECT, &MakeStaticObject);
     Creators().emplace(WP_PLAYER, &MakePlayer);
     Creators().emplace(BULLET_STONE, &MakeStone);
+    Creators().emplace(BULLET_PLAYER_FIRE_BALL, &MakePlayerBullet);
+    Creators().emplace(BULLET_PLAYER_SHOT, &MakePlayerBullet);
 }
 
 ActorCreator FindActorCreator(int kind)

@@ -77,7 +77,8 @@ void RegisterActorCreator(int kind, ActorCreator creator);
 //! registered on the first call.
 ActorCreator FindActorCreator(int kind);
 //! Registers the classes of the actor base: the static object (kind 12),
-//! the player (13) and the stone (207). Calling it again changes nothing.
+//! the player (13), the stone (207) and the player's fire ball and shot
+//! (205, 206). Calling it again changes nothing.
 void RegisterBaseActors();
 
 //! The model steps every made actor goes through: the model of its type id

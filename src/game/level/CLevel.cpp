@@ -8,6 +8,7 @@
 #include "CDynamicObject.h"
 #include "CGameTrigger.h"
 #include "CMainGame.h"
+#include "CPlayerObstacle.h"
 #include "CSfxPlayer.h"
 #include "GamePad.h"
 #include "GameUtils.h"
@@ -536,8 +537,15 @@ bool CLevel::CreateActorsOfWaypoint(int i)
                 boy->m_PathGraph.AddWayPoint(wp, res);
             return true;
         }
-        // In level mode 2 the player's two screen obstacles come first; their
-        // class is not there yet, so they are not made.
+        // In level mode 2 the player's two screen obstacles come first.
+        if (m_nLevelMode == 2)
+            for (int k = 0; k < 2; ++k)
+            {
+                CPlayerObstacle* obstacle = new CPlayerObstacle(-1);
+                obstacle->m_ObstacleIndex = k;
+                if (!Register(obstacle, WP_PLAYER_OBSTACLE))
+                    return false;
+            }
         CDynamicObject* player = make(none, 0);
         if (!player)
             return true;

@@ -224,12 +224,6 @@ int CBoy::TestSendMessage(MsgName id, uint32_t uid, ExtraMsg* extra)
     return 1;
 }
 
-int CBoy::DoAttack(int)
-{
-    // The hits come with the attacks.
-    return 0;
-}
-
 void CBoy::ActiveWayPoint(int index, const CGameResource* res)
 {
     m_PathGraph.ActiveWayPoint(index, res, [this](irr::s32 listNumber) {

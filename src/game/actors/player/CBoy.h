@@ -441,6 +441,34 @@ private:
     //! Outside boss levels, the level script row of the intro; a row the
     //! level does not hold runs nothing (one line on standard error).
     void RunIntroScript();
+
+    // ---- Messages, the hurt and the attacks ----
+public:
+    //! The player's reaction to a message from another actor, a script or
+    //! himself. In the stun form only MSG_CARRY counts; after the game is
+    //! over nothing does. Messages that need their sender are ignored when
+    //! the sender is gone.
+    void OnMessage(MsgObject* msg) override;
+    //! Scatters up to count thrown diamonds from the level's pool, in a fan
+    //! along the facing (which is normalised first); fewer when the pool
+    //! runs out.
+    void ThrowDiamond(int count);
+
+private:
+    //! MSG_HURT_PLAYER from the source position src; sender may be null.
+    void Hurt(const MsgObject& msg, CDynamicObject* sender);
+    //! Where the hurt's effects show.
+    void ShowHurtEffects(const irr::core::vector3df& at, bool strong);
+    void OnTouch(const MsgObject& msg, CDynamicObject* sender);
+    void OnPlayerScript(int word);
+    void OnSnowballTrap(const irr::core::vector3df& ball);
+    //! The vertical speed that reaches h with the current gravity.
+    float RiseSpeed(float h) const;
+    //! A shot of the form from the level's pool: 1 when one left.
+    int ThrowShot();
+    //! The melee box of an attack kind: the player's box scaled along the
+    //! model's axes and moved as the kind asks.
+    irr::core::aabbox3df AttackBox(int kind);
 };
 
 #endif

@@ -7,9 +7,11 @@
 
 #include <cstring>
 
+#include "CDynamicObject.h"
 #include "CLevel.h"
 #include "CMainGame.h"
 #include "CSfxPlayer.h"
+#include "IParticleSystemSceneNode.h"
 #include "SpecialFXManager.h"
 
 namespace boy
@@ -34,6 +36,24 @@ inline SFX_PARTICLE* particle(int slot)
 {
     SpecialFXManager* fx = effects();
     return fx ? fx->getParticle(slot) : nullptr;
+}
+
+//! The slot's particles stop coming (those in the air live on).
+inline void silence(SFX_PARTICLE* p)
+{
+    if (!p || !p->node)
+        return;
+    if (irr::scene::IParticleEmitter* emitter = p->node->getEmitter())
+    {
+        emitter->setMinParticlesPerSecond(0);
+        emitter->setMaxParticlesPerSecond(0);
+    }
+}
+
+//! The huge rock (its two type ids).
+inline bool isHugeRock(const CDynamicObject* a)
+{
+    return a && (a->m_TypeId == 77 || a->m_TypeId == 78);
 }
 
 inline CCameraControl* camera()
