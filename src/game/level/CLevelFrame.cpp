@@ -15,6 +15,7 @@
 #include "GamePad.h"
 #include "HUD.h"
 #include "ISceneManager.h"
+#include "CMySceneCollisionManager.h"
 #include "ISceneNode.h"
 #include "Scene3d.h"
 #include "WaypointKinds.h"
@@ -422,14 +423,11 @@ void CLevel::AddShadow(CDynamicObject* obj)
         return;
 
     const vector3df up(0.0f, 0.0f, 1.0f);
-    vector3df n = (triangle.pointB - triangle.pointA).crossProduct(triangle.pointC - triangle.pointA);
+    const vector3df n = GetCollisionNormal(triangle);
     irr::core::quaternion turn(0.0f, 0.0f, 0.0f, 1.0f);
     // A degenerate triangle has no normal: the shadow then lies flat.
     if (n.getLengthSQ() > 0.0f)
-    {
-        n.normalize();
         turn.rotationFromTo(up, n);
-    }
     shadow->setPosition(hit + vector3df(0.0f, 0.0f, 0.05f));
     shadow->setRotation(turn);
     shadow->setScale(vector3df(3.0f * size.X, 3.0f * size.Y, 3.0f));
