@@ -84,6 +84,9 @@ bool CheckPointStored(const USER_DATA& record);
 //! The in-game menu may open (game-wide flag, one byte).
 extern bool _is_can_pause;
 
+//! The level scene is shown (its root's visibility is set from it every frame).
+extern bool g_bShowScene;
+
 class CLevel
 {
 public:
@@ -236,6 +239,32 @@ public:
     void RemoveAllShadows();
     //! Deletes the shadow nodes.
     void DeleteShadows();
+
+    // ---- The frame: pad input, active list, shadows ----
+
+    //! The level's frame of dt ms: shadows taken away, pad input, due
+    //! messages, cut-scene, active list; then the active actors, the player,
+    //! the triggers, the camera and the background (only the player and the
+    //! camera while the player runs alone). Nothing before a level is loaded.
+    void Update(long dt);
+    //! Pad 0's masks and the HUD's stick into the player's input records.
+    void PlayerControl();
+    //! Which actors run and which are drawn this frame, by their range class
+    //! around the player and the view from the camera's focus point.
+    void UpdateActiveList();
+    //! Update of every game trigger.
+    void UpdateTrigger(long dt);
+    //! Hangs the actor's node in the scene when it has no parent, and places
+    //! its shadow when it casts one.
+    void ShowObj(CDynamicObject* obj);
+    //! The next free shadow node on the ground under the actor (ten at most).
+    void AddShadow(CDynamicObject* obj);
+    //! The cut-scene's frame.
+    void UpdateTrailer(long dt);
+    //! The sky's frame.
+    void UpdateBackground();
+    //! The level's drawing.
+    void Render();
 
     // ---- Actors by UID and way point ----
 

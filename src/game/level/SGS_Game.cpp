@@ -1,5 +1,6 @@
 #include "SGS_Game.h"
 
+#include "CLevel.h"
 #include "CMainGame.h"
 #include "GamePad.h"
 #include "HUD.h"
@@ -88,12 +89,31 @@ SGS_Game::SGS_Game(CLevel* level) : m_pLevel(level)
     }
 }
 
-// Stand-in: the level neither updates nor draws yet.
+SGS_Game::~SGS_Game() {}
+
 void SGS_Game::Init() {}
 
-void SGS_Game::Update(unsigned int) {}
+void SGS_Game::Reset()
+{
+    zqGameState::Reset();
+    Init();
+}
 
-void SGS_Game::Render() {}
+void SGS_Game::Update(unsigned int dt)
+{
+    // The in-game menu stops the level, not the menus.
+    CMainGame* game = getGame();
+    if (!game->m_bPaused && m_pLevel)
+        m_pLevel->Update(static_cast<long>(dt));
+    if (MenuManager* menus = game->m_pMenuManager)
+        menus->Update(dt);
+}
+
+void SGS_Game::Render()
+{
+    if (m_pLevel)
+        m_pLevel->Render();
+}
 
 void SGS_Game::OnMouseEnter(int x, int y, int id, bool hit)
 {

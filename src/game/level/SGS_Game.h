@@ -4,7 +4,7 @@
 // The game state of a running level: its 35 touch rectangles (only the
 // HUD's 16, 17, 20 and 21 enabled at first), and the touch handlers that
 // press the action buttons' keys and pass each touch to the HUD and the
-// menu manager. Stand-in: Init, Update and Render do nothing yet.
+// menu manager; the level's frame and drawing.
 
 #include "zqGameState.h"
 
@@ -17,9 +17,14 @@ class SGS_Game : public zqGameState
 {
 public:
     explicit SGS_Game(CLevel* level);
+    ~SGS_Game() override;
 
     void Init() override;
+    //! Every hold dropped, then Init.
+    void Reset() override;
+    //! The level's frame unless the game is paused; the menus always.
     void Update(unsigned int dt) override;
+    //! The level's drawing.
     void Render() override;
 
     // Touches: the action buttons' keys on pad 0 (not on the result

@@ -186,6 +186,14 @@ void CCameraControl::RotationXYBy(float degrees)
 
 SGS_Game::SGS_Game(CLevel* level) : m_pLevel(level) {}
 
+SGS_Game::~SGS_Game() {}
+
+void SGS_Game::Reset()
+{
+    record("SGS_Game::Reset");
+    zqGameState::Reset();
+}
+
 void SGS_Game::Init()
 {
     record("SGS_Game::Init");
