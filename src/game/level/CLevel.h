@@ -259,12 +259,6 @@ public:
     void ShowObj(CDynamicObject* obj);
     //! The next free shadow node on the ground under the actor (ten at most).
     void AddShadow(CDynamicObject* obj);
-    //! The cut-scene's frame.
-    void UpdateTrailer(long dt);
-    //! The sky's frame.
-    void UpdateBackground();
-    //! The level's drawing.
-    void Render();
 
     // ---- Actors by UID and way point ----
 

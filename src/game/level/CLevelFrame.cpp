@@ -29,33 +29,6 @@ using irr::core::vector3df;
 
 namespace
 {
-//! Events and codes of the player's input records.
-enum
-{
-    INPUT_EVENT_PRESSED = 0,
-    INPUT_EVENT_HELD = 1,
-    INPUT_EVENT_RELEASED = 2
-};
-
-enum
-{
-    INPUT_WALK_RIGHT = 1,
-    INPUT_RUN_RIGHT = 2,
-    INPUT_WALK_LEFT = 3,
-    INPUT_RUN_LEFT = 4,
-    INPUT_JUMP = 5,
-    INPUT_JUMP_RIGHT = 6,
-    INPUT_JUMP_LEFT = 7,
-    INPUT_ATTACK = 8,
-    INPUT_WALK_UP = 9,
-    INPUT_RUN_UP = 10,
-    INPUT_WALK_DOWN = 11,
-    INPUT_RUN_DOWN = 12,
-    INPUT_DOWN_SIDE = 13,
-    INPUT_ACTION = 14,
-    INPUT_STICK = 15
-};
-
 const unsigned k_leftKeys = GAMEPAD_KEY_LEFT | GAMEPAD_KEY_WALK_LEFT | GAMEPAD_KEY_RUN_LEFT;
 const unsigned k_rightKeys = GAMEPAD_KEY_RIGHT | GAMEPAD_KEY_WALK_RIGHT | GAMEPAD_KEY_RUN_RIGHT;
 const unsigned k_downKeys = GAMEPAD_KEY_DOWN | GAMEPAD_KEY_WALK_DOWN | GAMEPAD_KEY_RUN_DOWN;
@@ -434,18 +407,4 @@ void CLevel::AddShadow(CDynamicObject* obj)
     if (!shadow->getParent() && m_pScene->m_pLevelRoot)
         m_pScene->m_pLevelRoot->addChild(shadow);
     ++m_nShadows;
-}
-
-// Waiting for the cut-scene work: a cut-scene does not advance yet.
-void CLevel::UpdateTrailer(long) {}
-
-// Waiting for the background work: no sky scrolls yet.
-void CLevel::UpdateBackground() {}
-
-// Waiting for the background work: the scene alone, without the sky and
-// the level music.
-void CLevel::Render()
-{
-    if (m_pScene)
-        m_pScene->Render();
 }
