@@ -515,3 +515,124 @@ TEST_F(SelectLevelPageTest, BandsOnTheScreen)
 }
 
 } // namespace
+
+namespace
+{
+
+// Once the boy has walked in through the exit door the room turns to its
+// first entered door; the exit door's turn is half a turn with the boy sent
+// to the centre spot; with none entered, half a turn to door 0.
+TEST_F(SelectLevelPageTest, TurnsToTheFirstEnteredDoorOnArrival)
+{
+    struct Case
+    {
+        int page;
+        std::vector<int> played; //!< world states (page 7) or level states set played
+        float turn;
+        int selected;
+        bool toCentre;
+    } cases[] = {{7, {1, 3}, 120.0f, 1, false},
+                 {7, {5}, 180.0f, 5, true},
+                 {7, {}, 180.0f, 0, false},
+                 {9, {6}, 270.0f, 2, false},
+                 {9, {7}, 180.0f, 3, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.page) + " " + std::to_string(c.turn));
+        USER_DATA& save = Game->m_userData;
+        for (int& s : save.worldStates)
+            s = LEVEL_STATE_DONE;
+        for (int& s : save.levelStates)
+            s = LEVEL_STATE_DONE;
+        for (int i : c.played)
+            (c.page == 7 ? save.worldStates : save.levelStates)[i] = LEVEL_STATE_PLAYED;
+        Menus->ClearMenuStack();
+        if (c.page == 7)
+        {
+            Menus->ResetBoyPosIn3DMenu();
+        }
+        else
+        {
+            Menus->PushPageWithoutEffect(page(MENU_PAGE_SELECT_WORLD));
+            room(MENU_PAGE_SELECT_WORLD)->m_selected = 1;
+            boyNode()->setPosition(MENU_BOY_LEVEL_OUTSIDE_POS[4]);
+            Menus->SetMenuBoyTargetPos(MENU_BOY_LEVEL_POS[4]);
+        }
+        Menus->PushPage(page(c.page));
+        MenuPage_SelectLevel* r = room(c.page);
+        ASSERT_FALSE(r->m_isBoyInPlace);
+        int frames = 0;
+        while (!r->m_isBoyInPlace && frames++ < 100)
+        {
+            EXPECT_EQ(pending(), 0.0f);
+            Clock.advance(33);
+            Menus->Update(33);
+        }
+        ASSERT_TRUE(r->m_isBoyInPlace);
+        EXPECT_FLOAT_EQ(pending(), c.turn);
+        EXPECT_EQ(r->m_selected, c.selected);
+        const bool six = c.page == 7;
+        EXPECT_EQ(same(Menus->m_boyTarget, six ? MENU_BOY_WORLD_POS[5] : MENU_BOY_LEVEL_POS[3]), c.toCentre);
+        Level.m_Camera.m_fTurnAngle = 0.0f;
+    }
+}
+
+// Entering arms a scene when a world or level has just been opened: the
+// first visit (with the portal music instead of the room's), the next world
+// after its boss, the final level, the next level of a world.
+TEST_F(SelectLevelPageTest, EnteringArmsTheScenes)
+{
+    struct Case
+    {
+        int page;
+        int current;      //!< the level object's level index
+        int worldOpen;    //!< world set open (-1 none)
+        int levelDone;    //!< level set completed (-1 none)
+        int levelOpen;    //!< level set open (-1 none)
+        int worldDone;    //!< world set completed (-1 none)
+        int step;         //!< -1: no scene
+    } cases[] = {
+        {7, -1, 0, -1, -1, -1, 0},      {7, 7, 2, -1, -1, -1, 100},  {7, 6, 2, -1, -1, -1, -1},
+        {13, 20, -1, -1, 25, -1, 300},  {9, 4, -1, 4, 5, -1, 200},   {9, 4, -1, 4, 5, 1, -1},
+        {9, 4, -1, 4, -1, -1, -1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.page) + " " + std::to_string(c.current));
+        USER_DATA& save = Game->m_userData;
+        for (int& s : save.worldStates)
+            s = LEVEL_STATE_PLAYED;
+        for (int& s : save.levelStates)
+            s = LEVEL_STATE_PLAYED;
+        if (c.worldOpen >= 0)
+            save.worldStates[c.worldOpen] = LEVEL_STATE_OPEN;
+        if (c.worldDone >= 0)
+            save.worldStates[c.worldDone] = LEVEL_STATE_DONE;
+        if (c.levelDone >= 0)
+            save.levelStates[c.levelDone] = LEVEL_STATE_DONE;
+        if (c.levelOpen >= 0)
+            save.levelStates[c.levelOpen] = LEVEL_STATE_OPEN;
+        Level.m_nLevel = c.current;
+        Menus->ClearMenuStack();
+        Menus->PushPageWithoutEffect(page(MENU_PAGE_SELECT_WORLD));
+        room(MENU_PAGE_SELECT_WORLD)->m_selected = 1;
+        if (c.page == 7)
+            Menus->ClearMenuStack();
+        MenuPage_SelectLevel* r = room(c.page);
+        r->m_isCutScene = false;
+        SoundRecorder::clear();
+        Menus->PushPage(r);
+        EXPECT_EQ(r->m_isCutScene, c.step >= 0);
+        if (c.step >= 0)
+        {
+            EXPECT_EQ(r->m_cutSceneStep, c.step);
+            EXPECT_EQ(r->m_skipTimer, -10000);
+        }
+        EXPECT_EQ(SoundRecorder::count(SoundCall::PlayMusic, 100), c.step >= 0 ? 0 : 1);
+        EXPECT_EQ(SoundRecorder::count(SoundCall::PlayMusic, 92), c.step == 0 ? 1 : 0);
+        r->m_isCutScene = false;
+    }
+    Menus->ClearMenuStack();
+}
+
+} // namespace
