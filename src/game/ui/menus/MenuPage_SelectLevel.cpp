@@ -51,6 +51,10 @@ const int CENTRE_LABEL_TEXT = 116;
 const int CAPTION_FONT = 3;
 
 const int NOT_PRESSED = -10000;
+const int SKIP_START = 600;
+const int SKIP_STEP = 33;
+//! Levels 0-19 are the four-door worlds' levels.
+const int LAST_WORLD_LEVEL = 19;
 const int TICKER_START = 480;
 const int TICKER_GAP = 60;
 const int ANCHOR_LEFT_TOP = ANCHOR_LEFT | ANCHOR_TOP;
@@ -401,7 +405,8 @@ void MenuPage_SelectLevel::OnPageEnter()
         m_isCutScene = true;
         m_cutSceneStep = 300;
     }
-    else if (levelPage && (m_id != MENU_PAGE_SELECT_LEVEL + 5 || w != 5) && w <= 4 &&
+    else if (levelPage && (m_id != MENU_PAGE_SELECT_LEVEL + 5 || w != 5) && w <= 4 && level &&
+             level->m_nLevel >= 0 && level->m_nLevel <= LAST_WORLD_LEVEL && l >= 0 && l <= 2 &&
              WorldState(WorldPageSelection()) != LEVEL_STATE_DONE && LevelState(4 * w + l) == LEVEL_STATE_DONE &&
              LevelState(4 * w + l + 1) == LEVEL_STATE_OPEN)
     {
@@ -578,17 +583,6 @@ void MenuPage_SelectLevel::SetBoyBackPos()
     PlaceBoy(MENU_BOY_WORLD_OUTSIDE_POS[w], MENU_BOY_WORLD_POS[w]);
 }
 
-void MenuPage_SelectLevel::PlayCutScene()
-{
-    // Stand-in: the scene ends as a skipped one would, marking nothing.
-    m_isCutScene = false;
-    m_skipTimer = NOT_PRESSED;
-    UpdateDoor();
-    if (MenuManager* menus = Menus())
-        menus->UpdateBoyPosIndex(false);
-    m_tickerX = TICKER_START;
-}
-
 // ---- Touches -----------------------------------------------------------------------
 
 void MenuPage_SelectLevel::OnMouseEnter(int x, int y, int id, bool inside)
@@ -636,7 +630,7 @@ void MenuPage_SelectLevel::OnMouseAction(int x, int y, int id, bool inside)
     if (m_isCutScene)
     {
         if (x <= 59 && y <= 49 && m_skipTimer == NOT_PRESSED)
-            m_skipTimer = 600;
+            m_skipTimer = SKIP_START;
         else if (m_cutSceneStep == 10 || m_cutSceneStep == 40 || m_cutSceneStep == 140)
             m_isTextTapped = true;
         return;
@@ -903,9 +897,11 @@ void MenuPage_SelectLevel::Update(unsigned int dt)
     if (m_isCutScene)
     {
         PlayCutScene();
-        if (m_skipTimer != NOT_PRESSED)
+        if (m_isCutScene && m_skipTimer != NOT_PRESSED)
         {
-            m_skipTimer -= 33;
+            m_skipTimer -= SKIP_STEP;
+            if (m_skipTimer < 0)
+                SkipCutScene(true);
         }
         return;
     }
@@ -1017,7 +1013,10 @@ void MenuPage_SelectLevel::RenderPointer()
 void MenuPage_SelectLevel::Render()
 {
     if (m_isCutScene)
+    {
+        RenderCutScene();
         return;
+    }
     if (m_isLeaving && IrisState() == 2)
         return;
     MenuManager* menus = Menus();

@@ -55,7 +55,7 @@ public:
     //! The boy comes back out of the door of the world of the room on top,
     //! in the world room.
     void SetBoyBackPos();
-    //! One step of the pending scene. Stand-in: the scene ends at once.
+    //! At most one step of the pending scene.
     void PlayCutScene();
 
     //! A scripted scene of the room is pending or playing.
@@ -102,6 +102,14 @@ public:
     //! outside the room.
     Destination DestinationOf(int index, bool centre) const;
 
+    //! The villain's balloon for a page of n lines of W x H pixels: its
+    //! scales in percent and the point of the page's text.
+    struct Balloon
+    {
+        int scaleX, scaleY, textX, textY;
+    };
+    static Balloon BalloonLayout(int width, int height, int lines);
+
 private:
     bool SixDoors() const;
     //! Index of the exit door: 5 or 3.
@@ -128,6 +136,15 @@ private:
     void RenderLevelRecord();
     void RenderHint();
     void RenderPointer();
+    //! The scene's tables are read at w and l; false ends the scene.
+    bool SceneFits(int w, int l) const;
+    //! A text page is turned by a tap; true once its last lines were shown.
+    bool TurnTextPage();
+    //! The scene ends at once: marks by the step reached, the boy and the
+    //! camera at the scene's door (with `marks` false only the doors, the
+    //! boy's index and the hint line).
+    void SkipCutScene(bool marks);
+    void RenderCutScene();
     int BackItem() const { return SixDoors() ? 6 : 5; }
     int LeftItem() const { return SixDoors() ? 7 : 6; }
     int RightItem() const { return SixDoors() ? 8 : 7; }
