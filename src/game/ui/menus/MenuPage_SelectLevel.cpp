@@ -15,11 +15,13 @@
 #include "MenuManager.h"
 #include "MenuPageTools.h"
 #include "Scene3d.h"
+#include "SelectLevelRoom.h"
 #include "SpecialFXManager.h"
 #include "StringManager.h"
 
 using irr::core::vector3df;
 using namespace menu_page;
+using namespace select_level;
 
 namespace
 {
@@ -35,7 +37,6 @@ const int MENU_ELEMENTS_SPRITE = 59;
 const int INTERFACE_SPRITE = 9;
 const int STAR_COIN_SPRITE = 18;
 
-const int SFX_STAGE_CHOOSE = 100;
 const int SFX_CUTSCENE_PORTAL = 92;
 
 const int HINT_TEXT = 54;
@@ -48,14 +49,11 @@ const int SIXTH_WORLD_LEVEL_TEXT = 83;
 const int EXIT_TEXT = 89;
 const int BEST_SCORE_TEXT = 102;
 const int CENTRE_LABEL_TEXT = 116;
-const int CAPTION_FONT = 3;
 
-const int NOT_PRESSED = -10000;
 const int SKIP_START = 600;
 const int SKIP_STEP = 33;
 //! Levels 0-19 are the four-door worlds' levels.
 const int LAST_WORLD_LEVEL = 19;
-const int TICKER_START = 480;
 const int TICKER_GAP = 60;
 const int ANCHOR_LEFT_TOP = ANCHOR_LEFT | ANCHOR_TOP;
 const int LABEL_FRAME = 36;
@@ -64,17 +62,6 @@ const int LABEL_FRAME_WIDTH = 61;
 bool SamePoint(const vector3df& a, const vector3df& b)
 {
     return std::fabs(a.X - b.X) <= 1e-6f && std::fabs(a.Y - b.Y) <= 1e-6f && std::fabs(a.Z - b.Z) <= 1e-6f;
-}
-
-MenuManager* Menus()
-{
-    return getGame()->m_pMenuManager;
-}
-
-CCameraControl* Camera()
-{
-    CLevel* level = getGame()->m_pLevel;
-    return level ? &level->m_Camera : nullptr;
 }
 
 //! The camera's turn still to make, in degrees.
@@ -95,12 +82,6 @@ int IrisState()
 {
     const SpecialFXManager* fx = getGame()->m_pSpecialFX;
     return fx ? fx->m_circleState : 0;
-}
-
-void Iris(int direction)
-{
-    if (SpecialFXManager* fx = getGame()->m_pSpecialFX)
-        fx->ResizeCircleSFX(direction, CIRCLE_SFX_END);
 }
 
 //! A saved state as the rooms read it: an index outside the record or a
@@ -129,18 +110,6 @@ CDynamicObject* MenuBoy()
     return menus ? menus->m_pMenuBoy : nullptr;
 }
 
-//! Puts the boy's root node at p and lets him walk to target.
-void PlaceBoy(const vector3df& p, const vector3df& target)
-{
-    MenuManager* menus = Menus();
-    CDynamicObject* boy = MenuBoy();
-    if (!menus || !boy)
-        return;
-    if (boy->m_pNode)
-        boy->m_pNode->setPosition(p);
-    menus->SetMenuBoyTargetPos(target);
-}
-
 void WalkBoy(const vector3df& target)
 {
     MenuManager* menus = Menus();
@@ -159,12 +128,6 @@ void PaintFrame(ASprite* sprite, int frame, int x, int y, int scaleX = 100, int 
 {
     if (sprite)
         sprite->PaintFrame(frame, x, y, 0, 0, 0, 255, 0, scaleX, scaleY, 0, 0, info, nullptr);
-}
-
-void PaintAnimation(ASprite* sprite, int animation, int x, int y, int scale = 100)
-{
-    if (sprite)
-        sprite->PaintAnimation(animation, x, y, 0, true, scale, scale, 0, 0, 255, nullptr);
 }
 
 //! Width of text id in the caption font as drawn in the current language.
@@ -214,6 +177,56 @@ void SetArrow(MenuItem& item, int x, int animation, int animationSelected)
     item.m_isVisible = true;
 }
 } // namespace
+
+namespace select_level
+{
+
+MenuManager* Menus()
+{
+    return getGame()->m_pMenuManager;
+}
+
+CCameraControl* Camera()
+{
+    CLevel* level = getGame()->m_pLevel;
+    return level ? &level->m_Camera : nullptr;
+}
+
+void CameraBack(float degrees)
+{
+    if (CCameraControl* camera = Camera())
+    {
+        camera->SwitchToTargetCam();
+        camera->RotationXYBy(degrees);
+    }
+}
+
+void Iris(int direction)
+{
+    if (SpecialFXManager* fx = getGame()->m_pSpecialFX)
+        fx->ResizeCircleSFX(direction, CIRCLE_SFX_END);
+}
+
+void PlaceBoy(const vector3df& p, const vector3df& target, const char* clip)
+{
+    MenuManager* menus = Menus();
+    CDynamicObject* boy = menus ? menus->m_pMenuBoy : nullptr;
+    if (!boy)
+        return;
+    if (boy->m_pNode)
+        boy->m_pNode->setPosition(p);
+    menus->SetMenuBoyTargetPos(target);
+    if (clip)
+        boy->StartAnim(clip, true);
+}
+
+void PaintAnimation(ASprite* sprite, int animation, int x, int y, int scaleX, int scaleY)
+{
+    if (sprite)
+        sprite->PaintAnimation(animation, x, y, 0, true, scaleX, scaleY, 0, 0, 255, nullptr);
+}
+
+} // namespace select_level
 
 MenuPage_SelectLevel::MenuPage_SelectLevel(int id) : zqMenu(id, false), m_isOpenedFromLevel(false)
 {
@@ -427,13 +440,7 @@ void MenuPage_SelectLevel::OnPageEnter()
     }
     CSfxPlayer::m_instance.PlayMusic(SFX_STAGE_CHOOSE, -1);
     if (levelPage && !m_isOpenedFromLevel)
-    {
-        if (CCameraControl* camera = Camera())
-        {
-            camera->SwitchToTargetCam();
-            camera->RotationXYBy(270.0f);
-        }
-    }
+        CameraBack(270.0f);
     SetV(true);
     Iris(30);
     m_tickerX = TICKER_START;
@@ -460,11 +467,7 @@ void MenuPage_SelectLevel::OnPageExit()
         boy->m_pNode->remove();
     SetV(false);
 
-    if (CCameraControl* camera = Camera())
-    {
-        camera->SwitchToTargetCam();
-        camera->RotationXYBy(m_id == MENU_PAGE_SELECT_WORLD ? 270.0f : MENU_WORLD_DOOR_ANGLE[World()]);
-    }
+    CameraBack(m_id == MENU_PAGE_SELECT_WORLD ? 270.0f : MENU_WORLD_DOOR_ANGLE[World()]);
     UnSelectAllItem();
     m_isBoyInPlace = true;
 }
@@ -946,7 +949,7 @@ void MenuPage_SelectLevel::RenderLevelRecord()
     {
         const int record = game->m_userData.specialItems[n];
         for (int c = 0; c < 3; ++c)
-            PaintAnimation(coins, (record >> c) & 1 ? 0 : 2, 388 + 35 * c, 100, 50);
+            PaintAnimation(coins, (record >> c) & 1 ? 0 : 2, 388 + 35 * c, 100, 50, 50);
     }
     StringManager* text = game->m_pStringManager;
     if (!text)

@@ -19,22 +19,21 @@
 #include "MenuManager.h"
 #include "MenuPageTools.h"
 #include "Scene3d.h"
+#include "SelectLevelRoom.h"
 #include "SpecialFXManager.h"
 #include "StringManager.h"
 
 using irr::core::vector3df;
 using namespace menu_page;
+using namespace select_level;
 
 namespace
 {
-const int NOT_PRESSED = -10000;
-const int TICKER_START = 480;
 
 const int SFX_LAUGH = 0;
 const int SFX_BROWSE = 43;
 const int SFX_CLOUD_APPEAR = 45;
 const int SFX_DIALOG_WIZARD = 95;
-const int SFX_STAGE_CHOOSE = 100;
 
 const int FIRST_VISIT_TEXT = 1035;
 const int FIRST_VISIT_SPEECH = 1036;
@@ -47,22 +46,10 @@ const int TEXT_WIDTH = 200;
 const int LINES_PER_PAGE = 3;
 const int BALLOON_SPRITE = 11;
 const int ANCHOR_CENTRE = 3;
-const int CAPTION_FONT = 3;
 const int ANCHOR_LEFT_TOP = ANCHOR_LEFT | ANCHOR_TOP;
 
 const float PI = 3.14159265358979f;
 const int WAIT_MS = 1000;
-
-MenuManager* Menus()
-{
-    return getGame()->m_pMenuManager;
-}
-
-CCameraControl* Camera()
-{
-    CLevel* level = getGame()->m_pLevel;
-    return level ? &level->m_Camera : nullptr;
-}
 
 //! No camera, or no timed move running.
 bool CameraMoveDone()
@@ -77,35 +64,19 @@ void MoveCamera(float distance, float degrees, unsigned int ms)
         camera->MoveToForMenuCam(distance, degrees, ms);
 }
 
-//! The camera back on its target, turned by degrees.
-void CameraBack(float degrees)
+//! The room opens on the door the boy comes in through: the camera faces
+//! it, he runs in from outside, the iris opens.
+void ComeInAt(float angle, const vector3df& outside, const vector3df& spot)
 {
-    if (CCameraControl* camera = Camera())
-    {
-        camera->SwitchToTargetCam();
-        camera->RotationXYBy(degrees);
-    }
+    CameraBack(angle);
+    PlaceBoy(outside, spot, "run");
+    Iris(30);
 }
 
 bool BoyStands()
 {
     const MenuManager* menus = Menus();
     return !menus || !menus->m_boyRunning;
-}
-
-//! Places the menu boy's node at p and lets him walk to target; his clip
-//! when given.
-void PlaceBoy(const vector3df& p, const vector3df& target, const char* clip = nullptr)
-{
-    MenuManager* menus = Menus();
-    CDynamicObject* boy = menus ? menus->m_pMenuBoy : nullptr;
-    if (!boy)
-        return;
-    if (boy->m_pNode)
-        boy->m_pNode->setPosition(p);
-    menus->SetMenuBoyTargetPos(target);
-    if (clip)
-        boy->StartAnim(clip, true);
 }
 
 //! A clip of a missing actor, or of one without a model, counts as finished.
@@ -124,6 +95,19 @@ void ScaleNode(irr::scene::ISceneNode* node, float scale)
 {
     if (node)
         node->setScale(vector3df(scale, scale, scale));
+}
+
+//! One step of a growing (delta above 0) or shrinking scale, given to the
+//! villain's and the girl's nodes; true once it has reached 1 or 0.
+bool RampScale(float& scale, float delta, irr::scene::ISceneNode* villain, irr::scene::ISceneNode* girl)
+{
+    scale += delta;
+    const bool arrived = delta > 0.0f ? scale >= 1.0f : scale <= 0.0f;
+    if (arrived)
+        scale = delta > 0.0f ? 1.0f : 0.0f;
+    ScaleNode(villain, scale);
+    ScaleNode(girl, scale);
+    return arrived;
 }
 
 irr::scene::ISceneNode* NodeOf(CDynamicObject* actor)
@@ -215,12 +199,6 @@ void DrawAt(irr::scene::ISceneNode* node, int x, int y, float depth)
         return;
     node->setPosition(scene->ConvertScreen2World(x, y, depth));
     scene->DrawSingleMesh(node, 1);
-}
-
-void PaintAnimation(ASprite* sprite, int animation, int x, int y, int scaleX = 100, int scaleY = 100)
-{
-    if (sprite)
-        sprite->PaintAnimation(animation, x, y, 0, true, scaleX, scaleY, 0, 0, 255, nullptr);
 }
 } // namespace
 
@@ -346,14 +324,8 @@ void MenuPage_SelectLevel::PlayCutScene()
         }
         break;
     case 30:
-        m_cutSceneScale += 0.1f;
-        ScaleNode(NodeOf(villain), m_cutSceneScale);
-        ScaleNode(girl, m_cutSceneScale);
-        if (m_cutSceneScale >= 1.0f)
+        if (RampScale(m_cutSceneScale, 0.1f, NodeOf(villain), girl))
         {
-            m_cutSceneScale = 1.0f;
-            ScaleNode(NodeOf(villain), 1.0f);
-            ScaleNode(girl, 1.0f);
             StartClip(villain, "laugh_l", false);
             PlaySound(SFX_LAUGH);
             step = 35;
@@ -377,14 +349,8 @@ void MenuPage_SelectLevel::PlayCutScene()
         }
         break;
     case 50:
-        m_cutSceneScale -= 0.1f;
-        ScaleNode(NodeOf(villain), m_cutSceneScale);
-        ScaleNode(girl, m_cutSceneScale);
-        if (m_cutSceneScale <= 0.0f)
+        if (RampScale(m_cutSceneScale, -0.1f, NodeOf(villain), girl))
         {
-            m_cutSceneScale = 0.0f;
-            ScaleNode(NodeOf(villain), 0.0f);
-            ScaleNode(girl, 0.0f);
             MoveCamera(4.5f, 20.0f, 1500);
             step = 70;
         }
@@ -411,10 +377,7 @@ void MenuPage_SelectLevel::PlayCutScene()
 
     // A new world after its boss.
     case 100:
-        CameraBack(MENU_WORLD_DOOR_ANGLE[w]);
-        PlaceBoy(MENU_BOY_WORLD_OUTSIDE_POS[w], MENU_BOY_WORLD_POS[w], "run");
-        if (SpecialFXManager* fx = getGame()->m_pSpecialFX)
-            fx->ResizeCircleSFX(30, CIRCLE_SFX_END);
+        ComeInAt(MENU_WORLD_DOOR_ANGLE[w], MENU_BOY_WORLD_OUTSIDE_POS[w], MENU_BOY_WORLD_POS[w]);
         step = 110;
         break;
     case 110:
@@ -433,12 +396,8 @@ void MenuPage_SelectLevel::PlayCutScene()
         }
         break;
     case 130:
-        m_cutSceneScale += 0.1f;
-        ScaleNode(NodeOf(villain), m_cutSceneScale);
-        if (m_cutSceneScale >= 1.0f)
+        if (RampScale(m_cutSceneScale, 0.1f, NodeOf(villain), nullptr))
         {
-            m_cutSceneScale = 1.0f;
-            ScaleNode(NodeOf(villain), 1.0f);
             StartClip(villain, "laugh_l", false);
             PlaySound(SFX_LAUGH);
             step = 135;
@@ -462,12 +421,8 @@ void MenuPage_SelectLevel::PlayCutScene()
         }
         break;
     case 145:
-        m_cutSceneScale -= 0.1f;
-        ScaleNode(NodeOf(villain), m_cutSceneScale);
-        if (m_cutSceneScale <= 0.0f)
+        if (RampScale(m_cutSceneScale, -0.1f, NodeOf(villain), nullptr))
         {
-            m_cutSceneScale = 0.0f;
-            ScaleNode(NodeOf(villain), 0.0f);
             if (w <= 3)
                 MoveCamera(4.5f, d > 0.0f ? -20.0f : 20.0f, 1500);
             step = 160;
@@ -493,10 +448,7 @@ void MenuPage_SelectLevel::PlayCutScene()
 
     // The next level of a world.
     case 200:
-        CameraBack(MENU_LEVEL_DOOR_ANGLE[l]);
-        PlaceBoy(MENU_BOY_LEVEL_OUTSIDE_POS[l], MENU_BOY_LEVEL_POS[l], "run");
-        if (SpecialFXManager* fx = getGame()->m_pSpecialFX)
-            fx->ResizeCircleSFX(30, CIRCLE_SFX_END);
+        ComeInAt(MENU_LEVEL_DOOR_ANGLE[l], MENU_BOY_LEVEL_OUTSIDE_POS[l], MENU_BOY_LEVEL_POS[l]);
         step = 210;
         break;
     case 210:
