@@ -296,6 +296,31 @@ void MenuPage_InGameMenu::OnPageExit()
     record("MenuPage_InGameMenu::OnPageExit");
 }
 
+// The door rooms: only the flags the shell sets are kept.
+MenuPage_SelectLevel::MenuPage_SelectLevel(int id) : zqMenu(id, false), m_isOpenedFromLevel(false) {}
+
+MenuPage_SelectLevel::~MenuPage_SelectLevel() {}
+
+void MenuPage_SelectLevel::Init() {}
+
+void MenuPage_SelectLevel::Reset() {}
+
+void MenuPage_SelectLevel::Update(unsigned int) {}
+
+void MenuPage_SelectLevel::Render() {}
+
+void MenuPage_SelectLevel::OnMouseEnter(int, int, int, bool) {}
+
+void MenuPage_SelectLevel::OnMouseLeave(int, bool) {}
+
+void MenuPage_SelectLevel::OnMouseAction(int, int, int, bool) {}
+
+void MenuPage_SelectLevel::OnMouseDrag(int, int, int, int, int, bool) {}
+
+void MenuPage_SelectLevel::OnPageEnter() {}
+
+void MenuPage_SelectLevel::OnPageExit() {}
+
 
 // Every page exists from the start and stays until the manager goes, so a
 // test can look at any of them.

@@ -18,6 +18,7 @@
 #include "ImageFiles.h"
 #include "LevelBuilder.h"
 #include "MenuFixture.h"
+#include "MenuSceneFiles.h"
 #include "MenuPage_Load.h"
 #include "PaintRecorder.h"
 #include "SceneSpec.h"
@@ -50,35 +51,6 @@ void expectYaw(const ISceneNode* node, float radians)
     EXPECT_NEAR(q.W, std::cos(radians / 2), 1e-5f);
 }
 
-//! An animator file's content: a track on the node "door" and three clips.
-formats::SceneSpec doorAnimator()
-{
-    formats::SceneSpec s;
-    s.meshes.push_back(formats::MeshSpec::quad({0, 0, 0}, {1, 1, 1}));
-    s.nodes.push_back(formats::NodeSpec("door").withMesh(0));
-    s.animations.push_back({"door", 3000});
-    s.clips = {{"shut", 0, 1000}, {"opening", 1000, 2000}, {"open", 2000, 3000}};
-    return s;
-}
-
-//! A door room: a mesh "door", "room<n>", and per door number 1-7 the
-//! lights, their group and the effect node, all hidden or shown by the doors.
-formats::SceneSpec doorScene(int n)
-{
-    formats::SceneSpec s;
-    s.meshes.push_back(formats::MeshSpec::quad({0, 0, 0}, {1, 1, 1}));
-    s.nodes.push_back(formats::NodeSpec("door").withMesh(0));
-    s.nodes.push_back(formats::NodeSpec("room" + std::to_string(n)));
-    char name[16];
-    for (int k = 1; k <= 7; ++k)
-        for (const char* format : {"L_%.2d", "LT_%.2d", "Group%.2d", "FX_%.2d"})
-        {
-            std::snprintf(name, sizeof(name), format, k);
-            s.nodes.push_back(formats::NodeSpec(name));
-        }
-    return s;
-}
-
 //! The front end on the fixture's device with the menu scene's files: the
 //! five models and the door scenes 0-6 (scene 0 with `animators` animator
 //! files), each written unless listed as missing.
@@ -105,24 +77,12 @@ protected:
 
     void save(const std::string& name, const formats::SceneSpec& spec)
     {
-        ASSERT_TRUE(formats::saveBytes(Dir.file(name), formats::sceneBytes(spec)));
+        ASSERT_TRUE(velmora::testing::saveScene(Dir, name, spec));
     }
-    void writeModels()
-    {
-        for (const char* stem : {"hero", "boy", "boss_final", "girl", "xuanwo"})
-        {
-            formats::ModelSpec m(stem);
-            m.clip("run", 600).clip("wait", 600).clip("menu_landing", 900).clip("toss_main", 300);
-            save(m.file(), m.scene());
-        }
-    }
+    void writeModels() { ASSERT_TRUE(velmora::testing::writeMenuModels(Dir)); }
     void writeScenes(int missing, int animators)
     {
-        for (int n = 0; n < 7; ++n)
-            if (n != missing)
-                save("level_0_" + std::to_string(n) + ".bdae", doorScene(n));
-        for (int i = 1; i <= animators; ++i)
-            save("level_0_0_ani" + std::to_string(i) + ".bdae", doorAnimator());
+        ASSERT_TRUE(velmora::testing::writeDoorScenes(Dir, missing, animators));
     }
     //! CreateMenu, then Load3dMenu until it reports the scene complete.
     void loadMenus()
