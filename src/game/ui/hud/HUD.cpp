@@ -1566,40 +1566,46 @@ int closingScale(int s)
 }
 } // namespace
 
+BubbleLayout HUD::LayoutBubble(int lines, int w, int h, float sx, float sy, float tx, float ty, int bubble)
+{
+    BubbleLayout b;
+    if (lines > 0)
+    {
+        b.pctH = std::max(50, lines * 100 / 3);
+        b.pctW = w * 100 / PAGE_WIDTH;
+    }
+    b.boxX = static_cast<int>(sx + (tx - sx) * b.pctW / 100.0f);
+    b.boxY = static_cast<int>(sy + (ty - sy) * b.pctH / 100.0f);
+    const int dy = lines == 1 ? 2 * h / 3 : lines == 2 ? h / 2 : h * 85 / 200;
+    b.textX = b.boxX + w * 97 / 200;
+    b.textY = b.boxY + dy;
+    b.markerX = bubble == 4 ? b.boxX - 35 : b.boxX + 200;
+    b.markerY = b.boxY + 90;
+    return b;
+}
+
 void HUD::RenderDialogueBubble(const CLevel& lvl)
 {
     StringManager* strings = getGame()->m_pStringManager;
     const int id = lvl.m_DialogueText.m_nSpare;
     const int first = lvl.m_nDialogueLine;
     const int lines = std::min(3, lvl.m_nDialogueLines - first);
-    int w = 0, h = 0, pctW = 50, pctH = 50;
-    if (lines > 0)
-    {
-        if (strings)
-        {
-            const irr::core::dimension2d<int> size = strings->UpdatePage(PAGE_FONT, id, PAGE_WIDTH, first, lines);
-            w = size.Width;
-            h = size.Height;
-        }
-        pctH = std::max(50, lines * 100 / 3);
-        pctW = w * 100 / PAGE_WIDTH;
-    }
+    irr::core::dimension2d<int> size(0, 0);
+    if (lines > 0 && strings)
+        size = strings->UpdatePage(PAGE_FONT, id, PAGE_WIDTH, first, lines);
     const float sx = lvl.m_DialogueBox.m_fOffsetX;
     const float sy = lvl.m_DialogueBox.m_fOffsetY;
     const int bubble = lvl.m_DialogueBox.m_nSpare;
+    const BubbleLayout b = LayoutBubble(lines, size.Width, size.Height, sx, sy, lvl.m_DialogueText.m_fOffsetX,
+                                        lvl.m_DialogueText.m_fOffsetY, bubble);
     if (ASprite* bank = sprite(BUBBLE_SPRITE))
-        bank->PaintAnimation(bubble, static_cast<int>(sx), static_cast<int>(sy), 0, false, pctW, pctH, 0, 0, 255,
+        bank->PaintAnimation(bubble, static_cast<int>(sx), static_cast<int>(sy), 0, false, b.pctW, b.pctH, 0, 0, 255,
                              nullptr);
-    const int bx = static_cast<int>(sx + (lvl.m_DialogueText.m_fOffsetX - sx) * pctW / 100.0f);
-    const int by = static_cast<int>(sy + (lvl.m_DialogueText.m_fOffsetY - sy) * pctH / 100.0f);
+    // Odd cut-scene data may leave no line to show: the bubble alone.
     if (lines > 0 && strings)
-    {
-        const int dy = lines == 1 ? 2 * h / 3 : lines == 2 ? h / 2 : h * 85 / 200;
-        strings->DrawPageB(PAGE_FONT, id, bx + w * 97 / 200, by + dy, PAGE_WIDTH, first, lines, ANCHOR_CENTRE,
-                           false);
-    }
+        strings->DrawPageB(PAGE_FONT, id, b.textX, b.textY, PAGE_WIDTH, first, lines, ANCHOR_CENTRE, false);
     if (ASprite* marker = sprite(MARKER_SPRITE))
-        marker->PaintAnimation(0, bubble == 4 ? bx - 35 : bx + 200, by + 90, 0, true, 100, 100, 0, 0, 255, nullptr);
+        marker->PaintAnimation(0, b.markerX, b.markerY, 0, true, 100, 100, 0, 0, 255, nullptr);
 }
 
 void HUD::RenderBossCard(const CLevel& lvl)

@@ -64,6 +64,19 @@ const int HUD_PAD_CENTRE_X = 76;
 const int HUD_PAD_CENTRE_Y = 254;
 const int HUD_PAD_GRAB_RADIUS = 150;
 
+//! Where a cut-scene's dialogue bubble goes: its scale in % (width by the
+//! text's width over 200, height by lines of three, at least 50), the box
+//! point between the bubble's start and its target by those shares, the
+//! text's point and the marker's.
+struct BubbleLayout
+{
+    int pctW = 50;
+    int pctH = 50;
+    int boxX = 0, boxY = 0;
+    int textX = 0, textY = 0;
+    int markerX = 0, markerY = 0;
+};
+
 class HUD
 {
 public:
@@ -123,6 +136,9 @@ public:
     void RenderAfterCanon();
     //! The overlay of a level cut-scene.
     void RenderTrailer();
+    //! The bubble of `lines` lines of text (w x h) from (sx, sy) toward its
+    //! target (tx, ty); bubble 4 has its marker on the left.
+    static BubbleLayout LayoutBubble(int lines, int w, int h, float sx, float sy, float tx, float ty, int bubble);
 
     //! 0 idle, 1 the old button group slides out, 2 the new one slides in.
     int32_t m_slidePhase = 0;

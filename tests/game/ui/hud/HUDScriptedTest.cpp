@@ -325,6 +325,278 @@ TEST_F(HudScriptedTest, FlyInLongAfterTheResultDoesNotDivideByZero)
     }
 }
 
+// ---- Cut-scene overlay -----------------------------------------------------------------
+
+class HudTrailerTest : public HudScriptedTest
+{
+protected:
+    void SetUp() override
+    {
+        HudScriptedTest::SetUp();
+        if (::testing::Test::HasFatalFailure())
+            return;
+        Boy->m_Motion = 33;
+        level().m_bInCutScene = true;
+    }
+    void TearDown() override
+    {
+        level().m_bInCutScene = false;
+        level().m_bDialogue = level().m_bFocus = level().m_bStars = false;
+        level().m_bSkipRequest = false;
+        level().m_pFocusActor = nullptr;
+        Game->m_bCaptureRequest = false;
+        HudScriptedTest::TearDown();
+    }
+
+    //! One RenderTrailer with the driver recording.
+    void trailer()
+    {
+        if (!RealDriver)
+            RealDriver = Game->m_pDriver;
+        Game->m_pDriver = &Recorder;
+        Recorder.clearRecords();
+        Paints.clear();
+        hud().RenderTrailer();
+        Game->m_pDriver = RealDriver;
+    }
+
+    //! The fills of this frame as ARGB, in order.
+    std::vector<uint32_t> fills()
+    {
+        std::vector<uint32_t> out;
+        for (const auto& c : Recorder.callsOf(irr::video::CRecordingVideoDriver::ECK_IMAGE_2D))
+            if (c.Texture == hud().m_pGrayTexture)
+                out.push_back(c.Colors[0].color);
+        return out;
+    }
+
+    //! The boss tiles drawn: their alphas.
+    std::vector<int> tiles()
+    {
+        std::vector<int> out;
+        for (const auto& c : Recorder.callsOf(irr::video::CRecordingVideoDriver::ECK_IMAGE_2D))
+            if (c.Texture && c.Texture != hud().m_pGrayTexture)
+                out.push_back(static_cast<int>(c.Colors[0].getAlpha()));
+        return out;
+    }
+
+    //! A texture under the name of the world's boss picture, for the tiles.
+    void giveBossPicture(const char* name)
+    {
+        Recorder.addTexture(irr::core::dimension2d<irr::s32>(64, 64), name, irr::video::ECF_A8R8G8B8);
+    }
+};
+
+// The bubble's shares and points for one to three lines of 150 pixels, 20
+// high a line, from (100, 200) toward (300, 100); bubble 4 keeps its marker
+// on the left.
+TEST_F(HudTrailerTest, BubbleLayoutByItsLines)
+{
+    struct Case
+    {
+        int lines, bubble;
+        int pctW, pctH, textDy, markerX;
+    };
+    const Case cases[] = {
+        {1, 7, 75, 50, 13, 250 + 200},
+        {2, 7, 75, 66, 20, 250 + 200},
+        {3, 8, 75, 100, 25, 250 + 200},
+        {3, 4, 75, 100, 25, 250 - 35},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.lines);
+        const BubbleLayout b = HUD::LayoutBubble(c.lines, 150, 20 * c.lines, 100, 200, 300, 100, c.bubble);
+        EXPECT_EQ(b.pctW, c.pctW);
+        EXPECT_EQ(b.pctH, c.pctH);
+        EXPECT_EQ(b.boxX, 100 + 200 * 75 / 100);
+        EXPECT_EQ(b.boxY, static_cast<int>(200 - 100 * c.pctH / 100.0f));
+        EXPECT_EQ(b.textX, b.boxX + 150 * 97 / 200);
+        EXPECT_EQ(b.textY, b.boxY + c.textDy);
+        EXPECT_EQ(b.markerX, c.markerX);
+        EXPECT_EQ(b.markerY, b.boxY + 90);
+    }
+    // No line to show (odd data): the bubble alone at half size.
+    const BubbleLayout none = HUD::LayoutBubble(0, 0, 0, 100, 200, 300, 100, 7);
+    EXPECT_EQ(none.pctW, 50);
+    EXPECT_EQ(none.pctH, 50);
+}
+
+TEST_F(HudTrailerTest, DialogueBubbleDrawsItsPageFromTheFirstLine)
+{
+    level().m_bDialogue = true;
+    level().m_DialogueBox.m_fOffsetX = 100;
+    level().m_DialogueBox.m_fOffsetY = 200;
+    level().m_DialogueBox.m_nSpare = 7;
+    level().m_DialogueText.m_fOffsetX = 300;
+    level().m_DialogueText.m_fOffsetY = 100;
+    level().m_DialogueText.m_nSpare = 12;
+    level().m_nDialogueLines = 7;
+    level().m_nDialogueLine = 6;
+    trailer();
+    std::vector<PaintRecord> pages = Paints.of(PAINT_CALL_PAGE_B);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].textId, 12);
+    EXPECT_EQ(pages[0].firstLine, 6);
+    EXPECT_EQ(pages[0].lineCount, 1) << "the last page holds one line";
+    std::vector<PaintRecord> bubbles;
+    for (const PaintRecord& r : Paints.of(PAINT_CALL_ANIMATION))
+        if (r.sprite == 11)
+            bubbles.push_back(r);
+    ASSERT_EQ(bubbles.size(), 1u);
+    EXPECT_EQ(bubbles[0].index, 7);
+    EXPECT_EQ(bubbles[0].x, 100);
+    EXPECT_EQ(bubbles[0].y, 200);
+    EXPECT_EQ(bubbles[0].scaleY, 50);
+
+    // Past the last line (odd data): the bubble, no text.
+    level().m_nDialogueLine = 9;
+    trailer();
+    EXPECT_TRUE(Paints.of(PAINT_CALL_PAGE_B).empty());
+    EXPECT_FALSE(hud().m_isShown);
+}
+
+TEST_F(HudTrailerTest, BossCardByItsPhase)
+{
+    giveBossPicture("245_eater_2d.tga"); // level 2 lies in world 0
+    level().m_bFocus = true;
+    level().m_DialogueText.m_fOffsetY = 160;
+    level().m_DialogueText.m_nSpare = 1040;
+    struct Case
+    {
+        int D, f;
+        uint32_t fill;
+        int tileAlpha; //!< -1: no tiles
+        int nameX;     //!< -1: no name
+    };
+    const Case cases[] = {
+        {1250, 1000, 0x7D000000, -1, -1},  // e = 250
+        {1700, 1000, 0xFF000000, -1, 390}, // e = 700
+        {5000, 1300, 0xFF000000, 255, 240},
+        {5000, 1800, 0xFFFF0000, 255, 240},
+        {5000, 800, 0xFF000000, 150, 140},
+        {5000, 300, 0x96000000, -1, -1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.f);
+        level().m_DialogueText.m_fOffsetX = static_cast<float>(c.D);
+        level().m_nFocusTime = c.f;
+        trailer();
+        ASSERT_FALSE(fills().empty());
+        EXPECT_EQ(fills()[0], c.fill);
+        const std::vector<int> t = tiles();
+        if (c.tileAlpha < 0)
+            EXPECT_TRUE(t.empty());
+        else
+        {
+            ASSERT_EQ(t.size(), 45u) << "five rows of nine";
+            EXPECT_EQ(t[0], c.tileAlpha);
+        }
+        std::vector<Written> names;
+        for (const Written& w : texts())
+            if (w.id == 1040)
+                names.push_back(w);
+        if (c.nameX < 0)
+            EXPECT_TRUE(names.empty());
+        else
+        {
+            ASSERT_EQ(names.size(), 1u);
+            EXPECT_EQ(names[0].x, c.nameX);
+            EXPECT_EQ(names[0].y, 160);
+            EXPECT_EQ(names[0].font, 2);
+        }
+    }
+    // The card shows no letterbox: the only fills are the card's.
+    EXPECT_EQ(fills().size(), 1u);
+}
+
+TEST_F(HudTrailerTest, ClosingStarsGrowAndStopGrowingAtTheEnd)
+{
+    level().m_bStars = true;
+    struct Case
+    {
+        int s;
+        int scale; //!< -1: not drawn
+        uint32_t fill;
+    };
+    // 1000 / ((s - 3000) x 18 / -1000 + 145): 6 % at 3000, 1000 % at 11000,
+    // held there a frame later.
+    const Case cases[] = {{1000, -1, 0x7F000000}, {3000, 6, 0xFF000000}, {11000, 1000, 0xFF000000},
+                          {11100, 1000, 0xFF000000}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.s);
+        level().m_nStarsTime = c.s;
+        trailer();
+        EXPECT_EQ(fills()[0], c.fill);
+        std::vector<PaintRecord> closing;
+        for (const PaintRecord& r : Paints.of(PAINT_CALL_FRAME))
+            if (r.sprite == 59)
+                closing.push_back(r);
+        if (c.scale < 0)
+            EXPECT_TRUE(closing.empty());
+        else
+        {
+            ASSERT_EQ(closing.size(), 1u);
+            EXPECT_EQ(closing[0].index, 6);
+            EXPECT_EQ(closing[0].scaleX, c.scale);
+            EXPECT_EQ(closing[0].x, 240);
+            EXPECT_EQ(closing[0].y, 160);
+        }
+    }
+}
+
+TEST_F(HudTrailerTest, SkipButtonBlinksWhileSkippingAndHidesWhileCaptured)
+{
+    struct Case
+    {
+        bool skipping;
+        int countDown;
+        bool captured;
+        int frame; //!< -1: not drawn
+    };
+    const Case cases[] = {{false, 0, false, 8}, {true, 200, false, 9}, {true, 100, false, 8}, {true, 200, true, -1}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.countDown);
+        level().m_bSkipRequest = c.skipping;
+        level().m_nWaitTime = c.countDown;
+        Game->m_bCaptureRequest = c.captured;
+        trailer();
+        std::vector<Painted> button;
+        for (const Painted& p : frames(61))
+            if (p.x == 3 && p.y == 3)
+                button.push_back(p);
+        bool label = false;
+        for (const Written& w : texts())
+            label = label || (w.id == 115 && w.x == 53 && w.y == 10);
+        if (c.frame < 0)
+        {
+            EXPECT_TRUE(button.empty());
+            EXPECT_FALSE(label);
+        }
+        else
+        {
+            ASSERT_EQ(button.size(), 1u);
+            EXPECT_EQ(button[0].frame, c.frame);
+            EXPECT_TRUE(label);
+        }
+    }
+    // The letterbox outside the card.
+    EXPECT_EQ(fills().size(), 2u);
+}
+
+TEST_F(HudTrailerTest, NothingOutsideACutScene)
+{
+    level().m_bInCutScene = false;
+    hud().m_isShown = true;
+    trailer();
+    EXPECT_TRUE(Paints.Records.empty());
+    EXPECT_TRUE(Recorder.Calls.empty());
+    EXPECT_TRUE(hud().m_isShown);
+}
+
 // ---- Pixels ---------------------------------------------------------------------------
 
 class HudScriptedPixelTest : public HudPixelTest
