@@ -61,11 +61,7 @@ std::string rgb(const Pixel& p)
 //! A tap at logical point (x, y), delivered by the game's next frame.
 void tap(int x, int y)
 {
-    const irr::core::position2d<int> p = velmora::testing::windowPointOf(getGame()->m_pDriver, x, y);
-    SDL_Event down = velmora::testing::mouseButtonEvent(SDL_MOUSEBUTTONDOWN, p, 0);
-    SDL_Event up = velmora::testing::mouseButtonEvent(SDL_MOUSEBUTTONUP, p, 0);
-    SDL_PushEvent(&down);
-    SDL_PushEvent(&up);
+    velmora::testing::pushTap(getGame()->m_pDriver, x, y);
 }
 
 void pushQuit()
