@@ -76,6 +76,17 @@ inline SDL_Event mouseButtonEvent(Uint8 type, irr::core::position2d<int> p, int 
     return e;
 }
 
+//! A tap (press and release) at logical point (x, y) pushed on SDL's event
+//! queue, for a run of the whole game to deliver with its next frame.
+inline void pushTap(irr::video::IVideoDriver* driver, int x, int y)
+{
+    const irr::core::position2d<int> p = windowPointOf(driver, x, y);
+    SDL_Event down = mouseButtonEvent(SDL_MOUSEBUTTONDOWN, p, 0);
+    SDL_Event up = mouseButtonEvent(SDL_MOUSEBUTTONUP, p, 0);
+    SDL_PushEvent(&down);
+    SDL_PushEvent(&up);
+}
+
 class TouchDriver
 {
 public:

@@ -21,9 +21,12 @@
 #include "CSfxPlayer.h"
 #include "ImageFiles.h"
 #include "LevelBuilder.h"
+#include "MenuManager.h"
+#include "MenuScenes.h"
 #include "PackedFile.h"
 #include "PixelFont.h"
 #include "SampleLevel.h"
+#include "Scene3dInternal.h"
 #include "SceneSpec.h"
 #include "SoundFiles.h"
 #include "SpriteBankWriter.h"
@@ -53,9 +56,9 @@ const int k_latinGlyphs = 160;
 //! the n-th. The controls space, grave accent, vertical bar and tilde come first.
 const char16_t* const k_japaneseChars = u" `|~ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789!.";
 
-// Sound ids of the sample sounds: the title music and three menu effects.
+// Sound ids of the sample sounds: the title music and the front end's effects.
 const int k_titleMusic = 99;
-const int k_effects[] = {43, 44, 46};
+const int k_effects[] = {43, 44, 46, 0, 45, 92, 95, 100};
 const int k_soundRate = 44100;
 
 struct FontSpec
@@ -66,7 +69,7 @@ struct FontSpec
 };
 // Fonts 0-8; 4, 5, 6 and 8 are the Japanese forms of 2, 0, 3 and 7.
 const FontSpec k_fonts[9] = {
-    {1, 0xFFFFD040, false}, {2, 0xFF40FF80, false}, {3, FONT2_COLOUR, false},
+    {1, 0xFFFFD040, false}, {2, FONT1_COLOUR, false}, {3, FONT2_COLOUR, false},
     {2, 0xFFA0C0FF, false}, {3, 0xFFFF60A0, true},  {1, 0xFFE0E040, true},
     {2, 0xFF60E0E0, true},  {3, 0xFF2048F0, false}, {3, 0xFF8060F0, true}};
 
@@ -80,6 +83,8 @@ struct Picture
 const Picture k_pictures[] = {
     {"splash1.tga", SPLASH_WIDTH, SPLASH_HEIGHT, SPLASH1_LEFT, SPLASH1_RIGHT},
     {"splash2.tga", SPLASH_WIDTH, SPLASH_HEIGHT, SPLASH2_LEFT, SPLASH2_RIGHT},
+    {"MainMenuBG1.tga", 128, 64, 0xFF3C6450, 0xFF50643C},
+    {"MainMenuBG2.tga", 128, 64, 0xFF46325A, 0xFF5A3246},
     {"MainMenuBG3.tga", 128, 64, 0xFF503C28, 0xFF285064},
     {"MainMenuBG4.tga", 128, 64, 0xFF64283C, 0xFF3C6428},
     {"Velmora.tga", 128, 32, 0xFFF0B428, 0xFF28B4F0},
@@ -89,38 +94,69 @@ const Picture k_pictures[] = {
     // The title's star sparkles, drawn over it: clear, so that the sample
     // title shows its own two pictures.
     {"SFX_starLogo.tga", 8, 8, 0x00FFFFFF, 0x00FFFFFF},
-    {"SFX_starLogo2.tga", 8, 8, 0x00FFFFFF, 0x00FFFFFF}};
+    {"SFX_starLogo2.tga", 8, 8, 0x00FFFFFF, 0x00FFFFFF},
+    {"menuRotationRay.tga", 32, 32, 0x80F0DC78, 0x8078DCF0},
+    {"resultLine.tga", 64, 8, 0xFFE6A03C, 0xFF3CA0E6}};
+
+//! The effect textures the pools, the iris and the front end load: one
+//! white star serves under each name.
+const char* const k_effectTextures[] = {
+    "SFX_airflow.tga", "SFX_attack.tga", "SFX_attack2.tga", "SFX_attackMirage.tga", "SFX_attackMirage_flip.tga",
+    "SFX_attackstone1.tga", "SFX_attackstone2.tga", "SFX_bigStar.tga", "SFX_bighalo_2d.tga", "SFX_bonusBall.tga",
+    "SFX_boxPiece.tga", "SFX_boxSmog.tga", "SFX_bubble.tga", "SFX_bubble_water.tga", "SFX_cross.tga",
+    "SFX_cross2.tga", "SFX_fire1.tga", "SFX_fireBall.tga", "SFX_fireBallBomb.tga", "SFX_glow.tga",
+    "SFX_hole.tga", "SFX_honey1.tga", "SFX_honeySplash.tga", "SFX_hunter.tga", "SFX_ink.tga",
+    "SFX_light_2d.tga", "SFX_lighttouched.tga", "SFX_mirage.tga", "SFX_piece.tga", "SFX_platformSmallStar.tga",
+    "SFX_platformStar.tga", "SFX_powerup.tga", "SFX_reJumpStar.tga", "SFX_snow1.tga", "SFX_snow2.tga",
+    "SFX_snowball.tga", "SFX_star.tga"};
 
 struct BankSpec
 {
     int bank;
-    int modules;
+    int frames; //!< one module a frame
+    int anims;  //!< 1: one animation through every frame; more: animation k shows frame k
     int moduleWidth, moduleHeight;
-    uint32_t colours[4];
+    uint32_t colours[4]; //!< of the first frames; the others' colours are made
 };
-// Banks besides the fonts that the title, the main menu (46 is the final
-// boss's bubble, a part of his menu model), the effect pools (41, 47, 58) and
-// the help page's tutorial book (11, 17, 31, 32, 34, 42) load.
-const BankSpec k_banks[] = {{9, 2, 32, 32, {0xFFC8503C, 0xFF3C50C8}},
-                            {11, 2, 16, 16, {0xFF46B4A0, 0xFFA0B446}},
-                            {17, 2, 16, 16, {0xFFDC6E32, 0xFF326EDC}},
-                            {18, 2, 16, 16, {0xFFE6C828, 0xFF28C8E6}},
-                            {31, 2, 16, 16, {0xFF6E32A0, 0xFFA0326E}},
-                            {32, 2, 16, 16, {0xFF3CA0C8, 0xFFC8A03C}},
-                            {34, 2, 16, 16, {0xFF8CDC46, 0xFF46DC8C}},
-                            {41, 2, 16, 16, {0xFF5A28C8, 0xFFC8285A}},
-                            {42, 2, 16, 16, {0xFFB43C8C, 0xFF8C3CB4}},
-                            {46, 2, 32, 32, {0xFF50A0DC, 0xFFDCA050}},
-                            {47, 2, 16, 16, {0xFF28A05A, 0xFF5AA028}},
-                            {55, 2, 64, 32, {0xFFB4283C, 0xFF3C28B4}},
-                            {58, 2, 16, 16, {0xFFD2823C, 0xFF3C82D2}},
-                            {59, 3, 32, 32, {0xFF78C828, 0xFF2878C8, 0xFFC87828}},
-                            {60, 2, 32, 16, {0xFFA03C78, 0xFF783CA0}},
-                            {61, 4, 16, 16, {0xFF8C8C28, 0xFF288C8C, 0xFF8C288C, 0xFFDCDCDC}}};
+// Banks besides the fonts that the title, the front end's pages (1 buttons,
+// 54 stars, 55 logo, 59 menu elements, 60 markers, 61 grey box), the HUD (9
+// digits, icons and pad buttons, 17, 18, 26, 27, 57), the main menu (46 is the
+// final boss's bubble, a part of his menu model), the effect pools (41, 47,
+// 58) and the help page's tutorial book (11, 17, 31, 32, 34, 42) load.
+const BankSpec k_banks[] = {{1, 36, 1, 32, 16, {0xFF2896D2, 0xFFD29628}},
+                            {9, 64, 1, 32, 32, {0xFFC8503C, 0xFF3C50C8}},
+                            {11, 8, 1, 16, 16, {0xFF46B4A0, 0xFFA0B446}},
+                            {17, 8, 1, 16, 16, {0xFFDC6E32, 0xFF326EDC}},
+                            {18, 8, 1, 16, 16, {0xFFE6C828, 0xFF28C8E6}},
+                            {26, 8, 1, 16, 16, {0xFF6450DC, 0xFFDC5064}},
+                            {27, 12, 1, 16, 16, {0xFF1EB478, 0xFF78B41E}},
+                            {31, 2, 1, 16, 16, {0xFF6E32A0, 0xFFA0326E}},
+                            {32, 2, 1, 16, 16, {0xFF3CA0C8, 0xFFC8A03C}},
+                            {34, 2, 1, 16, 16, {0xFF8CDC46, 0xFF46DC8C}},
+                            {41, 2, 1, 16, 16, {0xFF5A28C8, 0xFFC8285A}},
+                            {42, 2, 1, 16, 16, {0xFFB43C8C, 0xFF8C3CB4}},
+                            {46, 2, 1, 32, 32, {0xFF50A0DC, 0xFFDCA050}},
+                            {47, 2, 1, 16, 16, {0xFF28A05A, 0xFF5AA028}},
+                            {54, 8, 1, 16, 16, {0xFFF0C83C, 0xFF3CC8F0}},
+                            {55, 2, 1, 64, 32, {0xFFB4283C, 0xFF3C28B4}},
+                            {57, 8, 1, 32, 32, {0xFF965AC8, 0xFFC85A96}},
+                            {58, 2, 1, 16, 16, {0xFFD2823C, 0xFF3C82D2}},
+                            {59, 7, 5, 32, 32, {0xFF78C828, 0xFF2878C8, 0xFFC87828}},
+                            {60, 4, 2, 32, 16, {0xFFA03C78, 0xFF783CA0}},
+                            {61, 37, 7, 16, 16, {0xFF8C8C28, 0xFF288C8C, 0xFF8C288C, 0xFFDCDCDC}}};
+
+const BankSpec* bankSpec(int bank)
+{
+    for (const BankSpec& spec : k_banks)
+        if (spec.bank == bank)
+            return &spec;
+    return nullptr;
+}
 
 // The models of the 3D menu (the menu boy, the boy, the final boss, the girl
 // and the whirl) with the clips the menu starts, and its seven door scenes.
 const char* const k_menuModels[] = {"hero", "boy", "boss_final", "girl", "xuanwo"};
+const uint32_t k_menuModelColours[] = {0xFFFFFFFF, 0xFFE68232, 0xFF7832C8, 0xFFF05AA0, 0xFF32C8B4};
 // The models the help page's tutorial book shows besides the hero.
 const char* const k_tutorialModels[] = {"swordfish", "hero_fat", "mob1",       "stone",    "gate",
                                         "xuanwo_blue", "mob_ufo", "biscuit", "checkpoint", "mob_bee"};
@@ -303,15 +339,41 @@ formats::BuiltBank sampleBank(const BankSpec& spec)
     formats::SolidColourBank b;
     b.moduleWidth = spec.moduleWidth;
     b.moduleHeight = spec.moduleHeight;
-    b.colours.assign(spec.colours, spec.colours + spec.modules);
-    std::vector<formats::SpriteAFrame> anim(static_cast<size_t>(spec.modules));
-    for (int m = 0; m < spec.modules; ++m)
+    for (int f = 0; f < spec.frames; ++f)
+        b.colours.push_back(bankFrameColour(spec.bank, f));
+    if (spec.anims == 1)
     {
-        anim[static_cast<size_t>(m)].frame = static_cast<uint16_t>(m);
-        anim[static_cast<size_t>(m)].duration = 4;
+        std::vector<formats::SpriteAFrame> anim(static_cast<size_t>(spec.frames));
+        for (int m = 0; m < spec.frames; ++m)
+        {
+            anim[static_cast<size_t>(m)].frame = static_cast<uint16_t>(m);
+            anim[static_cast<size_t>(m)].duration = 4;
+        }
+        b.anims.push_back(anim);
     }
-    b.anims.push_back(anim);
+    else
+        for (int a = 0; a < spec.anims; ++a)
+        {
+            formats::SpriteAFrame shown;
+            shown.frame = static_cast<uint16_t>(a);
+            shown.duration = 4;
+            b.anims.push_back({shown});
+        }
     return formats::buildSolidColourBank(b);
+}
+
+//! The effects' shared picture: a white four-pointed star on clear.
+Bytes effectStar()
+{
+    std::vector<uint32_t> pixels(16 * 16, 0);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+        {
+            const int dx = std::abs(2 * x - 15), dy = std::abs(2 * y - 15);
+            if (dx * dy <= 12 || dx + dy <= 8)
+                pixels[static_cast<size_t>(y) * 16 + x] = 0xFFFFFFFF;
+        }
+    return formats::writeTga32(16, 16, pixels);
 }
 
 bool writeArchive(const std::string& path)
@@ -331,13 +393,18 @@ bool writeArchive(const std::string& path)
     level0.addTo(zip);
     zip.add(level0::GroundTexture, levelZeroGroundTexture(), formats::ZipEntry::Deflated);
     zip.add(k_spriteImages[level0::BackgroundBank], levelZeroBackground().tga, formats::ZipEntry::Deflated);
-    for (const char* stem : k_menuModels)
+    for (const char* const& stem : k_menuModels)
     {
         if (std::any_of(level0.models.begin(), level0.models.end(),
                         [stem](const formats::ModelSpec& m) { return m.name == stem; }))
             continue;
         formats::ModelSpec model(stem);
         model.clip("run", 600).clip("wait", 1000).clip("menu_landing", 900).clip("toss_main", 400);
+        model.clip("throw", 500).clip("laugh_l", 800).clip("idle_air_l", 800);
+        const uint32_t colour = k_menuModelColours[&stem - k_menuModels];
+        model.colour[0] = static_cast<uint8_t>(colour >> 16);
+        model.colour[1] = static_cast<uint8_t>(colour >> 8);
+        model.colour[2] = static_cast<uint8_t>(colour);
         zip.add(model.file(), formats::sceneBytes(model.scene()), formats::ZipEntry::Deflated);
     }
     for (const char* stem : k_tutorialModels)
@@ -347,12 +414,9 @@ bool writeArchive(const std::string& path)
         zip.add(model.file(), formats::sceneBytes(model.scene()), formats::ZipEntry::Deflated);
     }
     for (int n = 0; n < k_menuScenes; ++n)
-    {
-        formats::SceneSpec room;
-        room.meshes.push_back(formats::MeshSpec::quad({-8, -8, 0}, {8, 8, 0}).coloured(90, 140, 60));
-        room.nodes.push_back(formats::NodeSpec("floor").withMesh(0));
-        zip.add("level_0_" + std::to_string(n) + ".bdae", formats::sceneBytes(room), formats::ZipEntry::Deflated);
-    }
+        formats::addMenuRoom(zip, n, menuRoom(n));
+    for (const char* name : k_effectTextures)
+        zip.add(name, effectStar(), formats::ZipEntry::Deflated);
     return zip.writeFile(path);
 }
 
@@ -376,12 +440,29 @@ bool writeCharTable(const std::string& path)
     return formats::saveBytes(path, formats::buildCharTable(table));
 }
 
+//! Short words for the front end's and the HUD's strings past the first four.
+const char16_t* const k_words[] = {u"Back", u"Next", u"Yes", u"No", u"Lives", u"Score", u"Level", u"World",
+                                   u"Time", u"Start", u"Sound", u"Music", u"Help", u"About", u"Resume",
+                                   u"Quit", u"Retry", u"Stars", u"Bonus", u"Total"};
+const int k_creditsText = 44;
+const int k_lastFrontEndText = 116;
+const int k_packOneTexts[] = {1035, 1036, 1037, 1038, 1039, 1040, 1041, 1042, 1070, 1072, 1079};
+
 bool writeLanguage(const std::string& path, int language)
 {
-    formats::TextPack pack0, pack1;
-    pack0.strings = k_texts[language].pack0;
-    pack1.strings = {k_texts[language].pack1};
-    return formats::writeTextFile(path, {pack0, pack1});
+    std::map<int, std::u16string> strings;
+    const LanguageTexts& own = k_texts[language];
+    for (size_t i = 0; i < own.pack0.size(); ++i)
+        strings[static_cast<int>(i)] = own.pack0[i];
+    const int words = static_cast<int>(sizeof(k_words) / sizeof(k_words[0]));
+    for (int id = static_cast<int>(own.pack0.size()); id <= k_lastFrontEndText; ++id)
+        strings[id] = k_words[id % words];
+    // The credits carry the version where the '%' and the letter after it are.
+    strings[k_creditsText] = u"Velmora %v by the sample data";
+    strings[1024] = own.pack1;
+    for (int id : k_packOneTexts)
+        strings[id] = k_words[id % words];
+    return formats::writeTextFile(path, formats::textPacksWithIds(strings));
 }
 
 //! Notes of sine tones with a short fade at both ends, so they do not click.
@@ -427,7 +508,7 @@ bool writeLevelMusic(const std::string& path)
 
 bool writeEffect(const std::string& path, size_t i)
 {
-    const double blips[] = {880.0, 660.0, 1320.0};
+    const double blips[] = {880.0, 660.0, 1320.0, 440.0, 990.0, 740.0, 1175.0, 587.0};
     return formats::writeMusepack(path, 1, k_soundRate, tones({blips[i]}, 0.15, 0.5, 1));
 }
 
@@ -456,6 +537,35 @@ std::vector<SampleFile> sampleFiles()
     return files;
 }
 } // namespace
+
+formats::MenuRoom menuRoom(int n)
+{
+    formats::MenuRoom room;
+    if (n == 0)
+        room.doorAngles.assign(MENU_WORLD_DOOR_ANGLE, MENU_WORLD_DOOR_ANGLE + 6);
+    else
+        room.doorAngles.assign(MENU_LEVEL_DOOR_ANGLE, MENU_LEVEL_DOOR_ANGLE + 4);
+    for (size_t d = 0; d < room.doorAngles.size(); ++d)
+        room.doorColours.push_back(MENU_DOOR_COLOURS[d]);
+    // One animator a door and one more, so that the last door counts as
+    // lit, up to the files the scene loads.
+    room.animatorFiles = std::min(static_cast<int>(room.doorAngles.size()) + 1, k_menuAnimCount[n]);
+    return room;
+}
+
+uint32_t bankFrameColour(int bank, int frame)
+{
+    const BankSpec* spec = bankSpec(bank);
+    if (!spec || frame < 0 || frame >= spec->frames)
+        return 0;
+    if (frame < 4 && spec->colours[frame] != 0)
+        return spec->colours[frame];
+    // Red and blue at least 60 apart, every frame of the bank its own colour.
+    const uint32_t r = static_cast<uint32_t>(40 + (frame * 23 + bank * 7) % 60);
+    const uint32_t g = static_cast<uint32_t>(30 + (frame * 41 + bank * 13) % 200);
+    const uint32_t b = static_cast<uint32_t>(160 + (frame * 11 + bank) % 90);
+    return 0xFF000000u | r << 16 | g << 8 | b;
+}
 
 Result generate(const std::string& folder, std::ostream& log)
 {

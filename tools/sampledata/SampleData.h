@@ -13,13 +13,15 @@
 #include <ostream>
 #include <string>
 
+#include "MenuScenes.h"
+
 namespace velmora
 {
 namespace sampledata
 {
 
 //! Raised whenever the generated files change.
-const int VERSION = 8;
+const int VERSION = 9;
 //! The stamp: "velmora sample data <version>" and "sound <0|1>" lines, then
 //! "file <name> <size> <crc-32 in hex>" for each file made.
 const char* const STAMP_FILE = "sampledata.stamp";
@@ -32,10 +34,21 @@ const uint32_t SPLASH1_LEFT = 0xFFC83214;
 const uint32_t SPLASH1_RIGHT = 0xFFDCA01E;
 const uint32_t SPLASH2_LEFT = 0xFF1E3CC8;
 const uint32_t SPLASH2_RIGHT = 0xFF28B45A;
+//! Colour of the glyphs of font 1 (the buttons' labels).
+const uint32_t FONT1_COLOUR = 0xFF40FF80;
 //! Colour of the glyphs of font 2 (the title prompt's font).
 const uint32_t FONT2_COLOUR = 0xFFF02818;
 //! The title prompt, string 0 of "UK.bar".
 const char16_t* const UK_PROMPT = u"Touch the screen";
+
+//! Door d's colour (ARGB) in every door room of the front end.
+const uint32_t MENU_DOOR_COLOURS[6] = {0xFFDC3C28, 0xFF283CDC, 0xFFE6B428, 0xFF28B4E6, 0xFFB428E6, 0xFF8CDC28};
+//! Menu scene n ("level_0_<n>.bdae"): the world room (0) with six doors,
+//! the level rooms with four, at the front end's door angles.
+formats::MenuRoom menuRoom(int n);
+//! The colour (ARGB) of frame f of a sample sprite bank besides the fonts
+//! and bank 12; 0 for none.
+uint32_t bankFrameColour(int bank, int frame);
 
 enum class Result
 {

@@ -2,6 +2,7 @@
 // must leave alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -11,11 +12,15 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <zlib.h>
 
+#include "CReadFile.h"
+#include "CZipReader.h"
 #include "Folders.h"
 #include "SampleData.h"
+#include "StringManager.h"
 
 namespace sd = velmora::sampledata;
 
@@ -77,8 +82,10 @@ std::string generate(const std::string& folder, sd::Result expected)
 
 const char* const k_files[] = {"data.bar", "spriteslib.bar", "chartable.bin", "UK.bar", "FR.bar", "IT.bar",
                                "DE.bar",   "SP.bar",         "JP.bar",        "KR.bar", "scripts.bar", "sampledata.stamp"};
-const char* const k_sounds[] = {"sound/m_splash.mpc", "sound/sfx_browse.mpc", "sound/sfx_menu_back.mpc",
-                                "sound/sfx_select.mpc", "sound/m_bgm_labyrinth_1.mpc"};
+const char* const k_sounds[] = {"sound/m_splash.mpc",          "sound/sfx_browse.mpc",        "sound/sfx_menu_back.mpc",
+                                "sound/sfx_select.mpc",        "sound/m_bgm_labyrinth_1.mpc", "sound/m_cutscene_portal.mpc",
+                                "sound/m_dialog_wizard.mpc",   "sound/m_stage_choose.mpc",    "sound/sfx_menu_cloud_appear.mpc",
+                                "sound/sfx_nefestax_laugh.mpc"};
 } // namespace
 
 TEST(SampleData, WritesTheStartUpFilesAndLeavesThemAloneTheSecondTime)
@@ -230,4 +237,48 @@ TEST(SampleData, DamagedOrMissingFilesAreMadeAgain)
         }
         generate(dir.path(), sd::Result::UpToDate);
     }
+}
+
+// What the front end reads besides the start-up files: the door rooms with
+// an animator file a door and one more (as far as the game loads them), the
+// effects' pictures, and the strings the pages and the HUD name.
+TEST(SampleData, HoldsTheFrontEndsRoomsPicturesAndTexts)
+{
+    velmora::testing::WorkingFolderGuard guard;
+    velmora::testing::TempFolder dir;
+    generate(dir.path(), sd::Result::Written);
+
+    irr::io::CReadFile* file = new irr::io::CReadFile(dir.file("data.bar").c_str());
+    irr::io::CZipReader zip(file, false, false);
+    file->drop();
+    const int animatorFiles[7] = {7, 5, 5, 5, 5, 5, 3};
+    for (int n = 0; n < 7; ++n)
+    {
+        SCOPED_TRACE(n);
+        const std::string stem = "level_0_" + std::to_string(n);
+        EXPECT_GE(zip.findFile((stem + ".bdae").c_str()), 0);
+        EXPECT_EQ(sd::menuRoom(n).doorAngles.size(), n == 0 ? 6u : 4u);
+        for (int i = 1; i <= 8; ++i)
+            EXPECT_EQ(zip.findFile((stem + "_ani" + std::to_string(i) + ".bdae").c_str()) >= 0, i <= animatorFiles[n])
+                << i;
+    }
+    for (const char* name : {"MainMenuBG1.tga", "MainMenuBG2.tga", "menuRotationRay.tga", "resultLine.tga",
+                             "SFX_hole.tga", "SFX_star.tga", "SFX_glow.tga", "ship.tga", "Velmora.tga"})
+        EXPECT_GE(zip.findFile(name), 0) << name;
+
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    StringManager text;
+    text.m_nLanguage = LANGUAGE_UK;
+    text.m_nPackMask = 3;
+    ASSERT_EQ(text.RefreshPacks(1), 0);
+    std::vector<int> ids;
+    for (int id = 1; id <= 116; ++id)
+        ids.push_back(id);
+    for (int id : {1035, 1036, 1037, 1038, 1039, 1040, 1041, 1042, 1070, 1072, 1079})
+        ids.push_back(id);
+    for (int id : ids)
+        EXPECT_GT(text.GetString(id).size(), 0u) << id;
+    const std::wstring credits = text.GetString(44).c_str();
+    EXPECT_EQ(std::count(credits.begin(), credits.end(), L'%'), 1) << "the version goes in once";
+    EXPECT_EQ(std::wstring(text.GetString(0).c_str()), L"Touch the screen");
 }

@@ -69,7 +69,7 @@ const Damage k_damages[] = {
     {"data_bar_cut", [](const std::string& f) { cut(f + "/data.bar", 3000); },
      {"ship.tga: missing from data.bar\n", "data.bar: damaged (Zip archive entries not read from offset "}},
     {"uk_bar_missing", [](const std::string& f) { unlink((f + "/UK.bar").c_str()); }, {"UK.bar: missing\n"}},
-    {"uk_bar_cut", [](const std::string& f) { cut(f + "/UK.bar", 60); },
+    {"uk_bar_cut", [](const std::string& f) { cut(f + "/UK.bar", 200); },
      {"UK.bar: damaged (its string packs cannot be read to their end)\n"}},
     {"uk_bar_random", [](const std::string& f) { writeFile(f + "/UK.bar", noise(300)); },
      {"UK.bar: damaged ("}},

@@ -27,11 +27,7 @@ public:
             !top->m_isReady || !game->m_pDriver)
             return;
         // English, the first flag of the centred layout.
-        const irr::core::position2d<int> p = windowPointOf(game->m_pDriver, 120, 130);
-        SDL_Event down = mouseButtonEvent(SDL_MOUSEBUTTONDOWN, p, 0);
-        SDL_Event up = mouseButtonEvent(SDL_MOUSEBUTTONUP, p, 0);
-        SDL_PushEvent(&down);
-        SDL_PushEvent(&up);
+        pushTap(game->m_pDriver, 120, 130);
         Tapped = true;
     }
 
