@@ -356,8 +356,10 @@ TEST(Player, TestSendMessageOncePerReceiverAndMessage)
     b->ProcessMessage();
     EXPECT_EQ(a->ids(), (std::vector<int>{MSG_CARRY, MSG_TOUCH}));
     EXPECT_EQ(b->ids(), (std::vector<int>{MSG_CARRY}));
-    // A new frame empties the record.
-    p.boy->m_SentMsgs.clear();
+    // The player's next frame empties the record.
+    p.boy->m_Step = 0.033f;
+    p.boy->Update(33);
+    EXPECT_TRUE(p.boy->m_SentMsgs.isEmpty());
     EXPECT_EQ(p.boy->TestSendMessage(MSG_CARRY, a->m_ActorUid, &extra), 1);
     a->ProcessMessage();
     EXPECT_EQ(a->ids(), (std::vector<int>{MSG_CARRY, MSG_TOUCH, MSG_CARRY}));
