@@ -154,18 +154,12 @@ LevelRun runLevelZero(const std::string& folder, const std::function<bool(int, C
 const int k_landed = 150;
 } // namespace
 
-// Disabled: about one run in two ends in a crash in the 2D pass's first
-// texture-matrix set-up (COpenGLESDriver::setTextureMatrix from beginScene2D,
-// a texture of the driver's current material already freed), which this
-// road through the main menu into the level reaches. VELMORA_PIT=1 adds the
-// pit.
-TEST(SampleLevelPlay, DISABLED_LandsIsFollowedJumpsOnATouchAndDiesInThePit)
+TEST(SampleLevelPlay, LandsIsFollowedJumpsOnATouchAndDiesInThePit)
 {
     velmora::testing::WorkingFolderGuard guard;
     velmora::testing::TempFolder dir;
     std::ostringstream log;
     ASSERT_EQ(sd::generate(dir.path(), log), sd::Result::Written) << log.str();
-    const bool withPit = getenv("VELMORA_PIT") != nullptr;
     const bool music = log.str().find("mpcenc") == std::string::npos;
 
     // What each phase saw.
@@ -253,7 +247,7 @@ TEST(SampleLevelPlay, DISABLED_LandsIsFollowedJumpsOnATouchAndDiesInThePit)
             SDL_Event up = velmora::testing::mouseButtonEvent(SDL_MOUSEBUTTONUP, c, 0);
             SDL_PushEvent(&up);
         }
-        if (withPit && n == k_landed + 120)
+        if (n == k_landed + 120)
         {
             // Led over the pit.
             pitFrame = n;
@@ -269,7 +263,7 @@ TEST(SampleLevelPlay, DISABLED_LandsIsFollowedJumpsOnATouchAndDiesInThePit)
                 return false;
             }
         }
-        return n < (withPit ? k_landed + 240 : k_landed + 100);
+        return n < k_landed + 240;
     });
 
     EXPECT_EQ(run.rc, 0);
@@ -305,9 +299,6 @@ TEST(SampleLevelPlay, DISABLED_LandsIsFollowedJumpsOnATouchAndDiesInThePit)
     EXPECT_GT(jumpPeak, jumpBase + 0.3f) << jumpBase;
 
     // The pit.
-    if (withPit)
-    {
-        EXPECT_TRUE(died);
-        EXPECT_EQ(livesAfterPit, livesBeforePit - 1);
-    }
+    EXPECT_TRUE(died);
+    EXPECT_EQ(livesAfterPit, livesBeforePit - 1);
 }
