@@ -98,9 +98,14 @@ formats::LevelFiles levelZero()
 
 formats::Bytes levelZeroScripts()
 {
+    return levelZeroScripts(levelZero().level.entry);
+}
+
+formats::Bytes levelZeroScripts(const formats::LevelEntry& entry)
+{
     std::vector<size_t> entryOf(ScriptsEntries, 0);
     entryOf[static_cast<size_t>(formats::levelScriptsEntry(Level))] = 1;
-    return formats::buildScriptsContent({formats::LevelEntry().bytes(), levelZero().level.entry.bytes()}, entryOf);
+    return formats::buildScriptsContent({formats::LevelEntry().bytes(), entry.bytes()}, entryOf);
 }
 
 formats::BuiltBank levelZeroBackground()

@@ -62,6 +62,8 @@ const int Music = 73;
 formats::LevelFiles levelZero();
 //! "scripts.bar"'s content: 28 entries, entry 1 level 0, the others empty.
 formats::Bytes levelZeroScripts();
+//! The same with another entry for level 0 (a damaged copy, for tests).
+formats::Bytes levelZeroScripts(const formats::LevelEntry& entry);
 //! Background bank 12 and its picture.
 formats::BuiltBank levelZeroBackground();
 //! The ground texture: left and right halves in the two ground colours.

@@ -30,6 +30,7 @@
 #include "GameShell.h"
 #include "HeadlessGL.h"
 #include "ISceneNode.h"
+#include "LevelResource.h"
 #include "PackedFile.h"
 #include "SampleData.h"
 #include "SampleLevel.h"
@@ -147,6 +148,66 @@ LevelRun runLevelZero(const std::string& folder, const std::function<bool(int, C
     run.err = ::testing::internal::GetCapturedStderr();
     return run;
 }
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+//! Level 0's entry of "scripts.bar" replaced by entry (the others kept).
+void writeScripts(const std::string& folder, const formats::LevelEntry& entry)
+{
+    ASSERT_TRUE(formats::writePackedFile(folder + "/scripts.bar", sd::levelZeroScripts(entry)));
+}
+
+struct Damage
+{
+    const char* id;
+    void (*damage)(const std::string& folder);
+    const char* line; //!< the reason the level gives
+};
+
+void PrintTo(const Damage& d, std::ostream* os)
+{
+    *os << d.id;
+}
+
+const Damage k_damages[] = {
+    {"ScriptsCutShort",
+     [](const std::string& folder) {
+         formats::Bytes content = sd::levelZeroScripts();
+         content.resize(content.size() / 2);
+         ASSERT_TRUE(formats::writePackedFile(folder + "/scripts.bar", content));
+     },
+     "entry 1 of \"scripts.bar\" not read (-1)"},
+    {"LinkPastTheWayPoints",
+     [](const std::string& folder) {
+         formats::LevelEntry entry = sd::levelZero().level.entry;
+         entry.waypoints[1].links = {static_cast<int16_t>(entry.waypoints.size() + 5)};
+         writeScripts(folder, entry);
+     },
+     "entry 1 of \"scripts.bar\" not read (-1)"},
+    {"NoPlayerWayPoint",
+     [](const std::string& folder) {
+         formats::LevelEntry entry = sd::levelZero().level.entry;
+         entry.waypoints[0].kind = entry.waypoints[1].kind;
+         writeScripts(folder, entry);
+     },
+     "no player"},
+    {"SceneMissing",
+     [](const std::string& folder) {
+         // Renamed in the archive's local header and its directory alike.
+         std::string bar = readFile(folder + "/data.bar");
+         const std::string name = "level_1_1.bdae";
+         int renamed = 0;
+         for (size_t at = bar.find(name); at != std::string::npos; at = bar.find(name, at + 1), ++renamed)
+             bar[at + 8] = '9';
+         ASSERT_EQ(renamed, 2);
+         std::ofstream(folder + "/data.bar", std::ios::binary | std::ios::trunc) << bar;
+     },
+     "no scene"},
+};
 
 //! The level starts with the player's 2-second arrival (in the other model,
 //! 1.2 above his way point) and his roll onto the ground: by this frame he
@@ -302,3 +363,32 @@ TEST(SampleLevelPlay, LandsIsFollowedJumpsOnATouchAndDiesInThePit)
     EXPECT_TRUE(died);
     EXPECT_EQ(livesAfterPit, livesBeforePit - 1);
 }
+
+// Each damaged copy in its own run (its own test, so its own process under
+// ctest: the game's singletons live as long as the process): the level says
+// why in one line, the shell goes back to the menus' loading and the game
+// goes on.
+class SampleLevelDamaged : public ::testing::TestWithParam<Damage>
+{
+};
+
+TEST_P(SampleLevelDamaged, IsRefusedAndTheGameGoesOn)
+{
+    const Damage& d = GetParam();
+    velmora::testing::WorkingFolderGuard guard;
+    velmora::testing::TempFolder dir;
+    std::ostringstream log;
+    ASSERT_EQ(sd::generate(dir.path(), log), sd::Result::Written) << log.str();
+    d.damage(dir.path());
+    const LevelRun run = runLevelZero(dir.path(), [](int, CMainGame*) { return false; });
+    EXPECT_EQ(run.rc, 0);
+    EXPECT_FALSE(run.inLevel);
+    EXPECT_THAT(run.err, ::testing::HasSubstr(std::string("Level 0 not loaded: ") + d.line + "\n"));
+    const std::vector<int> road = {GAME_STATE_LEVEL_LOADING, GAME_STATE_MENU_LOADING};
+    EXPECT_NE(std::search(run.states.begin(), run.states.end(), road.begin(), road.end()), run.states.end())
+        << ::testing::PrintToString(run.states);
+    EXPECT_TRUE(run.stillRunning);
+}
+
+INSTANTIATE_TEST_SUITE_P(Copies, SampleLevelDamaged, ::testing::ValuesIn(k_damages),
+                         [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.id); });
