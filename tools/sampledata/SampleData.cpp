@@ -376,7 +376,7 @@ Bytes effectStar()
     return formats::writeTga32(16, 16, pixels);
 }
 
-bool writeArchive(const std::string& path)
+bool writeArchive(const std::string& path, int levelScale)
 {
     formats::ZipWriter zip;
     for (const Picture& p : k_pictures)
@@ -389,7 +389,7 @@ bool writeArchive(const std::string& path)
     }
     // Level 0 with its models; the menu models it already holds (the hero
     // and the whirl) are not written twice.
-    const formats::LevelFiles level0 = levelZero();
+    const formats::LevelFiles level0 = levelZero(levelScale);
     level0.addTo(zip);
     zip.add(level0::GroundTexture, levelZeroGroundTexture(), formats::ZipEntry::Deflated);
     zip.add(k_spriteImages[level0::BackgroundBank], levelZeroBackground().tga, formats::ZipEntry::Deflated);
@@ -520,13 +520,14 @@ struct SampleFile
     std::function<bool(const std::string&)> write;
 };
 
-std::vector<SampleFile> sampleFiles()
+std::vector<SampleFile> sampleFiles(int levelScale)
 {
-    std::vector<SampleFile> files = {{"data.bar", false, writeArchive},
+    std::vector<SampleFile> files = {{"data.bar", false,
+                                      [levelScale](const std::string& path) { return writeArchive(path, levelScale); }},
                                      {"spriteslib.bar", false, writeSprites},
                                      {"chartable.bin", false, writeCharTable},
-                                     {"scripts.bar", false, [](const std::string& path) {
-                                          return formats::writePackedFile(path, levelZeroScripts());
+                                     {"scripts.bar", false, [levelScale](const std::string& path) {
+                                          return formats::writePackedFile(path, levelZeroScripts(levelScale));
                                       }}};
     for (int l = 0; l < 7; ++l)
         files.push_back({k_languageFiles[l], false, [l](const std::string& path) { return writeLanguage(path, l); }});
@@ -569,6 +570,11 @@ uint32_t bankFrameColour(int bank, int frame)
 
 Result generate(const std::string& folder, std::ostream& log)
 {
+    return generate(folder, log, Options());
+}
+
+Result generate(const std::string& folder, std::ostream& log, const Options& options)
+{
     const bool encoder = onPath("mpcenc");
     const Stamp stamp = readStamp(folder);
     if (!stamp.present)
@@ -583,7 +589,7 @@ Result generate(const std::string& folder, std::ostream& log)
     const bool current = stamp.present && stamp.version >= VERSION;
     std::map<std::string, Made> made;
     std::vector<const SampleFile*> toMake;
-    const std::vector<SampleFile> files = sampleFiles();
+    const std::vector<SampleFile> files = sampleFiles(options.levelScale);
     for (const SampleFile& f : files)
     {
         const auto recorded = stamp.files.find(f.name);

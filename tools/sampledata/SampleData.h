@@ -62,6 +62,14 @@ enum class Result
 //! problems go to log.
 Result generate(const std::string& folder, std::ostream& log);
 
+struct Options
+{
+    //! Level 0 grown for measuring: levelScale times the lane's way points,
+    //! collision triangles and shown boxes (1: the level as played).
+    int levelScale = 1;
+};
+Result generate(const std::string& folder, std::ostream& log, const Options& options);
+
 } // namespace sampledata
 } // namespace velmora
 

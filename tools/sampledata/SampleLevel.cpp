@@ -40,7 +40,7 @@ std::string modelName(int type)
 }
 } // namespace
 
-formats::LevelFiles levelZero()
+formats::LevelFiles levelZero(int scale)
 {
     formats::LevelFiles files(Level);
     formats::LevelSpec& level = files.level;
@@ -82,6 +82,28 @@ formats::LevelFiles levelZero()
     level.waypoint(k_marker, {0, -3, 0}).scriptRow(static_cast<int16_t>(ScriptRow));
     level.entry.script(static_cast<int16_t>(ScriptRow)).action(k_sceneSound, {0, 0, 0});
 
+    // Grown for measuring: markers beside the lane, a finely cut solid
+    // floor below the pit's bottom (never reached) and boxes past the wall.
+    for (int n = 1; n < scale; ++n)
+    {
+        const float y = GroundStart + static_cast<float>(n % 32);
+        for (int k = 0; k < 8; ++k)
+            level.waypoint(k_marker, {LaneHalfWidth + 2.0f + k, y, 0});
+        formats::Shape strips;
+        for (int k = 0; k < 32; ++k)
+        {
+            const float x0 = -LaneHalfWidth + k * 0.1f;
+            strips.add(shape::floor(GroundStart, GroundEnd, PitBottom - n, shape::Lane{x0, x0 + 0.1f}));
+        }
+        level.collide(formats::ColKind::Solid, strips);
+        for (int k = 0; k < 8; ++k)
+        {
+            const float y0 = WallY + 2.0f + k;
+            show(level, "grown" + std::to_string(n) + "_" + std::to_string(k),
+                 shape::box({-1, y0, static_cast<float>(n)}, {1, y0 + 0.5f, n + 0.5f}), DecorColour);
+        }
+    }
+
     // The player's models (the hero also plays the menu's clips), the
     // shadow and the whirl.
     files.models = formats::PlayerKit().models(modelName);
@@ -96,11 +118,16 @@ formats::LevelFiles levelZero()
     return files;
 }
 
-formats::Bytes levelZeroScripts()
+formats::Bytes levelZeroScripts(int scale)
+{
+    return levelZeroScripts(levelZero(scale).level.entry);
+}
+
+formats::Bytes levelZeroScripts(const formats::LevelEntry& entry)
 {
     std::vector<size_t> entryOf(ScriptsEntries, 0);
     entryOf[static_cast<size_t>(formats::levelScriptsEntry(Level))] = 1;
-    return formats::buildScriptsContent({formats::LevelEntry().bytes(), levelZero().level.entry.bytes()}, entryOf);
+    return formats::buildScriptsContent({formats::LevelEntry().bytes(), entry.bytes()}, entryOf);
 }
 
 formats::BuiltBank levelZeroBackground()

@@ -58,10 +58,14 @@ const uint32_t BackgroundDecorColour = 0xFFB45A3C;
 const int Music = 73;
 } // namespace level0
 
-//! The level's scene, animator file, way points and models.
-formats::LevelFiles levelZero();
+//! The level's scene, animator file, way points and models; a scale above 1
+//! adds, for measuring, (scale - 1) times 8 way points beside the lane, 64
+//! collision triangles under it and 8 shown boxes.
+formats::LevelFiles levelZero(int scale = 1);
 //! "scripts.bar"'s content: 28 entries, entry 1 level 0, the others empty.
-formats::Bytes levelZeroScripts();
+formats::Bytes levelZeroScripts(int scale = 1);
+//! The same with another entry for level 0 (a damaged copy, for tests).
+formats::Bytes levelZeroScripts(const formats::LevelEntry& entry);
 //! Background bank 12 and its picture.
 formats::BuiltBank levelZeroBackground();
 //! The ground texture: left and right halves in the two ground colours.

@@ -386,6 +386,15 @@ void COpenGLESDriver::removeTexture(ITexture* texture)
         for (u32 i = 0; i < 4 && i < MaxTextureUnits; ++i)
             if (CurrentTexture[i] == texture)
                 setTexture(i, 0);
+        // The current and last materials do not hold their textures: the
+        // next state change would read a freed one.
+        for (u32 i = 0; i < MATERIAL_MAX_TEXTURES; ++i)
+        {
+            if (Material.TextureLayer[i].Texture == texture)
+                Material.TextureLayer[i].Texture = 0;
+            if (LastMaterial.TextureLayer[i].Texture == texture)
+                LastMaterial.TextureLayer[i].Texture = 0;
+        }
     }
     CNullDriver::removeTexture(texture);
 }
@@ -395,6 +404,8 @@ void COpenGLESDriver::removeAllTextures()
     flushQuadBuffer();
     QuadBatchTexture = 0;
     disableTextures(0);
+    for (u32 i = 0; i < MATERIAL_MAX_TEXTURES; ++i)
+        Material.TextureLayer[i].Texture = LastMaterial.TextureLayer[i].Texture = 0;
     CNullDriver::removeAllTextures();
 }
 

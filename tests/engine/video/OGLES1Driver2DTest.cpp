@@ -411,6 +411,34 @@ TEST(OGLES1Driver2D, RemovingATextureDrawsItsPendingBatchFirst)
     other->drop();
 }
 
+// A texture the cache lets go is gone from the driver's current and last
+// materials too: the next 2D pass sets up texture unit 0 from them.
+TEST(OGLES1Driver2D, RemovingATextureLeavesNoMaterialHoldingIt)
+{
+    DriverOnPbuffer d;
+    ASSERT_NE(d.driver, nullptr) << d.gl.error();
+    COpenGLESDriver* drv = d.driver;
+    QuadrantTexture* t = new QuadrantTexture(drv);
+    QuadrantTexture* other = new QuadrantTexture(drv);
+
+    SMaterial m;
+    m.TextureLayer[0].Texture = t;
+    m.TextureLayer[1].Texture = other;
+    drv->setMaterial(m);
+    drv->LastMaterial = m;
+    drv->removeTexture(t);
+    EXPECT_EQ(drv->Material.getTexture(0), nullptr);
+    EXPECT_EQ(drv->LastMaterial.getTexture(0), nullptr);
+    EXPECT_EQ(drv->Material.getTexture(1), other) << "another texture stays";
+    EXPECT_EQ(drv->LastMaterial.getTexture(1), other);
+
+    drv->removeAllTextures();
+    EXPECT_EQ(drv->Material.getTexture(1), nullptr);
+    EXPECT_EQ(drv->LastMaterial.getTexture(1), nullptr);
+    t->drop();
+    other->drop();
+}
+
 TEST(OGLES1Driver2D, PixelsOfAnImage)
 {
     DriverOnPbuffer d(320, 480);

@@ -1,0 +1,199 @@
+// Level 0 of the sample data, grown by the generator's level scale, run
+// through the whole game on the headless driver: once it is in play, the
+// level is cleared and loaded again step by step under the clock, then its
+// frames (CLevel::Update and Render at 33 ms) are timed. Each scale runs in
+// a process of its own.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <SDL/SDL.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "CLevel.h"
+#include "CMainGame.h"
+#include "FirstRunChoice.h"
+#include "Folders.h"
+#include "GameShell.h"
+#include "IVideoDriver.h"
+#include "LevelResource.h"
+#include "SampleData.h"
+#include "SampleLevel.h"
+#include "SpecialFXManager.h"
+
+namespace sd = velmora::sampledata;
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point t)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
+struct Timings
+{
+    std::vector<double> steps; //!< ms of each DoLoad call, in order
+    double frameMs = 0;        //!< mean ms of Update + Render
+    bool ok = false;
+};
+
+Timings measure(const std::string& folder, int frames)
+{
+    Timings out;
+    velmora::testing::FirstRunChoice choice;
+    bool toMenus = false, asked = false, done = false;
+    int frame = 0;
+    RunGameShell(folder.c_str(), [&] {
+        choice.frame();
+        CMainGame* game = getGame();
+        if (!toMenus && game->m_nGameState == GAME_STATE_SPLASH)
+        {
+            toMenus = true;
+            game->SetNextGameState(GAME_STATE_MAIN_MENU, false);
+        }
+        if (toMenus && !asked && game->m_nGameState == GAME_STATE_MAIN_MENU)
+        {
+            asked = true;
+            game->m_pLevel->m_nLevel = sd::level0::Level;
+            game->SetNextGameState(GAME_STATE_START_LEVEL, false);
+        }
+        if (!done && game->m_nGameState == GAME_STATE_IN_LEVEL)
+        {
+            done = true;
+            CLevel* level = game->m_pLevel;
+            // As the shell leaves a level: the effects first.
+            if (game->m_pSpecialFX)
+                game->m_pSpecialFX->Clear();
+            level->ClearLevel();
+            level->m_nLoadStep = 0;
+            int r = 0;
+            while (r == 0)
+            {
+                const Clock::time_point t = Clock::now();
+                r = level->DoLoad();
+                out.steps.push_back(msSince(t));
+            }
+            if (r == 1)
+            {
+                // As the shell does once a level is loaded.
+                if (game->m_pSpecialFX)
+                    game->m_pSpecialFX->Create();
+                level->Restart(false);
+                irr::video::IVideoDriver* driver = game->m_pDriver;
+                const Clock::time_point t = Clock::now();
+                for (int i = 0; i < frames; ++i)
+                {
+                    level->Update(33);
+                    driver->beginScene(true, true, irr::video::SColor(0xff000000));
+                    level->Render();
+                    driver->endScene();
+                }
+                out.frameMs = msSince(t) / frames;
+                out.ok = true;
+            }
+        }
+        if (done || ++frame > 3000)
+        {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        }
+    });
+    return out;
+}
+
+//! measure() in a child process: the game's singletons and the engine's
+//! caches live as long as a process, and a second run in one process does
+//! not load its level.
+Timings measureApart(const std::string& folder, int frames)
+{
+    Timings out;
+    int fds[2];
+    if (pipe(fds) != 0)
+        return out;
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        close(fds[0]);
+        const Timings t = measure(folder, frames);
+        std::vector<double> values = {t.ok ? 1.0 : 0.0, t.frameMs};
+        values.insert(values.end(), t.steps.begin(), t.steps.end());
+        const ssize_t written = write(fds[1], values.data(), values.size() * sizeof(double));
+        _exit(written == static_cast<ssize_t>(values.size() * sizeof(double)) ? 0 : 1);
+    }
+    close(fds[1]);
+    std::vector<double> values;
+    double v = 0;
+    while (read(fds[0], &v, sizeof v) == static_cast<ssize_t>(sizeof v))
+        values.push_back(v);
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (values.size() >= 2 && WIFEXITED(status) && WEXITSTATUS(status) == 0)
+    {
+        out.ok = values[0] != 0;
+        out.frameMs = values[1];
+        out.steps.assign(values.begin() + 2, values.end());
+    }
+    return out;
+}
+
+void BM_SampleLevel(benchmark::State& state)
+{
+    const int scale = static_cast<int>(state.range(0));
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("EGL_PLATFORM", "surfaceless", 1);
+    velmora::testing::WorkingFolderGuard guard;
+    velmora::testing::TempFolder dir;
+    std::ostringstream log;
+    sd::Options options;
+    options.levelScale = scale;
+    if (sd::generate(dir.path(), log, options) != sd::Result::Written)
+    {
+        state.SkipWithError("the sample data could not be made");
+        return;
+    }
+    const formats::LevelFiles files = sd::levelZero(scale);
+    const double scriptsMB = sd::levelZeroScripts(scale).size() / 1e6;
+    const double sceneMB = files.sceneFiles().front().second.size() / 1e6;
+    const int waypoints = static_cast<int>(files.level.entry.waypoints.size());
+
+    Timings t;
+    for (auto _ : state)
+        t = measureApart(dir.path(), 100);
+    if (!t.ok || static_cast<int>(t.steps.size()) != waypoints + 4)
+    {
+        state.SkipWithError("level 0 did not load");
+        return;
+    }
+    // Step 1 the resources, 2 the scene, one per way point, the bullet
+    // pools, the finishing.
+    double wpSum = 0, wpMax = 0;
+    for (int i = 2; i < 2 + waypoints; ++i)
+    {
+        wpSum += t.steps[i];
+        wpMax = std::max(wpMax, t.steps[i]);
+    }
+    state.counters["waypoints"] = waypoints;
+    state.counters["resources_ms"] = t.steps[0];
+    state.counters["scripts_MBps"] = scriptsMB / (t.steps[0] / 1000.0);
+    state.counters["scene_ms"] = t.steps[1];
+    state.counters["bdae_MBps"] = sceneMB / (t.steps[1] / 1000.0);
+    state.counters["waypoint_mean_ms"] = wpSum / waypoints;
+    state.counters["waypoint_max_ms"] = wpMax;
+    state.counters["pools_ms"] = t.steps[2 + waypoints];
+    state.counters["finish_ms"] = t.steps[3 + waypoints];
+    state.counters["frame_ms"] = t.frameMs;
+}
+} // namespace
+
+BENCHMARK(BM_SampleLevel)->Arg(1)->Arg(4)->Arg(16)->Iterations(1)->Unit(benchmark::kMillisecond);
