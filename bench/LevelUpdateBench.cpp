@@ -63,12 +63,8 @@ void BM_LevelUpdate(benchmark::State& state)
     LevelContext bench(BenchLevel(actors), options);
     RegisterActorCreator(WP_STATIC_OBJECT, &MakePlain);
     CLevel& level = bench.level();
-    level.m_nLoadStep = 0;
-    int loaded = 0;
-    for (int call = 0; call < 1000 && loaded == 0; ++call)
-        loaded = level.DoLoad();
-    CBoy* boy = loaded == 1 ? dynamic_cast<CBoy*>(level.m_pPlayer) : nullptr;
-    if (!bench.ok() || !boy)
+    CBoy* boy = bench.ok() && bench.loadLevel() ? dynamic_cast<CBoy*>(level.m_pPlayer) : nullptr;
+    if (!boy)
     {
         state.SkipWithError("no bench level");
         return;

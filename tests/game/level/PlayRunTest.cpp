@@ -6,7 +6,6 @@
 #include "CBoy.h"
 #include "CLevel.h"
 #include "GamePad.h"
-#include "HUD.h"
 #include "LevelContext.h"
 #include "PlayerBench.h"
 #include "Scene3d.h"
@@ -15,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -63,25 +63,12 @@ formats::LevelFiles RunFiles(int level, const std::vector<std::pair<formats::Col
     return files;
 }
 
-//! DoLoad until the level is ready.
-bool Load(CLevel& level)
-{
-    level.m_nLoadStep = 0;
-    for (int call = 0; call < 1000; ++call)
-    {
-        const int r = level.DoLoad();
-        if (r != 0)
-            return r == 1;
-    }
-    return false;
-}
-
 //! A loaded, restarted level run frame by frame through CLevel::Update.
 struct PlayRun
 {
     PlayRun(const formats::LevelFiles& files, int level = k_bossLevel) : bench(files, atLevel(level))
     {
-        if (!bench.ok() || !Load(bench.level()))
+        if (!bench.ok() || !bench.loadLevel())
             return;
         boy = dynamic_cast<CBoy*>(bench.level().m_pPlayer);
         if (!boy)
