@@ -94,6 +94,8 @@ TEST(LevelFrameGL, ShadowOnTheGroundAndTheFarActorOutOfThePicture)
     for (int calls = 0; calls < 100 && r == 0; ++calls)
         r = level.DoLoad();
     ASSERT_EQ(r, 1);
+    // The level's start puts the camera behind the player.
+    level.Restart(false);
     CDynamicObject* near = level.FindObj(level.GetObjUidOnWaypiont(2));
     CDynamicObject* far = level.FindObj(level.GetObjUidOnWaypiont(3));
     ASSERT_NE(near, nullptr);
@@ -108,8 +110,6 @@ TEST(LevelFrameGL, ShadowOnTheGroundAndTheFarActorOutOfThePicture)
     // Both shown, as after an earlier frame nearer the far one.
     scene.m_pLevelRoot->addChild(near->m_pNode);
     scene.m_pLevelRoot->addChild(far->m_pNode);
-    // The level's start puts the camera behind the player.
-    level.m_Camera.SetControl(CAM_TARGET, true);
 
     SGS_Game state(&level);
     Counts seen;

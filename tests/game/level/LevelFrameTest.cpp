@@ -89,19 +89,6 @@ formats::LevelFiles FrameFiles(int level, const std::vector<vector3df>& actors)
     return files;
 }
 
-//! DoLoad until the level is ready; false when it is refused.
-bool Load(CLevel& level)
-{
-    level.m_nLoadStep = 0;
-    for (int calls = 0; calls < 1000; ++calls)
-    {
-        const int r = level.DoLoad();
-        if (r != 0)
-            return r == 1;
-    }
-    return false;
-}
-
 //! The counting actor made from way point id.
 CountingActor* ActorOf(CLevel& level, int id)
 {
@@ -128,7 +115,7 @@ struct FrameBench
     {
         Log().clear();
         RegisterActorCreator(WP_STATIC_OBJECT, &MakeCounting);
-        if (!bench.ok() || !Load(bench.level()))
+        if (!bench.ok() || !bench.loadLevel())
             return;
         boy = dynamic_cast<CBoy*>(bench.level().m_pPlayer);
         for (size_t i = 0; i < actors.size(); ++i)

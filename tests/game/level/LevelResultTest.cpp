@@ -55,25 +55,12 @@ formats::LevelFiles PlayerLevel(int index)
     return files;
 }
 
-//! DoLoad until the level is ready.
-bool Load(CLevel& level)
-{
-    level.m_nLoadStep = 0;
-    for (int call = 0; call < 100; ++call)
-    {
-        const int r = level.DoLoad();
-        if (r != 0)
-            return r == 1;
-    }
-    return false;
-}
-
 //! The player level of the index, loaded, with its player.
 struct LoadedLevel
 {
     explicit LoadedLevel(int index) : bench(PlayerLevel(index))
     {
-        ok = bench.ok() && Load(bench.level());
+        ok = bench.ok() && bench.loadLevel();
         boy = ok ? dynamic_cast<CBoy*>(bench.level().m_pPlayer) : nullptr;
     }
     CLevel& level() { return bench.level(); }

@@ -145,16 +145,6 @@ struct Loaded
         CLevel& l = level();
         return dynamic_cast<Puppet*>(l.FindObj(l.GetObjUidOnWaypiont(l.m_Resource.m_pWaypoints[wpIndex].id)));
     }
-    //! One cut-scene step and the actors' updates.
-    void step(long dt)
-    {
-        CLevel& l = level();
-        for (irr::u32 i = 0; i < l.m_Actors.size(); ++i)
-            if (Puppet* p = dynamic_cast<Puppet*>(l.m_Actors[i]))
-                p->Update(dt);
-        l.UpdateTrailer(dt);
-    }
-
     std::unique_ptr<LevelContext> bench;
     bool ok = false;
 };
@@ -1046,8 +1036,9 @@ TEST(LevelScript, ACheckPointStoredMidCutSceneEndsIt)
 // ---- A whole cut-scene ----
 
 // A writer-made level whose cut-scene moves its actor and shows a
-// dialogue, loaded by DoLoad and stepped at 33 ms: the actor arrives, the
-// dialogue opens, touches close it and the end gives the player back.
+// dialogue, loaded by DoLoad and run by the level's frame at 33 ms: the
+// actor arrives, the dialogue opens, touches close it and the end gives the
+// player back.
 TEST(LevelScript, ACutSceneMovesAnActorAndShowsADialogue)
 {
     formats::LevelFiles files = ScriptLevel();
@@ -1064,9 +1055,7 @@ TEST(LevelScript, ACutSceneMovesAnActorAndShowsADialogue)
     LevelContext& bench = *run.bench;
     Puppet* puppet = run.actor(WP_INDEX_PUPPET);
     ASSERT_NE(puppet, nullptr);
-    // The level's own frame is to drive this; until then the cut-scene step
-    // and the actors' updates run here.
-    bench.onUpdate = [&](unsigned int dt) { run.step(dt); };
+    bench.onUpdate = [&](unsigned int dt) { level.Update(static_cast<long>(dt)); };
 
     level.RunScript(0, true);
     ASSERT_TRUE(level.m_bInCutScene);

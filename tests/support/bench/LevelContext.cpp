@@ -165,6 +165,19 @@ int LevelContext::loadResource()
     return Resource.Load(formats::levelScriptsEntry(Settings.level));
 }
 
+bool LevelContext::loadLevel()
+{
+    CLevel& l = level();
+    l.m_nLoadStep = 0;
+    for (int call = 0; call < 1000; ++call)
+    {
+        const int r = l.DoLoad();
+        if (r != 0)
+            return r == 1;
+    }
+    return false;
+}
+
 irr::scene::ISceneNode* LevelContext::loadScene()
 {
     return scene().LoadScene(Settings.level);

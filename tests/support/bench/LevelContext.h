@@ -123,6 +123,9 @@ public:
 
     //! CGameResource::Load of the level's entry; its result.
     int loadResource();
+    //! The level's DoLoad from its first step until it is ready; false when
+    //! it refuses the level or never finishes.
+    bool loadLevel();
     //! Scene3d::LoadScene of the level; the scene root (null when it cannot
     //! be built).
     irr::scene::ISceneNode* loadScene();

@@ -96,7 +96,9 @@ void PlayerPathGraph::AddWayPoint(const WAYPOINT* wp, const CGameResource* res)
 
 vector3df PlayerPathGraph::GetMoveDirThoughWayPoint(vector3df& pos, bool snap, bool)
 {
-    if (sameXY(pos, m_PathCachePos))
+    // A cache without a direction holds nothing yet (a player starting at
+    // the origin would otherwise never get one).
+    if (m_PathCacheDir.getLengthSQ() > 0 && sameXY(pos, m_PathCachePos))
         return m_PathCacheDir;
 
     const PathActor& base = m_Actor.path;

@@ -410,6 +410,42 @@ TEST(PlayerAttack, AShotSticksInTheWallBlinksAndEnds)
     EXPECT_FALSE(b.level().m_pBulletUsed[1]);
 }
 
+// A stuck shot is a one-way step: the player dropped onto it lands on its
+// top and stands there through the level's frames.
+TEST(PlayerAttack, APlayerStandsOnAStuckShotThroughTheFrame)
+{
+    AttackBench b(0, true);
+    ASSERT_NE(b.boy(), nullptr);
+    Flight f(b, CBoy::SUB_TYPE_SHOOT, 1);
+    for (int i = 0; i < 20 && f.shot->m_State == CPlayerBullet::STATE_FLYING; ++i)
+        f.frame();
+    ASSERT_EQ(f.shot->m_State, CPlayerBullet::STATE_STUCK);
+    const aabbox3df top = f.shot->GetBox();
+    CLevel& level = b.level();
+    // The level's frame runs once a level is in place.
+    level.m_pLevelRoot = b.p.bench.scene().m_pLevelRoot;
+    level.m_pPlayer = b.boy();
+    CBoy* boy = b.boy();
+    boy->CheatSetBoySubType(CBoy::SUB_TYPE_NORMAL);
+    boy->m_Pos = boy->m_LastPos = vector3df(0, top.getCenter().Y, top.MaxEdge.Z + 1.0f);
+    for (vector3df& p : boy->m_PosHistory)
+        p = boy->m_Pos;
+    boy->UpdateBBox();
+    boy->SetMotion(MOTION_FALL);
+    int frame = 0;
+    b.p.bench.onUpdate = [&](unsigned int dt) {
+        level.Update(static_cast<long>(dt));
+        // Down at the terminal speed: a metre in under 20 frames.
+        if (frame++ >= 20)
+        {
+            EXPECT_NEAR(boy->m_Pos.Z, top.MaxEdge.Z, 0.01f) << frame;
+        }
+    };
+    b.p.bench.frames(70, 30);
+    EXPECT_EQ(boy->m_Motion, MOTION_IDLE);
+    EXPECT_EQ(f.shot->m_State, CPlayerBullet::STATE_STUCK);
+}
+
 TEST(PlayerAttack, AStuckShotAgesAcrossTheClocksWrap)
 {
     AttackBench b(0, true);

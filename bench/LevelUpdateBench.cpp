@@ -1,0 +1,111 @@
+// The level's frame (CLevel::Update) on a writer-made boss level loaded by
+// DoLoad: the player runs right along a floor among 0, 100 and 900 plain
+// actors (the base update) spread around his lane (the level's pools leave room for about 930
+// actors of its own, so 900 stands for the thousand). Each frame is 30 ms
+// with the run key held; every 300 frames he is put back at the start
+// (outside the timing). Frames and actor updates per second; the second
+// argument 1 runs the player alone (the frame's exclusive update), whose
+// time over the whole frame's is the player's share.
+
+#include <benchmark/benchmark.h>
+
+#include "ActorFactory.h"
+#include "CBoy.h"
+#include "CDynamicObject.h"
+#include "CLevel.h"
+#include "GamePad.h"
+#include "LevelContext.h"
+#include "WaypointKinds.h"
+
+namespace
+{
+
+using irr::core::vector3df;
+using velmora::testing::LevelContext;
+namespace shape = formats::shape;
+
+const int k_bossLevel = 3;
+
+//! The way points' actors: plain dynamic objects with the base update.
+CDynamicObject* MakePlain(const ActorRecipe& r)
+{
+    return new CDynamicObject(r.typeId);
+}
+const int k_resetFrames = 300;
+
+formats::LevelFiles BenchLevel(int actors)
+{
+    formats::LevelFiles files(k_bossLevel);
+    files.models = formats::PlayerKit().models(velmora::testing::gameModelNames());
+    for (int type : {57, 79, 20})
+        files.models.push_back(formats::ModelSpec(velmora::testing::gameModelNames()(type)));
+    files.level.collide(formats::ColKind::Solid, shape::floor(-20.0f, 120.0f, 0.0f, {-10.0f, 10.0f}));
+    auto& e = files.level.entry;
+    e.waypoint(0, {0, 0, 0}).kindIs(WP_PLAYER).withParams({0, 1}).link(1);
+    e.waypoint(1, {0, 120, 0}).kindIs(WP_PLAYER);
+    // Beside his lane, every 0.06 along the 54 units he runs before a reset.
+    for (int i = 0; i < actors; ++i)
+    {
+        const float side = i % 2 ? 1.0f : -1.0f;
+        const float x = side * (1.5f + static_cast<float>(i % 7));
+        const float y = 0.06f * static_cast<float>(i);
+        e.waypoint(static_cast<int16_t>(2 + i), {x, y, 0}).kindIs(WP_STATIC_OBJECT);
+    }
+    return files;
+}
+
+void BM_LevelUpdate(benchmark::State& state)
+{
+    const int actors = static_cast<int>(state.range(0));
+    const bool alone = state.range(1) != 0;
+    LevelContext::Options options;
+    options.level = k_bossLevel;
+    LevelContext bench(BenchLevel(actors), options);
+    RegisterActorCreator(WP_STATIC_OBJECT, &MakePlain);
+    CLevel& level = bench.level();
+    CBoy* boy = bench.ok() && bench.loadLevel() ? dynamic_cast<CBoy*>(level.m_pPlayer) : nullptr;
+    if (!boy)
+    {
+        state.SkipWithError("no bench level");
+        return;
+    }
+    level.Restart(false);
+    bench.pads.hold(0, 1 << 30, GAMEPAD_KEY_RUN_RIGHT);
+
+    int frame = 0;
+    long updates = 0;
+    bool ran = false;
+    for (auto _ : state)
+    {
+        if (frame % k_resetFrames == 0 && frame > 0)
+        {
+            state.PauseTiming();
+            level.Restart(false);
+            state.ResumeTiming();
+        }
+        // Pressed again after each restart (which resets the pad).
+        bench.pads.step(frame % k_resetFrames, 30);
+        boy->m_bExclusiveUpdate = alone;
+        level.Update(30);
+        updates += static_cast<long>(alone ? 1 : level.m_ActiveList.size() + 1);
+        ran = ran || boy->m_Motion == MOTION_RUN;
+        ++frame;
+    }
+    // The first short run may stop before the walk becomes a run.
+    if (!ran && frame > 60)
+        state.SkipWithError("the player does not run");
+    state.counters["actors"] = static_cast<double>(level.m_Actors.size());
+    state.counters["active"] = static_cast<double>(level.m_ActiveList.size());
+    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["updates/s"] = benchmark::Counter(static_cast<double>(updates), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_LevelUpdate)
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({100, 0})
+    ->Args({100, 1})
+    ->Args({900, 0})
+    ->Args({900, 1})
+    ->Unit(benchmark::kMicrosecond);
+
+} // namespace
