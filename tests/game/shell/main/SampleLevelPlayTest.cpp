@@ -272,7 +272,10 @@ TEST(SampleLevelPlay, LandsIsFollowedJumpsOnATouchAndDiesInThePit)
             top = logical(px, 240, 4);
             const auto below = screenOf(scene, irr::core::vector3df(boy->m_Pos.X - 1.5f, boy->m_Pos.Y, l0::GroundTop));
             underPlayer = logical(px, std::clamp(below.X, 0, 479), std::clamp(below.Y, 0, 319));
-            const auto p = screenOf(scene, irr::core::vector3df(0, l0::PlatformStart + 0.3f, l0::PlatformTop));
+            // The platform's face toward the camera: its top shows under
+            // the HUD's attack button.
+            const auto p = screenOf(scene, irr::core::vector3df(-l0::LaneHalfWidth, l0::PlatformStart + 0.5f,
+                                                                 l0::PlatformTop * 0.5f));
             platformOnScreen = p.X >= 0 && p.X < 480 && p.Y >= 0 && p.Y < 320;
             if (platformOnScreen)
                 platform = logical(px, p.X, p.Y);
@@ -354,6 +357,11 @@ TEST(SampleLevelPlay, LandsIsFollowedJumpsOnATouchAndDiesInThePit)
     EXPECT_TRUE(is(top, l0::PanoramaColour)) << rgb(top);
     ASSERT_TRUE(platformOnScreen);
     EXPECT_TRUE(is(platform, l0::PlatformColour, 80)) << rgb(platform);
+
+    // RIGHT held for 30 frames: along his path (+y) and the sky scrolled.
+    EXPECT_GT(at90.Y, at60.Y + 1.0f) << at90.Y;
+    EXPECT_NEAR(at90.X, l0::PlayerStart[0], 0.05f);
+    EXPECT_NE(scroll90, scroll60);
 
     // The touch on the jump button.
     EXPECT_TRUE(jumpKey);
