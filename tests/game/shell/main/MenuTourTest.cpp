@@ -3,8 +3,8 @@
 // landing, the main page, the play page and a new game; with a record that
 // has played, continue, the door rooms and the start of level 0. Touches are
 // SDL mouse events at screen points; every check reads the drawn frame back.
-// The frames the tour looks at are written as TGA pictures (in the logical 480
-// x 320 view) and kept when something fails.
+// The frames the tour looks at are written as TGA pictures (in the logical
+// 480 x 320 view) and kept when something fails.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -23,6 +23,7 @@
 #include "GS_Splash.h"
 #include "GameShell.h"
 #include "GameUtils.h"
+#include "HUD.h"
 #include "HeadlessGL.h"
 #include "ISceneNode.h"
 #include "ImageFiles.h"
@@ -38,498 +39,555 @@
 namespace sd = velmora::sampledata;
 using velmora::testing::RGBAPixels;
 
-namespace {
+namespace
+{
 typedef std::array<unsigned char, 4> Pixel;
 
 //! The surface pixel of logical point (x, y) in orientation 3 on the
 //! 320 x 480 window.
-Pixel logical(const RGBAPixels &px, int x, int y) { return px.at(319 - y, x); }
-
-bool is(const Pixel &p, uint32_t argb) {
-  return velmora::testing::nearColour(p, (argb >> 16) & 0xFF,
-                                      (argb >> 8) & 0xFF, argb & 0xFF, 12);
+Pixel logical(const RGBAPixels& px, int x, int y)
+{
+    return px.at(319 - y, x);
 }
 
-std::string rgb(const Pixel &p) {
-  std::ostringstream s;
-  s << int(p[0]) << "," << int(p[1]) << "," << int(p[2]);
-  return s.str();
+bool is(const Pixel& p, uint32_t argb)
+{
+    return velmora::testing::nearColour(p, (argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF, 12);
+}
+
+std::string rgb(const Pixel& p)
+{
+    std::ostringstream s;
+    s << int(p[0]) << "," << int(p[1]) << "," << int(p[2]);
+    return s.str();
 }
 
 //! A tap at logical point (x, y), delivered by the game's next frame.
-void tap(int x, int y) {
-  velmora::testing::pushTap(getGame()->m_pDriver, x, y);
+void tap(int x, int y)
+{
+    velmora::testing::pushTap(getGame()->m_pDriver, x, y);
 }
 
-void pushQuit() {
-  SDL_Event quit{};
-  quit.type = SDL_QUIT;
-  SDL_PushEvent(&quit);
+void pushQuit()
+{
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
 }
 
 //! The tour's pictures: written as they are taken, removed again when the
 //! test passes.
-class Screenshots {
+class Screenshots
+{
 public:
-  Screenshots() {
-    Folder =
-        ::testing::TempDir() + "velmora_menu_tour_" + std::to_string(getpid());
-    ::mkdir(Folder.c_str(), 0777);
-  }
-  ~Screenshots() {
-    if (::testing::Test::HasFailure()) {
-      ADD_FAILURE() << "The tour's screenshots are kept in " << Folder << ":"
-                    << names();
-      return;
+    Screenshots()
+    {
+        Folder = ::testing::TempDir() + "velmora_menu_tour_" + std::to_string(getpid());
+        ::mkdir(Folder.c_str(), 0777);
     }
-    for (const std::string &name : Names)
-      std::remove((Folder + "/" + name).c_str());
-    ::rmdir(Folder.c_str());
-  }
-  void take(const std::string &name, const RGBAPixels &px) {
-    std::vector<uint32_t> argb(480 * 320);
-    for (int y = 0; y < 320; ++y)
-      for (int x = 0; x < 480; ++x) {
-        const Pixel p = logical(px, x, y);
-        argb[static_cast<size_t>(y) * 480 + x] =
-            0xFF000000u | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
-      }
-    formats::saveBytes(Folder + "/" + name,
-                       formats::writeTga32(480, 320, argb));
-    Names.push_back(name);
-  }
+    ~Screenshots()
+    {
+        if (::testing::Test::HasFailure())
+        {
+            ADD_FAILURE() << "The tour's screenshots are kept in " << Folder << ":" << names();
+            return;
+        }
+        for (const std::string& name : Names)
+            std::remove((Folder + "/" + name).c_str());
+        ::rmdir(Folder.c_str());
+    }
+    void take(const std::string& name, const RGBAPixels& px)
+    {
+        std::vector<uint32_t> argb(480 * 320);
+        for (int y = 0; y < 320; ++y)
+            for (int x = 0; x < 480; ++x)
+            {
+                const Pixel p = logical(px, x, y);
+                argb[static_cast<size_t>(y) * 480 + x] = 0xFF000000u | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+            }
+        formats::saveBytes(Folder + "/" + name, formats::writeTga32(480, 320, argb));
+        Names.push_back(name);
+    }
 
 private:
-  std::string names() const {
-    std::string all;
-    for (const std::string &name : Names)
-      all += " " + name;
-    return all;
-  }
-  std::string Folder;
-  std::vector<std::string> Names;
+    std::string names() const
+    {
+        std::string all;
+        for (const std::string& name : Names)
+            all += " " + name;
+        return all;
+    }
+    std::string Folder;
+    std::vector<std::string> Names;
 };
 
 //! What the tour saw, checked after the run.
-struct Tour {
-  int frame = 0;
-  int logoFrames = 0;
-  int loadingFrames = 0;
-  int loadStepsSeen = 0;
-  bool titleShown = false;
-  unsigned titleTouchedAt = 0;
-  unsigned landingStartedAt = 0, landedAt = 0;
-  bool mainReady = false;
-  int roomsLoaded = 0;
-  std::array<int, 7> roomAnimators{};
-  Pixel playButton{};
-  bool playReady = false;
-  bool continueShown = true;
-  bool newGameTapped = false;
-  int requestedLevel = -1;
-  std::vector<int> states;
+struct Tour
+{
+    int frame = 0;
+    int logoFrames = 0;
+    int loadingFrames = 0;
+    int loadStepsSeen = 0;
+    bool titleShown = false;
+    unsigned titleTouchedAt = 0;
+    unsigned landingStartedAt = 0, landedAt = 0;
+    bool mainReady = false;
+    int roomsLoaded = 0;
+    std::array<int, 7> roomAnimators{};
+    Pixel playButton{};
+    bool playReady = false;
+    bool continueShown = true;
+    bool newGameTapped = false;
+    int requestedLevel = -1;
+    std::vector<int> states;
 };
 } // namespace
 
-TEST(MenuTour, LogoTitleLandingMainPagePlayPageNewGame) {
-  velmora::testing::WorkingFolderGuard guard;
-  velmora::testing::TempFolder dir;
-  std::ostringstream log;
-  ASSERT_EQ(sd::generate(dir.path(), log), sd::Result::Written) << log.str();
-  // A player who chose English before and has not played yet.
-  formats::SaveFile save;
-  save.firstRun = 0;
-  save.language = 0;
-  ASSERT_TRUE(formats::writeSaveFile(dir.file("velmora.sav"), save));
+TEST(MenuTour, LogoTitleLandingMainPagePlayPageNewGame)
+{
+    velmora::testing::WorkingFolderGuard guard;
+    velmora::testing::TempFolder dir;
+    std::ostringstream log;
+    ASSERT_EQ(sd::generate(dir.path(), log), sd::Result::Written) << log.str();
+    // A player who chose English before and has not played yet.
+    formats::SaveFile save;
+    save.firstRun = 0;
+    save.language = 0;
+    ASSERT_TRUE(formats::writeSaveFile(dir.file("velmora.sav"), save));
 
-  Screenshots shots;
-  Tour tour;
-  const int rc = RunGameShell(dir.path().c_str(), [&] {
-    ++tour.frame;
-    CMainGame *game = getGame();
-    MenuManager *menus = game->m_pMenuManager;
-    if (tour.states.empty() || tour.states.back() != game->m_nGameState)
-      tour.states.push_back(game->m_nGameState);
-    const zqMenu *top = menus ? menus->TopPage() : nullptr;
-    const unsigned now = GetCurrentTimeMiliseconds();
+    Screenshots shots;
+    Tour tour;
+    const int rc = RunGameShell(dir.path().c_str(), [&] {
+        ++tour.frame;
+        CMainGame* game = getGame();
+        MenuManager* menus = game->m_pMenuManager;
+        if (tour.states.empty() || tour.states.back() != game->m_nGameState)
+            tour.states.push_back(game->m_nGameState);
+        const zqMenu* top = menus ? menus->TopPage() : nullptr;
+        const unsigned now = GetCurrentTimeMiliseconds();
 
-    if (game->m_nGameState == GAME_STATE_MENU_LOADING && menus) {
-      ++tour.loadingFrames;
-      tour.loadStepsSeen =
-          std::max(tour.loadStepsSeen, static_cast<int>(menus->m_loadStep));
-      // The logo: a white page with the logo's frame in its middle.
-      if (menus->m_boyState == -1 && menus->m_logoStartTime >= 0) {
-        const RGBAPixels px = velmora::testing::readPixelsRGBA();
-        if (tour.logoFrames++ == 0)
-          shots.take("01_logo.tga", px);
-        EXPECT_TRUE(is(logical(px, 240, 160), sd::bankFrameColour(55, 0)))
-            << rgb(logical(px, 240, 160));
-        EXPECT_TRUE(is(logical(px, 20, 20), 0xFFFFFFFF))
-            << rgb(logical(px, 20, 20));
-        EXPECT_TRUE(is(logical(px, 460, 300), 0xFFFFFFFF))
-            << rgb(logical(px, 460, 300));
-      }
-    }
-    GS_Splash *title = dynamic_cast<GS_Splash *>(game->CurrentState());
-    if (!tour.titleShown && game->m_nGameState == GAME_STATE_SPLASH && title &&
-        title->m_nFrameCounter >= 1) {
-      const RGBAPixels px = velmora::testing::readPixelsRGBA();
-      shots.take("02_title.tga", px);
-      EXPECT_TRUE(is(logical(px, 60, 40), sd::SPLASH1_LEFT))
-          << rgb(logical(px, 60, 40));
-      EXPECT_TRUE(is(logical(px, 420, 300), sd::SPLASH2_RIGHT))
-          << rgb(logical(px, 420, 300));
-      tour.titleShown = true;
-      tour.titleTouchedAt = now;
-      tap(240, 160);
-    }
-    if (game->m_nGameState == GAME_STATE_MAIN_MENU && menus) {
-      if (menus->m_boyState == 1 && tour.landingStartedAt == 0)
-        tour.landingStartedAt = now;
-      if (menus->m_boyState == 2 && tour.landedAt == 0)
-        tour.landedAt = now;
-      if (!tour.mainReady && top && top->m_id == MENU_PAGE_MAIN_MENU &&
-          top->m_isReady) {
-        const RGBAPixels px = velmora::testing::readPixelsRGBA();
-        shots.take("03_main_page.tga", px);
-        tour.mainReady = true;
-        tour.roomsLoaded = menus->m_menuSceneNodeCount;
-        for (int n = 0; n < 7; ++n)
-          if (irr::scene::ISceneNode *room = menus->m_menuSceneNodes[n])
-            tour.roomAnimators[n] =
-                static_cast<int>(room->getAnimators().size());
-        tour.playButton = logical(px, 240, 70);
-        tap(240, 70);
-      }
-      if (!tour.playReady && top && top->m_id == MENU_PAGE_PLAY &&
-          top->m_isReady) {
-        const RGBAPixels px = velmora::testing::readPixelsRGBA();
-        shots.take("04_play_page.tga", px);
-        tour.playReady = true;
-        tour.continueShown = top->m_items[0].m_isVisible;
-        tour.newGameTapped = true;
-        tap(280, 160);
-      }
-    }
-    if (tour.newGameTapped && tour.requestedLevel == -1 &&
-        (game->m_nGameState == GAME_STATE_START_LEVEL ||
-         game->m_nNextGameState == GAME_STATE_START_LEVEL)) {
-      tour.requestedLevel = game->m_pLevel ? game->m_pLevel->m_nLevel : -2;
-      pushQuit();
-    }
-    if (tour.frame == 1500)
-      pushQuit();
-  });
-  EXPECT_EQ(rc, 0);
-  const std::string seen = ::testing::PrintToString(tour.states);
+        if (game->m_nGameState == GAME_STATE_MENU_LOADING && menus)
+        {
+            ++tour.loadingFrames;
+            tour.loadStepsSeen = std::max(tour.loadStepsSeen, static_cast<int>(menus->m_loadStep));
+            // The logo: a white page with the logo's frame in its middle.
+            if (menus->m_boyState == -1 && menus->m_logoStartTime >= 0)
+            {
+                const RGBAPixels px = velmora::testing::readPixelsRGBA();
+                if (tour.logoFrames++ == 0)
+                    shots.take("01_logo.tga", px);
+                EXPECT_TRUE(is(logical(px, 240, 160), sd::bankFrameColour(55, 0))) << rgb(logical(px, 240, 160));
+                EXPECT_TRUE(is(logical(px, 20, 20), 0xFFFFFFFF)) << rgb(logical(px, 20, 20));
+                EXPECT_TRUE(is(logical(px, 460, 300), 0xFFFFFFFF)) << rgb(logical(px, 460, 300));
+            }
+        }
+        GS_Splash* title = dynamic_cast<GS_Splash*>(game->CurrentState());
+        if (!tour.titleShown && game->m_nGameState == GAME_STATE_SPLASH && title && title->m_nFrameCounter >= 1)
+        {
+            const RGBAPixels px = velmora::testing::readPixelsRGBA();
+            shots.take("02_title.tga", px);
+            EXPECT_TRUE(is(logical(px, 60, 40), sd::SPLASH1_LEFT)) << rgb(logical(px, 60, 40));
+            EXPECT_TRUE(is(logical(px, 420, 300), sd::SPLASH2_RIGHT)) << rgb(logical(px, 420, 300));
+            tour.titleShown = true;
+            tour.titleTouchedAt = now;
+            tap(240, 160);
+        }
+        if (game->m_nGameState == GAME_STATE_MAIN_MENU && menus)
+        {
+            if (menus->m_boyState == 1 && tour.landingStartedAt == 0)
+                tour.landingStartedAt = now;
+            if (menus->m_boyState == 2 && tour.landedAt == 0)
+                tour.landedAt = now;
+            if (!tour.mainReady && top && top->m_id == MENU_PAGE_MAIN_MENU && top->m_isReady)
+            {
+                const RGBAPixels px = velmora::testing::readPixelsRGBA();
+                shots.take("03_main_page.tga", px);
+                tour.mainReady = true;
+                tour.roomsLoaded = menus->m_menuSceneNodeCount;
+                for (int n = 0; n < 7; ++n)
+                    if (irr::scene::ISceneNode* room = menus->m_menuSceneNodes[n])
+                        tour.roomAnimators[n] = static_cast<int>(room->getAnimators().size());
+                tour.playButton = logical(px, 240, 70);
+                tap(240, 70);
+            }
+            if (!tour.playReady && top && top->m_id == MENU_PAGE_PLAY && top->m_isReady)
+            {
+                const RGBAPixels px = velmora::testing::readPixelsRGBA();
+                shots.take("04_play_page.tga", px);
+                tour.playReady = true;
+                tour.continueShown = top->m_items[0].m_isVisible;
+                tour.newGameTapped = true;
+                tap(280, 160);
+            }
+        }
+        if (tour.newGameTapped && tour.requestedLevel == -1 &&
+            (game->m_nGameState == GAME_STATE_START_LEVEL || game->m_nNextGameState == GAME_STATE_START_LEVEL))
+        {
+            tour.requestedLevel = game->m_pLevel ? game->m_pLevel->m_nLevel : -2;
+            pushQuit();
+        }
+        if (tour.frame == 1500)
+            pushQuit();
+    });
+    EXPECT_EQ(rc, 0);
+    const std::string seen = ::testing::PrintToString(tour.states);
 
-  EXPECT_GT(tour.logoFrames, 0) << seen;
-  // The page table and the language take a frame each, then the 3D menu
-  // loads in ten steps, one a frame.
-  EXPECT_EQ(tour.loadingFrames, 2 + 10) << seen;
-  EXPECT_TRUE(tour.titleShown) << seen;
-  ASSERT_TRUE(tour.mainReady) << seen;
-  // The boy falls after the touch and has landed (his landing clip
-  // played out) when the main page comes.
-  ASSERT_NE(tour.landingStartedAt, 0u);
-  ASSERT_NE(tour.landedAt, 0u);
-  EXPECT_GE(tour.landedAt - tour.landingStartedAt, 600u)
-      << "the landing clip lasts 900 ms";
-  EXPECT_GE(tour.titleTouchedAt, 1u);
-  // The play button's label is in the middle of the button.
-  // The seven door rooms, each with its doors' animator files (and one
-  // more) as far as the game loads them.
-  EXPECT_EQ(tour.roomsLoaded, 7);
-  EXPECT_EQ(tour.roomAnimators, (std::array<int, 7>{7, 5, 5, 5, 5, 5, 3}));
-  EXPECT_TRUE(is(tour.playButton, sd::FONT1_COLOUR)) << rgb(tour.playButton);
-  ASSERT_TRUE(tour.playReady) << seen;
-  EXPECT_FALSE(tour.continueShown) << "nothing to continue on a fresh record";
-  EXPECT_EQ(tour.requestedLevel, LEVEL_INDEX_INTRO) << seen;
+    EXPECT_GT(tour.logoFrames, 0) << seen;
+    // The page table and the language take a frame each, then the 3D menu
+    // loads in ten steps, one a frame.
+    EXPECT_EQ(tour.loadingFrames, 2 + 10) << seen;
+    EXPECT_TRUE(tour.titleShown) << seen;
+    ASSERT_TRUE(tour.mainReady) << seen;
+    // The boy falls after the touch and has landed (his landing clip
+    // played out) when the main page comes.
+    ASSERT_NE(tour.landingStartedAt, 0u);
+    ASSERT_NE(tour.landedAt, 0u);
+    EXPECT_GE(tour.landedAt - tour.landingStartedAt, 600u) << "the landing clip lasts 900 ms";
+    EXPECT_GE(tour.titleTouchedAt, 1u);
+    // The play button's label is in the middle of the button.
+    // The seven door rooms, each with its doors' animator files (and one
+    // more) as far as the game loads them.
+    EXPECT_EQ(tour.roomsLoaded, 7);
+    EXPECT_EQ(tour.roomAnimators, (std::array<int, 7>{7, 5, 5, 5, 5, 5, 3}));
+    EXPECT_TRUE(is(tour.playButton, sd::FONT1_COLOUR)) << rgb(tour.playButton);
+    ASSERT_TRUE(tour.playReady) << seen;
+    EXPECT_FALSE(tour.continueShown) << "nothing to continue on a fresh record";
+    EXPECT_EQ(tour.requestedLevel, LEVEL_INDEX_INTRO) << seen;
 }
 
-namespace {
+namespace
+{
 //! A finger's press, move or release at logical point (x, y), delivered by
 //! the game's next frame.
-void pushMouse(Uint8 type, int x, int y) {
-  const irr::core::position2d<int> p =
-      velmora::testing::windowPointOf(getGame()->m_pDriver, x, y);
-  SDL_Event e{};
-  if (type == SDL_MOUSEMOTION) {
-    e.type = SDL_MOUSEMOTION;
-    e.motion.type = SDL_MOUSEMOTION;
-    e.motion.state = SDL_BUTTON(SDL_BUTTON_LEFT);
-    e.motion.x = static_cast<Uint16>(p.X);
-    e.motion.y = static_cast<Uint16>(p.Y);
-  } else
-    e = velmora::testing::mouseButtonEvent(type, p, 0);
-  SDL_PushEvent(&e);
+void pushMouse(Uint8 type, int x, int y)
+{
+    const irr::core::position2d<int> p = velmora::testing::windowPointOf(getGame()->m_pDriver, x, y);
+    SDL_Event e{};
+    if (type == SDL_MOUSEMOTION)
+    {
+        e.type = SDL_MOUSEMOTION;
+        e.motion.type = SDL_MOUSEMOTION;
+        e.motion.state = SDL_BUTTON(SDL_BUTTON_LEFT);
+        e.motion.x = static_cast<Uint16>(p.X);
+        e.motion.y = static_cast<Uint16>(p.Y);
+    }
+    else
+        e = velmora::testing::mouseButtonEvent(type, p, 0);
+    SDL_PushEvent(&e);
+}
+
+//! A frame's colour drawn at alpha (0-255) over black.
+uint32_t overBlack(uint32_t argb, uint32_t alpha)
+{
+    const auto part = [&](int shift) { return (((argb >> shift) & 0xFF) * alpha + 127) / 255 << shift; };
+    return 0xFF000000u | part(16) | part(8) | part(0);
 }
 
 //! The steps of the tour past the play page.
-enum Step {
-  TO_PLAY_PAGE,
-  TO_WORLD_ROOM,
-  IN_WORLD_ROOM,
-  DRAG,
-  ARROW_RIGHT,
-  TO_DOOR_0,
-  DOOR_0,
-  INTO_DOOR_0,
-  LEVEL_ROOM,
-  LEVEL_DOOR_0,
-  INTO_LEVEL,
-  IN_LEVEL,
-  DONE
+enum Step
+{
+    TO_PLAY_PAGE,
+    TO_WORLD_ROOM,
+    IN_WORLD_ROOM,
+    DRAG,
+    ARROW_RIGHT,
+    TO_DOOR_0,
+    DOOR_0,
+    INTO_DOOR_0,
+    LEVEL_ROOM,
+    LEVEL_DOOR_0,
+    INTO_LEVEL,
+    IN_LEVEL,
+    DONE
 };
 
 //! The camera's turn still to make, in degrees.
-float pendingTurn() {
-  const CLevel *level = getGame()->m_pLevel;
-  return level ? level->m_Camera.m_fTurnAngle : 0.0f;
+float pendingTurn()
+{
+    const CLevel* level = getGame()->m_pLevel;
+    return level ? level->m_Camera.m_fTurnAngle : 0.0f;
 }
 
 //! The door room at rest: no turn, the boy standing, no iris.
-bool settled() {
-  const MenuManager *menus = getGame()->m_pMenuManager;
-  const SpecialFXManager *fx = getGame()->m_pSpecialFX;
-  return pendingTurn() == 0.0f && menus && !menus->m_boyRunning &&
-         (!fx || fx->m_circleState == 0);
+bool settled()
+{
+    const MenuManager* menus = getGame()->m_pMenuManager;
+    const SpecialFXManager* fx = getGame()->m_pSpecialFX;
+    return pendingTurn() == 0.0f && menus && !menus->m_boyRunning && (!fx || fx->m_circleState == 0);
 }
 
-struct RoomTour {
-  int frame = 0;
-  Step step = TO_PLAY_PAGE;
-  int stepFrame = 0; //!< the tour's frame when the step began
-  int calm = 0;      //!< frames the room has been at rest
-  bool mainReady = false;
-  bool playReady = false;
-  bool worldRoomShown = false;
-  Pixel door{}, band{}, lives{};
-  // The drag: the turn it asked for, the door the camera settled on and
-  // the boy's door then.
-  float dragTurn = 0.0f;
-  bool boyWalked = false;
-  int dragDoor = -1, dragBoyDoor = -1;
-  Pixel dragDoorPixel{};
-  // The right arrow: the door before and after.
-  int arrowFrom = -1, arrowDoor = -1, arrowBoyDoor = -1;
-  // Door 0: the boy's door after the first tap, the iris's rows after the
-  // second, the room that opened.
-  int door0BoyDoor = -1;
-  bool irisClosed = false;
-  int levelRoomBoyDoor = -1;
-  bool levelRoomShown = false;
-  // The level: the states it passed, the loading page, the HUD.
-  bool loadingPageSeen = false;
-  int startedLevel = -1;
-  bool inLevel = false;
-  std::vector<int> states;
+struct RoomTour
+{
+    int frame = 0;
+    Step step = TO_PLAY_PAGE;
+    int stepFrame = 0; //!< the tour's frame when the step began
+    int calm = 0;      //!< frames the room has been at rest
+    bool mainReady = false;
+    bool playReady = false;
+    bool worldRoomShown = false;
+    Pixel door{}, band{}, lives{};
+    // The drag: the turn it asked for, the door the camera settled on and
+    // the boy's door then.
+    float dragTurn = 0.0f;
+    bool boyWalked = false;
+    int dragDoor = -1, dragBoyDoor = -1;
+    Pixel dragDoorPixel{};
+    // The right arrow: the door before and after.
+    int arrowFrom = -1, arrowDoor = -1, arrowBoyDoor = -1;
+    // Door 0: the boy's door after the first tap, the iris's rows after the
+    // second, the room that opened.
+    int door0BoyDoor = -1;
+    bool irisClosed = false;
+    int levelRoomBoyDoor = -1;
+    bool levelRoomShown = false;
+    // The level: the states it passed, the loading page, the HUD.
+    bool loadingPageSeen = false;
+    int startedLevel = -1;
+    bool inLevel = false;
+    bool hudShown = false;
+    Pixel pauseButton{}, padBase{};
+    std::vector<int> states;
 
-  void next(Step s) {
-    step = s;
-    stepFrame = frame;
-  }
+    void next(Step s)
+    {
+        step = s;
+        stepFrame = frame;
+    }
 };
 } // namespace
 
-TEST(MenuTour, ContinueWorldRoomLevelRoomLevelStart) {
-  velmora::testing::WorkingFolderGuard guard;
-  velmora::testing::TempFolder dir;
-  std::ostringstream log;
-  ASSERT_EQ(sd::generate(dir.path(), log), sd::Result::Written) << log.str();
-  // A player who has played level 0 of world 0.
-  formats::SaveFile save;
-  save.firstRun = 0;
-  save.language = 0;
-  save.worldStates[0] = LEVEL_STATE_PLAYED;
-  save.levelStates[0] = LEVEL_STATE_PLAYED;
-  ASSERT_TRUE(formats::writeSaveFile(dir.file("velmora.sav"), save));
+TEST(MenuTour, ContinueWorldRoomLevelRoomLevelStartHud)
+{
+    velmora::testing::WorkingFolderGuard guard;
+    velmora::testing::TempFolder dir;
+    std::ostringstream log;
+    ASSERT_EQ(sd::generate(dir.path(), log), sd::Result::Written) << log.str();
+    // A player who has played level 0 of world 0.
+    formats::SaveFile save;
+    save.firstRun = 0;
+    save.language = 0;
+    save.worldStates[0] = LEVEL_STATE_PLAYED;
+    save.levelStates[0] = LEVEL_STATE_PLAYED;
+    ASSERT_TRUE(formats::writeSaveFile(dir.file("velmora.sav"), save));
 
-  Screenshots shots;
-  RoomTour tour;
-  const int rc = RunGameShell(dir.path().c_str(), [&] {
-    ++tour.frame;
-    CMainGame *game = getGame();
-    MenuManager *menus = game->m_pMenuManager;
-    if (tour.states.empty() || tour.states.back() != game->m_nGameState)
-      tour.states.push_back(game->m_nGameState);
-    const zqMenu *top = menus ? menus->TopPage() : nullptr;
-    const int topId = top ? top->m_id : -1;
-    const int inStep = tour.frame - tour.stepFrame;
+    Screenshots shots;
+    RoomTour tour;
+    const int rc = RunGameShell(dir.path().c_str(), [&] {
+        ++tour.frame;
+        CMainGame* game = getGame();
+        MenuManager* menus = game->m_pMenuManager;
+        if (tour.states.empty() || tour.states.back() != game->m_nGameState)
+            tour.states.push_back(game->m_nGameState);
+        const zqMenu* top = menus ? menus->TopPage() : nullptr;
+        const int topId = top ? top->m_id : -1;
+        const int inStep = tour.frame - tour.stepFrame;
 
-    switch (tour.step) {
-    case TO_PLAY_PAGE:
-      if (GS_Splash *title = dynamic_cast<GS_Splash *>(game->CurrentState())) {
-        if (title->m_nFrameCounter == 1)
-          tap(240, 160);
-      } else if (!tour.mainReady && topId == MENU_PAGE_MAIN_MENU &&
-                 top->m_isReady) {
-        tour.mainReady = true;
-        tap(240, 70);
-      } else if (topId == MENU_PAGE_PLAY && top->m_isReady) {
-        tour.playReady = true;
-        tap(240, 70);
-        tour.next(TO_WORLD_ROOM);
-      }
-      break;
-    case TO_WORLD_ROOM:
-      if (topId == MENU_PAGE_SELECT_WORLD)
-        tour.next(IN_WORLD_ROOM);
-      break;
-    case IN_WORLD_ROOM:
-      // The camera has turned in and the boy walked to his door.
-      tour.calm = settled() ? tour.calm + 1 : 0;
-      if (inStep > 10 && tour.calm >= 10) {
-        const RGBAPixels px = velmora::testing::readPixelsRGBA();
-        shots.take("05_world_room.tga", px);
-        tour.worldRoomShown = true;
-        tour.door = logical(px, 240, 100);
-        tour.band = logical(px, 240, 20);
-        tour.lives = logical(px, 98, 248);
-        tour.next(DRAG);
-      }
-      break;
-    case DRAG:
-      // A third of the screen to the left, over three frames.
-      if (inStep == 1)
-        pushMouse(SDL_MOUSEBUTTONDOWN, 320, 160);
-      else if (inStep == 2)
-        pushMouse(SDL_MOUSEMOTION, 240, 160);
-      else if (inStep == 3)
-        pushMouse(SDL_MOUSEMOTION, 160, 160);
-      else if (inStep == 4) {
-        tour.dragTurn = pendingTurn();
-        pushMouse(SDL_MOUSEBUTTONUP, 160, 160);
-      } else {
-        tour.boyWalked |= menus->m_boyRunning;
-        if (tour.boyWalked && settled()) {
-          const RGBAPixels px = velmora::testing::readPixelsRGBA();
-          shots.take("06_world_room_dragged.tga", px);
-          tour.dragDoor = top->m_selected;
-          tour.dragBoyDoor = menus->m_boyPosIndex;
-          tour.dragDoorPixel = logical(px, 240, 100);
-          tour.arrowFrom = top->m_selected;
-          tour.boyWalked = false;
-          tap(435, 165);
-          tour.next(ARROW_RIGHT);
+        switch (tour.step)
+        {
+        case TO_PLAY_PAGE:
+            if (GS_Splash* title = dynamic_cast<GS_Splash*>(game->CurrentState()))
+            {
+                if (title->m_nFrameCounter == 1)
+                    tap(240, 160);
+            }
+            else if (!tour.mainReady && topId == MENU_PAGE_MAIN_MENU && top->m_isReady)
+            {
+                tour.mainReady = true;
+                tap(240, 70);
+            }
+            else if (topId == MENU_PAGE_PLAY && top->m_isReady)
+            {
+                tour.playReady = true;
+                tap(240, 70);
+                tour.next(TO_WORLD_ROOM);
+            }
+            break;
+        case TO_WORLD_ROOM:
+            if (topId == MENU_PAGE_SELECT_WORLD)
+                tour.next(IN_WORLD_ROOM);
+            break;
+        case IN_WORLD_ROOM:
+            // The camera has turned in and the boy walked to his door.
+            tour.calm = settled() ? tour.calm + 1 : 0;
+            if (inStep > 10 && tour.calm >= 10)
+            {
+                const RGBAPixels px = velmora::testing::readPixelsRGBA();
+                shots.take("05_world_room.tga", px);
+                tour.worldRoomShown = true;
+                tour.door = logical(px, 240, 100);
+                tour.band = logical(px, 240, 20);
+                tour.lives = logical(px, 98, 248);
+                tour.next(DRAG);
+            }
+            break;
+        case DRAG:
+            // A third of the screen to the left, over three frames.
+            if (inStep == 1)
+                pushMouse(SDL_MOUSEBUTTONDOWN, 320, 160);
+            else if (inStep == 2)
+                pushMouse(SDL_MOUSEMOTION, 240, 160);
+            else if (inStep == 3)
+                pushMouse(SDL_MOUSEMOTION, 160, 160);
+            else if (inStep == 4)
+            {
+                tour.dragTurn = pendingTurn();
+                pushMouse(SDL_MOUSEBUTTONUP, 160, 160);
+            }
+            else
+            {
+                tour.boyWalked |= menus->m_boyRunning;
+                if (tour.boyWalked && settled())
+                {
+                    const RGBAPixels px = velmora::testing::readPixelsRGBA();
+                    shots.take("06_world_room_dragged.tga", px);
+                    tour.dragDoor = top->m_selected;
+                    tour.dragBoyDoor = menus->m_boyPosIndex;
+                    tour.dragDoorPixel = logical(px, 240, 100);
+                    tour.arrowFrom = top->m_selected;
+                    tour.boyWalked = false;
+                    tap(435, 165);
+                    tour.next(ARROW_RIGHT);
+                }
+            }
+            break;
+        case ARROW_RIGHT:
+            tour.boyWalked |= menus->m_boyRunning;
+            if (inStep > 2 && tour.boyWalked && settled())
+            {
+                tour.arrowDoor = top->m_selected;
+                tour.arrowBoyDoor = menus->m_boyPosIndex;
+                tour.next(TO_DOOR_0);
+            }
+            break;
+        case TO_DOOR_0:
+            // The left arrow, a door at a time, back to door 0.
+            tour.boyWalked |= menus->m_boyRunning;
+            if (inStep == 1 || (inStep > 2 && tour.boyWalked && settled()))
+            {
+                tour.boyWalked = false;
+                if (top->m_selected == 0)
+                {
+                    // He walked to the door in front as the camera settled.
+                    tour.door0BoyDoor = menus->m_boyPosIndex;
+                    tap(240, 110);
+                    tour.next(INTO_DOOR_0);
+                }
+                else
+                    tap(45, 165);
+            }
+            break;
+        case DOOR_0:
+            tour.boyWalked |= menus->m_boyRunning;
+            if (inStep > 2 && tour.boyWalked && settled() && top->m_actionTime == -1)
+            {
+                tour.door0BoyDoor = menus->m_boyPosIndex;
+                tap(240, 110);
+                tour.next(INTO_DOOR_0);
+            }
+            break;
+        case INTO_DOOR_0:
+            if (!tour.irisClosed && game->m_pSpecialFX &&
+                game->m_pSpecialFX->m_circleState == -30 && inStep >= 6)
+            {
+                const RGBAPixels px = velmora::testing::readPixelsRGBA();
+                shots.take("07_world_room_iris.tga", px);
+                tour.irisClosed = true;
+            }
+            if (topId == MENU_PAGE_SELECT_LEVEL)
+                tour.next(LEVEL_ROOM);
+            break;
+        case LEVEL_ROOM:
+            tour.calm = settled() ? tour.calm + 1 : 0;
+            if (inStep > 10 && tour.calm >= 10)
+            {
+                const RGBAPixels px = velmora::testing::readPixelsRGBA();
+                shots.take("08_level_room.tga", px);
+                tour.levelRoomShown = true;
+                tour.levelRoomBoyDoor = menus->m_boyPosIndex;
+                tour.boyWalked = false;
+                tap(240, 110);
+                tour.next(LEVEL_DOOR_0);
+            }
+            break;
+        case LEVEL_DOOR_0:
+            tour.boyWalked |= menus->m_boyRunning;
+            if (game->m_nGameState != GAME_STATE_MAIN_MENU || topId == MENU_PAGE_LOAD)
+                tour.next(INTO_LEVEL);
+            else if (inStep > 2 && tour.boyWalked && settled() && top->m_actionTime == -1)
+            {
+                tap(240, 110);
+                tour.next(INTO_LEVEL);
+            }
+            break;
+        case INTO_LEVEL:
+            if (game->m_nGameState == GAME_STATE_START_LEVEL ||
+                game->m_nGameState == GAME_STATE_LEVEL_LOADING ||
+                game->m_nNextGameState == GAME_STATE_START_LEVEL)
+            {
+                tour.loadingPageSeen |= topId == MENU_PAGE_LOAD;
+                tour.startedLevel = game->m_pLevel ? game->m_pLevel->m_nLevel : -2;
+            }
+            if (game->m_nGameState == GAME_STATE_IN_LEVEL)
+                tour.next(IN_LEVEL);
+            break;
+        case IN_LEVEL:
+            if (inStep == 30)
+            {
+                const RGBAPixels px = velmora::testing::readPixelsRGBA();
+                shots.take("09_level.tga", px);
+                tour.inLevel = true;
+            }
+            // The HUD comes when the level's opening camera has run.
+            if (inStep > 30 && game->m_pHUD && game->m_pHUD->m_isShown)
+            {
+                const RGBAPixels px = velmora::testing::readPixelsRGBA();
+                shots.take("10_hud.tga", px);
+                tour.hudShown = true;
+                tour.pauseButton = logical(px, 224, 286);
+                tour.padBase = logical(px, 19, 198);
+
+                tour.next(DONE);
+                pushQuit();
+            }
+            if (inStep == 900)
+                pushQuit();
+            break;
+        case DONE:
+            break;
         }
-      }
-      break;
-    case ARROW_RIGHT:
-      tour.boyWalked |= menus->m_boyRunning;
-      if (inStep > 2 && tour.boyWalked && settled()) {
-        tour.arrowDoor = top->m_selected;
-        tour.arrowBoyDoor = menus->m_boyPosIndex;
-        tour.next(TO_DOOR_0);
-      }
-      break;
-    case TO_DOOR_0:
-      // The left arrow, a door at a time, back to door 0.
-      tour.boyWalked |= menus->m_boyRunning;
-      if (inStep == 1 || (inStep > 2 && tour.boyWalked && settled())) {
-        tour.boyWalked = false;
-        if (top->m_selected == 0) {
-          // He walked to the door in front as the camera settled.
-          tour.door0BoyDoor = menus->m_boyPosIndex;
-          tap(240, 110);
-          tour.next(INTO_DOOR_0);
-        } else
-          tap(45, 165);
-      }
-      break;
-    case DOOR_0:
-      tour.boyWalked |= menus->m_boyRunning;
-      if (inStep > 2 && tour.boyWalked && settled() &&
-          top->m_actionTime == -1) {
-        tour.door0BoyDoor = menus->m_boyPosIndex;
-        tap(240, 110);
-        tour.next(INTO_DOOR_0);
-      }
-      break;
-    case INTO_DOOR_0:
-      if (!tour.irisClosed && game->m_pSpecialFX &&
-          game->m_pSpecialFX->m_circleState == -30 && inStep >= 6) {
-        const RGBAPixels px = velmora::testing::readPixelsRGBA();
-        shots.take("07_world_room_iris.tga", px);
-        tour.irisClosed = true;
-      }
-      if (topId == MENU_PAGE_SELECT_LEVEL)
-        tour.next(LEVEL_ROOM);
-      break;
-    case LEVEL_ROOM:
-      tour.calm = settled() ? tour.calm + 1 : 0;
-      if (inStep > 10 && tour.calm >= 10) {
-        const RGBAPixels px = velmora::testing::readPixelsRGBA();
-        shots.take("08_level_room.tga", px);
-        tour.levelRoomShown = true;
-        tour.levelRoomBoyDoor = menus->m_boyPosIndex;
-        tour.boyWalked = false;
-        tap(240, 110);
-        tour.next(LEVEL_DOOR_0);
-      }
-      break;
-    case LEVEL_DOOR_0:
-      tour.boyWalked |= menus->m_boyRunning;
-      if (game->m_nGameState != GAME_STATE_MAIN_MENU || topId == MENU_PAGE_LOAD)
-        tour.next(INTO_LEVEL);
-      else if (inStep > 2 && tour.boyWalked && settled() &&
-               top->m_actionTime == -1) {
-        tap(240, 110);
-        tour.next(INTO_LEVEL);
-      }
-      break;
-    case INTO_LEVEL:
-      if (game->m_nGameState == GAME_STATE_START_LEVEL ||
-          game->m_nGameState == GAME_STATE_LEVEL_LOADING ||
-          game->m_nNextGameState == GAME_STATE_START_LEVEL) {
-        tour.loadingPageSeen |= topId == MENU_PAGE_LOAD;
-        tour.startedLevel = game->m_pLevel ? game->m_pLevel->m_nLevel : -2;
-      }
-      if (game->m_nGameState == GAME_STATE_IN_LEVEL)
-        tour.next(IN_LEVEL);
-      break;
-    case IN_LEVEL:
-      if (inStep == 30) {
-        const RGBAPixels px = velmora::testing::readPixelsRGBA();
-        shots.take("09_level.tga", px);
-        tour.inLevel = true;
-        tour.next(DONE);
-        pushQuit();
-      }
-      break;
-    case DONE:
-      break;
-    }
-    if (tour.frame == 3000)
-      pushQuit();
-  });
-  EXPECT_EQ(rc, 0);
-  const std::string seen = ::testing::PrintToString(tour.states);
-  ASSERT_TRUE(tour.playReady) << seen;
-  ASSERT_TRUE(tour.worldRoomShown) << seen;
-  EXPECT_TRUE(is(tour.band, sd::bankFrameColour(61, 2))) << rgb(tour.band);
-  EXPECT_TRUE(is(tour.lives, sd::bankFrameColour(9, 4))) << rgb(tour.lives);
-  // The drag turned the camera by 200 degrees a screen width, against
-  // the finger; it settled on the next door and the boy walked there.
-  EXPECT_GT(tour.dragTurn, 0.0f);
-  EXPECT_EQ(tour.dragDoor, 2);
-  EXPECT_EQ(tour.dragBoyDoor, tour.dragDoor);
-  EXPECT_TRUE(is(tour.dragDoorPixel, sd::MENU_DOOR_COLOURS[2]))
-      << rgb(tour.dragDoorPixel);
-  EXPECT_EQ(tour.arrowDoor, 4) << tour.arrowFrom;
-  EXPECT_EQ(tour.arrowBoyDoor, tour.arrowDoor);
-  EXPECT_EQ(tour.door0BoyDoor, 0);
-  // The tap on door 0 closed the iris (its picture is kept as taken).
-  EXPECT_TRUE(tour.irisClosed);
-  // The room of world 0, the boy at the door of the level played.
-  ASSERT_TRUE(tour.levelRoomShown) << seen;
-  EXPECT_EQ(tour.levelRoomBoyDoor, 0);
-  // Its door 0 starts level 0 through the loading page.
-  EXPECT_TRUE(tour.loadingPageSeen) << seen;
-  EXPECT_EQ(tour.startedLevel, 0) << seen;
-  EXPECT_EQ(tour.states,
-            (std::vector<int>{GAME_STATE_BOOT, GAME_STATE_MENU_LOADING,
-                              GAME_STATE_SPLASH, GAME_STATE_MAIN_MENU,
-                              GAME_STATE_LEVEL_LOADING, GAME_STATE_IN_LEVEL}));
-  EXPECT_TRUE(tour.inLevel) << seen;
+        if (tour.frame == 3000)
+            pushQuit();
+    });
+    EXPECT_EQ(rc, 0);
+    const std::string seen = ::testing::PrintToString(tour.states);
+    ASSERT_TRUE(tour.playReady) << seen;
+    ASSERT_TRUE(tour.worldRoomShown) << seen;
+    EXPECT_TRUE(is(tour.band, sd::bankFrameColour(61, 2))) << rgb(tour.band);
+    EXPECT_TRUE(is(tour.lives, sd::bankFrameColour(9, 4))) << rgb(tour.lives);
+    // The drag turned the camera by 200 degrees a screen width, against
+    // the finger; it settled on the next door and the boy walked there.
+    EXPECT_GT(tour.dragTurn, 0.0f);
+    EXPECT_EQ(tour.dragDoor, 2);
+    EXPECT_EQ(tour.dragBoyDoor, tour.dragDoor);
+    EXPECT_TRUE(is(tour.dragDoorPixel, sd::MENU_DOOR_COLOURS[2])) << rgb(tour.dragDoorPixel);
+    EXPECT_EQ(tour.arrowDoor, 4) << tour.arrowFrom;
+    EXPECT_EQ(tour.arrowBoyDoor, tour.arrowDoor);
+    EXPECT_EQ(tour.door0BoyDoor, 0);
+    // The tap on door 0 closed the iris (its picture is kept as taken).
+    EXPECT_TRUE(tour.irisClosed);
+    // The room of world 0, the boy at the door of the level played.
+    ASSERT_TRUE(tour.levelRoomShown) << seen;
+    EXPECT_EQ(tour.levelRoomBoyDoor, 0);
+    // Its door 0 starts level 0 through the loading page.
+    EXPECT_TRUE(tour.loadingPageSeen) << seen;
+    EXPECT_EQ(tour.startedLevel, 0) << seen;
+    EXPECT_EQ(tour.states, (std::vector<int>{GAME_STATE_BOOT, GAME_STATE_MENU_LOADING, GAME_STATE_SPLASH,
+                                             GAME_STATE_MAIN_MENU, GAME_STATE_LEVEL_LOADING, GAME_STATE_IN_LEVEL}));
+    EXPECT_TRUE(tour.inLevel) << seen;
+    // The HUD: the pause button (frame 41 of the icons, 60 %) at (222, 284)
+    // and the pad's base (90 %) at (17, 196), both over the black below
+    // the level's floor.
+    ASSERT_TRUE(tour.hudShown) << seen;
+    EXPECT_TRUE(is(tour.pauseButton, overBlack(sd::bankFrameColour(9, 41), 0x99))) << rgb(tour.pauseButton);
+    EXPECT_TRUE(is(tour.padBase, overBlack(sd::bankFrameColour(57, 0), 0xE6))) << rgb(tour.padBase);
 }
