@@ -1,7 +1,8 @@
 // The front end on the sample data, driven through the whole game like a
 // player would: the logo while the menus load, the title, a touch, the boy's
 // landing, the main page, the play page and a new game; with a record that
-// has played, continue, the door rooms and the start of level 0. Touches are
+// has played, continue, the door rooms, the start of level 0, its HUD and
+// the pause menu across a suspend and resume. Touches are
 // SDL mouse events at screen points; every check reads the drawn frame back.
 // The frames the tour looks at are written as TGA pictures (in the logical
 // 480 x 320 view) and kept when something fails.
@@ -276,6 +277,17 @@ void pushMouse(Uint8 type, int x, int y)
     SDL_PushEvent(&e);
 }
 
+//! The application losing (0) or regaining (1) the input focus.
+void pushFocus(Uint8 gain)
+{
+    SDL_Event e{};
+    e.type = SDL_ACTIVEEVENT;
+    e.active.type = SDL_ACTIVEEVENT;
+    e.active.gain = gain;
+    e.active.state = SDL_APPINPUTFOCUS | SDL_APPACTIVE;
+    SDL_PushEvent(&e);
+}
+
 //! A frame's colour drawn at alpha (0-255) over black.
 uint32_t overBlack(uint32_t argb, uint32_t alpha)
 {
@@ -298,6 +310,9 @@ enum Step
     LEVEL_DOOR_0,
     INTO_LEVEL,
     IN_LEVEL,
+    PAUSE,
+    SUSPENDED,
+    RESUMED,
     DONE
 };
 
@@ -346,6 +361,12 @@ struct RoomTour
     bool inLevel = false;
     bool hudShown = false;
     Pixel pauseButton{}, padBase{};
+    // The pause menu: its entries, what a suspend and resume left of it.
+    bool pauseMenuShown = false;
+    std::array<int, 3> entryY{};
+    bool pauseKept = false;
+    int levelAfterFocus = -1;
+    bool pauseClosed = false;
     std::vector<int> states;
 
     void next(Step s)
@@ -356,7 +377,7 @@ struct RoomTour
 };
 } // namespace
 
-TEST(MenuTour, ContinueWorldRoomLevelRoomLevelStartHud)
+TEST(MenuTour, ContinueWorldRoomLevelRoomLevelStartHudPause)
 {
     velmora::testing::WorkingFolderGuard guard;
     velmora::testing::TempFolder dir;
@@ -545,11 +566,46 @@ TEST(MenuTour, ContinueWorldRoomLevelRoomLevelStartHud)
                 tour.hudShown = true;
                 tour.pauseButton = logical(px, 224, 286);
                 tour.padBase = logical(px, 19, 198);
-
+                tap(238, 300);
+                tour.next(PAUSE);
+            }
+            if (inStep == 900)
+                pushQuit();
+            break;
+        case PAUSE:
+            if (topId == MENU_PAGE_IN_GAME_MENU && top->m_isReady)
+            {
+                const RGBAPixels px = velmora::testing::readPixelsRGBA();
+                shots.take("11_pause_menu.tga", px);
+                tour.pauseMenuShown = true;
+                for (size_t i = 0; i < 3; ++i)
+                    tour.entryY[i] = top->m_items[i].m_y;
+                // The player leaves the game and comes back.
+                pushFocus(0);
+                tour.next(SUSPENDED);
+            }
+            if (inStep == 300)
+                pushQuit();
+            break;
+        case SUSPENDED:
+            if (inStep == 10)
+                pushFocus(1);
+            if (inStep == 20)
+            {
+                tour.pauseKept = topId == MENU_PAGE_IN_GAME_MENU && top->m_isReady;
+                tour.levelAfterFocus = game->m_nGameState;
+                tap(448, 297);
+                tour.next(RESUMED);
+            }
+            break;
+        case RESUMED:
+            if (topId != MENU_PAGE_IN_GAME_MENU)
+            {
+                tour.pauseClosed = true;
                 tour.next(DONE);
                 pushQuit();
             }
-            if (inStep == 900)
+            if (inStep == 300)
                 pushQuit();
             break;
         case DONE:
@@ -590,4 +646,11 @@ TEST(MenuTour, ContinueWorldRoomLevelRoomLevelStartHud)
     ASSERT_TRUE(tour.hudShown) << seen;
     EXPECT_TRUE(is(tour.pauseButton, overBlack(sd::bankFrameColour(9, 41), 0x99))) << rgb(tour.pauseButton);
     EXPECT_TRUE(is(tour.padBase, overBlack(sd::bankFrameColour(57, 0), 0xE6))) << rgb(tour.padBase);
+    // The pause button opens the in-game menu; a suspend and resume keep
+    // it; its resume button closes it.
+    ASSERT_TRUE(tour.pauseMenuShown) << seen;
+    EXPECT_EQ(tour.entryY, (std::array<int, 3>{102, 167, 232}));
+    EXPECT_TRUE(tour.pauseKept);
+    EXPECT_EQ(tour.levelAfterFocus, GAME_STATE_IN_LEVEL);
+    EXPECT_TRUE(tour.pauseClosed) << seen;
 }
