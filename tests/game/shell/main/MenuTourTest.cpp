@@ -122,6 +122,23 @@ private:
     std::vector<std::string> Names;
 };
 
+//! A record of a player who chose English and has seen the first run.
+formats::SaveFile englishPlayer()
+{
+    formats::SaveFile save;
+    save.firstRun = 0;
+    save.language = 0;
+    return save;
+}
+
+//! The sample data and the record in the install folder.
+void install(const velmora::testing::TempFolder& dir, const formats::SaveFile& save)
+{
+    std::ostringstream log;
+    ASSERT_EQ(sd::generate(dir.path(), log), sd::Result::Written) << log.str();
+    ASSERT_TRUE(formats::writeSaveFile(dir.file("velmora.sav"), save));
+}
+
 //! What the tour saw, checked after the run.
 struct Tour
 {
@@ -148,13 +165,10 @@ TEST(MenuTour, LogoTitleLandingMainPagePlayPageNewGame)
 {
     velmora::testing::WorkingFolderGuard guard;
     velmora::testing::TempFolder dir;
-    std::ostringstream log;
-    ASSERT_EQ(sd::generate(dir.path(), log), sd::Result::Written) << log.str();
     // A player who chose English before and has not played yet.
-    formats::SaveFile save;
-    save.firstRun = 0;
-    save.language = 0;
-    ASSERT_TRUE(formats::writeSaveFile(dir.file("velmora.sav"), save));
+    install(dir, englishPlayer());
+    if (HasFatalFailure())
+        return;
 
     Screenshots shots;
     Tour tour;
@@ -381,15 +395,13 @@ TEST(MenuTour, ContinueWorldRoomLevelRoomLevelStartHudPause)
 {
     velmora::testing::WorkingFolderGuard guard;
     velmora::testing::TempFolder dir;
-    std::ostringstream log;
-    ASSERT_EQ(sd::generate(dir.path(), log), sd::Result::Written) << log.str();
     // A player who has played level 0 of world 0.
-    formats::SaveFile save;
-    save.firstRun = 0;
-    save.language = 0;
+    formats::SaveFile save = englishPlayer();
     save.worldStates[0] = LEVEL_STATE_PLAYED;
     save.levelStates[0] = LEVEL_STATE_PLAYED;
-    ASSERT_TRUE(formats::writeSaveFile(dir.file("velmora.sav"), save));
+    install(dir, save);
+    if (HasFatalFailure())
+        return;
 
     Screenshots shots;
     RoomTour tour;
