@@ -45,6 +45,10 @@ const float k_titleParticleDepth = 11.0f;
 const int k_titleMusic = 99; // m_splash
 const float k_menuSlideOffset = 295.0f;
 const int k_introFinished = 2;
+//! How long the maker's logo shows (ms), and the stamp that says the loading
+//! page has replaced it.
+const unsigned int k_logoMs = 3000;
+const int32_t k_logoReplaced = -2;
 const int k_introNotStarted = -1;
 const int k_endingLevel = 26;
 const int k_openingLevel = 27;
@@ -162,6 +166,14 @@ void CMainGame::Update(unsigned int dt)
     case GAME_STATE_MENU_LOADING:
         if (!menus)
             break;
+        // The maker's logo stays for three seconds, then the loading page
+        // takes its place.
+        if (menus->m_logoStartTime > 0 &&
+            GetCurrentTimeMiliseconds() - static_cast<unsigned int>(menus->m_logoStartTime) > k_logoMs - 1)
+        {
+            menus->PushPage(menus->m_pages[MENU_PAGE_LOAD]);
+            menus->m_logoStartTime = k_logoReplaced;
+        }
         if (menus->m_loadStep == 0)
             menus->CreateMenu(MENU_CATEGORY_MAIN);
         else if (!menus->m_languageApplied && m_pStringManager && m_pStringManager->m_nLanguage != -1)

@@ -649,3 +649,41 @@ TEST_F(StateMachineTest, FramesPerSecondOverWindowsOfMoreThanASecond)
     EXPECT_EQ(Game->m_nFpsFrames, 0);
     EXPECT_EQ(Game->m_nFpsTime, 0);
 }
+
+namespace
+{
+unsigned int s_logoClock = 0;
+unsigned int logoClock()
+{
+    return s_logoClock;
+}
+} // namespace
+
+// The logo shows for 3000 ms while the menus load; then the loading page
+// replaces it, once.
+TEST_F(StateMachineTest, TheLoadingPageReplacesTheLogoAfterThreeSeconds)
+{
+    SetGameClockSource(logoClock);
+    MenuManager* menus = Game->m_pMenuManager;
+    Game->m_nGameState = GAME_STATE_MENU_LOADING;
+    menus->m_loadStep = 3;
+    menus->m_logoStartTime = 1000;
+    struct Step
+    {
+        unsigned int now;
+        int32_t stamp;
+        bool pushed;
+    };
+    const Step steps[] = {{3999, 1000, false}, {4000, -2, true}, {9000, -2, false}};
+    for (const Step& step : steps)
+    {
+        fakes::reset();
+        s_logoClock = step.now;
+        Game->Update(33);
+        const Calls calls = fakes::take();
+        EXPECT_EQ(menus->m_logoStartTime, step.stamp) << step.now;
+        EXPECT_EQ(indexOf(calls, "MenuManager::PushPage(18)") < calls.size(), step.pushed)
+            << step.now << ::testing::PrintToString(calls);
+    }
+    SetGameClockSource(nullptr);
+}

@@ -1,8 +1,10 @@
 // The front end on the sample data, driven through the whole game like a
 // player would: the logo while the menus load, the title, a touch, the boy's
-// landing, the main page, the play page and a new game. Touches are SDL mouse
-// events at screen points; every check reads the drawn frame back. The
-// frames the tour looks at are written as TGA pictures (in the logical
+// landing, the main page, the play page and a new game; with a record that
+// has played, continue, the door rooms, the start of level 0, its HUD and
+// the pause menu across a suspend and resume. Touches are
+// SDL mouse events at screen points; every check reads the drawn frame back.
+// The frames the tour looks at are written as TGA pictures (in the logical
 // 480 x 320 view) and kept when something fails.
 #include <gtest/gtest.h>
 
@@ -22,13 +24,16 @@
 #include "GS_Splash.h"
 #include "GameShell.h"
 #include "GameUtils.h"
+#include "HUD.h"
 #include "HeadlessGL.h"
 #include "ISceneNode.h"
 #include "ImageFiles.h"
 #include "MenuItem.h"
 #include "MenuManager.h"
+#include "MenuPage_SelectLevel.h"
 #include "SampleData.h"
 #include "SaveFile.h"
+#include "SpecialFXManager.h"
 #include "TouchDriver.h"
 #include "zqMenu.h"
 
@@ -117,6 +122,23 @@ private:
     std::vector<std::string> Names;
 };
 
+//! A record of a player who chose English and has seen the first run.
+formats::SaveFile englishPlayer()
+{
+    formats::SaveFile save;
+    save.firstRun = 0;
+    save.language = 0;
+    return save;
+}
+
+//! The sample data and the record in the install folder.
+void install(const velmora::testing::TempFolder& dir, const formats::SaveFile& save)
+{
+    std::ostringstream log;
+    ASSERT_EQ(sd::generate(dir.path(), log), sd::Result::Written) << log.str();
+    ASSERT_TRUE(formats::writeSaveFile(dir.file("velmora.sav"), save));
+}
+
 //! What the tour saw, checked after the run.
 struct Tour
 {
@@ -143,13 +165,10 @@ TEST(MenuTour, LogoTitleLandingMainPagePlayPageNewGame)
 {
     velmora::testing::WorkingFolderGuard guard;
     velmora::testing::TempFolder dir;
-    std::ostringstream log;
-    ASSERT_EQ(sd::generate(dir.path(), log), sd::Result::Written) << log.str();
     // A player who chose English before and has not played yet.
-    formats::SaveFile save;
-    save.firstRun = 0;
-    save.language = 0;
-    ASSERT_TRUE(formats::writeSaveFile(dir.file("velmora.sav"), save));
+    install(dir, englishPlayer());
+    if (HasFatalFailure())
+        return;
 
     Screenshots shots;
     Tour tour;
@@ -249,4 +268,401 @@ TEST(MenuTour, LogoTitleLandingMainPagePlayPageNewGame)
     ASSERT_TRUE(tour.playReady) << seen;
     EXPECT_FALSE(tour.continueShown) << "nothing to continue on a fresh record";
     EXPECT_EQ(tour.requestedLevel, LEVEL_INDEX_INTRO) << seen;
+}
+
+namespace
+{
+//! A finger's press, move or release at logical point (x, y), delivered by
+//! the game's next frame.
+void pushMouse(Uint8 type, int x, int y)
+{
+    const irr::core::position2d<int> p = velmora::testing::windowPointOf(getGame()->m_pDriver, x, y);
+    SDL_Event e{};
+    if (type == SDL_MOUSEMOTION)
+    {
+        e.type = SDL_MOUSEMOTION;
+        e.motion.type = SDL_MOUSEMOTION;
+        e.motion.state = SDL_BUTTON(SDL_BUTTON_LEFT);
+        e.motion.x = static_cast<Uint16>(p.X);
+        e.motion.y = static_cast<Uint16>(p.Y);
+    }
+    else
+        e = velmora::testing::mouseButtonEvent(type, p, 0);
+    SDL_PushEvent(&e);
+}
+
+//! The application losing (0) or regaining (1) the input focus.
+void pushFocus(Uint8 gain)
+{
+    SDL_Event e{};
+    e.type = SDL_ACTIVEEVENT;
+    e.active.type = SDL_ACTIVEEVENT;
+    e.active.gain = gain;
+    e.active.state = SDL_APPINPUTFOCUS | SDL_APPACTIVE;
+    SDL_PushEvent(&e);
+}
+
+//! A frame's colour drawn at alpha (0-255) over black.
+uint32_t overBlack(uint32_t argb, uint32_t alpha)
+{
+    const auto part = [&](int shift) { return (((argb >> shift) & 0xFF) * alpha + 127) / 255 << shift; };
+    return 0xFF000000u | part(16) | part(8) | part(0);
+}
+
+//! The steps of the tour past the play page.
+enum Step
+{
+    TO_PLAY_PAGE,
+    TO_WORLD_ROOM,
+    IN_WORLD_ROOM,
+    DRAG,
+    ARROW_RIGHT,
+    TO_DOOR_0,
+    DOOR_0,
+    INTO_DOOR_0,
+    LEVEL_ROOM,
+    LEVEL_DOOR_0,
+    INTO_LEVEL,
+    IN_LEVEL,
+    PAUSE,
+    SUSPENDED,
+    RESUMED,
+    DONE
+};
+
+//! The camera's turn still to make, in degrees.
+float pendingTurn()
+{
+    const CLevel* level = getGame()->m_pLevel;
+    return level ? level->m_Camera.m_fTurnAngle : 0.0f;
+}
+
+//! The door room at rest: no turn, the boy standing, no iris.
+bool settled()
+{
+    const MenuManager* menus = getGame()->m_pMenuManager;
+    const SpecialFXManager* fx = getGame()->m_pSpecialFX;
+    return pendingTurn() == 0.0f && menus && !menus->m_boyRunning && (!fx || fx->m_circleState == 0);
+}
+
+struct RoomTour
+{
+    int frame = 0;
+    Step step = TO_PLAY_PAGE;
+    int stepFrame = 0; //!< the tour's frame when the step began
+    int calm = 0;      //!< frames the room has been at rest
+    bool mainReady = false;
+    bool playReady = false;
+    bool worldRoomShown = false;
+    Pixel door{}, band{}, lives{};
+    // The drag: the turn it asked for, the door the camera settled on and
+    // the boy's door then.
+    float dragTurn = 0.0f;
+    bool boyWalked = false;
+    int dragDoor = -1, dragBoyDoor = -1;
+    Pixel dragDoorPixel{};
+    // The right arrow: the door before and after.
+    int arrowFrom = -1, arrowDoor = -1, arrowBoyDoor = -1;
+    // Door 0: the boy's door after the first tap, the iris's rows after the
+    // second, the room that opened.
+    int door0BoyDoor = -1;
+    bool irisClosed = false;
+    int levelRoomBoyDoor = -1;
+    bool levelRoomShown = false;
+    // The level: the states it passed, the loading page, the HUD.
+    bool loadingPageSeen = false;
+    int startedLevel = -1;
+    bool inLevel = false;
+    bool hudShown = false;
+    Pixel pauseButton{}, padBase{};
+    // The pause menu: its entries, what a suspend and resume left of it.
+    bool pauseMenuShown = false;
+    std::array<int, 3> entryY{};
+    bool pauseKept = false;
+    int levelAfterFocus = -1;
+    bool pauseClosed = false;
+    std::vector<int> states;
+
+    void next(Step s)
+    {
+        step = s;
+        stepFrame = frame;
+    }
+};
+} // namespace
+
+TEST(MenuTour, ContinueWorldRoomLevelRoomLevelStartHudPause)
+{
+    velmora::testing::WorkingFolderGuard guard;
+    velmora::testing::TempFolder dir;
+    // A player who has played level 0 of world 0.
+    formats::SaveFile save = englishPlayer();
+    save.worldStates[0] = LEVEL_STATE_PLAYED;
+    save.levelStates[0] = LEVEL_STATE_PLAYED;
+    install(dir, save);
+    if (HasFatalFailure())
+        return;
+
+    Screenshots shots;
+    RoomTour tour;
+    const int rc = RunGameShell(dir.path().c_str(), [&] {
+        ++tour.frame;
+        CMainGame* game = getGame();
+        MenuManager* menus = game->m_pMenuManager;
+        if (tour.states.empty() || tour.states.back() != game->m_nGameState)
+            tour.states.push_back(game->m_nGameState);
+        const zqMenu* top = menus ? menus->TopPage() : nullptr;
+        const int topId = top ? top->m_id : -1;
+        const int inStep = tour.frame - tour.stepFrame;
+
+        switch (tour.step)
+        {
+        case TO_PLAY_PAGE:
+            if (GS_Splash* title = dynamic_cast<GS_Splash*>(game->CurrentState()))
+            {
+                if (title->m_nFrameCounter == 1)
+                    tap(240, 160);
+            }
+            else if (!tour.mainReady && topId == MENU_PAGE_MAIN_MENU && top->m_isReady)
+            {
+                tour.mainReady = true;
+                tap(240, 70);
+            }
+            else if (topId == MENU_PAGE_PLAY && top->m_isReady)
+            {
+                tour.playReady = true;
+                tap(240, 70);
+                tour.next(TO_WORLD_ROOM);
+            }
+            break;
+        case TO_WORLD_ROOM:
+            if (topId == MENU_PAGE_SELECT_WORLD)
+                tour.next(IN_WORLD_ROOM);
+            break;
+        case IN_WORLD_ROOM:
+            // The camera has turned in and the boy walked to his door.
+            tour.calm = settled() ? tour.calm + 1 : 0;
+            if (inStep > 10 && tour.calm >= 10)
+            {
+                const RGBAPixels px = velmora::testing::readPixelsRGBA();
+                shots.take("05_world_room.tga", px);
+                tour.worldRoomShown = true;
+                tour.door = logical(px, 240, 100);
+                tour.band = logical(px, 240, 20);
+                tour.lives = logical(px, 98, 248);
+                tour.next(DRAG);
+            }
+            break;
+        case DRAG:
+            // A third of the screen to the left, over three frames.
+            if (inStep == 1)
+                pushMouse(SDL_MOUSEBUTTONDOWN, 320, 160);
+            else if (inStep == 2)
+                pushMouse(SDL_MOUSEMOTION, 240, 160);
+            else if (inStep == 3)
+                pushMouse(SDL_MOUSEMOTION, 160, 160);
+            else if (inStep == 4)
+            {
+                tour.dragTurn = pendingTurn();
+                pushMouse(SDL_MOUSEBUTTONUP, 160, 160);
+            }
+            else
+            {
+                tour.boyWalked |= menus->m_boyRunning;
+                if (tour.boyWalked && settled())
+                {
+                    const RGBAPixels px = velmora::testing::readPixelsRGBA();
+                    shots.take("06_world_room_dragged.tga", px);
+                    tour.dragDoor = top->m_selected;
+                    tour.dragBoyDoor = menus->m_boyPosIndex;
+                    tour.dragDoorPixel = logical(px, 240, 100);
+                    tour.arrowFrom = top->m_selected;
+                    tour.boyWalked = false;
+                    tap(435, 165);
+                    tour.next(ARROW_RIGHT);
+                }
+            }
+            break;
+        case ARROW_RIGHT:
+            tour.boyWalked |= menus->m_boyRunning;
+            if (inStep > 2 && tour.boyWalked && settled())
+            {
+                tour.arrowDoor = top->m_selected;
+                tour.arrowBoyDoor = menus->m_boyPosIndex;
+                tour.next(TO_DOOR_0);
+            }
+            break;
+        case TO_DOOR_0:
+            // The left arrow, a door at a time, back to door 0.
+            tour.boyWalked |= menus->m_boyRunning;
+            if (inStep == 1 || (inStep > 2 && tour.boyWalked && settled()))
+            {
+                tour.boyWalked = false;
+                if (top->m_selected == 0)
+                {
+                    // He walked to the door in front as the camera settled.
+                    tour.door0BoyDoor = menus->m_boyPosIndex;
+                    tap(240, 110);
+                    tour.next(INTO_DOOR_0);
+                }
+                else
+                    tap(45, 165);
+            }
+            break;
+        case DOOR_0:
+            tour.boyWalked |= menus->m_boyRunning;
+            if (inStep > 2 && tour.boyWalked && settled() && top->m_actionTime == -1)
+            {
+                tour.door0BoyDoor = menus->m_boyPosIndex;
+                tap(240, 110);
+                tour.next(INTO_DOOR_0);
+            }
+            break;
+        case INTO_DOOR_0:
+            if (!tour.irisClosed && game->m_pSpecialFX &&
+                game->m_pSpecialFX->m_circleState == -30 && inStep >= 6)
+            {
+                const RGBAPixels px = velmora::testing::readPixelsRGBA();
+                shots.take("07_world_room_iris.tga", px);
+                tour.irisClosed = true;
+            }
+            if (topId == MENU_PAGE_SELECT_LEVEL)
+                tour.next(LEVEL_ROOM);
+            break;
+        case LEVEL_ROOM:
+            tour.calm = settled() ? tour.calm + 1 : 0;
+            if (inStep > 10 && tour.calm >= 10)
+            {
+                const RGBAPixels px = velmora::testing::readPixelsRGBA();
+                shots.take("08_level_room.tga", px);
+                tour.levelRoomShown = true;
+                tour.levelRoomBoyDoor = menus->m_boyPosIndex;
+                tour.boyWalked = false;
+                tap(240, 110);
+                tour.next(LEVEL_DOOR_0);
+            }
+            break;
+        case LEVEL_DOOR_0:
+            tour.boyWalked |= menus->m_boyRunning;
+            if (game->m_nGameState != GAME_STATE_MAIN_MENU || topId == MENU_PAGE_LOAD)
+                tour.next(INTO_LEVEL);
+            else if (inStep > 2 && tour.boyWalked && settled() && top->m_actionTime == -1)
+            {
+                tap(240, 110);
+                tour.next(INTO_LEVEL);
+            }
+            break;
+        case INTO_LEVEL:
+            if (game->m_nGameState == GAME_STATE_START_LEVEL ||
+                game->m_nGameState == GAME_STATE_LEVEL_LOADING ||
+                game->m_nNextGameState == GAME_STATE_START_LEVEL)
+            {
+                tour.loadingPageSeen |= topId == MENU_PAGE_LOAD;
+                tour.startedLevel = game->m_pLevel ? game->m_pLevel->m_nLevel : -2;
+            }
+            if (game->m_nGameState == GAME_STATE_IN_LEVEL)
+                tour.next(IN_LEVEL);
+            break;
+        case IN_LEVEL:
+            if (inStep == 30)
+            {
+                const RGBAPixels px = velmora::testing::readPixelsRGBA();
+                shots.take("09_level.tga", px);
+                tour.inLevel = true;
+            }
+            // The HUD comes when the level's opening camera has run.
+            if (inStep > 30 && game->m_pHUD && game->m_pHUD->m_isShown)
+            {
+                const RGBAPixels px = velmora::testing::readPixelsRGBA();
+                shots.take("10_hud.tga", px);
+                tour.hudShown = true;
+                tour.pauseButton = logical(px, 224, 286);
+                tour.padBase = logical(px, 19, 198);
+                tap(238, 300);
+                tour.next(PAUSE);
+            }
+            if (inStep == 900)
+                pushQuit();
+            break;
+        case PAUSE:
+            if (topId == MENU_PAGE_IN_GAME_MENU && top->m_isReady)
+            {
+                const RGBAPixels px = velmora::testing::readPixelsRGBA();
+                shots.take("11_pause_menu.tga", px);
+                tour.pauseMenuShown = true;
+                for (size_t i = 0; i < 3; ++i)
+                    tour.entryY[i] = top->m_items[i].m_y;
+                // The player leaves the game and comes back.
+                pushFocus(0);
+                tour.next(SUSPENDED);
+            }
+            if (inStep == 300)
+                pushQuit();
+            break;
+        case SUSPENDED:
+            if (inStep == 10)
+                pushFocus(1);
+            if (inStep == 20)
+            {
+                tour.pauseKept = topId == MENU_PAGE_IN_GAME_MENU && top->m_isReady;
+                tour.levelAfterFocus = game->m_nGameState;
+                tap(448, 297);
+                tour.next(RESUMED);
+            }
+            break;
+        case RESUMED:
+            if (topId != MENU_PAGE_IN_GAME_MENU)
+            {
+                tour.pauseClosed = true;
+                tour.next(DONE);
+                pushQuit();
+            }
+            if (inStep == 300)
+                pushQuit();
+            break;
+        case DONE:
+            break;
+        }
+        if (tour.frame == 3000)
+            pushQuit();
+    });
+    EXPECT_EQ(rc, 0);
+    const std::string seen = ::testing::PrintToString(tour.states);
+    ASSERT_TRUE(tour.playReady) << seen;
+    ASSERT_TRUE(tour.worldRoomShown) << seen;
+    EXPECT_TRUE(is(tour.band, sd::bankFrameColour(61, 2))) << rgb(tour.band);
+    EXPECT_TRUE(is(tour.lives, sd::bankFrameColour(9, 4))) << rgb(tour.lives);
+    // The drag turned the camera by 200 degrees a screen width, against
+    // the finger; it settled on the next door and the boy walked there.
+    EXPECT_GT(tour.dragTurn, 0.0f);
+    EXPECT_EQ(tour.dragDoor, 2);
+    EXPECT_EQ(tour.dragBoyDoor, tour.dragDoor);
+    EXPECT_TRUE(is(tour.dragDoorPixel, sd::MENU_DOOR_COLOURS[2])) << rgb(tour.dragDoorPixel);
+    EXPECT_EQ(tour.arrowDoor, 4) << tour.arrowFrom;
+    EXPECT_EQ(tour.arrowBoyDoor, tour.arrowDoor);
+    EXPECT_EQ(tour.door0BoyDoor, 0);
+    // The tap on door 0 closed the iris (its picture is kept as taken).
+    EXPECT_TRUE(tour.irisClosed);
+    // The room of world 0, the boy at the door of the level played.
+    ASSERT_TRUE(tour.levelRoomShown) << seen;
+    EXPECT_EQ(tour.levelRoomBoyDoor, 0);
+    // Its door 0 starts level 0 through the loading page.
+    EXPECT_TRUE(tour.loadingPageSeen) << seen;
+    EXPECT_EQ(tour.startedLevel, 0) << seen;
+    EXPECT_EQ(tour.states, (std::vector<int>{GAME_STATE_BOOT, GAME_STATE_MENU_LOADING, GAME_STATE_SPLASH,
+                                             GAME_STATE_MAIN_MENU, GAME_STATE_LEVEL_LOADING, GAME_STATE_IN_LEVEL}));
+    EXPECT_TRUE(tour.inLevel) << seen;
+    // The HUD: the pause button (frame 41 of the icons, 60 %) at (222, 284)
+    // and the pad's base (90 %) at (17, 196), both over the black below
+    // the level's floor.
+    ASSERT_TRUE(tour.hudShown) << seen;
+    EXPECT_TRUE(is(tour.pauseButton, overBlack(sd::bankFrameColour(9, 41), 0x99))) << rgb(tour.pauseButton);
+    EXPECT_TRUE(is(tour.padBase, overBlack(sd::bankFrameColour(57, 0), 0xE6))) << rgb(tour.padBase);
+    // The pause button opens the in-game menu; a suspend and resume keep
+    // it; its resume button closes it.
+    ASSERT_TRUE(tour.pauseMenuShown) << seen;
+    EXPECT_EQ(tour.entryY, (std::array<int, 3>{102, 167, 232}));
+    EXPECT_TRUE(tour.pauseKept);
+    EXPECT_EQ(tour.levelAfterFocus, GAME_STATE_IN_LEVEL);
+    EXPECT_TRUE(tour.pauseClosed) << seen;
 }
