@@ -237,7 +237,9 @@ TEST(SampleLevelPlay, LandsIsFollowedJumpsOnATouchAndDiesInThePit)
     bool jumpKey = false;
     float jumpBase = 0, jumpPeak = -99;
     int livesBeforePit = -1, livesAfterPit = -1;
-    bool died = false;
+    bool died = false, restarted = false;
+    irr::core::vector3df restartPos;
+    int livesAfterRestart = -1;
     int touchFrame = -1, pitFrame = -1;
 
     const LevelRun run = runLevelZero(dir.path(), [&](int n, CMainGame* game) {
@@ -324,10 +326,17 @@ TEST(SampleLevelPlay, LandsIsFollowedJumpsOnATouchAndDiesInThePit)
             {
                 died = true;
                 livesAfterPit = level->m_nLives;
+            }
+            // The game-over curtain closes, the level restarts.
+            if (died && !restarted && game->m_nRestartRequest < 0 && boy->m_Motion != MOTION_FAIL)
+            {
+                restarted = true;
+                restartPos = boy->m_Pos;
+                livesAfterRestart = level->m_nLives;
                 return false;
             }
         }
-        return n < k_landed + 240;
+        return n < k_landed + 600;
     });
 
     EXPECT_EQ(run.rc, 0);
@@ -370,6 +379,10 @@ TEST(SampleLevelPlay, LandsIsFollowedJumpsOnATouchAndDiesInThePit)
     // The pit.
     EXPECT_TRUE(died);
     EXPECT_EQ(livesAfterPit, livesBeforePit - 1);
+    // ... and starts again at the start, with the lives left.
+    ASSERT_TRUE(restarted);
+    EXPECT_NEAR(restartPos.Y, l0::PlayerStart[1], 0.5f) << restartPos.Y;
+    EXPECT_EQ(livesAfterRestart, livesAfterPit);
 }
 
 // Each damaged copy in its own run (its own test, so its own process under
