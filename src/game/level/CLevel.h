@@ -6,7 +6,9 @@
 // the level, finds them by UID and by way-point id, lends pooled
 // projectiles, routes the messages between actors and sorts the actors into
 // activation groups. It runs the level scripts and their cut-scenes
-// (CLevelScript.cpp). The frame is still to come.
+// (CLevelScript.cpp), the frame: pad input, active list, shadows and the
+// updates (CLevelFrame.cpp), and check points, results, restart
+// (CLevelResult.cpp), the sky and the drawing (CLevelBackground.cpp).
 
 #include "CCameraControl.h"
 #include "ASprite.h"
