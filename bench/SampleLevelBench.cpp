@@ -13,13 +13,12 @@
 #include <vector>
 
 #include <SDL/SDL.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "CLevel.h"
 #include "CMainGame.h"
 #include "FirstRunChoice.h"
 #include "Folders.h"
+#include "GameRunApart.h"
 #include "GameShell.h"
 #include "IVideoDriver.h"
 #include "LevelResource.h"
@@ -49,22 +48,13 @@ Timings measure(const std::string& folder, int frames)
 {
     Timings out;
     velmora::testing::FirstRunChoice choice;
-    bool toMenus = false, asked = false, done = false;
+    velmora::bench::LevelZeroRequest request;
+    bool done = false;
     int frame = 0;
     RunGameShell(folder.c_str(), [&] {
         choice.frame();
+        request.frame();
         CMainGame* game = getGame();
-        if (!toMenus && game->m_nGameState == GAME_STATE_SPLASH)
-        {
-            toMenus = true;
-            game->SetNextGameState(GAME_STATE_MAIN_MENU, false);
-        }
-        if (toMenus && !asked && game->m_nGameState == GAME_STATE_MAIN_MENU)
-        {
-            asked = true;
-            game->m_pLevel->m_nLevel = sd::level0::Level;
-            game->SetNextGameState(GAME_STATE_START_LEVEL, false);
-        }
         if (!done && game->m_nGameState == GAME_STATE_IN_LEVEL)
         {
             done = true;
@@ -110,34 +100,17 @@ Timings measure(const std::string& folder, int frames)
     return out;
 }
 
-//! measure() in a child process: the game's singletons and the engine's
-//! caches live as long as a process, and a second run in one process does
-//! not load its level.
+//! measure() in a child process of its own.
 Timings measureApart(const std::string& folder, int frames)
 {
     Timings out;
-    int fds[2];
-    if (pipe(fds) != 0)
-        return out;
-    const pid_t child = fork();
-    if (child == 0)
-    {
-        close(fds[0]);
+    const std::vector<double> values = velmora::bench::runApart([&] {
         const Timings t = measure(folder, frames);
-        std::vector<double> values = {t.ok ? 1.0 : 0.0, t.frameMs};
-        values.insert(values.end(), t.steps.begin(), t.steps.end());
-        const ssize_t written = write(fds[1], values.data(), values.size() * sizeof(double));
-        _exit(written == static_cast<ssize_t>(values.size() * sizeof(double)) ? 0 : 1);
-    }
-    close(fds[1]);
-    std::vector<double> values;
-    double v = 0;
-    while (read(fds[0], &v, sizeof v) == static_cast<ssize_t>(sizeof v))
-        values.push_back(v);
-    close(fds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (values.size() >= 2 && WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        std::vector<double> v = {t.ok ? 1.0 : 0.0, t.frameMs};
+        v.insert(v.end(), t.steps.begin(), t.steps.end());
+        return v;
+    });
+    if (values.size() >= 2)
     {
         out.ok = values[0] != 0;
         out.frameMs = values[1];
