@@ -67,9 +67,11 @@ struct FontSpec
     uint32_t colour;
     bool japanese;
 };
-// Fonts 0-8; 4, 5, 6 and 8 are the Japanese forms of 2, 0, 3 and 7.
+// Fonts 0 and 2-8 by bank; 4, 5, 6 and 8 are the Japanese forms of 2, 0, 3
+// and 7. Bank 1 ("word_2d.tga") holds the buttons' frames (k_banks), so no
+// font is made for it (its entry here is not used).
 const FontSpec k_fonts[9] = {
-    {1, 0xFFFFD040, false}, {2, FONT1_COLOUR, false}, {3, FONT2_COLOUR, false},
+    {1, 0xFFFFD040, false}, {2, 0xFF40FF80, false}, {3, FONT2_COLOUR, false},
     {2, 0xFFA0C0FF, false}, {3, 0xFFFF60A0, true},  {1, 0xFFE0E040, true},
     {2, 0xFF60E0E0, true},  {3, 0xFF2048F0, false}, {3, 0xFF8060F0, true}};
 
@@ -98,14 +100,14 @@ const Picture k_pictures[] = {
     {"menuRotationRay.tga", 32, 32, 0x80F0DC78, 0x8078DCF0},
     {"resultLine.tga", 64, 8, 0xFFE6A03C, 0xFF3CA0E6}};
 
-//! The effect textures the pools, the iris and the front end load: one
-//! white star serves under each name.
+//! The effect textures the pools and the front end load: one white star
+//! serves under each name.
 const char* const k_effectTextures[] = {
     "SFX_airflow.tga", "SFX_attack.tga", "SFX_attack2.tga", "SFX_attackMirage.tga", "SFX_attackMirage_flip.tga",
     "SFX_attackstone1.tga", "SFX_attackstone2.tga", "SFX_bigStar.tga", "SFX_bighalo_2d.tga", "SFX_bonusBall.tga",
     "SFX_boxPiece.tga", "SFX_boxSmog.tga", "SFX_bubble.tga", "SFX_bubble_water.tga", "SFX_cross.tga",
     "SFX_cross2.tga", "SFX_fire1.tga", "SFX_fireBall.tga", "SFX_fireBallBomb.tga", "SFX_glow.tga",
-    "SFX_hole.tga", "SFX_honey1.tga", "SFX_honeySplash.tga", "SFX_hunter.tga", "SFX_ink.tga",
+    "SFX_honey1.tga", "SFX_honeySplash.tga", "SFX_hunter.tga", "SFX_ink.tga",
     "SFX_light_2d.tga", "SFX_lighttouched.tga", "SFX_mirage.tga", "SFX_piece.tga", "SFX_platformSmallStar.tga",
     "SFX_platformStar.tga", "SFX_powerup.tga", "SFX_reJumpStar.tga", "SFX_snow1.tga", "SFX_snow2.tga",
     "SFX_snowball.tga", "SFX_star.tga"};
@@ -376,13 +378,35 @@ Bytes effectStar()
     return formats::writeTga32(16, 16, pixels);
 }
 
+//! The iris's hole: black with a clear round hole that touches its edges,
+//! so that the closing iris is black outside the circle.
+Bytes irisHole()
+{
+    const int size = 64;
+    std::vector<uint32_t> pixels(static_cast<size_t>(size) * size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+        {
+            const int dx = 2 * x + 1 - size, dy = 2 * y + 1 - size;
+            pixels[static_cast<size_t>(y) * size + x] = dx * dx + dy * dy <= size * size ? 0x00000000u : 0xFF000000u;
+        }
+    return formats::writeTga32(size, size, pixels);
+}
+
+//! Whether bank i of the sprite table is one of the sample fonts.
+bool isFontBank(int i)
+{
+    return i >= 0 && i < 9 && !bankSpec(i);
+}
+
 bool writeArchive(const std::string& path, int levelScale)
 {
     formats::ZipWriter zip;
     for (const Picture& p : k_pictures)
         zip.add(p.name, twoTonePicture(p.width, p.height, p.left, p.right), formats::ZipEntry::Deflated);
     for (int i = 0; i < 9; ++i)
-        zip.add(k_spriteImages[i], sampleFont(k_fonts[i]).tga, formats::ZipEntry::Deflated);
+        if (isFontBank(i))
+            zip.add(k_spriteImages[i], sampleFont(k_fonts[i]).tga, formats::ZipEntry::Deflated);
     for (const BankSpec& spec : k_banks)
     {
         zip.add(k_spriteImages[spec.bank], sampleBank(spec).tga, formats::ZipEntry::Deflated);
@@ -417,6 +441,7 @@ bool writeArchive(const std::string& path, int levelScale)
         formats::addMenuRoom(zip, n, menuRoom(n));
     for (const char* name : k_effectTextures)
         zip.add(name, effectStar(), formats::ZipEntry::Deflated);
+    zip.add("SFX_hole.tga", irisHole(), formats::ZipEntry::Deflated);
     return zip.writeFile(path);
 }
 
@@ -424,7 +449,8 @@ bool writeSprites(const std::string& path)
 {
     std::vector<Bytes> banks(k_spriteBanks, formats::buildSpriteBank(formats::SpriteBank()));
     for (int i = 0; i < 9; ++i)
-        banks[static_cast<size_t>(i)] = formats::buildSpriteBank(sampleFont(k_fonts[i]).bank);
+        if (isFontBank(i))
+            banks[static_cast<size_t>(i)] = formats::buildSpriteBank(sampleFont(k_fonts[i]).bank);
     for (const BankSpec& spec : k_banks)
     {
         banks[static_cast<size_t>(spec.bank)] = formats::buildSpriteBank(sampleBank(spec).bank);

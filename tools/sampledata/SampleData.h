@@ -21,7 +21,7 @@ namespace sampledata
 {
 
 //! Raised whenever the generated files change.
-const int VERSION = 9;
+const int VERSION = 10;
 //! The stamp: "velmora sample data <version>" and "sound <0|1>" lines, then
 //! "file <name> <size> <crc-32 in hex>" for each file made.
 const char* const STAMP_FILE = "sampledata.stamp";
@@ -34,8 +34,6 @@ const uint32_t SPLASH1_LEFT = 0xFFC83214;
 const uint32_t SPLASH1_RIGHT = 0xFFDCA01E;
 const uint32_t SPLASH2_LEFT = 0xFF1E3CC8;
 const uint32_t SPLASH2_RIGHT = 0xFF28B45A;
-//! Colour of the glyphs of font 1 (the buttons' labels).
-const uint32_t FONT1_COLOUR = 0xFF40FF80;
 //! Colour of the glyphs of font 2 (the title prompt's font).
 const uint32_t FONT2_COLOUR = 0xFFF02818;
 //! The title prompt, string 0 of "UK.bar".

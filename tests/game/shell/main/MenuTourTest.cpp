@@ -265,7 +265,7 @@ TEST(MenuTour, LogoTitleLandingMainPagePlayPageNewGame)
     // more) as far as the game loads them.
     EXPECT_EQ(tour.roomsLoaded, 7);
     EXPECT_EQ(tour.roomAnimators, (std::array<int, 7>{7, 5, 5, 5, 5, 5, 3}));
-    EXPECT_TRUE(is(tour.playButton, sd::FONT1_COLOUR)) << rgb(tour.playButton);
+    EXPECT_TRUE(is(tour.playButton, sd::bankFrameColour(1, 12))) << rgb(tour.playButton);
     ASSERT_TRUE(tour.playReady) << seen;
     EXPECT_FALSE(tour.continueShown) << "nothing to continue on a fresh record";
     EXPECT_EQ(tour.requestedLevel, LEVEL_INDEX_INTRO) << seen;
@@ -392,6 +392,75 @@ struct RoomTour
 };
 } // namespace
 
+namespace
+{
+//! Notes the game's state when it changed since the last frame. A state
+//! entered and left within one frame (the start of a level goes on to the
+//! loading at once) is seen as the state the current one was entered from.
+void noteState(std::vector<int>& states)
+{
+    const CMainGame* game = getGame();
+    if (!states.empty() && states.back() == game->m_nGameState)
+        return;
+    const int passed = game->m_nPrevGameState;
+    if (!states.empty() && passed >= 0 && passed != states.back() && passed != game->m_nGameState)
+        states.push_back(passed);
+    states.push_back(game->m_nGameState);
+}
+
+//! The colours of a frame, each once, in order.
+std::vector<uint32_t> coloursOf(const RGBAPixels& px)
+{
+    std::vector<uint32_t> out;
+    for (int y = 0; y < 320; ++y)
+        for (int x = 0; x < 480; ++x)
+        {
+            const Pixel p = logical(px, x, y);
+            out.push_back(uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]);
+        }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+//! What a frame of the closing iris shows: whether rows 0 and 319 are black
+//! from end to end, the pixels in colours the room did not have, and the box
+//! round every pixel that is not black with the colours of its corners.
+struct IrisView
+{
+    bool edgeRowsBlack = true;
+    int foreign = 0;
+    int left = 480, top = 320, right = -1, bottom = -1;
+    Pixel topLeft{}, bottomRight{};
+};
+
+IrisView irisView(const RGBAPixels& px, const std::vector<uint32_t>& roomColours)
+{
+    IrisView v;
+    for (int y = 0; y < 320; ++y)
+        for (int x = 0; x < 480; ++x)
+        {
+            const Pixel p = logical(px, x, y);
+            if (is(p, 0xFF000000))
+                continue;
+            if (y == 0 || y == 319)
+                v.edgeRowsBlack = false;
+            v.foreign += !std::binary_search(roomColours.begin(), roomColours.end(),
+                                             uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]);
+            v.left = std::min(v.left, x);
+            v.top = std::min(v.top, y);
+            v.right = std::max(v.right, x);
+            v.bottom = std::max(v.bottom, y);
+        }
+    if (v.right >= 0)
+    {
+        v.topLeft = logical(px, v.left, v.top);
+        v.bottomRight = logical(px, v.right, v.bottom);
+    }
+    return v;
+}
+} // namespace
+
 TEST(MenuTour, ContinueWorldRoomLevelRoomLevelStartHudPause)
 {
     velmora::testing::WorkingFolderGuard guard;
@@ -406,12 +475,16 @@ TEST(MenuTour, ContinueWorldRoomLevelRoomLevelStartHudPause)
 
     Screenshots shots;
     RoomTour tour;
+    // The closing iris: the room's colours before it, its radius and what
+    // the frame showed.
+    std::vector<uint32_t> roomColours;
+    int irisRadius = -1;
+    IrisView iris;
     const int rc = RunGameShell(dir.path().c_str(), [&] {
         ++tour.frame;
         CMainGame* game = getGame();
         MenuManager* menus = game->m_pMenuManager;
-        if (tour.states.empty() || tour.states.back() != game->m_nGameState)
-            tour.states.push_back(game->m_nGameState);
+        noteState(tour.states);
         const zqMenu* top = menus ? menus->TopPage() : nullptr;
         const int topId = top ? top->m_id : -1;
         const int inStep = tour.frame - tour.stepFrame;
@@ -503,6 +576,7 @@ TEST(MenuTour, ContinueWorldRoomLevelRoomLevelStartHudPause)
                 {
                     // He walked to the door in front as the camera settled.
                     tour.door0BoyDoor = menus->m_boyPosIndex;
+                    roomColours = coloursOf(velmora::testing::readPixelsRGBA());
                     tap(240, 110);
                     tour.next(INTO_DOOR_0);
                 }
@@ -520,12 +594,16 @@ TEST(MenuTour, ContinueWorldRoomLevelRoomLevelStartHudPause)
             }
             break;
         case INTO_DOOR_0:
-            if (!tour.irisClosed && game->m_pSpecialFX &&
-                game->m_pSpecialFX->m_circleState == -30 && inStep >= 6)
+            // The iris closing, small enough that the bands above and below
+            // its hole reach the screen's edges.
+            if (!tour.irisClosed && game->m_pSpecialFX && game->m_pSpecialFX->m_circleState == -30 &&
+                game->m_pSpecialFX->m_circleRadius <= 200)
             {
                 const RGBAPixels px = velmora::testing::readPixelsRGBA();
                 shots.take("07_world_room_iris.tga", px);
                 tour.irisClosed = true;
+                irisRadius = game->m_pSpecialFX->m_circleRadius;
+                iris = irisView(px, roomColours);
             }
             if (topId == MENU_PAGE_SELECT_LEVEL)
                 tour.next(LEVEL_ROOM);
@@ -642,16 +720,29 @@ TEST(MenuTour, ContinueWorldRoomLevelRoomLevelStartHudPause)
     EXPECT_EQ(tour.arrowDoor, 4) << tour.arrowFrom;
     EXPECT_EQ(tour.arrowBoyDoor, tour.arrowDoor);
     EXPECT_EQ(tour.door0BoyDoor, 0);
-    // The tap on door 0 closed the iris (its picture is kept as taken).
-    EXPECT_TRUE(tour.irisClosed);
+    // The tap on door 0 closed the iris: black outside its hole, rows 0 and
+    // 319 from end to end; the room shows only through the hole, a box as
+    // wide as the radius whose corners are black (the hole is round), and
+    // the iris adds nothing but black.
+    ASSERT_TRUE(tour.irisClosed) << seen;
+    EXPECT_TRUE(iris.edgeRowsBlack);
+    EXPECT_EQ(iris.foreign, 0);
+    ASSERT_GE(iris.right, 0) << "nothing of the room shows through the hole";
+    EXPECT_LE(iris.right - iris.left + 1, irisRadius) << iris.left << "-" << iris.right;
+    EXPECT_LE(iris.bottom - iris.top + 1, irisRadius) << iris.top << "-" << iris.bottom;
+    EXPECT_TRUE(is(iris.topLeft, 0xFF000000)) << rgb(iris.topLeft);
+    EXPECT_TRUE(is(iris.bottomRight, 0xFF000000)) << rgb(iris.bottomRight);
     // The room of world 0, the boy at the door of the level played.
     ASSERT_TRUE(tour.levelRoomShown) << seen;
     EXPECT_EQ(tour.levelRoomBoyDoor, 0);
     // Its door 0 starts level 0 through the loading page.
     EXPECT_TRUE(tour.loadingPageSeen) << seen;
     EXPECT_EQ(tour.startedLevel, 0) << seen;
-    EXPECT_EQ(tour.states, (std::vector<int>{GAME_STATE_BOOT, GAME_STATE_MENU_LOADING, GAME_STATE_SPLASH,
-                                             GAME_STATE_MAIN_MENU, GAME_STATE_LEVEL_LOADING, GAME_STATE_IN_LEVEL}));
+    // The start of the level passes within one frame: the loading was
+    // entered from it.
+    EXPECT_EQ(tour.states,
+              (std::vector<int>{GAME_STATE_BOOT, GAME_STATE_MENU_LOADING, GAME_STATE_SPLASH, GAME_STATE_MAIN_MENU,
+                                GAME_STATE_START_LEVEL, GAME_STATE_LEVEL_LOADING, GAME_STATE_IN_LEVEL}));
     EXPECT_TRUE(tour.inLevel) << seen;
     // The HUD: the pause button (frame 41 of the icons, 60 %) at (222, 284)
     // and the pad's base (90 %) at (17, 196), both over the black below

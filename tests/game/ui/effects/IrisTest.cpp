@@ -305,4 +305,32 @@ TEST_F(IrisDrawing, MenuBoyAndTheScreensMiddle)
     boy.m_pNode = nullptr;
 }
 
+// The hole picture is drawn with its alpha: a picture clear in a round
+// middle (clear in the hole's own colour) and black outside shows the scene
+// through the middle and hides it in the square's corners.
+TEST_F(IrisDrawing, TheHolePicturesClearMiddleShowsTheScene)
+{
+    std::vector<uint32_t> round(256);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+        {
+            const int dx = 2 * x - 15, dy = 2 * y - 15;
+            round[static_cast<size_t>(y) * 16 + x] = dx * dx + dy * dy <= 256 ? k_holeColour & 0x00FFFFFF : 0xFF000000;
+        }
+    ASSERT_TRUE(velmora::formats::saveBytes(Dir.file("SFX_hole.tga"), velmora::formats::writeTga32(16, 16, round)));
+
+    SpecialFXManager fx(nullptr);
+    fx.m_circleRadius = 100;
+    fx.m_circleState = -30;
+    Game->m_nGameState = GAME_STATE_SPLASH;
+    const RGBAPixels px = frame(fx);
+    // The hole square is (190, 110)-(289, 209).
+    for (const position2d<s32>& p : {position2d<s32>(240, 160), position2d<s32>(200, 160), position2d<s32>(240, 120),
+                                     position2d<s32>(279, 160), position2d<s32>(240, 199)})
+        EXPECT_TRUE(is(logical(px, p.X, p.Y), k_sceneRed)) << p.X << ", " << p.Y;
+    for (const position2d<s32>& p : {position2d<s32>(191, 111), position2d<s32>(288, 111), position2d<s32>(191, 208),
+                                     position2d<s32>(288, 208), position2d<s32>(240, 0), position2d<s32>(240, 319)})
+        EXPECT_TRUE(is(logical(px, p.X, p.Y), 0xFF000000)) << p.X << ", " << p.Y;
+}
+
 } // namespace
