@@ -89,7 +89,7 @@ const Picture k_pictures[] = {
     {"MainMenuBG2.tga", 128, 64, 0xFF46325A, 0xFF5A3246},
     {"MainMenuBG3.tga", 128, 64, 0xFF503C28, 0xFF285064},
     {"MainMenuBG4.tga", 128, 64, 0xFF64283C, 0xFF3C6428},
-    {"Velmora.tga", 128, 32, 0xFFF0B428, 0xFF28B4F0},
+    {"Velmora.tga", 128, 32, LOGO_LEFT, LOGO_RIGHT},
     {"Velmora_de.tga", 128, 32, 0xFFF07828, 0xFF2878F0},
     {"Velmora_jp.tga", 128, 32, 0xFFF03C78, 0xFF783CF0},
     {"ship.tga", 64, 32, 0xFF8C6446, 0xFF46648C},

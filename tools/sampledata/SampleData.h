@@ -34,6 +34,10 @@ const uint32_t SPLASH1_LEFT = 0xFFC83214;
 const uint32_t SPLASH1_RIGHT = 0xFFDCA01E;
 const uint32_t SPLASH2_LEFT = 0xFF1E3CC8;
 const uint32_t SPLASH2_RIGHT = 0xFF28B45A;
+//! The title logo of the default language ("Velmora.tga", 128 x 32), in a
+//! left and a right half.
+const uint32_t LOGO_LEFT = 0xFFF0B428;
+const uint32_t LOGO_RIGHT = 0xFF28B4F0;
 //! Colour of the glyphs of font 2 (the title prompt's font).
 const uint32_t FONT2_COLOUR = 0xFFF02818;
 //! The title prompt, string 0 of "UK.bar".

@@ -28,6 +28,7 @@
 #include "HeadlessGL.h"
 #include "ISceneNode.h"
 #include "ImageFiles.h"
+#include "MenuEffect.h"
 #include "MenuItem.h"
 #include "MenuManager.h"
 #include "MenuPage_SelectLevel.h"
@@ -162,6 +163,41 @@ struct Tour
 };
 } // namespace
 
+namespace
+{
+//! The colour (ARGB) of a picture of colour top drawn at alpha (0-255)
+//! over the colour under, as the blending rounds it.
+uint32_t over(uint32_t top, uint32_t under, int alpha)
+{
+    const auto part = [&](int shift) {
+        const int t = (top >> shift) & 0xFF, u = (under >> shift) & 0xFF;
+        return static_cast<uint32_t>((t * alpha + u * (255 - alpha) + 127) / 255) << shift;
+    };
+    return 0xFF000000u | part(16) | part(8) | part(0);
+}
+
+uint32_t argbOf(const Pixel& p)
+{
+    return 0xFF000000u | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+}
+
+//! The read-back equals the colour but for the blending's rounding.
+bool exactly(const Pixel& p, uint32_t argb)
+{
+    return velmora::testing::nearColour(p, (argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF, 4);
+}
+
+//! The logo's middle row lies 46 pixels below the screen's (its world
+//! lowered by 8): points in its left and right halves, over the lower
+//! title picture.
+const int k_logoY = 206;
+const int k_logoLeftX = 224, k_logoRightX = 256;
+
+//! Points of the four title quarters where the menu under the swirl stays
+//! empty (black) while the boy falls.
+const std::array<std::array<int, 2>, 4> k_swirlPoints = {{{100, 100}, {380, 100}, {100, 230}, {380, 230}}};
+} // namespace
+
 TEST(MenuTour, LogoTitleLandingMainPagePlayPageNewGame)
 {
     velmora::testing::WorkingFolderGuard guard;
@@ -173,6 +209,24 @@ TEST(MenuTour, LogoTitleLandingMainPagePlayPageNewGame)
 
     Screenshots shots;
     Tour tour;
+    // The logo at the first title frame and half a second later: the
+    // effect's alpha of the drawn frame and the logo's two halves.
+    struct
+    {
+        int firstFrame = 0;
+        bool touched = false;
+        std::array<int, 2> alpha{{-1, -1}};
+        std::array<Pixel, 2> left{}, right{};
+        RGBAPixels title; //!< the title as it was touched
+    } logo;
+    // The swirl's first frame, the first from 400 ms on and the end.
+    struct
+    {
+        int startFrame = 0, midFrame = 0, endFrame = 0;
+        int startAlpha = -1, midAlpha = -1;
+        std::array<Pixel, 4> start{};
+        Pixel middle{}, corner{}, end{};
+    } swirl;
     const int rc = RunGameShell(dir.path().c_str(), [&] {
         ++tour.frame;
         CMainGame* game = getGame();
@@ -198,6 +252,7 @@ TEST(MenuTour, LogoTitleLandingMainPagePlayPageNewGame)
             }
         }
         GS_Splash* title = dynamic_cast<GS_Splash*>(game->CurrentState());
+        const MenuEffect* effect = game->m_pMenuEffect;
         if (!tour.titleShown && game->m_nGameState == GAME_STATE_SPLASH && title && title->m_nFrameCounter >= 1)
         {
             const RGBAPixels px = velmora::testing::readPixelsRGBA();
@@ -205,8 +260,55 @@ TEST(MenuTour, LogoTitleLandingMainPagePlayPageNewGame)
             EXPECT_TRUE(is(logical(px, 60, 40), sd::SPLASH1_LEFT)) << rgb(logical(px, 60, 40));
             EXPECT_TRUE(is(logical(px, 420, 300), sd::SPLASH2_RIGHT)) << rgb(logical(px, 420, 300));
             tour.titleShown = true;
+            logo.firstFrame = tour.frame;
+            logo.alpha[0] = effect ? effect->m_alpha : -1;
+            logo.left[0] = logical(px, k_logoLeftX, k_logoY);
+            logo.right[0] = logical(px, k_logoRightX, k_logoY);
+        }
+        // Half a second later (15 frames of 33 ms) the logo has faded further
+        // in; then the touch.
+        else if (tour.titleShown && !logo.touched && game->m_nGameState == GAME_STATE_SPLASH &&
+                 tour.frame == logo.firstFrame + 15)
+        {
+            logo.title = velmora::testing::readPixelsRGBA();
+            shots.take("03_title_logo.tga", logo.title);
+            logo.alpha[1] = effect ? effect->m_alpha : -1;
+            logo.left[1] = logical(logo.title, k_logoLeftX, k_logoY);
+            logo.right[1] = logical(logo.title, k_logoRightX, k_logoY);
+            logo.touched = true;
             tour.titleTouchedAt = now;
             tap(240, 160);
+        }
+        // The touched title swirls away over the menu.
+        if (logo.touched && game->m_nGameState == GAME_STATE_MAIN_MENU && effect &&
+            effect->m_type == MENU_EFFECT_ROTATE && effect->m_isRunning)
+        {
+            const bool running = effect->m_time < effect->m_transformTime;
+            if (!swirl.startFrame && running)
+            {
+                const RGBAPixels px = velmora::testing::readPixelsRGBA();
+                shots.take("04_swirl_start.tga", px);
+                swirl.startFrame = tour.frame;
+                swirl.startAlpha = effect->m_alpha;
+                for (size_t k = 0; k < k_swirlPoints.size(); ++k)
+                    swirl.start[k] = logical(px, k_swirlPoints[k][0], k_swirlPoints[k][1]);
+            }
+            if (!swirl.midFrame && running && effect->m_time >= 400)
+            {
+                const RGBAPixels px = velmora::testing::readPixelsRGBA();
+                shots.take("05_swirl.tga", px);
+                swirl.midFrame = tour.frame;
+                swirl.midAlpha = effect->m_alpha;
+                swirl.middle = logical(px, 200, 130);
+                swirl.corner = logical(px, 440, 30);
+            }
+            if (!swirl.endFrame && !running)
+            {
+                const RGBAPixels px = velmora::testing::readPixelsRGBA();
+                shots.take("06_swirl_end.tga", px);
+                swirl.endFrame = tour.frame;
+                swirl.end = logical(px, 100, 100);
+            }
         }
         if (game->m_nGameState == GAME_STATE_MAIN_MENU && menus)
         {
@@ -217,7 +319,7 @@ TEST(MenuTour, LogoTitleLandingMainPagePlayPageNewGame)
             if (!tour.mainReady && top && top->m_id == MENU_PAGE_MAIN_MENU && top->m_isReady)
             {
                 const RGBAPixels px = velmora::testing::readPixelsRGBA();
-                shots.take("03_main_page.tga", px);
+                shots.take("07_main_page.tga", px);
                 tour.mainReady = true;
                 tour.roomsLoaded = menus->m_menuSceneNodeCount;
                 for (int n = 0; n < 7; ++n)
@@ -229,7 +331,7 @@ TEST(MenuTour, LogoTitleLandingMainPagePlayPageNewGame)
             if (!tour.playReady && top && top->m_id == MENU_PAGE_PLAY && top->m_isReady)
             {
                 const RGBAPixels px = velmora::testing::readPixelsRGBA();
-                shots.take("04_play_page.tga", px);
+                shots.take("08_play_page.tga", px);
                 tour.playReady = true;
                 tour.continueShown = top->m_items[0].m_isVisible;
                 tour.newGameTapped = true;
@@ -253,6 +355,47 @@ TEST(MenuTour, LogoTitleLandingMainPagePlayPageNewGame)
     // loads in ten steps, one a frame.
     EXPECT_EQ(tour.loadingFrames, 2 + 10) << seen;
     EXPECT_TRUE(tour.titleShown) << seen;
+
+    // The ripple logo fades in over the title's lower picture: each read is
+    // the logo's half at the effect's alpha of that frame over the picture,
+    // and half a second later more of the logo shows (its left half's red
+    // and its right half's blue rise).
+    ASSERT_TRUE(logo.touched) << seen;
+    EXPECT_LT(logo.alpha[0], logo.alpha[1]);
+    for (int r = 0; r < 2; ++r)
+    {
+        SCOPED_TRACE(r);
+        const uint32_t left = over(sd::LOGO_LEFT, sd::SPLASH2_LEFT, logo.alpha[r]);
+        const uint32_t right = over(sd::LOGO_RIGHT, sd::SPLASH2_RIGHT, logo.alpha[r]);
+        EXPECT_TRUE(exactly(logo.left[r], left)) << rgb(logo.left[r]) << " at alpha " << logo.alpha[r];
+        EXPECT_TRUE(exactly(logo.right[r], right)) << rgb(logo.right[r]) << " at alpha " << logo.alpha[r];
+    }
+    EXPECT_GT(logo.left[1][0], logo.left[0][0]);
+    EXPECT_GT(logo.right[1][2], logo.right[0][2]);
+
+    // The touch captured the title, which the rotate draws over the empty
+    // menu: at its first frame every quarter of the title is in place at the
+    // effect's alpha.
+    const uint32_t black = 0xFF000000u;
+    ASSERT_NE(swirl.startFrame, 0) << seen;
+    for (size_t k = 0; k < k_swirlPoints.size(); ++k)
+    {
+        const Pixel touched = logical(logo.title, k_swirlPoints[k][0], k_swirlPoints[k][1]);
+        EXPECT_TRUE(exactly(swirl.start[k], over(argbOf(touched), black, swirl.startAlpha)))
+            << k << ": " << rgb(swirl.start[k]) << " for " << rgb(touched) << " at alpha " << swirl.startAlpha;
+    }
+    // From 400 ms on the disc has turned the middle: above left of the
+    // middle another quarter shows, while a far corner is still in place.
+    ASSERT_NE(swirl.midFrame, 0) << seen;
+    const Pixel middleWas = logical(logo.title, 200, 130), cornerWas = logical(logo.title, 440, 30);
+    EXPECT_FALSE(is(swirl.middle, over(argbOf(middleWas), black, swirl.midAlpha))) << rgb(swirl.middle);
+    EXPECT_TRUE(exactly(swirl.corner, over(argbOf(cornerWas), black, swirl.midAlpha))) << rgb(swirl.corner);
+    // Within its 1000 ms (frames take 30 ms or more) nothing of it remains:
+    // the empty menu is black again.
+    ASSERT_NE(swirl.endFrame, 0) << seen;
+    EXPECT_LE(swirl.endFrame - swirl.startFrame, 34);
+    EXPECT_EQ(rgb(swirl.end), "0,0,0");
+
     ASSERT_TRUE(tour.mainReady) << seen;
     // The boy falls after the touch and has landed (his landing clip
     // played out) when the main page comes.

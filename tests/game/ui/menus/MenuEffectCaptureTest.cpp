@@ -1,13 +1,17 @@
 // The capture and the swirl on the headless GL ES device: one frame drawn by
 // the shell's Paint with the capture flag set lands whole in the effect's
 // 256 x 256 texture, and the rotate at its start draws that picture back.
+// And the wave's logo as the screen shows it.
 
 #include "MenuEffect.h"
 
 #include "CMainGame.h"
+#include "ByteOutput.h"
 #include "Folders.h"
+#include "GameClock.h"
 #include "GameDevice.h"
 #include "HeadlessGL.h"
+#include "ImageFiles.h"
 #include "ITexture.h"
 #include "IVideoDriver.h"
 #include "zqGameState.h"
@@ -16,6 +20,7 @@
 
 #include <array>
 #include <cstring>
+#include <vector>
 
 using irr::core::rect;
 using irr::s32;
@@ -171,5 +176,72 @@ TEST_P(MenuEffectCaptureTest, TheCapturedFrameLandsWholeAndTheSwirlDrawsItBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(Splits, MenuEffectCaptureTest, ::testing::Values(true, false));
+
+//! A colour (ARGB) drawn at alpha (0-255) over black.
+irr::u32 overBlack(irr::u32 argb, int alpha)
+{
+    const auto part = [&](int shift) {
+        return static_cast<irr::u32>((((argb >> shift) & 0xFF) * alpha + 127) / 255) << shift;
+    };
+    return 0xFF000000u | part(16) | part(8) | part(0);
+}
+
+// The wave draws the logo upright and unmirrored in the logical landscape
+// view, its middle 46 pixels below the screen's (its world is lowered by 8),
+// at its own size for a 128 x 32 picture, at the alpha of the fade: while
+// it ripples and once it lies flat and opaque.
+TEST(MenuEffectWave, TheLogoStandsUprightBelowTheMiddleAndFadesIn)
+{
+    // The logo's quarters: upper left, upper right, lower left, lower right.
+    const irr::u32 quarters[4] = {k_red, k_blue, 0xFF28B45A, 0xFFDCA01E};
+    velmora::testing::TempFolder dir;
+    std::vector<uint32_t> logo(128 * 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 128; ++x)
+            logo[static_cast<size_t>(y) * 128 + x] = quarters[(y < 16 ? 0 : 2) + (x < 64 ? 0 : 1)];
+    ASSERT_TRUE(formats::saveBytes(dir.file("Velmora.tga"), formats::writeTga32(128, 32, logo)));
+    velmora::testing::GameDevice device(dir.path());
+    ASSERT_TRUE(device.ok());
+    irr::video::IVideoDriver* driver = device.driver();
+    driver->setOrthoOrientation(irr::video::EOO_270);
+    getGame()->m_pStringManager = nullptr;
+    velmora::testing::TestGameClock clock;
+
+    MenuEffect effect;
+    ASSERT_NE(effect.m_pLogoTexture, nullptr);
+    effect.m_isRunning = true;
+    // The middles of the quarters on the screen (logical points).
+    const int points[4][2] = {{206, 198}, {271, 198}, {206, 214}, {271, 214}};
+    struct Step
+    {
+        int dt, alpha;
+    };
+    // At 1000 ms it fades in half way under ripples; from 3000 ms on it lies
+    // flat and opaque.
+    for (const Step& step : {Step{1000, 127}, Step{2500, 255}})
+    {
+        SCOPED_TRACE(step.dt);
+        clock.advance(static_cast<unsigned>(step.dt));
+        effect.Update(step.dt);
+        ASSERT_EQ(effect.m_alpha, step.alpha);
+        velmora::testing::clearColourBuffer();
+        driver->beginScene(true, true, irr::video::SColor(0xFF000000));
+        effect.Render();
+        const velmora::testing::RGBAPixels px = velmora::testing::readPixelsRGBA();
+        driver->endScene();
+        for (int q = 0; q < 4; ++q)
+        {
+            const auto p = logical(px, points[q][0], points[q][1]);
+            const irr::u32 want = overBlack(quarters[q], step.alpha);
+            EXPECT_TRUE(velmora::testing::nearColour(p, (want >> 16) & 0xFF, (want >> 8) & 0xFF, want & 0xFF, 4))
+                << "quarter " << q << ": " << int(p[0]) << "," << int(p[1]) << "," << int(p[2]);
+        }
+        // Nothing of it at the screen's middle, above its upper edge, or
+        // past its ends.
+        for (const auto& empty : {std::array<int, 2>{240, 160}, std::array<int, 2>{240, 184},
+                                  std::array<int, 2>{164, 206}, std::array<int, 2>{314, 206}})
+            EXPECT_TRUE(is(logical(px, empty[0], empty[1]), 0xFF000000)) << empty[0] << "," << empty[1];
+    }
+}
 
 } // namespace
