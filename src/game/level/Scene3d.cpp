@@ -135,6 +135,10 @@ void Scene3d::ClearScene()
             m_Cameras[1]->setFarValue(k_camFar);
             m_Cameras[1]->setTarget(vector3df(1.0f, 0.0f, 0.0f));
             m_Cameras[1]->setUpVector(vector3df(0.0f, 0.0f, 1.0f));
+            // Its picture is turned to the landscape screen as the game
+            // camera's is, so that a model placed under a screen point
+            // (ConvertScreen2World) shows under that point.
+            CCameraControl::UpdateIPhoneViewMatrix(m_Cameras[1]);
         }
 
         m_pLevelRoot = m_pSceneManager->addEmptySceneNode(nullptr, -1);

@@ -149,6 +149,24 @@ TEST_F(Scene3dScreenTest, InterfaceCameraScreenToWorld)
     expectVec(Scene->ConvertScreen2World(240, 160, 10), 15, 0, 0);
 }
 
+// A point placed under a screen point through the interface camera shows
+// at that point of the landscape screen: the camera's picture is turned to
+// it as the game camera's is (the conversion's view size is within 2% of
+// the camera's, a few pixels at the screen's edges).
+TEST_F(Scene3dScreenTest, InterfaceCameraShowsAPlacedPointUnderItsScreenPoint)
+{
+    ASSERT_EQ(Scene->SetCurCamera(1), 1);
+    Scene->Render();
+    const int points[][3] = {{240, 160, 10}, {70, 269, 10}, {433, 186, 34}, {0, 0, 17}, {480, 320, 4}, {320, 102, 17}};
+    for (const auto& p : points)
+    {
+        vector3df w = Scene->ConvertScreen2World(p[0], p[1], static_cast<float>(p[2]));
+        const Pos s = Scene->GetScreenPos(w, true);
+        EXPECT_NEAR(s.X, p[0], 4) << p[0] << "," << p[1];
+        EXPECT_NEAR(s.Y, p[1], 4) << p[0] << "," << p[1];
+    }
+}
+
 // Picking along a ray: the node whose box's far corner is nearest the
 // start; hidden nodes are not picked but their children are, debug objects
 // only without the flag, ids by the mask; a node that flattens space is

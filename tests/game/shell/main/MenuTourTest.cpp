@@ -8,7 +8,9 @@
 // 480 x 320 view) and kept when something fails.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <sstream>
@@ -31,8 +33,10 @@
 #include "MenuEffect.h"
 #include "MenuItem.h"
 #include "MenuManager.h"
+#include "MenuPage_Load.h"
 #include "MenuPage_SelectLevel.h"
 #include "SampleData.h"
+#include "SampleLevel.h"
 #include "SaveFile.h"
 #include "SpecialFXManager.h"
 #include "TouchDriver.h"
@@ -196,6 +200,42 @@ const int k_logoLeftX = 224, k_logoRightX = 256;
 //! Points of the four title quarters where the menu under the swirl stays
 //! empty (black) while the boy falls.
 const std::array<std::array<int, 2>, 4> k_swirlPoints = {{{100, 100}, {380, 100}, {100, 230}, {380, 230}}};
+
+//! A phone loads the menus slower than this machine: the tour holds one
+//! loading frame until the logo's three seconds are up, so that the loading
+//! page takes the logo's place while the menus still load.
+void holdTillTheLogoEnds(const MenuManager& menus)
+{
+    const unsigned shown = GetCurrentTimeMiliseconds() - static_cast<unsigned>(menus.m_logoStartTime);
+    if (shown < 3000)
+        SDL_Delay(3000 - shown);
+}
+
+//! Whether p shows that colour (ARGB) in the scene's light: the full
+//! ambient light gives the colour itself, the sun adds up to half of it
+//! again, so every channel grows by the same factor.
+bool isLit(const Pixel& p, uint32_t argb)
+{
+    const int c[3] = {int(argb >> 16 & 0xFF), int(argb >> 8 & 0xFF), int(argb & 0xFF)};
+    const int brightest = int(std::max_element(c, c + 3) - c);
+    const float f = float(p[brightest]) / float(c[brightest]);
+    if (f < 0.98f || f > 1.5f)
+        return false;
+    for (int k = 0; k < 3; ++k)
+        if (std::abs(float(p[k]) - float(c[k]) * f) > 4.0f)
+            return false;
+    return true;
+}
+
+//! The colour (ARGB) of the sample hero, whom the menus show as their boy.
+uint32_t heroColour()
+{
+    formats::LevelFiles level = sd::levelZero();
+    const formats::ModelSpec* hero = level.model("hero");
+    if (!hero)
+        return 0;
+    return 0xFF000000u | uint32_t(hero->colour[0]) << 16 | uint32_t(hero->colour[1]) << 8 | hero->colour[2];
+}
 } // namespace
 
 TEST(MenuTour, LogoTitleLandingMainPagePlayPageNewGame)
@@ -209,6 +249,12 @@ TEST(MenuTour, LogoTitleLandingMainPagePlayPageNewGame)
 
     Screenshots shots;
     Tour tour;
+    // The loading frame held till the logo's time is up; the loading page
+    // seen.
+    struct
+    {
+        bool held = false, pageSeen = false;
+    } loading;
     // The logo at the first title frame and half a second later: the
     // effect's alpha of the drawn frame and the logo's two halves.
     struct
@@ -249,6 +295,31 @@ TEST(MenuTour, LogoTitleLandingMainPagePlayPageNewGame)
                 EXPECT_TRUE(is(logical(px, 240, 160), sd::bankFrameColour(55, 0))) << rgb(logical(px, 240, 160));
                 EXPECT_TRUE(is(logical(px, 20, 20), 0xFFFFFFFF)) << rgb(logical(px, 20, 20));
                 EXPECT_TRUE(is(logical(px, 460, 300), 0xFFFFFFFF)) << rgb(logical(px, 460, 300));
+            }
+            // Once the first loading step has made the boy, the logo's time
+            // runs out while the 3D menu still loads.
+            if (!loading.held && menus->m_boyState == -1 && menus->m_logoStartTime >= 0 && menus->m_loadStep >= 2)
+            {
+                loading.held = true;
+                holdTillTheLogoEnds(*menus);
+            }
+            // The loading page: the boy stands on the point of his run where
+            // he was put, drawn there by the interface camera (a point of his
+            // body just above his feet).
+            if (loading.held && top && top->m_id == MENU_PAGE_LOAD)
+            {
+                const RGBAPixels px = velmora::testing::readPixelsRGBA();
+                if (!loading.pageSeen)
+                    shots.take("01b_loading.tga", px);
+                loading.pageSeen = true;
+                const int step = static_cast<const MenuPage_Load*>(top)->m_boyStep;
+                const int x = BOY_POS_IN_LOADING_MENU[step][0], y = BOY_POS_IN_LOADING_MENU[step][1] - 30;
+                EXPECT_TRUE(isLit(logical(px, x, y), heroColour())) << "point " << step << ": " << rgb(logical(px, x, y));
+            }
+            // The 3D menu's ten loading steps are done.
+            if (menus->m_loadStep >= 10)
+            {
+                EXPECT_TRUE(loading.pageSeen) << "the loading page shows while the 3D menu loads";
             }
         }
         GS_Splash* title = dynamic_cast<GS_Splash*>(game->CurrentState());

@@ -60,20 +60,29 @@ TEST_F(TutorialTest, HeroDrawnOverThePageOnGL)
     EXPECT_EQ(t.m_nodes[0]->getParent(), nullptr) << "the pass let go of the hero";
 }
 
-// Where the hero shows. Disabled: the interface camera draws without the
-// landscape quarter turn, so a point placed under logical (x, y) shows in
-// the portrait window as if unturned (under (240, 160) it lands in the
-// window's middle, but logical x moves it along the window's width).
-TEST_F(TutorialTest, DISABLED_HeroShowsUnderItsScreenPointOnGL)
+// Where the hero shows: placed under logical (320, 102), his feet, he
+// stands on that point of the landscape screen (the interface camera's
+// picture is turned to it as the screen is).
+TEST_F(TutorialTest, HeroShowsUnderItsScreenPointOnGL)
 {
     Tutorial& t = openOn(1);
     // Unlit, the model shows its own colour.
     t.m_nodes[0]->setMaterialFlag(irr::video::EMF_LIGHTING, false);
     const RGBAPixels px = drawJumpFrame(t, scene());
-    const auto hero = at(px, 320, 96);
-    EXPECT_TRUE(nearColour(hero, k_heroRgb[0], k_heroRgb[1], k_heroRgb[2]))
-        << int(hero[0]) << "," << int(hero[1]) << "," << int(hero[2]);
-    EXPECT_TRUE(nearColour(at(px, 320, 30), 0, 0, 0));
+    // His body over the point and left and right of it; nothing above his
+    // head, below his feet or beyond his sides.
+    const struct
+    {
+        int x, y;
+        bool hero;
+    } looks[] = {{320, 96, true},   {305, 96, true},  {335, 96, true}, {320, 30, false},
+                 {320, 115, false}, {285, 96, false}, {355, 96, false}};
+    for (const auto& look : looks)
+    {
+        const auto p = at(px, look.x, look.y);
+        EXPECT_TRUE(look.hero ? nearColour(p, k_heroRgb[0], k_heroRgb[1], k_heroRgb[2]) : nearColour(p, 0, 0, 0))
+            << look.x << "," << look.y << ": " << int(p[0]) << "," << int(p[1]) << "," << int(p[2]);
+    }
 }
 
 // Frames after the first still find the models: the interface pass lets
