@@ -143,6 +143,32 @@ SceneSpec LevelSpec::scene() const
 
 // ---- Models ----------------------------------------------------------------------
 
+namespace
+{
+//! The engine's quaternion (x, y, z, w) of a half turn about (0, 1, 1): x to
+//! -x, y (the figure's up) to z and its face (-z) to -y, where the models face.
+const float k_figureTurn[4] = {0.0f, 0.70710678f, 0.70710678f, 0.0f};
+
+//! Every clip of a figure swings its arms up to the horizontal and its legs
+//! apart at its middle, and back by its end.
+std::vector<sample::Pose> figurePoses(const std::vector<ClipSpec>& clips)
+{
+    std::map<int32_t, sample::Pose> keys;
+    for (const ClipSpec& c : clips)
+        if (c.end > c.start)
+        {
+            keys.emplace(c.start, sample::Pose{c.start, 0, 0});
+            const int32_t middle = c.start + (c.end - c.start) / 2;
+            keys[middle] = sample::Pose{middle, 90, 30};
+            keys[c.end] = sample::Pose{c.end, 0, 0};
+        }
+    std::vector<sample::Pose> poses;
+    for (const auto& k : keys)
+        poses.push_back(k.second);
+    return poses;
+}
+} // namespace
+
 ModelSpec& ModelSpec::clip(const std::string& clipName, int32_t length)
 {
     int32_t start = 0;
@@ -169,6 +195,23 @@ ModelSpec& ModelSpec::withBBox(const Vec3& lo, const Vec3& hi)
     return *this;
 }
 
+ModelSpec& ModelSpec::withFigure(const std::string& texture, const sample::Colour& body, const sample::Colour& limb)
+{
+    figureTexture = texture;
+    figureBody = body;
+    figureLimb = limb;
+    return *this;
+}
+
+std::vector<std::pair<std::string, Bytes>> ModelSpec::files() const
+{
+    std::vector<std::pair<std::string, Bytes>> out;
+    out.emplace_back(file(), sceneBytes(scene()));
+    if (!figureTexture.empty())
+        out.emplace_back(figureTexture, writeSkinTexture(figureBody, figureLimb));
+    return out;
+}
+
 const ClipSpec* ModelSpec::findClip(const std::string& clipName) const
 {
     for (const ClipSpec& c : clips)
@@ -181,14 +224,30 @@ SceneSpec ModelSpec::scene() const
 {
     SceneSpec s;
     NodeSpec body("body");
+    const bool figure = !figureTexture.empty();
     if (!noMesh)
     {
-        s.meshes.push_back(MeshSpec::of(shape::box(boxLo, boxHi)).coloured(colour[0], colour[1], colour[2]));
-        body.withMesh(0);
+        if (!figure)
+        {
+            s.meshes.push_back(MeshSpec::of(shape::box(boxLo, boxHi)).coloured(colour[0], colour[1], colour[2]));
+            body.withMesh(0);
+        }
         if (bbox)
         {
             s.meshes.push_back(MeshSpec::of(shape::box((*bbox)[0], (*bbox)[1])));
-            body.child(NodeSpec("bbox").withMesh(1));
+            body.child(NodeSpec("bbox").withMesh(static_cast<int>(s.meshes.size()) - 1));
+        }
+        if (figure)
+        {
+            // The figure stands up along y facing -z: turned upright, facing
+            // -y, scaled to the box's height.
+            const float scale = (boxHi[2] - boxLo[2]) / sample::FigureHeight;
+            body.child(NodeSpec("figure")
+                           .withFigure()
+                           .scaled(scale)
+                           .turned(k_figureTurn[0], k_figureTurn[1], k_figureTurn[2], k_figureTurn[3])
+                           .at(0, 0, boxLo[2] - sample::FeetY * scale));
+            s.figure = FigureSpec{figureTexture, figurePoses(clips)};
         }
     }
     for (const NodeSpec& c : children)
@@ -238,6 +297,8 @@ const std::vector<std::string>& PlayerKit::clipNames()
 ModelSpec PlayerKit::model(int type, const ModelNames& names) const
 {
     ModelSpec m(names(type));
+    if (type == 0)
+        m.withFigure(HeroTexture, HeroBody, HeroLimb);
     m.withBBox({-0.3f, -0.3f, 0.0f}, {0.3f, 0.3f, 1.0f});
     m.child("dick", 0.0f, 0.35f, 0.7f).child("dick_l", 0.0f, -0.35f, 0.7f).child("Bone12", 0.0f, 0.2f, 1.1f);
     if (type == 84)
@@ -268,7 +329,8 @@ std::vector<std::pair<std::string, Bytes>> LevelFiles::sceneFiles() const
         files.emplace_back(level.animatorFile(static_cast<int>(n) + 1), sceneBytes(level.animators[n]));
     for (const ModelSpec& m : models)
         if (!m.missing)
-            files.emplace_back(m.file(), sceneBytes(m.scene()));
+            for (auto& f : m.files())
+                files.push_back(std::move(f));
     return files;
 }
 

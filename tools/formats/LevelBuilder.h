@@ -24,6 +24,7 @@
 
 #include "ByteOutput.h"
 #include "LevelResource.h"
+#include "SampleScene.h"
 #include "SceneSpec.h"
 #include "Shapes.h"
 
@@ -163,7 +164,10 @@ struct LevelSpec
 //! The model file of an actor type: a box mesh ("body"), an optional
 //! hidden-box child "bbox" with its own box mesh, named empty children, a
 //! node with a scope id and a clip library over one position track that
-//! holds that node still.
+//! holds that node still. A model may show the sample scene's skinned
+//! figure in place of the box: standing on the box's bottom, as tall as the
+//! box, facing -y with its arms along x, in a texture of its own; every clip
+//! swings its arms up and back and its legs apart.
 struct ModelSpec
 {
     explicit ModelSpec(const std::string& stem = "model") : name(stem) {}
@@ -181,6 +185,10 @@ struct ModelSpec
     std::string scopeBone = "Bone1";
     Vec3 bonePos = {0.0f, 0.0f, 0.6f};
     std::vector<ClipSpec> clips;
+    //! The figure's texture (name, its two colours); no figure when the name
+    //! is empty.
+    std::string figureTexture;
+    sample::Colour figureBody = {0, 0, 0}, figureLimb = {0, 0, 0};
 
     // Damage.
     //! Not written at all: a model the level asks for and the data lacks.
@@ -194,8 +202,11 @@ struct ModelSpec
     ModelSpec& clipAt(const std::string& clipName, int32_t start, int32_t end);
     ModelSpec& child(const std::string& childName, float x = 0, float y = 0, float z = 0);
     ModelSpec& withBBox(const Vec3& lo, const Vec3& hi);
+    ModelSpec& withFigure(const std::string& texture, const sample::Colour& body, const sample::Colour& limb);
 
     std::string file() const { return name + ".bdae"; }
+    //! The model's files: its scene file, then the figure's texture.
+    std::vector<std::pair<std::string, Bytes>> files() const;
     //! The clip of that name; null when there is none.
     const ClipSpec* findClip(const std::string& clipName) const;
     SceneSpec scene() const;
@@ -209,9 +220,14 @@ typedef std::function<std::string(int type)> ModelNames;
 //! nodes "dick" and "dick_l", the throw bone "Bone12", the scope bone
 //! "Bone1" and every clip the player starts, one after the other at the
 //! default length unless a length is given for that clip; the snowball also
-//! has its halves "Box01" and "Object01".
+//! has its halves "Box01" and "Object01". The hero shows the skinned figure
+//! in HeroTexture (HeroBody and HeroLimb), the others a box.
 struct PlayerKit
 {
+    static constexpr const char* HeroTexture = "hero_skin.tga";
+    static constexpr sample::Colour HeroBody = {240, 140, 60};
+    static constexpr sample::Colour HeroLimb = {150, 50, 200};
+
     static const std::vector<int>& types();
     //! Every clip name the player starts, in the kit's order.
     static const std::vector<std::string>& clipNames();
@@ -237,8 +253,8 @@ struct LevelFiles
     LevelSpec level;
     std::vector<ModelSpec> models;
 
-    //! The scene and model files (name, bytes), scene first; missing models
-    //! left out.
+    //! The scene and model files (name, bytes) with the models' textures,
+    //! scene first; missing models left out.
     std::vector<std::pair<std::string, Bytes>> sceneFiles() const;
     //! The content of "scripts.bar": the level's entry at its index, an
     //! empty entry at every index before it.

@@ -171,17 +171,21 @@ void writeModule(BdaeWriter& w, const Rec& geometry, const Rec& controller, cons
     m.write(w, geometry, controller, (std::string(id) + "_geo").c_str(), id, nullptr);
 }
 
-//! Rotation keys at 0, 500, 1000, 1100 and 2000 ms.
-bdae::AnimationSpec swing(const char* id, const char* target, float walkPeak, float idle)
+//! A rotation track of one joint through the poses: turns of the left side
+//! (arm or leg), mirrored for the right.
+bdae::AnimationSpec swing(const char* id, const char* target, const std::vector<sample::Pose>& poses, bool leg,
+                          bool mirrored)
 {
     bdae::AnimationSpec s;
     s.id = id;
     s.type = bdae::ChannelType::Rotation;
     s.target = target;
-    s.times = {0, 500, 1000, 1100, 2000};
     std::vector<float> values;
-    for (float degrees : {0.0f, walkPeak, 0.0f, idle, idle})
+    for (const sample::Pose& p : poses)
     {
+        s.times.push_back(p.ms);
+        const float turn = leg ? p.leg : p.arm;
+        const float degrees = mirrored ? 0.0f - turn : turn;
         const std::vector<float> q = turnZ(degrees);
         values.insert(values.end(), q.begin(), q.end());
     }
@@ -190,7 +194,7 @@ bdae::AnimationSpec swing(const char* id, const char* target, float walkPeak, fl
 }
 
 //! A joint node and its children, placed relative to the parent joint.
-void placeJoints(BdaeWriter& w, const Rec& owner, uint32_t field, int parent)
+void placeJoints(BdaeWriter& w, const Rec& owner, uint32_t field, int parent = -1)
 {
     std::vector<int> children;
     for (int i = 0; i < static_cast<int>(sample::JointCount); ++i)
@@ -230,6 +234,24 @@ Bytes solidTga(uint16_t width, uint16_t height, const sample::Colour& left, cons
 }
 } // namespace
 
+BdaeWriter::Record writeFigureSkin(BdaeWriter& w, const BdaeWriter::Record& geometry,
+                                   const BdaeWriter::Record& controller, const char* geometryId, const char* skinId,
+                                   BdaeWriter::Record* indexData)
+{
+    return buildCharacter().write(w, geometry, controller, geometryId, skinId, indexData);
+}
+
+void writeFigureJoints(BdaeWriter& w, const BdaeWriter::Record& owner, uint32_t field)
+{
+    placeJoints(w, owner, field);
+}
+
+std::vector<bdae::AnimationSpec> figureSwings(const std::vector<sample::Pose>& poses)
+{
+    return {swing("swing_arm_l", "arm_l", poses, false, false), swing("swing_arm_r", "arm_r", poses, false, true),
+            swing("swing_leg_l", "leg_l", poses, true, false), swing("swing_leg_r", "leg_r", poses, true, true)};
+}
+
 SampleSceneFile writeSampleScene()
 {
     BdaeWriter w;
@@ -254,7 +276,7 @@ SampleSceneFile writeSampleScene()
     Rec geometries = w.library(bdae::Root::Geometries, 3);
     Rec controllers = w.library(bdae::Root::Controllers, 4);
     Rec indices;
-    Rec skin = buildCharacter().write(w, geometries[0], controllers[0], "figure", "character_skin", &indices);
+    Rec skin = writeFigureSkin(w, geometries[0], controllers[0], "figure", "character_skin", &indices);
     // The modular character: two skins, each on a joint of its own, merged.
     writeModule(w, geometries[1], controllers[1], "bot_left", sample::ModuleJoints[0], -4, -0.5f, false);
     writeModule(w, geometries[2], controllers[2], "bot_right", sample::ModuleJoints[1], 0.5f, 4, true);
@@ -288,7 +310,7 @@ SampleSceneFile writeSampleScene()
     sparks.strings(bdae::Instance::Forces, {forceUrl.c_str()});
     top[4].f32s(bdae::Node::Position, {0, -14, 0});
     w.instance(w.instances(top[4], 1), bdae::Instance::Force, "#gravity");
-    placeJoints(w, top[5], bdae::Node::Children, -1);
+    writeFigureJoints(w, top[5], bdae::Node::Children);
     w.bindings(w.instance(w.instances(top[6], 1), bdae::Instance::Controller, "#bot"), {0});
     for (uint32_t i = 0; i < 2; ++i)
         top[7 + i]
@@ -299,8 +321,7 @@ SampleSceneFile writeSampleScene()
     // Animation: clips, the joints' swings, then the events.
     w.clips({{sample::Walk.name, sample::Walk.start, sample::Walk.end},
              {sample::Idle.name, sample::Idle.start, sample::Idle.end}});
-    bdae::writeAnimations(w, {swing("swing_arm_l", "arm_l", 90, 45), swing("swing_arm_r", "arm_r", -90, -45),
-                              swing("swing_leg_l", "leg_l", 30, 0), swing("swing_leg_r", "leg_r", -30, 0)});
+    bdae::writeAnimations(w, figureSwings(std::vector<sample::Pose>(std::begin(sample::Poses), std::end(sample::Poses))));
     w.triggeredEvents(std::vector<int32_t>(std::begin(sample::EventTimes), std::end(sample::EventTimes)),
                       std::vector<uint32_t>(std::begin(sample::EventValues), std::end(sample::EventValues)));
 
@@ -311,7 +332,9 @@ SampleSceneFile writeSampleScene()
     return file;
 }
 
-Bytes writeSampleSkinTexture() { return solidTga(8, 8, sample::Body, sample::Limb); }
+Bytes writeSkinTexture(const sample::Colour& body, const sample::Colour& limb) { return solidTga(8, 8, body, limb); }
+
+Bytes writeSampleSkinTexture() { return writeSkinTexture(sample::Body, sample::Limb); }
 
 Bytes writeSampleSparkTexture() { return solidTga(2, 2, sample::Spark, sample::Spark); }
 

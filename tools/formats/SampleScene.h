@@ -32,6 +32,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "BdaeAnimation.h"
+#include "BdaeWriter.h"
 #include "ByteOutput.h"
 
 namespace velmora
@@ -87,6 +89,22 @@ struct ClipSpan
 constexpr ClipSpan Walk = {"walk", 0, 1000};
 constexpr ClipSpan Idle = {"idle", 1100, 2000};
 
+//! A pose of the figure at a time: the left arm's and the left leg's turns
+//! about z in degrees (the right ones turn the other way).
+struct Pose
+{
+    int32_t ms;
+    float arm;
+    float leg;
+};
+//! The sample scene's poses: "walk" swings arms and legs, "idle" holds the
+//! arms half raised.
+constexpr Pose Poses[5] = {{0, 0, 0}, {500, 90, 30}, {1000, 0, 0}, {1100, 45, 0}, {2000, 45, 0}};
+
+//! The figure's height (feet to the top of the head) and its feet's y.
+constexpr float FigureHeight = 25;
+constexpr float FeetY = -11;
+
 //! Triggered events: times (ms) and values.
 constexpr int32_t EventTimes[3] = {250, 750, 1500};
 constexpr uint32_t EventValues[3] = {1, 2, 3};
@@ -123,6 +141,21 @@ SampleSceneFile writeSampleScene();
 //! The character's texture (8 x 8, 24-bit TGA) and the sparks' (2 x 2).
 Bytes writeSampleSkinTexture();
 Bytes writeSampleSparkTexture();
+
+//! A texture like the character's, its halves in other colours.
+Bytes writeSkinTexture(const sample::Colour& body, const sample::Colour& limb);
+
+//! The character's parts, for other scene files that show it. Its geometry
+//! into geometry and its skin into controller (the skin's joints are the
+//! figure's, by scope id); returns the skin record and, when asked, the
+//! index data.
+BdaeWriter::Record writeFigureSkin(BdaeWriter& w, const BdaeWriter::Record& geometry,
+                                   const BdaeWriter::Record& controller, const char* geometryId, const char* skinId,
+                                   BdaeWriter::Record* indexData);
+//! The figure's joint tree (in the bind pose) as the nodes of owner's field.
+void writeFigureJoints(BdaeWriter& w, const BdaeWriter::Record& owner, uint32_t field);
+//! The rotation tracks of the arms and legs through the poses.
+std::vector<bdae::AnimationSpec> figureSwings(const std::vector<sample::Pose>& poses);
 
 //! Adds the scene file and its textures to an archive, stored.
 void addSampleScene(ZipWriter& zip);

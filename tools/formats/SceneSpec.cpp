@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "BdaeAnimation.h"
 #include "BdaeWriter.h"
 
 namespace velmora
@@ -21,7 +22,9 @@ template <class T> Bytes bytesOf(const std::vector<T>& values)
     return b;
 }
 
-void writeNodes(BdaeWriter& w, const Rec& owner, uint32_t field, const std::vector<NodeSpec>& specs)
+//! The nodes; a figure's skin binds material figureMaterial.
+void writeNodes(BdaeWriter& w, const Rec& owner, uint32_t field, const std::vector<NodeSpec>& specs,
+                int32_t figureMaterial)
 {
     if (specs.empty())
         return;
@@ -40,7 +43,9 @@ void writeNodes(BdaeWriter& w, const Rec& owner, uint32_t field, const std::vect
             node.f32s(bdae::Node::Position, {n.position[0], n.position[1], n.position[2]});
         if (n.rotation.size() == 4)
             node.f32s(bdae::Node::Rotation, {n.rotation[0], n.rotation[1], n.rotation[2], n.rotation[3]});
-        const uint32_t count = (n.mesh >= 0 ? 1 : 0) + (n.camera ? 1 : 0) + (n.light ? 1 : 0);
+        if (n.scale.size() == 3)
+            node.f32s(bdae::Node::Scale, {n.scale[0], n.scale[1], n.scale[2]});
+        const uint32_t count = (n.mesh >= 0 ? 1 : 0) + (n.camera ? 1 : 0) + (n.light ? 1 : 0) + (n.figure ? 1 : 0);
         if (count)
         {
             Rec entries = w.instances(node, count);
@@ -54,23 +59,31 @@ void writeNodes(BdaeWriter& w, const Rec& owner, uint32_t field, const std::vect
                 w.instance(entries[e++], bdae::Instance::Camera, "#cam");
             if (n.light)
                 w.instance(entries[e++], bdae::Instance::Light, "#lamp");
+            if (n.figure)
+                w.bindings(w.instance(entries[e++], bdae::Instance::Controller, "#figure_skin"), {figureMaterial});
         }
-        writeNodes(w, node, bdae::Node::Children, n.children);
+        if (n.figure)
+            writeFigureJoints(w, node, bdae::Node::Children);
+        else
+            writeNodes(w, node, bdae::Node::Children, n.children, figureMaterial);
     }
 }
 
-void writeMeshes(BdaeWriter& w, const std::vector<MeshSpec>& meshes)
+//! The meshes' geometries, effects and materials, then the figure's (its
+//! texture the last image, its skin the only controller).
+void writeMeshes(BdaeWriter& w, const std::vector<MeshSpec>& meshes, const std::optional<FigureSpec>& figure)
 {
     const uint32_t n = static_cast<uint32_t>(meshes.size());
-    if (!n)
+    const uint32_t all = n + (figure ? 1 : 0);
+    if (!all)
         return;
-    uint32_t images = 0;
+    uint32_t images = figure ? 1 : 0;
     for (const MeshSpec& m : meshes)
         images += m.texture.empty() ? 0 : 1;
     Rec imageLib = images ? w.library(bdae::Root::Images, images) : Rec();
-    Rec effects = w.library(bdae::Root::Effects, n);
-    Rec materials = w.library(bdae::Root::Materials, n);
-    Rec geometries = w.library(bdae::Root::Geometries, n);
+    Rec effects = w.library(bdae::Root::Effects, all);
+    Rec materials = w.library(bdae::Root::Materials, all);
+    Rec geometries = w.library(bdae::Root::Geometries, all);
     uint32_t image = 0;
     for (uint32_t i = 0; i < n; ++i)
     {
@@ -110,6 +123,16 @@ void writeMeshes(BdaeWriter& w, const std::vector<MeshSpec>& meshes)
         w.meshBuffer(w.meshBuffers(geometries[i], 1)[0], 0, -1, -1, -1, 1, indices);
         geometries[i].f32s(bdae::Geometry::Box, {m.min[0], m.min[1], m.min[2], m.max[0], m.max[1], m.max[2]});
     }
+    if (figure)
+    {
+        w.image(imageLib[image], "figure_image", figure->texture.c_str());
+        effects[n].str(bdae::Effect::Id, "figure_fx").f32(bdae::Effect::Transparency, 1).s32(bdae::Effect::DoubleSided,
+                                                                                              1);
+        w.effectSamplers(effects[n], {0}, {static_cast<int32_t>(image)});
+        w.effectTextures(effects[n], bdae::Effect::Diffuse, {0});
+        w.material(materials[n], "figure_mat", static_cast<int32_t>(n));
+        writeFigureSkin(w, geometries[n], w.library(bdae::Root::Controllers, 1)[0], "figure", "figure_skin", nullptr);
+    }
 }
 } // namespace
 
@@ -130,10 +153,15 @@ std::vector<uint8_t> sceneBytes(const SceneSpec& spec)
     BdaeWriter w;
     w.camera(w.library(bdae::Root::Cameras, 1), "cam", false, 60, 1.5f, "");
     w.light(w.library(bdae::Root::Lights, 1), "lamp", 1, {255, 255, 255, 255}, 1, {1, 0, 0});
-    writeMeshes(w, spec.meshes);
-    if (!spec.animations.empty())
+    writeMeshes(w, spec.meshes, spec.figure);
+    const std::vector<bdae::AnimationSpec> swings =
+        spec.figure && !spec.figure->poses.empty() ? figureSwings(spec.figure->poses) : std::vector<bdae::AnimationSpec>();
+    if (!spec.animations.empty() || !swings.empty())
     {
-        Rec animations = w.library(bdae::Root::Animations, static_cast<uint32_t>(spec.animations.size()));
+        Rec animations =
+            w.library(bdae::Root::Animations, static_cast<uint32_t>(spec.animations.size() + swings.size()));
+        for (size_t i = 0; i < swings.size(); ++i)
+            bdae::writeAnimation(w, animations[static_cast<uint32_t>(spec.animations.size() + i)], swings[i]);
         for (uint32_t i = 0; i < spec.animations.size(); ++i)
         {
             const AnimSpec& track = spec.animations[i];
@@ -156,7 +184,7 @@ std::vector<uint8_t> sceneBytes(const SceneSpec& spec)
     }
     Rec scene = w.library(bdae::Root::VisualScenes, 1);
     scene.str(bdae::VisualScene::Id, "vs").str(bdae::VisualScene::Name, "World");
-    writeNodes(w, scene, bdae::VisualScene::Nodes, spec.nodes);
+    writeNodes(w, scene, bdae::VisualScene::Nodes, spec.nodes, static_cast<int32_t>(spec.meshes.size()));
     w.instance(w.library(bdae::Root::Scene, 1), bdae::Instance::VisualScene, "#vs");
     return w.bytes();
 }

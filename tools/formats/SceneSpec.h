@@ -18,14 +18,18 @@
 // box. The file has one camera "cam" and one light "lamp" that nodes may
 // instance; the visual scene is named "World". A track moves its node from
 // `from` at 0 ms to `to` at its length; the clips name spans of that time.
+// A scene may also show the sample scene's skinned figure (SampleScene.h)
+// on one node, with its own texture and poses.
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "SampleScene.h"
 #include "Shapes.h"
 
 namespace velmora
@@ -97,6 +101,10 @@ struct NodeSpec
     std::string scopeId;
     std::vector<float> position;
     std::vector<float> rotation;
+    std::vector<float> scale;
+    //! The node shows the scene's figure; its children are the figure's
+    //! joints (the children given here are not written).
+    bool figure = false;
     //! Index of a mesh of the scene; -1 for none.
     int mesh = -1;
     bool camera = false;
@@ -121,6 +129,21 @@ struct NodeSpec
     NodeSpec& at(float x, float y, float z)
     {
         position = {x, y, z};
+        return *this;
+    }
+    NodeSpec& turned(float x, float y, float z, float w)
+    {
+        rotation = {x, y, z, w};
+        return *this;
+    }
+    NodeSpec& scaled(float s)
+    {
+        scale = {s, s, s};
+        return *this;
+    }
+    NodeSpec& withFigure()
+    {
+        figure = true;
         return *this;
     }
     NodeSpec& scoped(const std::string& id)
@@ -152,9 +175,20 @@ struct ClipSpec
     int32_t end = 0;
 };
 
+//! The skinned figure of a scene: its texture (written by the caller, see
+//! writeSkinTexture) and its poses in time order (none: held in the bind
+//! pose).
+struct FigureSpec
+{
+    std::string texture;
+    std::vector<sample::Pose> poses;
+};
+
 struct SceneSpec
 {
     std::vector<MeshSpec> meshes;
+    //! Shown by the node marked withFigure().
+    std::optional<FigureSpec> figure;
     std::vector<NodeSpec> nodes;
     std::vector<AnimSpec> animations;
     std::vector<ClipSpec> clips;

@@ -104,8 +104,9 @@ formats::LevelFiles levelZero(int scale)
         }
     }
 
-    // The player's models (the hero also plays the menu's clips), the
-    // shadow and the whirl.
+    // The player's models (the hero, the skinned figure, also plays the
+    // menu's clips: the menus load the same "hero.bdae"), the shadow and
+    // the whirl.
     files.models = formats::PlayerKit().models(modelName);
     formats::ModelSpec* hero = files.model(modelName(0));
     hero->clip("menu_landing", 900).clip("toss_main", 400);

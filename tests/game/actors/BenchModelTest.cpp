@@ -45,11 +45,18 @@ TEST(BenchModel, KitHeroLoadsByTypeZeroWithItsNodes)
     ASSERT_NE(hero.timeline, nullptr);
     EXPECT_EQ(hero.root->getParent(), bench.scene().m_pLevelRoot);
     expectVector(hero.root->getScale(), 1.2f, 1.2f, 1.2f, 1e-5f);
-    // The body box is the mesh; the smaller box mesh is hidden under "bbox".
-    ASSERT_NE(hero.root->getSceneNodeFromName("body"), nullptr);
-    EXPECT_EQ(hero.mesh, hero.root->getSceneNodeFromName("body")->getSceneNodeFromType(irr::scene::ESNT_COLLADA_MESH));
-    expectVector(hero.mesh->getBoundingBox().MinEdge, -0.4f, -0.4f, 0.0f, 1e-5f);
-    expectVector(hero.mesh->getBoundingBox().MaxEdge, 0.4f, 0.4f, 1.2f, 1e-5f);
+    // The mesh is the skinned figure, standing on the model's bottom as tall
+    // as the kit's box (1.2, scaled with the model), facing -y with its arms
+    // along x; the box mesh is hidden under "bbox".
+    ISceneNode* figure = hero.root->getSceneNodeFromName("figure");
+    ASSERT_NE(figure, nullptr);
+    EXPECT_EQ(hero.mesh->getParent(), figure);
+    const irr::core::aabbox3df shown = hero.mesh->getTransformedBoundingBox();
+    expectVector(shown.MinEdge, -0.3456f, 0.0f, 0.0f, 1e-5f);
+    expectVector(shown.MaxEdge, 0.3456f, 0.0f, 1.44f, 1e-5f);
+    ISceneNode* head = hero.root->getSceneNodeFromScopeID("head");
+    ASSERT_NE(head, nullptr);
+    expectVector(head->getAbsolutePosition(), 0.0f, 0.0f, 1.2096f, 1e-5f);
     ISceneNode* bbox = hero.root->getSceneNodeFromName("bbox");
     ASSERT_NE(bbox, nullptr);
     EXPECT_FALSE(bbox->isVisible());
@@ -72,6 +79,23 @@ TEST(BenchModel, KitHeroLoadsByTypeZeroWithItsNodes)
     ASSERT_NE(ball.root, nullptr);
     EXPECT_NE(ball.root->getSceneNodeFromName("Box01"), nullptr);
     EXPECT_NE(ball.root->getSceneNodeFromName("Object01"), nullptr);
+}
+
+// The hero's figure moves in every clip: half way through "run" its left
+// arm is raised to the side, the forearm's joint level with the shoulder.
+TEST(BenchModel, KitHeroFigureSwingsItsArms)
+{
+    LevelContext bench(kitFiles());
+    ASSERT_TRUE(bench.ok());
+    LevelContext::Model hero = bench.loadModel(0);
+    ASSERT_NE(hero.timeline, nullptr);
+    ISceneNode* forearm = hero.root->getSceneNodeFromScopeID("forearm_l");
+    ASSERT_NE(forearm, nullptr);
+    // Hanging: 4 figure units (0.2304) below the shoulder at (-0.288, 1.152).
+    expectVector(forearm->getAbsolutePosition(), -0.288f, 0.0f, 0.9216f, 1e-5f);
+    ASSERT_GE(hero.timeline->setClip("run"), 0);
+    bench.frame(500);
+    expectVector(forearm->getAbsolutePosition(), -0.5184f, 0.0f, 1.152f, 1e-4f);
 }
 
 // Every kit model has every clip the player starts, one after the other at

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -162,7 +164,11 @@ TEST(LevelBuilder, OneDescriptionGivesTheSameFilesLooseOrArchived)
     ASSERT_TRUE(sampleFiles(6).write(c.path(), formats::LevelFiles::Archive));
 
     const auto files = sampleFiles(6).sceneFiles();
-    ASSERT_EQ(files.size(), 1u + formats::PlayerKit::types().size() - 1) << "the missing model is not written";
+    // The hero's texture besides the models; the missing model not written.
+    ASSERT_EQ(files.size(), 1u + formats::PlayerKit::types().size() - 1 + 1);
+    EXPECT_EQ(std::count_if(files.begin(), files.end(),
+                            [](const auto& f) { return f.first == formats::PlayerKit::HeroTexture; }),
+              1);
     EXPECT_EQ(files[0].first, "level_2_3.bdae");
     for (const auto& f : files)
         EXPECT_NE(f.first, "model48.bdae");

@@ -71,7 +71,11 @@ TEST(PlayerFormGL, ReversedModelHangsFromHisFeetAndShowsItsOutside)
 {
     LevelContext::Options options = velmora::testing::atLevel(19); // a boss level: he starts standing
     options.gl = true;
-    PlayerBench p(options);
+    // The kit's hero as a closed box (no figure): its outside and inside
+    // are what the culling is seen by.
+    formats::LevelFiles files = velmora::testing::kitFiles(options.level);
+    files.model("hero")->figureTexture.clear();
+    PlayerBench p(files, options);
     ASSERT_NE(p.boy, nullptr);
     CBoy* boy = p.boy;
     boy->ReInit();

@@ -29,6 +29,7 @@
 #include "GamePad.h"
 #include "GameShell.h"
 #include "HeadlessGL.h"
+#include "ICameraSceneNode.h"
 #include "ISceneNode.h"
 #include "LevelResource.h"
 #include "PackedFile.h"
@@ -55,6 +56,15 @@ Pixel logical(const RGBAPixels& px, int x, int y)
 bool is(const Pixel& p, uint32_t argb, int tolerance = 40)
 {
     return velmora::testing::nearColour(p, (argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF, tolerance);
+}
+
+//! The colour half way between two (ARGB, opaque).
+uint32_t mean(uint32_t a, uint32_t b)
+{
+    uint32_t m = 0xFF000000u;
+    for (int shift : {0, 8, 16})
+        m |= (((a >> shift & 0xFF) + (b >> shift & 0xFF)) / 2) << shift;
+    return m;
 }
 
 std::string rgb(const Pixel& p)
@@ -230,7 +240,7 @@ TEST(SampleLevelPlay, LandsIsFollowedJumpsOnATouchAndDiesInThePit)
     irr::core::vector3df at60, shadowAt;
     int shadows = 0, camMode = -1;
     bool musicAsked = false, musicPending = true;
-    Pixel top{}, underPlayer{}, platform{}, wall{};
+    Pixel top{}, underPlayer{}, playerCentre{}, platform{}, wall{};
     bool platformOnScreen = false, wallOnScreen = false;
     float scroll60 = 0, scroll90 = 0;
     irr::core::vector3df at90;
@@ -272,8 +282,16 @@ TEST(SampleLevelPlay, LandsIsFollowedJumpsOnATouchAndDiesInThePit)
 
             const RGBAPixels px = velmora::testing::readPixelsRGBA();
             top = logical(px, 240, 4);
-            const auto below = screenOf(scene, irr::core::vector3df(boy->m_Pos.X - 1.5f, boy->m_Pos.Y, l0::GroundTop));
+            // The ground just below his feet on the screen: a unit in front
+            // of them, toward the camera, on the ground's surface.
+            irr::core::vector3df toEye = scene->GetCurCameraNode()->getAbsolutePosition() - boy->m_Pos;
+            toEye.Z = 0;
+            toEye.normalize();
+            const auto below = screenOf(scene, irr::core::vector3df(boy->m_Pos.X, boy->m_Pos.Y, l0::GroundTop) + toEye);
             underPlayer = logical(px, std::clamp(below.X, 0, 479), std::clamp(below.Y, 0, 319));
+            // His body, half way up the model (1.44 high).
+            const auto centre = screenOf(scene, boy->m_Pos + irr::core::vector3df(0, 0, 0.9f));
+            playerCentre = logical(px, std::clamp(centre.X, 0, 479), std::clamp(centre.Y, 0, 319));
             // The platform's face toward the camera: its top shows under
             // the HUD's attack button.
             const auto p = screenOf(scene, irr::core::vector3df(-l0::LaneHalfWidth, l0::PlatformStart + 0.5f,
@@ -364,6 +382,16 @@ TEST(SampleLevelPlay, LandsIsFollowedJumpsOnATouchAndDiesInThePit)
     // The frame: sky at the top, the ground under the player, the platform
     // and the wall where the camera shows them.
     EXPECT_TRUE(is(top, l0::PanoramaColour)) << rgb(top);
+    // The ground has no texture coordinates of its own: it shows its
+    // texture's corner, the mean of the two halves' colours.
+    EXPECT_TRUE(is(underPlayer, mean(l0::GroundLeft, l0::GroundRight), 2)) << rgb(underPlayer);
+    // The hero's figure is drawn: its body's texture colour, lit under a
+    // white emission that only brightens it, still more red than blue.
+    const formats::sample::Colour body = formats::PlayerKit::HeroBody;
+    EXPECT_GE(playerCentre[0], body.r - 2) << rgb(playerCentre);
+    EXPECT_GE(playerCentre[1], body.g - 2) << rgb(playerCentre);
+    EXPECT_GE(playerCentre[2], body.b - 2) << rgb(playerCentre);
+    EXPECT_LT(playerCentre[2], playerCentre[0] - 80) << rgb(playerCentre);
     ASSERT_TRUE(platformOnScreen);
     EXPECT_TRUE(is(platform, l0::PlatformColour, 80)) << rgb(platform);
 

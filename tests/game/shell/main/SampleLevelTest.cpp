@@ -18,6 +18,8 @@
 #include "Folders.h"
 #include "GameShell.h"
 #include "ISceneNode.h"
+#include "ITimelineController.h"
+#include "LevelBuilder.h"
 #include "SampleData.h"
 #include "SampleLevel.h"
 #include "Scene3d.h"
@@ -74,7 +76,21 @@ struct LevelRun
     int cameras = -1, lights = -1;
     float groundZ = -99, platformZ = -99;
     int groundBits = 0, pitBits = 0;
+    // The player's model.
+    bool figure = false, joints = false;
+    int shownMeshes = -1;
+    std::vector<std::string> clipsMissing;
 };
+
+int countShown(irr::scene::ISceneNode* node, irr::scene::ESCENE_NODE_TYPE type)
+{
+    if (!node || !node->isVisible())
+        return 0;
+    int n = node->getType() == type ? 1 : 0;
+    for (irr::scene::ISceneNode* child : node->getChildren())
+        n += countShown(child, type);
+    return n;
+}
 
 LevelRun runLevelZero(const std::string& folder)
 {
@@ -100,8 +116,20 @@ LevelRun runLevelZero(const std::string& folder)
             run.inLevel = true;
             CLevel* level = game->m_pLevel;
             run.player = level->m_pPlayer != nullptr;
-            if (level->m_pPlayer)
-                run.playerPos = level->m_pPlayer->m_Pos;
+            if (CDynamicObject* hero = level->m_pPlayer)
+            {
+                run.playerPos = hero->m_Pos;
+                run.figure = hero->m_pMeshNode && hero->m_pMeshNode->getParent() &&
+                             std::string(hero->m_pMeshNode->getParent()->getName()) == "figure";
+                run.joints = hero->m_pNode && hero->m_pNode->getSceneNodeFromScopeID("head") &&
+                             hero->m_pNode->getSceneNodeFromScopeID("forearm_l");
+                run.shownMeshes = countShown(hero->m_pNode, irr::scene::ESNT_COLLADA_MESH);
+                std::vector<std::string> wanted = velmora::formats::PlayerKit::clipNames();
+                wanted.insert(wanted.end(), {"menu_landing", "toss_main"});
+                for (const std::string& name : wanted)
+                    if (!hero->m_pTimeline || hero->m_pTimeline->getClipIndex(name.c_str()) < 0)
+                        run.clipsMissing.push_back(name);
+            }
             for (const char* name : {"ground", "platform", "wall", "decor"})
                 if (findNamed(level->m_pLevelRoot, name))
                     run.nodesFound.push_back(name);
@@ -141,6 +169,12 @@ TEST(SampleLevel, LevelZeroLoadsWithItsSceneCollisionAndPlayer)
     ASSERT_TRUE(run.player);
     EXPECT_FLOAT_EQ(run.playerPos.X, l0::PlayerStart[0]);
     EXPECT_FLOAT_EQ(run.playerPos.Y, l0::PlayerStart[1]);
+    // "hero.bdae" is the skinned figure alone, with every clip the player
+    // and the menus start.
+    EXPECT_TRUE(run.figure);
+    EXPECT_TRUE(run.joints);
+    EXPECT_EQ(run.shownMeshes, 1);
+    EXPECT_EQ(run.clipsMissing, std::vector<std::string>());
     EXPECT_EQ(run.nodesFound, (std::vector<std::string>{"ground", "platform", "wall", "decor"}));
     EXPECT_EQ(run.cameras, 0) << "removed at load";
     EXPECT_EQ(run.lights, 0) << "removed at load";
