@@ -411,16 +411,20 @@ bool writeArchive(const std::string& path, int levelScale)
     {
         zip.add(k_spriteImages[spec.bank], sampleBank(spec).tga, formats::ZipEntry::Deflated);
     }
-    // Level 0 with its models; the menu models it already holds (the hero
-    // and the whirl) are not written twice.
+    // Level 0 with its models; the menu and tutorial models it already
+    // holds (the hero, the whirl and some of the player's forms) are not
+    // written twice.
     const formats::LevelFiles level0 = levelZero(levelScale);
     level0.addTo(zip);
+    const auto inLevel0 = [&level0](const char* stem) {
+        return std::any_of(level0.models.begin(), level0.models.end(),
+                           [stem](const formats::ModelSpec& m) { return m.name == stem; });
+    };
     zip.add(level0::GroundTexture, levelZeroGroundTexture(), formats::ZipEntry::Deflated);
     zip.add(k_spriteImages[level0::BackgroundBank], levelZeroBackground().tga, formats::ZipEntry::Deflated);
     for (const char* const& stem : k_menuModels)
     {
-        if (std::any_of(level0.models.begin(), level0.models.end(),
-                        [stem](const formats::ModelSpec& m) { return m.name == stem; }))
+        if (inLevel0(stem))
             continue;
         formats::ModelSpec model(stem);
         model.clip("run", 600).clip("wait", 1000).clip("menu_landing", 900).clip("toss_main", 400);
@@ -433,6 +437,8 @@ bool writeArchive(const std::string& path, int levelScale)
     }
     for (const char* stem : k_tutorialModels)
     {
+        if (inLevel0(stem))
+            continue;
         formats::ModelSpec model(stem);
         model.clip("idle", 600);
         zip.add(model.file(), formats::sceneBytes(model.scene()), formats::ZipEntry::Deflated);

@@ -262,6 +262,13 @@ TEST(SampleData, HoldsTheFrontEndsRoomsPicturesAndTexts)
             EXPECT_EQ(zip.findFile((stem + "_ani" + std::to_string(i) + ".bdae").c_str()) >= 0, i <= animatorFiles[n])
                 << i;
     }
+    // One entry a name: the game opens the first of two, so a second one
+    // under a name would never be seen.
+    std::map<std::string, int> entries;
+    for (irr::u32 i = 0; i < zip.getFileCount(); ++i)
+        ++entries[zip.getFileInfo(i)->zipFileName.c_str()];
+    for (const auto& entry : entries)
+        EXPECT_EQ(entry.second, 1) << entry.first;
     for (const char* name : {"MainMenuBG1.tga", "MainMenuBG2.tga", "menuRotationRay.tga", "resultLine.tga",
                              "SFX_hole.tga", "SFX_star.tga", "SFX_glow.tga", "ship.tga", "Velmora.tga"})
         EXPECT_GE(zip.findFile(name), 0) << name;
