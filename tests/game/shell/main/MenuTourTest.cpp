@@ -211,15 +211,14 @@ void holdTillTheLogoEnds(const MenuManager& menus)
         SDL_Delay(3000 - shown);
 }
 
-//! Whether p shows that colour (ARGB) in the scene's light: the full
-//! ambient light gives the colour itself, the sun adds up to half of it
-//! again, so every channel grows by the same factor.
+//! Whether p shows that colour (ARGB) in the scene's light: every channel
+//! scaled by the same factor (the figure's texture modulated by the light).
 bool isLit(const Pixel& p, uint32_t argb)
 {
     const int c[3] = {int(argb >> 16 & 0xFF), int(argb >> 8 & 0xFF), int(argb & 0xFF)};
     const int brightest = int(std::max_element(c, c + 3) - c);
     const float f = float(p[brightest]) / float(c[brightest]);
-    if (f < 0.98f || f > 1.5f)
+    if (f < 0.5f || f > 1.5f)
         return false;
     for (int k = 0; k < 3; ++k)
         if (std::abs(float(p[k]) - float(c[k]) * f) > 4.0f)
@@ -227,14 +226,32 @@ bool isLit(const Pixel& p, uint32_t argb)
     return true;
 }
 
-//! The colour (ARGB) of the sample hero, whom the menus show as their boy.
-uint32_t heroColour()
+uint32_t argbOf(const formats::sample::Colour& c)
 {
-    formats::LevelFiles level = sd::levelZero();
-    const formats::ModelSpec* hero = level.model("hero");
-    if (!hero)
-        return 0;
-    return 0xFF000000u | uint32_t(hero->colour[0]) << 16 | uint32_t(hero->colour[1]) << 8 | hero->colour[2];
+    return 0xFF000000u | uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b;
+}
+
+//! Whether p shows the sample hero's body or limbs in some light.
+bool isHero(const Pixel& p)
+{
+    return isLit(p, argbOf(formats::PlayerKit::HeroBody)) || isLit(p, argbOf(formats::PlayerKit::HeroLimb));
+}
+
+//! The pixels of the hero's body colour (the menus show the sample hero as
+//! their boy) on his run from loading point step to the next: the box from
+//! the one point to the other, as high as he stands there (some 1700
+//! pixels over his depth), widened by his half width.
+int boyBodyPixels(const RGBAPixels& px, int step)
+{
+    const int* from = BOY_POS_IN_LOADING_MENU[step];
+    const int* to = BOY_POS_IN_LOADING_MENU[std::min(step + 1, 9)];
+    const uint32_t body = argbOf(formats::PlayerKit::HeroBody);
+    const int top = std::min(from[1], to[1]) - 1700 / from[2], bottom = std::max(from[1], to[1]);
+    int count = 0;
+    for (int y = std::max(top, 0); y <= std::min(bottom, 319); ++y)
+        for (int x = std::max(std::min(from[0], to[0]) - 15, 0); x <= std::min(std::max(from[0], to[0]) + 15, 479); ++x)
+            count += isLit(logical(px, x, y), body) ? 1 : 0;
+    return count;
 }
 } // namespace
 
@@ -303,9 +320,8 @@ TEST(MenuTour, LogoTitleLandingMainPagePlayPageNewGame)
                 loading.held = true;
                 holdTillTheLogoEnds(*menus);
             }
-            // The loading page: the boy stands on the point of his run where
-            // he was put, drawn there by the interface camera (a point of his
-            // body just above his feet).
+            // The loading page: the boy runs from the point where he was put
+            // to the next, drawn there by the interface camera.
             if (loading.held && top && top->m_id == MENU_PAGE_LOAD)
             {
                 const RGBAPixels px = velmora::testing::readPixelsRGBA();
@@ -313,8 +329,7 @@ TEST(MenuTour, LogoTitleLandingMainPagePlayPageNewGame)
                     shots.take("01b_loading.tga", px);
                 loading.pageSeen = true;
                 const int step = static_cast<const MenuPage_Load*>(top)->m_boyStep;
-                const int x = BOY_POS_IN_LOADING_MENU[step][0], y = BOY_POS_IN_LOADING_MENU[step][1] - 30;
-                EXPECT_TRUE(isLit(logical(px, x, y), heroColour())) << "point " << step << ": " << rgb(logical(px, x, y));
+                EXPECT_GE(boyBodyPixels(px, step), 150) << "point " << step;
             }
             // The 3D menu's ten loading steps are done.
             if (menus->m_loadStep >= 10)
@@ -638,7 +653,8 @@ std::vector<uint32_t> coloursOf(const RGBAPixels& px)
 }
 
 //! What a frame of the closing iris shows: whether rows 0 and 319 are black
-//! from end to end, the pixels in colours the room did not have, and the box
+//! from end to end, the pixels in colours the room did not have (but for
+//! the walking boy's, whose light changes as he turns), and the box
 //! round every pixel that is not black with the colours of its corners.
 struct IrisView
 {
@@ -660,7 +676,8 @@ IrisView irisView(const RGBAPixels& px, const std::vector<uint32_t>& roomColours
             if (y == 0 || y == 319)
                 v.edgeRowsBlack = false;
             v.foreign += !std::binary_search(roomColours.begin(), roomColours.end(),
-                                             uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]);
+                                             uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]) &&
+                         !isHero(p);
             v.left = std::min(v.left, x);
             v.top = std::min(v.top, y);
             v.right = std::max(v.right, x);
