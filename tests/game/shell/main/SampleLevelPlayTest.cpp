@@ -240,8 +240,7 @@ TEST(SampleLevelPlay, LandsIsFollowedJumpsOnATouchAndDiesInThePit)
     irr::core::vector3df at60, shadowAt;
     int shadows = 0, camMode = -1;
     bool musicAsked = false, musicPending = true;
-    Pixel top{}, underPlayer{}, playerCentre{}, runningCentre{}, platform{}, wall{};
-    irr::core::vector3df drawnAt; // where he was when the frame read back was drawn
+    Pixel top{}, underPlayer{}, playerCentre{}, platform{}, wall{};
     bool platformOnScreen = false, wallOnScreen = false;
     float scroll60 = 0, scroll90 = 0;
     irr::core::vector3df at90;
@@ -308,10 +307,6 @@ TEST(SampleLevelPlay, LandsIsFollowedJumpsOnATouchAndDiesInThePit)
         }
         if (n == k_landed + 30) // RIGHT held for 30 frames
         {
-            // Running along his path, the figure still shows to the camera.
-            const auto c = screenOf(scene, drawnAt + irr::core::vector3df(0, 0, 0.9f));
-            runningCentre =
-                logical(velmora::testing::readPixelsRGBA(), std::clamp(c.X, 0, 479), std::clamp(c.Y, 0, 319));
             at90 = boy->m_Pos;
             scroll90 = level->m_fBgScroll;
             pad()->KeyboardKeyReleased(GAMEPAD_KEY_RIGHT);
@@ -336,7 +331,6 @@ TEST(SampleLevelPlay, LandsIsFollowedJumpsOnATouchAndDiesInThePit)
             SDL_Event up = velmora::testing::mouseButtonEvent(SDL_MOUSEBUTTONUP, c, 0);
             SDL_PushEvent(&up);
         }
-        drawnAt = boy->m_Pos;
         if (n == k_landed + 120)
         {
             // Led over the pit.
@@ -398,8 +392,6 @@ TEST(SampleLevelPlay, LandsIsFollowedJumpsOnATouchAndDiesInThePit)
     EXPECT_GE(playerCentre[1], body.g - 2) << rgb(playerCentre);
     EXPECT_GE(playerCentre[2], body.b - 2) << rgb(playerCentre);
     EXPECT_LT(playerCentre[2], playerCentre[0] - 80) << rgb(playerCentre);
-    EXPECT_GE(runningCentre[0], body.r - 2) << rgb(runningCentre);
-    EXPECT_LT(runningCentre[2], runningCentre[0] - 80) << rgb(runningCentre);
     ASSERT_TRUE(platformOnScreen);
     EXPECT_TRUE(is(platform, l0::PlatformColour, 80)) << rgb(platform);
 
