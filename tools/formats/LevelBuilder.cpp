@@ -145,9 +145,10 @@ SceneSpec LevelSpec::scene() const
 
 namespace
 {
-//! The engine's quaternion (x, y, z, w) of a half turn about (0, 1, 1): x to
-//! -x, y (the figure's up) to z and its face (-z) to -y, where the models face.
-const float k_figureTurn[4] = {0.0f, 0.70710678f, 0.70710678f, 0.0f};
+//! The engine's quaternion (x, y, z, w) that takes x to y, y (the figure's
+//! up) to z and its face (-z) to -x: a flat figure turned to the side, so
+//! that a camera beside his path sees it while he runs along the path.
+const float k_figureTurn[4] = {-0.5f, -0.5f, -0.5f, 0.5f};
 
 //! Every clip of a figure swings its arms up to the horizontal and its legs
 //! apart at its middle, and back by its end.
@@ -240,7 +241,7 @@ SceneSpec ModelSpec::scene() const
         if (figure)
         {
             // The figure stands up along y facing -z: turned upright, facing
-            // -y, scaled to the box's height.
+            // -x, scaled to the box's height.
             const float scale = (boxHi[2] - boxLo[2]) / sample::FigureHeight;
             body.child(NodeSpec("figure")
                            .withFigure()

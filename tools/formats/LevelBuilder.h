@@ -166,8 +166,10 @@ struct LevelSpec
 //! node with a scope id and a clip library over one position track that
 //! holds that node still. A model may show the sample scene's skinned
 //! figure in place of the box: standing on the box's bottom, as tall as the
-//! box, facing -y with its arms along x, in a texture of its own; every clip
-//! swings its arms up and back and its legs apart.
+//! box, turned to the side (facing -x, its arms along y: the models face -y,
+//! and a flat figure facing there would be seen edge-on from beside his
+//! path), in a texture of its own; every clip swings its arms up and back
+//! and its legs apart.
 struct ModelSpec
 {
     explicit ModelSpec(const std::string& stem = "model") : name(stem) {}

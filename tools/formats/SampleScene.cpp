@@ -321,7 +321,8 @@ SampleSceneFile writeSampleScene()
     // Animation: clips, the joints' swings, then the events.
     w.clips({{sample::Walk.name, sample::Walk.start, sample::Walk.end},
              {sample::Idle.name, sample::Idle.start, sample::Idle.end}});
-    bdae::writeAnimations(w, figureSwings(std::vector<sample::Pose>(std::begin(sample::Poses), std::end(sample::Poses))));
+    bdae::writeAnimations(w,
+                          figureSwings(std::vector<sample::Pose>(std::begin(sample::Poses), std::end(sample::Poses))));
     w.triggeredEvents(std::vector<int32_t>(std::begin(sample::EventTimes), std::end(sample::EventTimes)),
                       std::vector<uint32_t>(std::begin(sample::EventValues), std::end(sample::EventValues)));
 

@@ -154,8 +154,9 @@ std::vector<uint8_t> sceneBytes(const SceneSpec& spec)
     w.camera(w.library(bdae::Root::Cameras, 1), "cam", false, 60, 1.5f, "");
     w.light(w.library(bdae::Root::Lights, 1), "lamp", 1, {255, 255, 255, 255}, 1, {1, 0, 0});
     writeMeshes(w, spec.meshes, spec.figure);
-    const std::vector<bdae::AnimationSpec> swings =
-        spec.figure && !spec.figure->poses.empty() ? figureSwings(spec.figure->poses) : std::vector<bdae::AnimationSpec>();
+    std::vector<bdae::AnimationSpec> swings;
+    if (spec.figure && !spec.figure->poses.empty())
+        swings = figureSwings(spec.figure->poses);
     if (!spec.animations.empty() || !swings.empty())
     {
         Rec animations =

@@ -46,14 +46,14 @@ TEST(BenchModel, KitHeroLoadsByTypeZeroWithItsNodes)
     EXPECT_EQ(hero.root->getParent(), bench.scene().m_pLevelRoot);
     expectVector(hero.root->getScale(), 1.2f, 1.2f, 1.2f, 1e-5f);
     // The mesh is the skinned figure, standing on the model's bottom as tall
-    // as the kit's box (1.2, scaled with the model), facing -y with its arms
-    // along x; the box mesh is hidden under "bbox".
+    // as the kit's box (1.2, scaled with the model), turned to the side with
+    // its arms along y; the box mesh is hidden under "bbox".
     ISceneNode* figure = hero.root->getSceneNodeFromName("figure");
     ASSERT_NE(figure, nullptr);
     EXPECT_EQ(hero.mesh->getParent(), figure);
     const irr::core::aabbox3df shown = hero.mesh->getTransformedBoundingBox();
-    expectVector(shown.MinEdge, -0.3456f, 0.0f, 0.0f, 1e-5f);
-    expectVector(shown.MaxEdge, 0.3456f, 0.0f, 1.44f, 1e-5f);
+    expectVector(shown.MinEdge, 0.0f, -0.3456f, 0.0f, 1e-5f);
+    expectVector(shown.MaxEdge, 0.0f, 0.3456f, 1.44f, 1e-5f);
     ISceneNode* head = hero.root->getSceneNodeFromScopeID("head");
     ASSERT_NE(head, nullptr);
     expectVector(head->getAbsolutePosition(), 0.0f, 0.0f, 1.2096f, 1e-5f);
@@ -91,11 +91,11 @@ TEST(BenchModel, KitHeroFigureSwingsItsArms)
     ASSERT_NE(hero.timeline, nullptr);
     ISceneNode* forearm = hero.root->getSceneNodeFromScopeID("forearm_l");
     ASSERT_NE(forearm, nullptr);
-    // Hanging: 4 figure units (0.2304) below the shoulder at (-0.288, 1.152).
-    expectVector(forearm->getAbsolutePosition(), -0.288f, 0.0f, 0.9216f, 1e-5f);
+    // Hanging: 4 figure units (0.2304) below the shoulder at y 0.288, z 1.152.
+    expectVector(forearm->getAbsolutePosition(), 0.0f, 0.288f, 0.9216f, 1e-5f);
     ASSERT_GE(hero.timeline->setClip("run"), 0);
     bench.frame(500);
-    expectVector(forearm->getAbsolutePosition(), -0.5184f, 0.0f, 1.152f, 1e-4f);
+    expectVector(forearm->getAbsolutePosition(), 0.0f, 0.5184f, 1.152f, 1e-4f);
 }
 
 // Every kit model has every clip the player starts, one after the other at
