@@ -16,6 +16,7 @@
 
 #include "CMainGame.h"
 #include "CSfxPlayer.h"
+#include "DiskAudio.h"
 #include "FirstRunChoice.h"
 #include "Folders.h"
 #include "GS_Splash.h"
@@ -64,10 +65,7 @@ TEST(EndToEnd, StartsOnTheSampleDataAndShowsTheTitle)
     velmora::testing::TempFolder dir;
     std::ostringstream log;
     ASSERT_EQ(sd::generate(dir.path(), log), sd::Result::Written) << log.str();
-    const std::string capture = dir.file("audio.raw");
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
-    setenv("SDL_DISKAUDIODELAY", "40", 1);
+    velmora::testing::DiskAudioCapture audio(dir.file("audio.raw"));
 
     int frame = 0;
     int titleFrames = 0;
@@ -138,14 +136,5 @@ TEST(EndToEnd, StartsOnTheSampleDataAndShowsTheTitle)
 
     // What SDL played went to the capture file: 16-bit samples, no longer
     // silent once the title music plays.
-    std::ifstream in(capture, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_GE(bytes.size(), 2u);
-    int peak = 0;
-    for (size_t i = 0; i + 1 < bytes.size(); i += 2)
-    {
-        const int16_t v = static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | (static_cast<uint8_t>(bytes[i + 1]) << 8));
-        peak = std::max(peak, std::abs(static_cast<int>(v)));
-    }
-    EXPECT_GT(peak, 2000) << bytes.size() << " bytes";
+    EXPECT_GT(audio.peak(), 2000) << audio.size() << " bytes";
 }

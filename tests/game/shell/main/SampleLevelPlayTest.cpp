@@ -24,6 +24,7 @@
 #include "CLevel.h"
 #include "CMainGame.h"
 #include "CSfxPlayer.h"
+#include "DiskAudio.h"
 #include "FirstRunChoice.h"
 #include "Folders.h"
 #include "GamePad.h"
@@ -232,6 +233,10 @@ TEST(SampleLevelPlay, LandsIsFollowedJumpsOnATouchAndDiesInThePit)
     std::ostringstream log;
     ASSERT_EQ(sd::generate(dir.path(), log), sd::Result::Written) << log.str();
     const bool music = log.str().find("mpcenc") == std::string::npos;
+    // What the game plays goes to a file: from the frame the level's music
+    // is asked to the landing, it is heard.
+    velmora::testing::DiskAudioCapture audio(dir.file("audio.raw"));
+    long musicFrom = -1, musicTo = -1;
 
     // What each phase saw.
     int startLives = -1, recordLives = -1;
@@ -258,6 +263,8 @@ TEST(SampleLevelPlay, LandsIsFollowedJumpsOnATouchAndDiesInThePit)
         if (!boy)
             return false;
         Scene3d* scene = game->m_pScene;
+        if (musicFrom < 0 && CSfxPlayer::m_instance.IsMusicPlaying(l0::Music))
+            musicFrom = audio.size();
         if (n == 1)
         {
             justLoadedAtFirstFrame = level->m_bJustLoaded;
@@ -277,6 +284,7 @@ TEST(SampleLevelPlay, LandsIsFollowedJumpsOnATouchAndDiesInThePit)
                 shadowAt = level->m_pShadowNodes[0]->getAbsolutePosition();
             camMode = level->m_Camera.m_nMode;
             musicAsked = CSfxPlayer::m_instance.IsMusicPlaying(l0::Music);
+            musicTo = audio.size();
             musicPending = level->m_bPlayMusic;
             scroll60 = level->m_fBgScroll;
 
@@ -377,6 +385,9 @@ TEST(SampleLevelPlay, LandsIsFollowedJumpsOnATouchAndDiesInThePit)
     if (music)
     {
         EXPECT_TRUE(musicAsked);
+        ASSERT_GE(musicFrom, 0);
+        EXPECT_GT(musicTo, musicFrom);
+        EXPECT_GT(audio.peak(musicFrom, musicTo), 2000) << musicFrom << " to " << musicTo << " bytes";
     }
 
     // The frame: sky at the top, the ground under the player, the platform
