@@ -244,22 +244,13 @@ void CBoy::OnPlayerScript(int word)
 
 void CBoy::OnSnowballTrap(const vector3df& ball)
 {
-    HUD* hud = Hud();
     if (m_Motion == MOTION_SNOWBALL)
     {
         m_SnowballTime = -10000;
-        if (!hud)
-            return;
-        switch (m_SubType)
-        {
-        case SUB_TYPE_NORMAL: hud->SetState(HUD_STATE_NORMAL); break;
-        case SUB_TYPE_FIRE: hud->SetState(HUD_STATE_FIRE); break;
-        case SUB_TYPE_SHOOT: hud->SetState(HUD_STATE_SHOOT); break;
-        case SUB_TYPE_COOKIE: hud->SetState(HUD_STATE_COOKIE); break;
-        default: break;
-        }
+        RestoreHudState();
         return;
     }
+    HUD* hud = Hud();
     SetMotion(MOTION_SNOWBALL);
     vector3df away = m_Pos - ball;
     away.Z = 0.0f;
