@@ -20,6 +20,7 @@
 #include <SDL/SDL.h>
 #include <unistd.h>
 
+#include "CDynamicObject.h"
 #include "CLevel.h"
 #include "CMainGame.h"
 #include "Folders.h"
@@ -38,6 +39,7 @@
 #include "SampleData.h"
 #include "SampleLevel.h"
 #include "SaveFile.h"
+#include "Scene3d.h"
 #include "SpecialFXManager.h"
 #include "TouchDriver.h"
 #include "zqMenu.h"
@@ -654,19 +656,25 @@ std::vector<uint32_t> coloursOf(const RGBAPixels& px)
 
 //! What a frame of the closing iris shows: whether rows 0 and 319 are black
 //! from end to end, the pixels in colours the room did not have (but for
-//! the walking boy's, whose light changes as he turns), and the box
-//! round every pixel that is not black with the colours of its corners.
+//! the walking boy's, whose light changes as he turns), the box round every
+//! pixel that is not black, and the pixels that are not black outside the
+//! round hole (diameter the iris's radius, centred on the menu boy's screen
+//! point lifted by 20 pixels, as the game places it).
 struct IrisView
 {
     bool edgeRowsBlack = true;
     int foreign = 0;
     int left = 480, top = 320, right = -1, bottom = -1;
-    Pixel topLeft{}, bottomRight{};
+    int outsideHole = 0;
 };
 
-IrisView irisView(const RGBAPixels& px, const std::vector<uint32_t>& roomColours)
+IrisView irisView(const RGBAPixels& px, const std::vector<uint32_t>& roomColours, irr::core::position2d<int> centre,
+                  int diameter)
 {
     IrisView v;
+    // The hole's edge is as fine as its picture (64 texels across in the
+    // sample data), blended over a pixel.
+    const float reach = diameter * 0.5f + diameter / 64.0f + 1.0f;
     for (int y = 0; y < 320; ++y)
         for (int x = 0; x < 480; ++x)
         {
@@ -678,16 +686,13 @@ IrisView irisView(const RGBAPixels& px, const std::vector<uint32_t>& roomColours
             v.foreign += !std::binary_search(roomColours.begin(), roomColours.end(),
                                              uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]) &&
                          !isHero(p);
+            const float dx = x + 0.5f - centre.X, dy = y + 0.5f - centre.Y;
+            v.outsideHole += dx * dx + dy * dy > reach * reach;
             v.left = std::min(v.left, x);
             v.top = std::min(v.top, y);
             v.right = std::max(v.right, x);
             v.bottom = std::max(v.bottom, y);
         }
-    if (v.right >= 0)
-    {
-        v.topLeft = logical(px, v.left, v.top);
-        v.bottomRight = logical(px, v.right, v.bottom);
-    }
     return v;
 }
 } // namespace
@@ -834,7 +839,10 @@ TEST(MenuTour, ContinueWorldRoomLevelRoomLevelStartHudPause)
                 shots.take("07_world_room_iris.tga", px);
                 tour.irisClosed = true;
                 irisRadius = game->m_pSpecialFX->m_circleRadius;
-                iris = irisView(px, roomColours);
+                irr::core::vector3df boyAt = menus->m_pMenuBoy->m_pNode->getPosition();
+                irr::core::position2d<int> centre = game->m_pScene->GetScreenPos(boyAt, true);
+                centre.Y -= 20;
+                iris = irisView(px, roomColours, centre, irisRadius);
             }
             if (topId == MENU_PAGE_SELECT_LEVEL)
                 tour.next(LEVEL_ROOM);
@@ -952,17 +960,16 @@ TEST(MenuTour, ContinueWorldRoomLevelRoomLevelStartHudPause)
     EXPECT_EQ(tour.arrowBoyDoor, tour.arrowDoor);
     EXPECT_EQ(tour.door0BoyDoor, 0);
     // The tap on door 0 closed the iris: black outside its hole, rows 0 and
-    // 319 from end to end; the room shows only through the hole, a box as
-    // wide as the radius whose corners are black (the hole is round), and
-    // the iris adds nothing but black.
+    // 319 from end to end; the room shows only through the hole, a box no
+    // wider than the radius, nothing of it outside the round hole, and the
+    // iris adds nothing but black.
     ASSERT_TRUE(tour.irisClosed) << seen;
     EXPECT_TRUE(iris.edgeRowsBlack);
     EXPECT_EQ(iris.foreign, 0);
     ASSERT_GE(iris.right, 0) << "nothing of the room shows through the hole";
     EXPECT_LE(iris.right - iris.left + 1, irisRadius) << iris.left << "-" << iris.right;
     EXPECT_LE(iris.bottom - iris.top + 1, irisRadius) << iris.top << "-" << iris.bottom;
-    EXPECT_TRUE(is(iris.topLeft, 0xFF000000)) << rgb(iris.topLeft);
-    EXPECT_TRUE(is(iris.bottomRight, 0xFF000000)) << rgb(iris.bottomRight);
+    EXPECT_EQ(iris.outsideHole, 0) << "pixels of the room outside the round hole";
     // The room of world 0, the boy at the door of the level played.
     ASSERT_TRUE(tour.levelRoomShown) << seen;
     EXPECT_EQ(tour.levelRoomBoyDoor, 0);
