@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <map>
 
+#include "BossActors.h"
 #include "CBoy.h"
 #include "CDynamicObject.h"
 #include "CGameResource.h"
@@ -10,9 +11,11 @@
 #include "CMainGame.h"
 #include "CPlayerBullet.h"
 #include "CStone.h"
+#include "EnemyActors.h"
 #include "IBillboardSceneNode.h"
 #include "ISceneManager.h"
 #include "ITimelineController.h"
+#include "ObjectActors.h"
 #include "IVideoDriver.h"
 #include "Scene3d.h"
 #include "WaypointKinds.h"
@@ -320,6 +323,11 @@ void RegisterActorCreator(int kind, ActorCreator creator)
     Creators()[kind] = creator;
 }
 
+void RegisterActorCreatorIfFree(int kind, ActorCreator creator)
+{
+    Creators().emplace(kind, creator);
+}
+
 void RegisterBaseActors()
 {
     static bool registered = false;
@@ -328,11 +336,14 @@ void RegisterBaseActors()
     registered = true;
     // Only where no other creator was registered first (tests put their
     // own classes in).
-    Creators().emplace(WP_STATIC_OBJECT, &MakeStaticObject);
-    Creators().emplace(WP_PLAYER, &MakePlayer);
-    Creators().emplace(BULLET_STONE, &MakeStone);
-    Creators().emplace(BULLET_PLAYER_FIRE_BALL, &MakePlayerBullet);
-    Creators().emplace(BULLET_PLAYER_SHOT, &MakePlayerBullet);
+    RegisterActorCreatorIfFree(WP_STATIC_OBJECT, &MakeStaticObject);
+    RegisterActorCreatorIfFree(WP_PLAYER, &MakePlayer);
+    RegisterActorCreatorIfFree(BULLET_STONE, &MakeStone);
+    RegisterActorCreatorIfFree(BULLET_PLAYER_FIRE_BALL, &MakePlayerBullet);
+    RegisterActorCreatorIfFree(BULLET_PLAYER_SHOT, &MakePlayerBullet);
+    RegisterObjectActors();
+    RegisterEnemyActors();
+    RegisterBossActors();
 }
 
 ActorCreator FindActorCreator(int kind)

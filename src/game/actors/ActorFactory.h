@@ -73,12 +73,17 @@ bool ChooseBulletRecipe(int kind, ActorRecipe& out);
 typedef CDynamicObject* (*ActorCreator)(const ActorRecipe& recipe);
 //! The creator of a way-point or bullet kind (a later one replaces it).
 void RegisterActorCreator(int kind, ActorCreator creator);
+//! The creator of a kind unless the kind has one already (the classes'
+//! registrations use it, so a creator a test registered first stays).
+void RegisterActorCreatorIfFree(int kind, ActorCreator creator);
 //! The creator of a kind, or null. The factory's own classes are
 //! registered on the first call.
 ActorCreator FindActorCreator(int kind);
 //! Registers the classes of the actor base: the static object (kind 12),
 //! the player (13), the stone (207) and the player's fire ball and shot
-//! (205, 206). Calling it again changes nothing.
+//! (205, 206); then those of the world objects, the enemies and the bosses
+//! (RegisterObjectActors, RegisterEnemyActors, RegisterBossActors). Each
+//! only where its kind has no creator yet. Calling it again changes nothing.
 void RegisterBaseActors();
 
 //! The model steps every made actor goes through: the model of its type id

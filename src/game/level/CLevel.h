@@ -277,6 +277,14 @@ public:
     bool AddActor(CDynamicObject* actor, int kind);
     //! The actor of a UID handed out in this level, or null.
     CDynamicObject* FindObj(int uid);
+    //! The actor of a UID as class T, or null when there is none or it is of
+    //! another class. Companions paired by UID + k go through it: a creator
+    //! that gave null took no UID, so the neighbour may be someone else's.
+    template <class T>
+    T* FindObjAs(int uid)
+    {
+        return dynamic_cast<T*>(FindObj(uid));
+    }
     //! The UID of the first actor made from way point wpId, or -1.
     int GetObjUidOnWaypiont(int wpId);
     //! Takes the first free pool slot of the bullet kind: its UID (range

@@ -1,0 +1,8 @@
+#include "EnemyActors.h"
+
+#include "ActorFactory.h"
+
+void RegisterEnemyActors()
+{
+    // Each class adds its kinds here with RegisterActorCreatorIfFree.
+}
