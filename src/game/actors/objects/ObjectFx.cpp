@@ -10,6 +10,9 @@
 #include "IBillboardSceneNode.h"
 #include "IVideoDriver.h"
 #include "MsgObject.h"
+#include "Scene3d.h"
+#include "line3d.h"
+#include "triangle3d.h"
 #include "SpecialFXManager.h"
 
 using irr::core::vector3df;
@@ -77,10 +80,35 @@ void SendCarry(CDynamicObject& sender)
     sender.SendMsg(MSG_CARRY, player->m_ActorUid, &extra);
 }
 
+void HurtPlayer(CDynamicObject& sender)
+{
+    CDynamicObject* player = Player();
+    if (!player)
+        return;
+    ExtraMsg extra = {};
+    extra.m_Vec = sender.m_Pos;
+    sender.SendMsg(MSG_HURT_PLAYER, player->m_ActorUid, &extra);
+}
+
 float TurnedBoxScale(const vector3df& facing)
 {
     const float d = std::max(-1.0f, std::min(1.0f, facing.dotProduct(k_right_vec)));
     return 1.0f / (std::fabs(d) + std::sqrt(1.0f - d * d));
+}
+
+float CylinderRadius(const CDynamicObject& actor)
+{
+    return 0.5f * std::max(actor.m_BoxSize.X, actor.m_BoxSize.Y);
+}
+
+int GroundOnDrop(const vector3df& from, const vector3df& to, vector3df& hit)
+{
+    Scene3d* scene = getGame()->m_pScene;
+    if (!scene)
+        return 0;
+    irr::core::line3df line(from, to);
+    irr::core::triangle3df tri;
+    return scene->GetCollisionGround(line, hit, tri, false);
 }
 
 } // namespace objects

@@ -30,12 +30,22 @@ void ShowSoundWord(const char* texture, const irr::core::vector3df& p);
 //! MSG_CARRY from sender to the player: its displacement of the frame and
 //! the frame step's bits. Nothing without a player.
 void SendCarry(CDynamicObject& sender);
+//! MSG_HURT_PLAYER from sender to the player: its position, integer 0.
+void HurtPlayer(CDynamicObject& sender);
 //! The player of the running level, or null.
 CDynamicObject* Player();
 
 //! 1 / (|d| + sqrt(1 - d²)), d = facing · k_right_vec (clamped): how much a
 //! box shrinks so that it fits the model turned away from the scrolling axis.
 float TurnedBoxScale(const irr::core::vector3df& facing);
+
+//! The radius of the actor's collision cylinder: half the larger
+//! horizontal extent of its world box.
+float CylinderRadius(const CDynamicObject& actor);
+
+//! The level query of a straight drop from `from` to `to`: the contact
+//! bits (0 for none) and the point hit.
+int GroundOnDrop(const irr::core::vector3df& from, const irr::core::vector3df& to, irr::core::vector3df& hit);
 
 } // namespace objects
 
