@@ -5,9 +5,12 @@
 #include "CDynamicBounce.h"
 #include "CDynamicFallGround.h"
 #include "CDynamicFallObject.h"
+#include "CDynamicFlexPlatform.h"
 #include "CDynamicPlatform.h"
 #include "CDynamicRotatePlatform.h"
+#include "CDynamicSeagull.h"
 #include "CDynamicUFO.h"
+#include "CDynamicWheelPlatform.h"
 #include "CHugeRock.h"
 #include "WaypointKinds.h"
 
@@ -17,27 +20,57 @@ namespace
 // Each creator reads the recipe's arguments in the order ChooseActorRecipe
 // writes them; a recipe with fewer gives null.
 
+int Int(const ActorRecipe& r, int k)
+{
+    return static_cast<int>(r.args[k]);
+}
+
+bool Flag(const ActorRecipe& r, int k)
+{
+    return r.args[k] != 0.0f;
+}
+
 CDynamicObject* MakePlatform(const ActorRecipe& r)
 {
     if (r.args.size() < 4)
         return nullptr;
-    return new CDynamicPlatform(r.typeId, r.args[0] != 0.0f, static_cast<int>(r.args[1]), r.args[2] != 0.0f,
-                                static_cast<int>(r.args[3]));
+    return new CDynamicPlatform(r.typeId, Flag(r, 0), Int(r, 1), Flag(r, 2), Int(r, 3));
+}
+
+CDynamicObject* MakeFlexPlatform(const ActorRecipe& r)
+{
+    if (r.args.size() < 7)
+        return nullptr;
+    return new CDynamicFlexPlatform(r.typeId, Int(r, 0), Int(r, 1), Int(r, 2), r.args[3], Flag(r, 4), Int(r, 5),
+                                    Int(r, 6));
+}
+
+CDynamicObject* MakeWheelPlatform(const ActorRecipe& r)
+{
+    if (r.args.size() < 1)
+        return nullptr;
+    return new CDynamicWheelPlatform(r.typeId, Int(r, 0));
+}
+
+CDynamicObject* MakeSeagull(const ActorRecipe& r)
+{
+    if (r.args.size() < 1)
+        return nullptr;
+    return new CDynamicSeagull(r.typeId, Flag(r, 0));
 }
 
 CDynamicObject* MakeUFO(const ActorRecipe& r)
 {
     if (r.args.size() < 2)
         return nullptr;
-    return new CDynamicUFO(r.typeId, static_cast<int>(r.args[0]), static_cast<int>(r.args[1]));
+    return new CDynamicUFO(r.typeId, Int(r, 0), Int(r, 1));
 }
 
 CDynamicObject* MakeHugeRock(const ActorRecipe& r)
 {
     if (r.args.size() < 5)
         return nullptr;
-    return new CHugeRock(r.typeId, static_cast<int>(r.args[0]), static_cast<int>(r.args[1]),
-                         static_cast<int>(r.args[2]), r.args[3] != 0.0f, r.args[4] != 0.0f);
+    return new CHugeRock(r.typeId, Int(r, 0), Int(r, 1), Int(r, 2), Flag(r, 3), Flag(r, 4));
 }
 
 CDynamicObject* MakeRotatePlatform(const ActorRecipe& r)
@@ -61,14 +94,14 @@ CDynamicObject* MakeBounce(const ActorRecipe& r)
 {
     if (r.args.size() < 1)
         return nullptr;
-    return new CDynamicBounce(r.typeId, static_cast<int>(r.args[0]));
+    return new CDynamicBounce(r.typeId, Int(r, 0));
 }
 
 CDynamicObject* MakeCloud(const ActorRecipe& r)
 {
     if (r.args.size() < 2)
         return nullptr;
-    return new CCloud(r.typeId, r.args[0] != 0.0f, static_cast<int>(r.args[1]));
+    return new CCloud(r.typeId, Flag(r, 0), Int(r, 1));
 }
 
 } // namespace
@@ -76,6 +109,9 @@ CDynamicObject* MakeCloud(const ActorRecipe& r)
 void RegisterObjectActors()
 {
     RegisterActorCreatorIfFree(WP_PLATFORM, &MakePlatform);
+    RegisterActorCreatorIfFree(WP_FLEX_PLATFORM, &MakeFlexPlatform);
+    RegisterActorCreatorIfFree(WP_WHEEL_PLATFORM, &MakeWheelPlatform);
+    RegisterActorCreatorIfFree(WP_SEAGULL, &MakeSeagull);
     RegisterActorCreatorIfFree(WP_UFO, &MakeUFO);
     RegisterActorCreatorIfFree(WP_HUGE_ROCK, &MakeHugeRock);
     RegisterActorCreatorIfFree(WP_ROTATE_PLATFORM, &MakeRotatePlatform);
