@@ -6,6 +6,7 @@
 #include "CLevel.h"
 #include "GameUtils.h"
 #include "ObjectFx.h"
+#include "RidingCommon.h"
 #include "WaypointKinds.h"
 
 using irr::core::vector3df;
@@ -48,7 +49,7 @@ void CCloud::InitializePathList(WAYPOINT* wp, CGameResource* res, bool)
     int skipped = 0;
     for (int k = 0; k < wp->linkCount; ++k)
     {
-        const WAYPOINT* link = res->GetLinkedWaypoint(wp, k);
+        const WAYPOINT* link = riding::Linked(wp, res, k);
         if (!link)
             continue;
         if (link->kind == WP_CLOUD)
@@ -60,9 +61,7 @@ void CCloud::InitializePathList(WAYPOINT* wp, CGameResource* res, bool)
         }
         else if (link->kind == WP_PATH_POINT)
         {
-            const vector3df d(link->pos.X - m_Pos.X, link->pos.Y - m_Pos.Y, 0.0f);
-            if (d.getLengthSQ() != 0.0f)
-                m_FaceDir = vector3df(d).normalize();
+            m_FaceDir = riding::FlatFacing(link->pos - m_Pos, m_FaceDir);
         }
     }
     if (skipped > 0)
@@ -83,7 +82,7 @@ void CCloud::Update(long dt)
             SetVisible(true);
             m_State = CLOUD_STATE_SOLID;
             StartAnim(k_anim_appear, false);
-            objects::PlayOnce(k_sound_appear);
+            objects::Play(k_sound_appear);
             m_bActive = true;
         }
         else
@@ -103,7 +102,7 @@ void CCloud::Update(long dt)
             if (m_VanishTimer > m_VanishDelay)
             {
                 StartAnim(k_anim_vanish, false);
-                objects::PlayOnce(k_sound_vanish);
+                objects::Play(k_sound_vanish);
                 m_State = CLOUD_STATE_VANISH;
                 m_bActive = false;
             }
@@ -160,7 +159,7 @@ void CCloud::OnMessage(MsgObject* msg)
             break;
         m_State = CLOUD_STATE_INIT;
         m_bEnable = true;
-        objects::StartHitFlash(m_Pos + vector3df(0.0f, 0.0f, 0.5f), 1.5f);
+        riding::AppearFlash(m_Pos + vector3df(0.0f, 0.0f, 0.5f));
         break;
     default:
         break;

@@ -6,6 +6,7 @@
 #include "CHugeRock.h"
 #include "CLevel.h"
 #include "ObjectFx.h"
+#include "RidingCommon.h"
 #include "Scene3d.h"
 #include "WaypointKinds.h"
 
@@ -59,7 +60,7 @@ void CDynamicBounce::InitializePathList(WAYPOINT* wp, CGameResource* res, bool)
         return;
     for (int k = 0; k < wp->linkCount; ++k)
     {
-        const WAYPOINT* link = res->GetLinkedWaypoint(wp, k);
+        const WAYPOINT* link = riding::Linked(wp, res, k);
         if (!link)
             continue;
         if (link->kind == WP_PLATFORM || link->kind == WP_HUGE_ROCK)
@@ -70,9 +71,7 @@ void CDynamicBounce::InitializePathList(WAYPOINT* wp, CGameResource* res, bool)
         }
         else if (link->kind == WP_PATH_POINT)
         {
-            const vector3df d(link->pos.X - m_Pos.X, link->pos.Y - m_Pos.Y, 0.0f);
-            if (d.getLengthSQ() != 0.0f)
-                m_FaceDir = vector3df(d).normalize();
+            m_FaceDir = riding::FlatFacing(link->pos - m_Pos, m_FaceDir);
         }
     }
 }
@@ -137,7 +136,7 @@ void CDynamicBounce::CheckCollideWithPlayer(CUBE_FACE face)
 {
     if (face == CUBE_FACE_NONE)
         face = static_cast<CUBE_FACE>(CollideWithPlayerBox2());
-    CBoy* boy = dynamic_cast<CBoy*>(objects::Player());
+    CBoy* boy = dynamic_cast<CBoy*>(riding::Player());
     if (face != CUBE_FACE_TOP || !boy || !boy->IsFalling())
         return;
     StartThrow();
@@ -191,7 +190,7 @@ void CDynamicBounce::CheckCollideWithOthers(long dt)
         return;
     // Level ground does not stop it; a dead mesh puts it back.
     vector3df hit;
-    if (objects::GroundOnDrop(from, m_Pos, hit) & COL_DEAD)
+    if (riding::GroundOnStep(from, m_Pos, hit) & COL_DEAD)
         ReInit();
 }
 
@@ -207,7 +206,7 @@ void CDynamicBounce::OnMessage(MsgObject* msg)
             break;
         m_State = BOUNCE_STATE_INIT;
         m_bEnable = true;
-        objects::StartHitFlash(m_Pos + vector3df(0.0f, 0.0f, 0.3f), 1.5f);
+        riding::AppearFlash(m_Pos + vector3df(0.0f, 0.0f, 0.3f));
         break;
     default:
         break;

@@ -5,6 +5,7 @@
 #include "CSfxPlayer.h"
 #include "GameUtils.h"
 #include "ObjectFx.h"
+#include "RidingCommon.h"
 #include "Scene3d.h"
 
 using irr::core::vector3df;
@@ -19,7 +20,7 @@ const float k_return_distance = 15.0f;
 //! as standing on the piece.
 bool PlayerSettled()
 {
-    const CBoy* boy = dynamic_cast<const CBoy*>(objects::Player());
+    const CBoy* boy = dynamic_cast<const CBoy*>(riding::Player());
     return _is_move || (boy && boy->m_Motion == MOTION_IDLE);
 }
 } // namespace
@@ -54,7 +55,7 @@ void CDynamicFallGround::Update(long dt)
             {
                 m_State = FALL_GROUND_STATE_FALL;
                 m_ActiveRange = 8;
-                objects::PlayOnce(k_sound_fall);
+                objects::Play(k_sound_fall);
             }
         }
         m_MoveVel = vector3df(0.0f, 0.0f, 0.0f);
@@ -73,7 +74,7 @@ void CDynamicFallGround::Update(long dt)
     {
         CSfxPlayer::m_instance.Stop(k_sound_fall);
         m_Pos = m_SpawnPos;
-        CDynamicObject* player = objects::Player();
+        CDynamicObject* player = riding::Player();
         if (player && (player->m_Pos - m_SpawnPos).getLength() > k_return_distance)
             m_State = FALL_GROUND_STATE_INIT;
         break;
@@ -93,10 +94,10 @@ void CDynamicFallGround::UpdatePos(long dt)
     m_Pos.Z += vz * t + m_Accel.Z * t * t / 2.0f;
 
     vector3df hit;
-    const int bits = objects::GroundOnDrop(m_LastPos, m_Pos, hit);
+    const int bits = riding::GroundOnStep(m_LastPos, m_Pos, hit);
     if (bits & (COL_GROUND | COL_WALL | COL_STEEP))
     {
-        m_Pos = hit - vector3df(m_MoveVel).normalize() * objects::CylinderRadius(*this) * 0.5f;
+        m_Pos = hit - vector3df(m_MoveVel).normalize() * riding::CylinderRadius(*this) * 0.5f;
         m_State = FALL_GROUND_STATE_LANDED;
     }
     else if (bits & COL_DEAD)

@@ -6,6 +6,7 @@
 #include "GameUtils.h"
 #include "ISceneNode.h"
 #include "ObjectFx.h"
+#include "RidingCommon.h"
 #include "quaternion.h"
 
 using irr::core::vector3df;
@@ -58,7 +59,7 @@ void CDynamicRotatePlatform::OnMessage(MsgObject* msg)
         return;
     if (m_State == ROTATE_STATE_LEVEL)
         m_State = ROTATE_STATE_TILT;
-    CDynamicObject* player = objects::Player();
+    CDynamicObject* player = riding::Player();
     vector3df v = player ? player->m_Pos - m_Pos : vector3df();
     v.normalize();
     const float a = GetVectorRadius(m_FaceDir, v);
@@ -76,7 +77,7 @@ void CDynamicRotatePlatform::OnMessage(MsgObject* msg)
 
 void CDynamicRotatePlatform::SetPlatformRotation(float& angle)
 {
-    CDynamicObject* player = objects::Player();
+    CDynamicObject* player = riding::Player();
     const float along = PlankLength() * std::cos(angle);
     float limit = 0.0f;
     // A plank without length takes no tilt (nothing to divide by).
@@ -129,7 +130,7 @@ void CDynamicRotatePlatform::Update(long dt)
         {
             m_TiltAngle += static_cast<float>(dt) * m_CircleSpeed / 1000.0f * static_cast<float>(m_TiltDir);
             SetPlatformRotation(m_TiltAngle);
-            objects::PlayIfQuiet(m_TiltDir < 0 ? k_sound_left : k_sound_right);
+            riding::PlayOnce(m_TiltDir < 0 ? k_sound_left : k_sound_right);
         }
         m_State = ROTATE_STATE_LEVEL;
         break;

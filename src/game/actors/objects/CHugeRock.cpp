@@ -6,6 +6,7 @@
 #include "CGameResource.h"
 #include "CLevel.h"
 #include "ObjectFx.h"
+#include "RidingCommon.h"
 #include "WaypointKinds.h"
 
 using irr::core::vector3df;
@@ -34,23 +35,18 @@ CHugeRock::CHugeRock(int typeId, int speedPercent, int restA, int restB, bool en
 
 void CHugeRock::InitializePathList(WAYPOINT* wp, CGameResource* res, bool once)
 {
-    WAYPOINT* start = res ? res->GetLinkedWaypoint(wp, 0) : nullptr;
+    WAYPOINT* start = riding::Linked(wp, res, 0);
     if (!start)
         return;
-    vector3df candidate;
+    vector3df candidate = start->pos - m_Pos;
     if (start->linkCount > 0)
     {
         CDynamicObject::InitializePathList(start, res, once);
-        if (!m_PathList.empty())
-            candidate = (*m_PathList.begin())->m_End - (*m_PathList.begin())->m_Start;
+        candidate = m_PathList.empty() ? vector3df() : (*m_PathList.begin())->m_End - (*m_PathList.begin())->m_Start;
     }
-    else
-        candidate = start->pos - m_Pos;
-    if (wp->linkCount >= 2)
-        if (WAYPOINT* second = res->GetLinkedWaypoint(wp, 1))
-            candidate = second->pos - m_Pos;
-    if (!Zero(candidate))
-        m_FaceDir = vector3df(candidate.X, candidate.Y, 0.0f).normalize();
+    if (WAYPOINT* second = wp->linkCount >= 2 ? riding::Linked(wp, res, 1) : nullptr)
+        candidate = second->pos - m_Pos;
+    m_FaceDir = riding::FlatFacing(candidate, m_FaceDir);
 }
 
 void CHugeRock::UpdatePos(long)
@@ -107,11 +103,11 @@ void CHugeRock::Update(long dt)
     {
         // Every frame he stands on it, with no once-per-frame guard.
         if (PlayerCollideFromTop(-0.05f, k_zero_vec))
-            objects::SendCarry(*this);
+            riding::SendCarry(*this);
         UpdatePos(dt);
-        CDynamicObject* player = objects::Player();
+        CDynamicObject* player = riding::Player();
         if (player && InPlayerArea(player->m_Pos - m_Pos, 25.0f, 3.5f))
-            objects::PlayIfQuiet(k_sound_moving);
+            riding::PlayOnce(k_sound_moving);
         break;
     }
     case ROCK_STATE_NODE_HIDDEN:

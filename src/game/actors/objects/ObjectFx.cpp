@@ -4,15 +4,12 @@
 #include <cmath>
 
 #include "CDynamicObject.h"
-#include "CLevel.h"
 #include "CMainGame.h"
 #include "CSfxPlayer.h"
 #include "IBillboardSceneNode.h"
 #include "IVideoDriver.h"
 #include "MsgObject.h"
-#include "Scene3d.h"
-#include "line3d.h"
-#include "triangle3d.h"
+#include "RidingCommon.h"
 #include "SpecialFXManager.h"
 
 using irr::core::vector3df;
@@ -20,15 +17,9 @@ using irr::core::vector3df;
 namespace objects
 {
 
-void PlayOnce(int id)
+void Play(int id)
 {
     CSfxPlayer::m_instance.Play(id, 1, 100);
-}
-
-void PlayIfQuiet(int id)
-{
-    if (!CSfxPlayer::m_instance.IsSfxPlaying(id))
-        PlayOnce(id);
 }
 
 void Preload(int id)
@@ -36,17 +27,15 @@ void Preload(int id)
     CSfxPlayer::m_instance.ReadWholeBuffer(id);
 }
 
-bool StartHitFlash(const vector3df& p, float pull, bool big)
+void StartHitFlash(const vector3df& p, float pull, bool big)
 {
     SpecialFXManager* fx = getGame()->m_pSpecialFX;
     SFX_PARTICLE* slot = fx ? fx->getParticle(PARTICLE_HIT) : nullptr;
     if (!slot || slot->timer != SFX_TIMER_IDLE)
-        return false;
+        return;
     slot->timer = SFX_TIMER_START;
     slot->setPosition(p, pull);
-    if (big)
-        fx->m_bigHit = true;
-    return true;
+    fx->m_bigHit = fx->m_bigHit || big;
 }
 
 void ShowSoundWord(const char* texture, const vector3df& p)
@@ -64,25 +53,9 @@ void ShowSoundWord(const char* texture, const vector3df& p)
     fx->m_soundWordScale = 0.0f;
 }
 
-CDynamicObject* Player()
-{
-    return CDynamicObject::g_pLevel ? CDynamicObject::g_pLevel->m_pPlayer : nullptr;
-}
-
-void SendCarry(CDynamicObject& sender)
-{
-    CDynamicObject* player = Player();
-    if (!player)
-        return;
-    ExtraMsg extra = {};
-    extra.m_Vec = sender.m_Pos - sender.m_LastPos;
-    extra.SetIntFloat(sender.m_Step);
-    sender.SendMsg(MSG_CARRY, player->m_ActorUid, &extra);
-}
-
 void HurtPlayer(CDynamicObject& sender)
 {
-    CDynamicObject* player = Player();
+    CDynamicObject* player = riding::Player();
     if (!player)
         return;
     ExtraMsg extra = {};
@@ -94,21 +67,6 @@ float TurnedBoxScale(const vector3df& facing)
 {
     const float d = std::max(-1.0f, std::min(1.0f, facing.dotProduct(k_right_vec)));
     return 1.0f / (std::fabs(d) + std::sqrt(1.0f - d * d));
-}
-
-float CylinderRadius(const CDynamicObject& actor)
-{
-    return 0.5f * std::max(actor.m_BoxSize.X, actor.m_BoxSize.Y);
-}
-
-int GroundOnDrop(const vector3df& from, const vector3df& to, vector3df& hit)
-{
-    Scene3d* scene = getGame()->m_pScene;
-    if (!scene)
-        return 0;
-    irr::core::line3df line(from, to);
-    irr::core::triangle3df tri;
-    return scene->GetCollisionGround(line, hit, tri, false);
 }
 
 } // namespace objects

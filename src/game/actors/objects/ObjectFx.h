@@ -1,9 +1,11 @@
 #ifndef VELMORA_OBJECT_FX_H
 #define VELMORA_OBJECT_FX_H
 
-// Small services the world objects share: a sound played once at full
-// volume, the hit flash and the comic word of the effects manager, the
-// carry message to the player, and the box scale of a turned model.
+// Small services the standing objects (see-saw, falling pieces, stone
+// block, spring, cloud) add to those of the ridden ones (RidingCommon.h):
+// a sound played once at full volume, the hit flash at any pull with its
+// large form, the comic word, the hurt message, and the box scale of a
+// turned model.
 
 #include "vector3d.h"
 
@@ -12,40 +14,24 @@ class CDynamicObject;
 namespace objects
 {
 
-//! Sound id once at volume 100.
-void PlayOnce(int id);
-//! Sound id once at volume 100 unless it is playing already.
-void PlayIfQuiet(int id);
+//! Sound id once at volume 100, playing or not.
+void Play(int id);
 //! Loads the sound's samples ahead of its first use.
 void Preload(int id);
 
 //! The hit flash (particle slot PARTICLE_HIT) when it is idle: started and
 //! placed at p pulled toward the camera; big also asks for the large flash.
-//! False when the slot was busy or there are no effects.
-bool StartHitFlash(const irr::core::vector3df& p, float pull, bool big = false);
-//! The comic word billboard with the kept word texture named, restarted,
-//! at p pulled 5 toward the camera.
+void StartHitFlash(const irr::core::vector3df& p, float pull, bool big);
+//! The comic word billboard with the texture named, restarted, at p pulled
+//! 5 toward the camera.
 void ShowSoundWord(const char* texture, const irr::core::vector3df& p);
 
-//! MSG_CARRY from sender to the player: its displacement of the frame and
-//! the frame step's bits. Nothing without a player.
-void SendCarry(CDynamicObject& sender);
 //! MSG_HURT_PLAYER from sender to the player: its position, integer 0.
 void HurtPlayer(CDynamicObject& sender);
-//! The player of the running level, or null.
-CDynamicObject* Player();
 
 //! 1 / (|d| + sqrt(1 - d²)), d = facing · k_right_vec (clamped): how much a
 //! box shrinks so that it fits the model turned away from the scrolling axis.
 float TurnedBoxScale(const irr::core::vector3df& facing);
-
-//! The radius of the actor's collision cylinder: half the larger
-//! horizontal extent of its world box.
-float CylinderRadius(const CDynamicObject& actor);
-
-//! The level query of a straight drop from `from` to `to`: the contact
-//! bits (0 for none) and the point hit.
-int GroundOnDrop(const irr::core::vector3df& from, const irr::core::vector3df& to, irr::core::vector3df& hit);
 
 } // namespace objects
 
