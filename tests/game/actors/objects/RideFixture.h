@@ -8,7 +8,10 @@
 // way points come from the test; actors are made through the factory.
 
 #include <functional>
+#include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "ActorFlags.h"
 #include "ActorKit.h"
@@ -28,6 +31,28 @@ namespace ride
 
 namespace formats = velmora::formats;
 using irr::core::vector3df;
+
+inline void ExpectNear(const vector3df& a, const vector3df& b, float eps, const std::string& what = "")
+{
+    EXPECT_NEAR(a.X, b.X, eps) << what;
+    EXPECT_NEAR(a.Y, b.Y, eps) << what;
+    EXPECT_NEAR(a.Z, b.Z, eps) << what;
+}
+
+//! The level of the bench loaded by DoLoad and restarted, its frames
+//! through CLevel::Update; the first actor of class T, or null.
+template <class T>
+T* LoadAndRun(velmora::testing::LevelContext& bench)
+{
+    if (!bench.ok() || !bench.loadLevel())
+        return nullptr;
+    T* found = nullptr;
+    for (irr::u32 i = 0; i < bench.level().m_Actors.size() && !found; ++i)
+        found = dynamic_cast<T*>(bench.level().m_Actors[i]);
+    bench.level().Restart(false);
+    bench.onUpdate = [&bench](unsigned int dt) { bench.level().Update(static_cast<long>(dt)); };
+    return found;
+}
 
 //! Type ids of the riding actors' models.
 const int k_platformType = 9;

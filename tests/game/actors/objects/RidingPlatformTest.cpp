@@ -22,6 +22,7 @@ namespace
 {
 
 using irr::core::vector3df;
+using ride::ExpectNear;
 using ride::World;
 namespace formats = velmora::formats;
 
@@ -31,13 +32,6 @@ const unsigned k_dt = 100;
 std::vector<int16_t> PlatformParams(int moving, int kind, int size = 0)
 {
     return {static_cast<int16_t>(moving), static_cast<int16_t>(kind), 100, 1, static_cast<int16_t>(size)};
-}
-
-void ExpectNear(const vector3df& a, const vector3df& b, float eps, const std::string& what = "")
-{
-    EXPECT_NEAR(a.X, b.X, eps) << what;
-    EXPECT_NEAR(a.Y, b.Y, eps) << what;
-    EXPECT_NEAR(a.Z, b.Z, eps) << what;
 }
 
 size_t Count(const std::string& text, const std::string& part)
