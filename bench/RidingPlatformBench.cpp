@@ -10,6 +10,7 @@
 #include "CDynamicPlatform.h"
 #include "CLevel.h"
 #include "LevelContext.h"
+#include "LevelFrameBench.h"
 #include "RideFiles.h"
 #include "WaypointKinds.h"
 
@@ -59,16 +60,10 @@ formats::LevelFiles BenchFiles()
 void BM_RidingLevelFrame(benchmark::State& state)
 {
     LevelContext bench(BenchFiles(), velmora::testing::atLevel(3));
-    if (!bench.ok() || !bench.loadLevel())
-    {
-        state.SkipWithError("no bench level");
+    if (!velmora::testing::startBenchLevel(bench, state))
         return;
-    }
     CLevel& level = bench.level();
-    level.Restart(false);
-    int actors = 0;
-    for (irr::u32 i = 0; i < level.m_Actors.size(); ++i)
-        actors += dynamic_cast<CDynamicPlatform*>(level.m_Actors[i]) != nullptr;
+    const int actors = velmora::testing::countActors<CDynamicPlatform>(level);
     if (actors != 200)
     {
         state.SkipWithError("riding actors missing");
@@ -82,12 +77,7 @@ void BM_RidingLevelFrame(benchmark::State& state)
         state.SkipWithError("the player is not riding");
         return;
     }
-    for (auto _ : state)
-        level.Update(30);
-    state.counters["frames/s"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["actors/s"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * actors, benchmark::Counter::kIsRate);
+    velmora::testing::timeLevelFrames(level, state, actors);
 }
 BENCHMARK(BM_RidingLevelFrame)->Unit(benchmark::kMicrosecond);
 
