@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -218,6 +219,36 @@ TEST(RidingPlatform, ClosedChainLoopsDeadEndGoesBackAndOnceStopsOnItsEnd)
     ASSERT_EQ(carry.size(), 1u);
     ExpectNear(carry[0].m_Extra.m_Vec, vector3df(0, 0, 0), 0.0f, "carry");
     ExpectNear(p->m_Pos, vector3df(4, 4, 2), 1e-6f, "once end after");
+}
+
+TEST(RidingPlatform, CircleTurnsAboutItsCentreAndWithoutOneStaysStill)
+{
+    formats::LevelFiles files = ride::Files();
+    auto& e = files.level.entry;
+    e.waypoint(0, {40, 40, 0}).kindIs(WP_PLAYER);
+    // Centre (0, 0, 2), axis up; the platform 2 units away.
+    e.waypoint(1, {2, 0, 2}).kindIs(WP_PLATFORM).withParams(PlatformParams(1, PLATFORM_MOVE_CIRCLE)).link(2);
+    e.waypoint(2, {0, 0, 2}).kindIs(WP_PATH_POINT).link(3);
+    e.waypoint(3, {0, 0, 3}).kindIs(WP_PATH_POINT);
+    // Its centre's way point has no link: no centre, no axis.
+    e.waypoint(4, {6, 0, 2}).kindIs(WP_PLATFORM).withParams(PlatformParams(1, PLATFORM_MOVE_CIRCLE)).link(5);
+    e.waypoint(5, {9, 0, 2}).kindIs(WP_PATH_POINT);
+    World w(files);
+    CDynamicPlatform* turning = w.add<CDynamicPlatform>(1);
+    CDynamicPlatform* lone = w.add<CDynamicPlatform>(4);
+    ASSERT_TRUE(turning && lone);
+    ExpectNear(turning->m_CircleCenter, vector3df(0, 0, 2), 0.0f);
+    ExpectNear(turning->m_CircleAxis, vector3df(0, 0, 1), 0.0f);
+    EXPECT_FLOAT_EQ(turning->m_CircleSpeed, 0.5f);
+    ExpectNear(lone->m_FaceDir, vector3df(1, 0, 0), 1e-6f, "facing its link");
+    // Its dotted line would run from the origin: none.
+    EXPECT_NE(turning->m_pCircleLine, nullptr);
+    EXPECT_EQ(lone->m_pCircleLine, nullptr);
+    w.bench.frames(11, k_dt); // ten steps of 0.05 rad
+    const vector3df off = turning->m_Pos - vector3df(0, 0, 2);
+    EXPECT_NEAR(off.getLength(), 2.0f, 1e-4f);
+    EXPECT_NEAR(std::atan2(-off.Y, off.X), 0.5f, 1e-4f); // clockwise seen from above
+    ExpectNear(lone->m_Pos, vector3df(6, 0, 2), 0.0f, "no orbit of the origin");
 }
 
 // ---- The waiting start ---------------------------------------------------------------
