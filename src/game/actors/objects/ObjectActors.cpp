@@ -3,6 +3,7 @@
 #include "ActorFactory.h"
 #include "CDynamicPlatform.h"
 #include "CDynamicUFO.h"
+#include "CHugeRock.h"
 #include "WaypointKinds.h"
 
 namespace
@@ -26,10 +27,19 @@ CDynamicObject* MakeUFO(const ActorRecipe& r)
     return new CDynamicUFO(r.typeId, static_cast<int>(r.args[0]), static_cast<int>(r.args[1]));
 }
 
+CDynamicObject* MakeHugeRock(const ActorRecipe& r)
+{
+    if (r.args.size() < 5)
+        return nullptr;
+    return new CHugeRock(r.typeId, static_cast<int>(r.args[0]), static_cast<int>(r.args[1]),
+                         static_cast<int>(r.args[2]), r.args[3] != 0.0f, r.args[4] != 0.0f);
+}
+
 } // namespace
 
 void RegisterObjectActors()
 {
     RegisterActorCreatorIfFree(WP_PLATFORM, &MakePlatform);
     RegisterActorCreatorIfFree(WP_UFO, &MakeUFO);
+    RegisterActorCreatorIfFree(WP_HUGE_ROCK, &MakeHugeRock);
 }
