@@ -5,7 +5,9 @@
 
 #include "ActorFlags.h"
 #include "CBoy.h"
+#include "CDynamicPlatform.h"
 #include "CGameResource.h"
+#include "CHugeRock.h"
 #include "CLevel.h"
 #include "CMainGame.h"
 #include "CSfxPlayer.h"
@@ -163,9 +165,12 @@ CDynamicObject* CMob::FindHost()
 {
     if (!g_pLevel || m_HostId == -1)
         return nullptr;
-    // A host way point that made no actor (or another kind's) is no host.
-    CDynamicObject* host = g_pLevel->FindObj(g_pLevel->GetObjUidOnWaypiont(m_HostId));
-    return host && host->m_Kind == m_HostKind ? host : nullptr;
+    // A host way point that made no actor (or an actor of another class)
+    // is no host: the mob stays where it was made.
+    const int uid = g_pLevel->GetObjUidOnWaypiont(m_HostId);
+    if (m_HostKind == WP_PLATFORM)
+        return g_pLevel->FindObjAs<CDynamicPlatform>(uid);
+    return g_pLevel->FindObjAs<CHugeRock>(uid);
 }
 
 bool CMob::Culled(aabbox3df box)
