@@ -4,6 +4,7 @@
 // the bosses' patrol and throw, and the flight in on MSG_APPEAR.
 
 #include "ActorFlags.h"
+#include "ICameraSceneNode.h"
 #include "CDynamicPlatform.h"
 #include "CMob.h"
 #include "CSmallMobs.h"
@@ -520,6 +521,199 @@ TEST(Mob, OnBiscuitsItFallsOntoTheBlockBelow)
     w.bench.frames(5, 100);
     EXPECT_NEAR(m->m_Pos.Z, 1.0f, 1e-5f);
     EXPECT_FALSE(m->m_bLanded);
+}
+
+// ---- Hosts, the bosses' patrol and throw, appearing ---------------------------------------
+
+//! A platform way point at pos and a mob of the type above it riding it (its
+//! links: a path point at its own place, then the platform). The indices of
+//! the platform and the mob.
+std::pair<int, int> mobOnPlatform(formats::LevelFiles& files, int type, const vector3df& pos)
+{
+    auto& e = files.level.entry;
+    const int p = static_cast<int>(e.waypoints.size());
+    e.waypoint(static_cast<int16_t>(p), {pos.X, pos.Y, pos.Z}).kindIs(wpk::WP_PLATFORM).withParams({0, 0, 0, 0, 0});
+    const int m = mobOnPath(files, type, pos + vector3df(0, 0, 1), nullptr);
+    e.waypoints[m].link(static_cast<int16_t>(p));
+    return {p, m};
+}
+
+// On a moving platform the mob keeps its offset (half the platform's
+// height above it), and so does its stone while it rests.
+TEST(Mob, OnAMovingPlatformTheMobAndItsStoneRide)
+{
+    formats::LevelFiles files = velmora::testing::mobFiles(1);
+    const auto idx = mobOnPlatform(files, 1, {0, 0, 3});
+    MobWorld w(files, flatFloor());
+    ASSERT_TRUE(w.ready);
+    CDynamicPlatform* platform = w.make<CDynamicPlatform>(idx.first);
+    CMob* m = w.make<CMob>(idx.second);
+    ASSERT_TRUE(platform && m);
+    EXPECT_EQ(m->m_HostKind, WP_PLATFORM);
+    w.bench.frame();
+    ASSERT_EQ(m->m_pHost, platform);
+    const float h = platform->m_ModelBox.MaxEdge.Z - platform->m_ModelBox.MinEdge.Z;
+    const vector3df offset(0, 0, h / 2.0f);
+    for (int f = 1; f <= 5; ++f)
+    {
+        platform->m_Pos = vector3df(0.1f * f, 0.2f * f, 3);
+        w.bench.frame();
+        EXPECT_EQ(m->m_Pos, platform->m_Pos + offset) << f;
+    }
+    MobWorld::post(m, MSG_ATTACKED, ATTACK_NORMAL);
+    w.bench.frame();
+    CStone* stone = w.level().FindObjAs<CStone>(m->m_StoneUid);
+    ASSERT_NE(stone, nullptr);
+    EXPECT_EQ(m->m_StoneOffset, offset);
+    for (int f = 6; f <= 9; ++f)
+    {
+        platform->m_Pos = vector3df(0.1f * f, 0.2f * f, 3);
+        w.bench.frame();
+        EXPECT_EQ(stone->m_State, CStone::STONE_RESTING);
+        EXPECT_EQ(stone->m_Pos, platform->m_Pos + offset) << f;
+    }
+}
+
+// A host way point that made no actor is no host: the mob stays where it
+// was made.
+TEST(Mob, AHostWayPointWithoutAnActorLeavesTheMobWhereItIs)
+{
+    formats::LevelFiles files = velmora::testing::mobFiles(1);
+    const auto idx = mobOnPlatform(files, 2, {4, 0, 3});
+    MobWorld w(files, flatFloor());
+    ASSERT_TRUE(w.ready);
+    CMob* m = w.make<CMob>(idx.second);
+    ASSERT_NE(m, nullptr);
+    EXPECT_NE(m->m_HostId, -1);
+    w.bench.frames(10);
+    EXPECT_EQ(m->m_pHost, nullptr);
+    EXPECT_EQ(m->m_Pos, vector3df(4, 0, 4));
+    MobWorld::post(m, MSG_ATTACKED, ATTACK_NORMAL);
+    w.bench.frames(3);
+    EXPECT_NE(m->m_StoneUid, -1);
+    EXPECT_EQ(m->m_StoneOffset, vector3df());
+}
+
+// On the wizard's patrol the mob walks at 4.5 units/s to its patrol end,
+// and turns back at a stone ahead; it does not look again for 200 ms.
+TEST(Mob, APatrolReversesAtAStoneAhead)
+{
+    formats::LevelFiles files = velmora::testing::mobFiles(1);
+    mobOnPath(files, 2, {0, 0, 0}, nullptr);
+    mobOnPath(files, 2, {0, 3, 0.05f}, nullptr);
+    MobWorld w(files, flatFloor());
+    ASSERT_TRUE(w.ready);
+    CMob* m = w.make<CMob>(0);
+    CMob* blocker = w.make<CMob>(2);
+    ASSERT_TRUE(m && blocker);
+    w.bench.frame();
+    MobWorld::post(blocker, MSG_ATTACKED, ATTACK_NORMAL);
+    w.bench.frame();
+    CStone* stone = w.level().FindObjAs<CStone>(blocker->m_StoneUid);
+    ASSERT_NE(stone, nullptr);
+
+    m->m_FaceDir = vector3df(0, 1, 0);
+    m->m_PatrolFrom = vector3df(0, 0, 0);
+    m->m_PatrolTo = vector3df(0, 10, 0);
+    m->SetState(CMob::MOB_BOSS_PATROL);
+    w.bench.frame(100);
+    EXPECT_NEAR(m->m_Pos.Y, 0.45f, 1e-5f);
+    w.until([&] { return m->m_FaceDir.Y < 0.0f; }, 30, 100);
+    EXPECT_EQ(m->m_FaceDir, vector3df(0, -1, 0));
+    EXPECT_EQ(m->m_PatrolTo, vector3df(0, 0, 0));
+    EXPECT_EQ(m->m_PatrolFrom, vector3df(0, 10, 0));
+    EXPECT_EQ(m->m_MoveTime, 200);
+    // Its box reaches the stone's within one step.
+    const irr::core::aabbox3df mine = m->GetBox();
+    EXPECT_LT(stone->GetBox().MinEdge.Y - mine.MaxEdge.Y, 0.45f);
+    const float y = m->m_Pos.Y;
+    w.bench.frames(2, 100);
+    EXPECT_NEAR(m->m_Pos.Y, y - 0.9f, 1e-4f);
+    EXPECT_EQ(m->m_MoveTime, 0);
+}
+
+// Thrown by the dragon: it falls along its throw, lands exactly at its
+// landing height, runs off at 2 units/s along -y, and once out of the
+// camera's view it is gone for good.
+TEST(Mob, AThrownMobLandsRunsOffAndIsGoneOnceOutOfView)
+{
+    formats::LevelFiles files = velmora::testing::mobFiles(1);
+    mobOnPath(files, 2, {0, 0, 0}, nullptr);
+    MobWorld w(files, flatFloor());
+    ASSERT_TRUE(w.ready);
+    CMob* m = w.make<CMob>(0);
+    ASSERT_NE(m, nullptr);
+    w.bench.frame();
+    m->SetAppear(true);
+    m->m_Pos = vector3df(0, 0, 5);
+    m->m_MoveVel = vector3df(0, 1, 0);
+    m->m_Speed.Z = 0.0f;
+    m->m_PatrolTo = vector3df(0, 2, 1);
+    m->SetState(CMob::MOB_THROWN);
+    w.bench.frame(100);
+    EXPECT_NEAR(m->m_Pos.Y, 0.1f, 1e-5f);
+    EXPECT_LT(m->m_Pos.Z, 5.0f);
+    w.until([&] { return m->m_State != CMob::MOB_THROWN; }, 40, 100);
+    ASSERT_EQ(m->m_State, CMob::MOB_RUNNING_OFF);
+    EXPECT_EQ(m->m_Pos.Z, 1.0f);
+    EXPECT_EQ(m->m_MoveVel, vector3df(0, -2, 0));
+    EXPECT_EQ(clipOf(m), "walk");
+    EXPECT_TRUE(m->m_bAnimLoop);
+    const float y = m->m_Pos.Y;
+    w.bench.frame(100);
+    EXPECT_NEAR(m->m_Pos.Y, y - 0.2f, 1e-5f);
+    EXPECT_EQ(m->m_State, CMob::MOB_RUNNING_OFF);
+
+    irr::scene::ISceneManager* smgr = w.bench.scene().m_pSceneManager;
+    irr::scene::ICameraSceneNode* cam = smgr->addCameraSceneNode(nullptr, {0, 30, 1}, {0, 31, 1});
+    ASSERT_NE(cam, nullptr);
+    cam->OnAnimate(0);
+    cam->OnRegisterSceneNode();
+    w.bench.frame(100);
+    EXPECT_EQ(m->m_State, CMob::MOB_GONE);
+    EXPECT_FALSE(m->m_pNode->isVisible());
+    const vector3df gone = m->m_Pos;
+    MobWorld::post(m, MSG_APPEAR, 0);
+    w.bench.frames(3, 100);
+    EXPECT_EQ(m->m_State, CMob::MOB_GONE);
+    EXPECT_EQ(m->m_Pos, gone);
+}
+
+// Shown by MSG_APPEAR, a mob flies in from the payload's point at 10 units/s
+// toward its path's start and lands there; without a path it lands on its
+// spawn point. The waiting hidden mob (flag 1) shows only then.
+TEST(Mob, AppearingMobsFlyInAndLand)
+{
+    formats::LevelFiles files = velmora::testing::mobFiles(1);
+    const vector3df to(0, 5, 0);
+    mobOnPath(files, 1, {0, 0, 0}, &to, 1);
+    mobOnPath(files, 2, {6, 0, 0}, nullptr, 1);
+    MobWorld w(files, flatFloor());
+    ASSERT_TRUE(w.ready);
+    CMob* a = w.make<CMob>(0);
+    CMob* b = w.make<CMob>(3);
+    ASSERT_TRUE(a && b);
+    w.bench.frames(3);
+    for (CMob* m : {a, b})
+    {
+        EXPECT_EQ(m->m_State, CMob::MOB_START);
+        EXPECT_FALSE(m->m_pNode->isVisible());
+    }
+    MobWorld::post(a, MSG_APPEAR, 0, false, vector3df(0, 0, 4));
+    MobWorld::post(b, MSG_APPEAR, 0, false, vector3df(6, 3, 4));
+    w.bench.frame(100);
+    EXPECT_EQ(a->m_State, CMob::MOB_APPEAR_FLIGHT);
+    EXPECT_NEAR(a->m_MoveVel.Z, -10.0f, 1e-5f);
+    EXPECT_NEAR(b->m_MoveVel.getLength(), 10.0f, 1e-4f);
+    // Landed the frame its flight reaches the ground.
+    for (CMob* m : {a, b})
+    {
+        w.until([&] { return m->m_State != CMob::MOB_APPEAR_FLIGHT; }, 10, 100);
+        EXPECT_EQ(m->m_State, CMob::MOB_WALK);
+        EXPECT_EQ(m->m_Pos, m->m_SpawnPos);
+        EXPECT_TRUE(m->m_pNode->isVisible());
+    }
+    EXPECT_EQ(b->m_SpawnPos, vector3df(6, 0, 0));
 }
 
 } // namespace
