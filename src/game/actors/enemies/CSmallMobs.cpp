@@ -241,7 +241,8 @@ void CMobPenguin::UpdatePos(long dt)
     vector3df hit;
     irr::core::triangle3df tri;
     const int bits = mobs::Probe(m_LastPos, m_Pos, hit, tri);
-    const vector3df n = tri.getNormal();
+    // The face's outward normal in the collision meshes' winding.
+    const vector3df n = (tri.pointC - tri.pointA).crossProduct(tri.pointB - tri.pointA);
     if (bits & k_penguinWalls)
     {
         if (m_FaceDir.dotProduct(n) < 0.0f)
