@@ -716,4 +716,82 @@ TEST(Mob, AppearingMobsFlyInAndLand)
     EXPECT_EQ(b->m_SpawnPos, vector3df(6, 0, 0));
 }
 
+// Hidden, a mob comes back only once the level marked it (ReUpdate) and
+// its place is in view: re-initialised at its start, still hidden that
+// frame, shown by state 0 the next.
+TEST(Mob, AHiddenMobComesBackOnceMarkedAndInView)
+{
+    formats::LevelFiles files = velmora::testing::mobFiles(1);
+    const vector3df to(0, 5, 0);
+    mobOnPath(files, 2, {0, 0, 0}, &to);
+    MobWorld w(files, flatFloor());
+    ASSERT_TRUE(w.ready);
+    CMob* m = w.make<CMob>(0);
+    ASSERT_NE(m, nullptr);
+    w.bench.frame();
+    MobWorld::post(m, MSG_DISAPPEAR, 0);
+    w.bench.frame();
+    ASSERT_EQ(m->m_State, ACTOR_STATE_HIDDEN);
+    m->m_Pos = vector3df(0, 3, 0);
+    w.bench.frames(5);
+    EXPECT_EQ(m->m_State, ACTOR_STATE_HIDDEN);
+    EXPECT_EQ(m->m_ActiveRange, 1);
+
+    // Marked, but its place out of view: it waits.
+    irr::scene::ISceneManager* smgr = w.bench.scene().m_pSceneManager;
+    irr::scene::ICameraSceneNode* cam = smgr->addCameraSceneNode(nullptr, {0, 30, 1}, {0, 31, 1});
+    ASSERT_NE(cam, nullptr);
+    cam->OnRegisterSceneNode();
+    m->ReUpdate();
+    EXPECT_TRUE(m->m_bWasHidden);
+    w.bench.frames(3);
+    EXPECT_EQ(m->m_State, ACTOR_STATE_HIDDEN);
+
+    smgr->setActiveCamera(nullptr);
+    w.bench.frame();
+    EXPECT_EQ(m->m_State, CMob::MOB_START);
+    EXPECT_FALSE(m->m_bWasHidden);
+    EXPECT_EQ(m->m_Pos, vector3df(0, 0, 0));
+    EXPECT_FALSE(m->m_pNode->isVisible());
+    w.bench.frame();
+    EXPECT_EQ(m->m_State, CMob::MOB_IDLE);
+    EXPECT_TRUE(m->m_pNode->isVisible());
+}
+
+// The electric mob charges every 1000 ms: "pre_electricity", then charged
+// for 2000 ms with "Object01" shown and its sound kept playing; charged, any
+// touch hurts, even from above.
+TEST(Mob, TheElectricMobChargesAndHurtsOnAnyContactWhileCharged)
+{
+    formats::LevelFiles files = velmora::testing::mobFiles(1);
+    mobOnPath(files, 16, {0, 0, 0}, nullptr);
+    MobWorld w(files, flatFloor());
+    ASSERT_TRUE(w.ready);
+    CMob* m = w.make<CMob>(0);
+    ASSERT_NE(m, nullptr);
+    irr::scene::ISceneNode* charge = m->m_pNode->getSceneNodeFromName("Object01");
+    ASSERT_NE(charge, nullptr);
+    w.bench.frame(100);
+    EXPECT_FALSE(charge->isVisible());
+    w.until([&] { return m->m_State == CMob::MOB_ELECTRICITY; }, 20, 100);
+    EXPECT_EQ(clipOf(m), "pre_electricity");
+    w.until([&] { return !m->m_bVisible; }, 20, 100);
+    EXPECT_EQ(clipOf(m), "electricity");
+    EXPECT_TRUE(charge->isVisible());
+    EXPECT_TRUE(SoundRecorder::isPlaying(51));
+
+    w.toPlayer();
+    w.boy->m_Speed.Z = -3.0f;
+    MobWorld::post(m, MSG_TOUCH, ~static_cast<int>(CUBE_FACE_TOP));
+    w.bench.frame(100);
+    EXPECT_EQ(w.toPlayer(), std::vector<int>{MSG_HURT_PLAYER});
+    EXPECT_EQ(m->m_State, CMob::MOB_ELECTRICITY);
+
+    // 2000 ms later: uncharged, back to idle (it has no path).
+    w.until([&] { return m->m_State != CMob::MOB_ELECTRICITY; }, 30, 100);
+    EXPECT_EQ(m->m_State, CMob::MOB_IDLE);
+    EXPECT_TRUE(m->m_bVisible);
+    EXPECT_FALSE(charge->isVisible());
+}
+
 } // namespace
