@@ -51,6 +51,35 @@ int mobOnPath(formats::LevelFiles& files, int type, const vector3df& pos, const 
     return i;
 }
 
+//! A world with one mob of the type at the origin (walking to `to` and back
+//! when given), made by the factory.
+struct OneMob
+{
+    explicit OneMob(int type, const vector3df* to = nullptr) : w(Files(type, to), flatFloor())
+    {
+        if (w.ready)
+            m = w.make<CMob>(0);
+    }
+    static formats::LevelFiles Files(int type, const vector3df* to)
+    {
+        formats::LevelFiles files = velmora::testing::mobFiles(1);
+        mobOnPath(files, type, {0, 0, 0}, to);
+        return files;
+    }
+
+    MobWorld w;
+    CMob* m = nullptr;
+};
+
+//! A camera looking away from the origin (along +y from y 30).
+void lookAway(MobWorld& w)
+{
+    irr::scene::ISceneManager* smgr = w.bench.scene().m_pSceneManager;
+    irr::scene::ICameraSceneNode* cam = smgr->addCameraSceneNode(nullptr, {0, 30, 1}, {0, 31, 1});
+    ASSERT_NE(cam, nullptr);
+    cam->OnRegisterSceneNode();
+}
+
 std::string clipOf(const CDynamicObject* a)
 {
     return a->GetCurAnimName();
@@ -637,12 +666,10 @@ TEST(Mob, APatrolReversesAtAStoneAhead)
 // camera's view it is gone for good.
 TEST(Mob, AThrownMobLandsRunsOffAndIsGoneOnceOutOfView)
 {
-    formats::LevelFiles files = velmora::testing::mobFiles(1);
-    mobOnPath(files, 2, {0, 0, 0}, nullptr);
-    MobWorld w(files, flatFloor());
-    ASSERT_TRUE(w.ready);
-    CMob* m = w.make<CMob>(0);
-    ASSERT_NE(m, nullptr);
+    OneMob one(2);
+    MobWorld& w = one.w;
+    CMob* m = one.m;
+    ASSERT_TRUE(w.ready && m);
     w.bench.frame();
     m->SetAppear(true);
     m->m_Pos = vector3df(0, 0, 5);
@@ -664,11 +691,7 @@ TEST(Mob, AThrownMobLandsRunsOffAndIsGoneOnceOutOfView)
     EXPECT_NEAR(m->m_Pos.Y, y - 0.2f, 1e-5f);
     EXPECT_EQ(m->m_State, CMob::MOB_RUNNING_OFF);
 
-    irr::scene::ISceneManager* smgr = w.bench.scene().m_pSceneManager;
-    irr::scene::ICameraSceneNode* cam = smgr->addCameraSceneNode(nullptr, {0, 30, 1}, {0, 31, 1});
-    ASSERT_NE(cam, nullptr);
-    cam->OnAnimate(0);
-    cam->OnRegisterSceneNode();
+    lookAway(w);
     w.bench.frame(100);
     EXPECT_EQ(m->m_State, CMob::MOB_GONE);
     EXPECT_FALSE(m->m_pNode->isVisible());
@@ -721,13 +744,11 @@ TEST(Mob, AppearingMobsFlyInAndLand)
 // frame, shown by state 0 the next.
 TEST(Mob, AHiddenMobComesBackOnceMarkedAndInView)
 {
-    formats::LevelFiles files = velmora::testing::mobFiles(1);
     const vector3df to(0, 5, 0);
-    mobOnPath(files, 2, {0, 0, 0}, &to);
-    MobWorld w(files, flatFloor());
-    ASSERT_TRUE(w.ready);
-    CMob* m = w.make<CMob>(0);
-    ASSERT_NE(m, nullptr);
+    OneMob one(2, &to);
+    MobWorld& w = one.w;
+    CMob* m = one.m;
+    ASSERT_TRUE(w.ready && m);
     w.bench.frame();
     MobWorld::post(m, MSG_DISAPPEAR, 0);
     w.bench.frame();
@@ -738,16 +759,13 @@ TEST(Mob, AHiddenMobComesBackOnceMarkedAndInView)
     EXPECT_EQ(m->m_ActiveRange, 1);
 
     // Marked, but its place out of view: it waits.
-    irr::scene::ISceneManager* smgr = w.bench.scene().m_pSceneManager;
-    irr::scene::ICameraSceneNode* cam = smgr->addCameraSceneNode(nullptr, {0, 30, 1}, {0, 31, 1});
-    ASSERT_NE(cam, nullptr);
-    cam->OnRegisterSceneNode();
+    lookAway(w);
     m->ReUpdate();
     EXPECT_TRUE(m->m_bWasHidden);
     w.bench.frames(3);
     EXPECT_EQ(m->m_State, ACTOR_STATE_HIDDEN);
 
-    smgr->setActiveCamera(nullptr);
+    w.bench.scene().m_pSceneManager->setActiveCamera(nullptr);
     w.bench.frame();
     EXPECT_EQ(m->m_State, CMob::MOB_START);
     EXPECT_FALSE(m->m_bWasHidden);
@@ -763,12 +781,10 @@ TEST(Mob, AHiddenMobComesBackOnceMarkedAndInView)
 // touch hurts, even from above.
 TEST(Mob, TheElectricMobChargesAndHurtsOnAnyContactWhileCharged)
 {
-    formats::LevelFiles files = velmora::testing::mobFiles(1);
-    mobOnPath(files, 16, {0, 0, 0}, nullptr);
-    MobWorld w(files, flatFloor());
-    ASSERT_TRUE(w.ready);
-    CMob* m = w.make<CMob>(0);
-    ASSERT_NE(m, nullptr);
+    OneMob one(16);
+    MobWorld& w = one.w;
+    CMob* m = one.m;
+    ASSERT_TRUE(w.ready && m);
     irr::scene::ISceneNode* charge = m->m_pNode->getSceneNodeFromName("Object01");
     ASSERT_NE(charge, nullptr);
     w.bench.frame(100);
