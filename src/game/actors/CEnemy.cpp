@@ -215,11 +215,10 @@ bool CEnemy::SpawnStone(bool face, bool ground)
     }
     if (face)
         stone->m_FaceDir = m_FaceDir;
-    if (m_HostId != -1)
-    {
-        if (CDynamicObject* host = g_pLevel->FindObj(m_HostId))
-            m_StoneOffset = m_Pos - host->m_Pos;
-    }
+    // m_HostId names the host's way point, not its UID: the host found at
+    // start-up is the one to measure from.
+    if (m_HostId != -1 && m_pHost)
+        m_StoneOffset = m_Pos - m_pHost->m_Pos;
     stone->Update(0);
     return true;
 }

@@ -1,0 +1,50 @@
+#ifndef VELMORA_MOB_SUPPORT_H
+#define VELMORA_MOB_SUPPORT_H
+
+// Small helpers the mob classes share: sounds, the player, contact
+// messages and the level's ground query.
+
+#include "CDynamicObject.h"
+#include "aabbox3d.h"
+#include "triangle3d.h"
+#include "vector3d.h"
+
+class CBoy;
+class CStone;
+
+namespace mobs
+{
+
+//! The level's ground kinds of a collision result.
+extern const int k_groundKinds;
+
+//! Plays the sound once at full volume.
+void PlayOnce(int id);
+bool IsZero(const irr::core::vector3df& v);
+//! v normalised in x and y with z 0; zero stays zero.
+irr::core::vector3df Flat(const irr::core::vector3df& v);
+//! The box moved by d.
+irr::core::aabbox3df Moved(irr::core::aabbox3df b, const irr::core::vector3df& d);
+//! The level's player as CBoy, or null.
+CBoy* Boy();
+//! MSG_HURT_PLAYER from the mob with its position and 0.
+void HurtPlayer(CDynamicObject& mob);
+//! MSG_STOMPED from the mob; with zeroPayload a zero payload, else none.
+void StompPlayer(CDynamicObject& mob, bool zeroPayload);
+//! The level's ground query of the segment: its bits (0 without a scene).
+int Probe(const irr::core::vector3df& from, const irr::core::vector3df& to, irr::core::vector3df& hit,
+          irr::core::triangle3df& tri);
+//! Whether the player lies ahead of the mob (facing . unit direction > 0).
+bool PlayerAhead(const CDynamicObject& mob);
+
+//! The first active actor of the level's active list, other than self,
+//! that passes test and whose box overlaps box (bounds included); null for
+//! none.
+CDynamicObject* FirstOverlapping(const CDynamicObject& self, const irr::core::aabbox3df& box,
+                                 bool (*test)(const CDynamicObject&));
+//! A stone that drops straight down when released, still, "stone_good".
+void DropStone(CStone& stone);
+
+} // namespace mobs
+
+#endif
