@@ -5,6 +5,8 @@
 #include "ActorFlags.h"
 #include "CBoy.h"
 #include "CBoyServices.h"
+#include "CDynamicPlatform.h"
+#include "CDynamicUFO.h"
 #include "CGameResource.h"
 #include "CSpriteSceneNode.h"
 #include "GameUtils.h"
@@ -120,7 +122,15 @@ void CItem::InitializePathList(WAYPOINT* wp, CGameResource* res, bool once)
 
 CDynamicObject* CItem::FindHost() const
 {
-    return nullptr;
+    CLevel* level = g_pLevel;
+    if (!level)
+        return nullptr;
+    // A platform way point whose actor was not made leaves the item where
+    // it stands.
+    const int uid = level->GetObjUidOnWaypiont(m_HostId);
+    if (CDynamicPlatform* platform = level->FindObjAs<CDynamicPlatform>(uid))
+        return platform;
+    return level->FindObjAs<CDynamicUFO>(uid);
 }
 
 void CItem::Update(long dt)

@@ -1,6 +1,8 @@
 #include "ObjectActors.h"
 
 #include "ActorFactory.h"
+#include "CDynamicPlatform.h"
+#include "CDynamicUFO.h"
 #include "CItem.h"
 #include "CItemBonus.h"
 #include "CItemSwitch.h"
@@ -8,6 +10,24 @@
 
 namespace
 {
+
+// Each creator reads the recipe's arguments in the order ChooseActorRecipe
+// writes them; a recipe with fewer gives null.
+
+CDynamicObject* MakePlatform(const ActorRecipe& r)
+{
+    if (r.args.size() < 4)
+        return nullptr;
+    return new CDynamicPlatform(r.typeId, r.args[0] != 0.0f, static_cast<int>(r.args[1]), r.args[2] != 0.0f,
+                                static_cast<int>(r.args[3]));
+}
+
+CDynamicObject* MakeUFO(const ActorRecipe& r)
+{
+    if (r.args.size() < 2)
+        return nullptr;
+    return new CDynamicUFO(r.typeId, static_cast<int>(r.args[0]), static_cast<int>(r.args[1]));
+}
 
 //! Item type, enabled, and for a star its bit in the level's star mask.
 CDynamicObject* MakeItem(const ActorRecipe& r)
@@ -40,7 +60,8 @@ CDynamicObject* MakeItemSwitch(const ActorRecipe& r)
 
 void RegisterObjectActors()
 {
-    // Each class adds its kinds here with RegisterActorCreatorIfFree.
+    RegisterActorCreatorIfFree(WP_PLATFORM, &MakePlatform);
+    RegisterActorCreatorIfFree(WP_UFO, &MakeUFO);
     RegisterActorCreatorIfFree(WP_ITEM, &MakeItem);
     RegisterActorCreatorIfFree(WP_BONUS_ITEM, &MakeItem);
     RegisterActorCreatorIfFree(WP_FISH_BONUS, &MakeFishBonus);
