@@ -39,6 +39,13 @@ struct ItemLevel
     explicit ItemLevel(int level = 0) : files(kitFiles(level)), index(level)
     {
         files.level.collide(formats::ColKind::Solid, formats::shape::floor(-20, 60, 0));
+        // The mesh actors among them: the fish bonuses and the block.
+        for (int type : {62, 63, 44})
+        {
+            formats::ModelSpec model(gameModelNames()(type));
+            model.clip("idle", 1000).clip("walk", 1000);
+            files.models.push_back(model);
+        }
         files.level.entry.waypoint(0, {0, 0, 0}).kindIs(WP_PLAYER).withParams({0, 1}).link(1);
         files.level.entry.waypoint(1, {0, 50, 0}).kindIs(WP_PLAYER);
     }
