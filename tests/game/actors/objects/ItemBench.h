@@ -17,6 +17,7 @@
 #include "CBoy.h"
 #include "CLevel.h"
 #include "GameUtils.h"
+#include "ISceneNode.h"
 #include "LevelContext.h"
 #include "PlayerBench.h"
 #include "Scene3d.h"
@@ -30,6 +31,21 @@ namespace velmora
 {
 namespace testing
 {
+
+//! Far from everything the tests place.
+const irr::core::vector3df k_awayFromItems(0, -15, 0);
+
+//! Plays of a sound id recorded so far.
+inline int plays(int id)
+{
+    return SoundRecorder::count(SoundCall::Play, id);
+}
+
+//! The actor's root node is shown.
+inline bool shown(const CDynamicObject* a)
+{
+    return a->m_pNode && a->m_pNode->isVisible();
+}
 
 struct ItemLevel
 {
@@ -95,10 +111,12 @@ struct ItemLevel
     }
 
     //! One frame of dt ms for the actors given (the player stands), each
-    //! with the frame step written first, on the bench's clocks.
+    //! with the frame step written first, on the bench's clocks; the due
+    //! delayed messages are delivered first, as the level's frame does.
     void step(const std::vector<CDynamicObject*>& actors, unsigned int dt)
     {
-        bench->onUpdate = [&actors](unsigned int ms) {
+        bench->onUpdate = [this, &actors](unsigned int ms) {
+            level().SendDelayedMessages();
             for (CDynamicObject* a : actors)
             {
                 a->m_Step = static_cast<float>(ms) / 1000.0f;

@@ -13,17 +13,12 @@
 
 using irr::core::vector3df;
 using velmora::testing::ItemLevel;
+using velmora::testing::plays;
+using velmora::testing::shown;
 
 namespace
 {
 
-bool shown(CDynamicObject* a)
-{
-    return a->m_pNode && a->m_pNode->isVisible();
-}
-
-//! The player far from everything.
-const vector3df k_away(0, -15, 0);
 
 } // namespace
 
@@ -47,7 +42,7 @@ TEST(ItemBonus, FishComesBackAfterMoreThanSixSeconds)
     EXPECT_EQ(fish->m_State, CItemFishBonus::FISH_WAITING);
     EXPECT_FALSE(shown(fish));
     EXPECT_EQ(l.boy->m_PendingSubType, CBoy::SUB_TYPE_FISH);
-    l.placePlayer(k_away);
+    l.placePlayer(velmora::testing::k_awayFromItems);
     fish->m_Pos = vector3df(5, 5, 5);
     l.steps({fish}, 12, 500);
     EXPECT_EQ(fish->m_State, CItemFishBonus::FISH_WAITING) << "6000 ms";
@@ -76,7 +71,7 @@ TEST(ItemBonus, FireBallFliesBackFromItsReturnPoint)
     EXPECT_FALSE(shown(ball));
     EXPECT_EQ(l.boy->m_PendingSubType, CBoy::SUB_TYPE_NONE);
 
-    l.placePlayer(k_away);
+    l.placePlayer(velmora::testing::k_awayFromItems);
     ball->SendMsg(MSG_APPEAR, ball->m_ActorUid, nullptr);
     l.steps({ball}, 2, 100);
     EXPECT_FLOAT_EQ(ball->m_fSpeed, 1.1f);
@@ -94,7 +89,7 @@ TEST(ItemBonus, FireBallFliesBackFromItsReturnPoint)
     EXPECT_FALSE(shown(ball));
     EXPECT_EQ(l.boy->m_PendingSubType, CBoy::SUB_TYPE_FIRE);
     l.boy->m_PendingSubType = CBoy::SUB_TYPE_NONE;
-    l.placePlayer(k_away);
+    l.placePlayer(velmora::testing::k_awayFromItems);
 
     l.steps({ball}, 60, 100);
     EXPECT_EQ(ball->m_State, CItemPowerUpBonus::FIRE_TAKEN) << "6000 ms";
@@ -150,7 +145,7 @@ TEST(ItemBonus, FireBallWithoutReturnNeverComesBack)
         l.placePlayer(ball->m_Pos);
         l.steps({ball}, 3, 100);
         ASSERT_EQ(ball->m_State, CItemPowerUpBonus::FIRE_TAKEN);
-        l.placePlayer(k_away);
+        l.placePlayer(velmora::testing::k_awayFromItems);
         l.steps({ball}, 200, 100);
         EXPECT_EQ(ball->m_State, CItemPowerUpBonus::FIRE_TAKEN);
         EXPECT_FALSE(shown(ball));

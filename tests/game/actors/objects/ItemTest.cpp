@@ -23,6 +23,8 @@
 using irr::core::aabbox3df;
 using irr::core::vector3df;
 using velmora::testing::ItemLevel;
+using velmora::testing::plays;
+using velmora::testing::shown;
 using velmora::testing::SoundCall;
 using velmora::testing::SoundRecorder;
 
@@ -43,16 +45,6 @@ void smallBox(CDynamicObject* a)
 {
     a->m_ModelBox = aabbox3df(-0.25f, -0.25f, 0.0f, 0.25f, 0.25f, 0.5f);
     a->UpdateBBox();
-}
-
-bool shown(CDynamicObject* a)
-{
-    return a->m_pNode && a->m_pNode->isVisible();
-}
-
-int plays(int id)
-{
-    return SoundRecorder::count(SoundCall::Play, id);
 }
 
 } // namespace
