@@ -7,8 +7,6 @@
 // origin), the effect slots idle. The way points a test adds go after the
 // player's two; the level is loaded by DoLoad and restarted.
 
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
