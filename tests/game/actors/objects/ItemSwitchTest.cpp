@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "ActorFactory.h"
 #include "CItem.h"
 #include "CItemBonus.h"
 #include "CItemSwitch.h"
@@ -172,6 +173,33 @@ TEST(ItemSwitch, BlockShowsItsBonusSevenHundredMillisecondsAfterTheHit)
     EXPECT_EQ(plays(35), 1) << "once";
     ASSERT_NE(block->m_pNode, nullptr);
     EXPECT_FALSE(block->m_pNode->isVisible());
+}
+
+CDynamicObject* MakeNoBonus(const ActorRecipe&)
+{
+    return nullptr;
+}
+
+// A block whose fire-ball bonus was not made has no target: a hit does
+// nothing.
+TEST(ItemSwitch, BlockWhoseBonusWasNotMadeIgnoresHits)
+{
+    RegisterActorCreator(WP_POWER_UP_BONUS, &MakeNoBonus);
+    ItemLevel l;
+    l.waypoint(2, {0, 6, 2}, WP_SWITCH).link(3);
+    l.waypoint(3, {0, 6, 3.4f}, WP_POWER_UP_BONUS);
+    ASSERT_TRUE(l.load());
+    CItemSwitch* block = l.actor<CItemSwitch>(2);
+    ASSERT_EQ(block->m_BonusIds.size(), 1u);
+    l.placePlayer(velmora::testing::k_awayFromItems);
+    l.steps({block}, 2, k_dt);
+    ExtraMsg below = {};
+    below.m_Int = 4;
+    block->SendMsg(MSG_TOUCH, block->m_ActorUid, &below);
+    l.steps({block}, 3, k_dt);
+    EXPECT_EQ(block->m_State, CItemSwitch::SWITCH_SPINNING);
+    EXPECT_EQ(plays(35), 0);
+    EXPECT_TRUE(l.level().m_DelayedMsgs.empty());
 }
 
 // A 2 x 2 bonus grid whose script cleared its second column made two items;

@@ -389,7 +389,7 @@ TEST(Item, ItemLinkedToAPlatformThatWasNotMadeStaysPut)
     CItem* item = l.actor<CItem>(2);
     EXPECT_EQ(item->m_HostId, 3);
     l.steps({item}, 5, k_dt);
-    EXPECT_EQ(item->m_pHost, nullptr) << "the next UID is another item, not a host";
+    EXPECT_EQ(item->m_pHost, nullptr);
     expectNear(vector3df(3, 10, 1.5f), item->m_Pos, 1e-6f, "where it was made");
 }
 
