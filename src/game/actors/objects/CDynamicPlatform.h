@@ -66,6 +66,9 @@ public:
     bool PlayerStandsOn();
     //! Gives the star-trail slot back (flag cleared, rates 0, node hidden).
     void ReleaseTrailSlot();
+    //! State 0 of the flying kinds: kind WP_PLATFORM; enabled, it shows,
+    //! goes to state 1 and loops "fly", else it hides.
+    void StartFlying();
     //! MSG_APPEAR while disabled: state 0, enabled, the hit flash at the
     //! camera-side point of m_Pos + lift.
     void Appear(float lift);
@@ -91,6 +94,8 @@ private:
     void UpdateTrail();
     //! Whether the trail's size class was reported as out of range.
     bool m_bTrailReported;
+    //! The circle kind found its centre and axis (without them it stands still).
+    bool m_bCircleSet;
 };
 
 #endif

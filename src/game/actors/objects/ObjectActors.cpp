@@ -1,8 +1,11 @@
 #include "ObjectActors.h"
 
 #include "ActorFactory.h"
+#include "CDynamicFlexPlatform.h"
 #include "CDynamicPlatform.h"
+#include "CDynamicSeagull.h"
 #include "CDynamicUFO.h"
+#include "CDynamicWheelPlatform.h"
 #include "CItem.h"
 #include "CItemBonus.h"
 #include "CItemSwitch.h"
@@ -14,19 +17,50 @@ namespace
 // Each creator reads the recipe's arguments in the order ChooseActorRecipe
 // writes them; a recipe with fewer gives null.
 
+int Int(const ActorRecipe& r, int k)
+{
+    return static_cast<int>(r.args[k]);
+}
+
+bool Flag(const ActorRecipe& r, int k)
+{
+    return r.args[k] != 0.0f;
+}
+
 CDynamicObject* MakePlatform(const ActorRecipe& r)
 {
     if (r.args.size() < 4)
         return nullptr;
-    return new CDynamicPlatform(r.typeId, r.args[0] != 0.0f, static_cast<int>(r.args[1]), r.args[2] != 0.0f,
-                                static_cast<int>(r.args[3]));
+    return new CDynamicPlatform(r.typeId, Flag(r, 0), Int(r, 1), Flag(r, 2), Int(r, 3));
+}
+
+CDynamicObject* MakeFlexPlatform(const ActorRecipe& r)
+{
+    if (r.args.size() < 7)
+        return nullptr;
+    return new CDynamicFlexPlatform(r.typeId, Int(r, 0), Int(r, 1), Int(r, 2), r.args[3], Flag(r, 4), Int(r, 5),
+                                    Int(r, 6));
+}
+
+CDynamicObject* MakeWheelPlatform(const ActorRecipe& r)
+{
+    if (r.args.size() < 1)
+        return nullptr;
+    return new CDynamicWheelPlatform(r.typeId, Int(r, 0));
+}
+
+CDynamicObject* MakeSeagull(const ActorRecipe& r)
+{
+    if (r.args.size() < 1)
+        return nullptr;
+    return new CDynamicSeagull(r.typeId, Flag(r, 0));
 }
 
 CDynamicObject* MakeUFO(const ActorRecipe& r)
 {
     if (r.args.size() < 2)
         return nullptr;
-    return new CDynamicUFO(r.typeId, static_cast<int>(r.args[0]), static_cast<int>(r.args[1]));
+    return new CDynamicUFO(r.typeId, Int(r, 0), Int(r, 1));
 }
 
 //! Item type, enabled, and for a star its bit in the level's star mask.
@@ -34,21 +68,19 @@ CDynamicObject* MakeItem(const ActorRecipe& r)
 {
     if (r.args.size() < 2)
         return nullptr;
-    const int itemType = static_cast<int>(r.args[0]);
-    const bool enabled = r.args[1] != 0.0f;
     if (r.args.size() >= 3)
-        return new CItem(r.typeId, itemType, enabled, static_cast<int>(r.args[2]));
-    return new CItem(r.typeId, itemType, enabled);
+        return new CItem(r.typeId, Int(r, 0), Flag(r, 1), Int(r, 2));
+    return new CItem(r.typeId, Int(r, 0), Flag(r, 1));
 }
 
 CDynamicObject* MakeFishBonus(const ActorRecipe& r)
 {
-    return r.args.empty() ? nullptr : new CItemFishBonus(r.typeId, r.args[0] != 0.0f);
+    return r.args.empty() ? nullptr : new CItemFishBonus(r.typeId, Flag(r, 0));
 }
 
 CDynamicObject* MakePowerUpBonus(const ActorRecipe& r)
 {
-    return r.args.empty() ? nullptr : new CItemPowerUpBonus(r.typeId, r.args[0] != 0.0f);
+    return r.args.empty() ? nullptr : new CItemPowerUpBonus(r.typeId, Flag(r, 0));
 }
 
 CDynamicObject* MakeItemSwitch(const ActorRecipe& r)
@@ -61,6 +93,9 @@ CDynamicObject* MakeItemSwitch(const ActorRecipe& r)
 void RegisterObjectActors()
 {
     RegisterActorCreatorIfFree(WP_PLATFORM, &MakePlatform);
+    RegisterActorCreatorIfFree(WP_FLEX_PLATFORM, &MakeFlexPlatform);
+    RegisterActorCreatorIfFree(WP_WHEEL_PLATFORM, &MakeWheelPlatform);
+    RegisterActorCreatorIfFree(WP_SEAGULL, &MakeSeagull);
     RegisterActorCreatorIfFree(WP_UFO, &MakeUFO);
     RegisterActorCreatorIfFree(WP_ITEM, &MakeItem);
     RegisterActorCreatorIfFree(WP_BONUS_ITEM, &MakeItem);
