@@ -346,30 +346,47 @@ TEST(Item, MovingDiamondIsTakenOnContact)
     }
 }
 
-// A still item linked to a platform (or a saucer) way point rides it at its
-// offset; a platform way point that made no actor leaves it where it was made.
-TEST(Item, ItemOnAPlatformKeepsItsOffset)
+// A still item linked to a moving platform's way point rides it at its
+// offset (the platform updated first, as the level's order has it); one
+// linked to a saucer keeps its offset wherever the saucer is put.
+TEST(Item, ItemOnAMovingPlatformKeepsItsOffset)
 {
-    for (int16_t hostKind : {WP_PLATFORM, WP_UFO})
+    ItemLevel l;
+    l.waypoint(2, {3, 10, 1}, WP_PLATFORM).withParams({1, 0, 100, 1, 0}).link(3);
+    l.waypoint(3, {3, 10, 1}, WP_PATH_POINT).link(4);
+    l.waypoint(4, {3, 14, 2}, WP_PATH_POINT);
+    l.waypoint(5, {3, 10.5f, 1.5f}, WP_ITEM).withParams({1, 1}).link(2);
+    ASSERT_TRUE(l.load());
+    CItem* item = l.actor<CItem>(5);
+    CDynamicPlatform* platform = l.actor<CDynamicPlatform>(2);
+    ASSERT_NE(platform, nullptr);
+    EXPECT_EQ(item->m_HostId, 2);
+    const vector3df offset(0, 0.5f, 0.5f);
+    expectNear(offset, item->m_HostOffset, 1e-6f, "offset");
+    l.step({platform, item}, k_dt);
+    EXPECT_EQ(item->m_pHost, platform);
+    const vector3df start = platform->m_Pos;
+    for (int f = 0; f < 40; ++f)
     {
-        SCOPED_TRACE(hostKind);
-        ItemLevel l;
-        l.waypoint(2, {3, 10, 1.5f}, WP_ITEM).withParams({1, 1}).link(3);
-        l.waypoint(3, {3, 10, 1}, hostKind);
-        ASSERT_TRUE(l.load());
-        CItem* item = l.actor<CItem>(2);
-        CDynamicObject* host = l.level().FindObj(l.level().GetObjUidOnWaypiont(3));
-        ASSERT_NE(host, nullptr);
-        EXPECT_EQ(item->m_HostId, 3);
-        expectNear(vector3df(0, 0, 0.5f), item->m_HostOffset, 1e-6f, "offset");
-        l.step({item}, k_dt);
-        EXPECT_EQ(item->m_pHost, host);
-        for (int f = 1; f <= 5; ++f)
-        {
-            host->m_Pos = vector3df(3.0f + 0.1f * f, 10.0f - 0.2f * f, 1.0f + 0.05f * f);
-            l.step({item}, k_dt);
-            expectNear(host->m_Pos + vector3df(0, 0, 0.5f), item->m_Pos, 1e-6f, "rides");
-        }
+        l.step({platform, item}, k_dt);
+        expectNear(platform->m_Pos + offset, item->m_Pos, 1e-6f, "rides");
+    }
+    EXPECT_GT((platform->m_Pos - start).getLength(), 1.0f) << "the platform moved";
+
+    ItemLevel u;
+    u.waypoint(2, {3, 10, 1.5f}, WP_ITEM).withParams({1, 1}).link(3);
+    u.waypoint(3, {3, 10, 1}, WP_UFO);
+    ASSERT_TRUE(u.load());
+    CItem* onSaucer = u.actor<CItem>(2);
+    CDynamicUFO* saucer = u.actor<CDynamicUFO>(3);
+    ASSERT_NE(saucer, nullptr);
+    u.step({onSaucer}, k_dt);
+    EXPECT_EQ(onSaucer->m_pHost, saucer);
+    for (int f = 1; f <= 5; ++f)
+    {
+        saucer->m_Pos = vector3df(3.0f + 0.1f * f, 10.0f - 0.2f * f, 1.0f + 0.05f * f);
+        u.step({onSaucer}, k_dt);
+        expectNear(saucer->m_Pos + vector3df(0, 0, 0.5f), onSaucer->m_Pos, 1e-6f, "rides");
     }
 }
 
