@@ -173,26 +173,28 @@ TEST(Item, TakingEachTypeGivesItsEffect)
 // burst) and then it is; a second MSG_APPEAR changes nothing.
 TEST(Item, HiddenUntilItAppears)
 {
-    ItemLevel l;
-    l.waypoint(2, {0, 0, 0}, WP_ITEM).withParams({1, 0});
-    ASSERT_TRUE(l.load());
-    CItem* item = l.actor<CItem>(2);
-    ASSERT_NE(item, nullptr);
-    l.level().m_nDiamonds = 0;
-    l.steps({item}, 5, k_dt);
-    EXPECT_EQ(item->m_State, CItem::ITEM_START);
-    EXPECT_FALSE(shown(item));
-    EXPECT_EQ(l.level().m_nDiamonds, 0);
+    // One bench level at a time.
+    {
+        ItemLevel l;
+        l.waypoint(2, {0, 0, 0}, WP_ITEM).withParams({1, 0});
+        ASSERT_TRUE(l.load());
+        CItem* item = l.actor<CItem>(2);
+        ASSERT_NE(item, nullptr);
+        l.level().m_nDiamonds = 0;
+        l.steps({item}, 5, k_dt);
+        EXPECT_EQ(item->m_State, CItem::ITEM_START);
+        EXPECT_FALSE(shown(item));
+        EXPECT_EQ(l.level().m_nDiamonds, 0);
 
-    item->SendMsg(MSG_APPEAR, item->m_ActorUid, nullptr);
-    l.step({item}, k_dt);
-    EXPECT_TRUE(item->m_bEnable);
-    EXPECT_EQ(l.fx().m_gemAppearIndex, PARTICLE_GEM_APPEAR + 1);
-    EXPECT_EQ(l.fx().m_particles[PARTICLE_GEM_APPEAR + 1].timer, SFX_TIMER_START);
-    l.steps({item}, 3, k_dt);
-    EXPECT_EQ(item->m_State, CItem::ITEM_DONE);
-    EXPECT_EQ(l.level().m_nDiamonds, 10);
-
+        item->SendMsg(MSG_APPEAR, item->m_ActorUid, nullptr);
+        l.step({item}, k_dt);
+        EXPECT_TRUE(item->m_bEnable);
+        EXPECT_EQ(l.fx().m_gemAppearIndex, PARTICLE_GEM_APPEAR + 1);
+        EXPECT_EQ(l.fx().m_particles[PARTICLE_GEM_APPEAR + 1].timer, SFX_TIMER_START);
+        l.steps({item}, 3, k_dt);
+        EXPECT_EQ(item->m_State, CItem::ITEM_DONE);
+        EXPECT_EQ(l.level().m_nDiamonds, 10);
+    }
     // Shown from the start: a MSG_APPEAR starts no burst and changes no state.
     ItemLevel m;
     m.waypoint(2, {0, 5, 0}, WP_ITEM).withParams({1, 1});
@@ -351,28 +353,30 @@ TEST(Item, MovingDiamondIsTakenOnContact)
 // linked to a saucer keeps its offset wherever the saucer is put.
 TEST(Item, ItemOnAMovingPlatformKeepsItsOffset)
 {
-    ItemLevel l;
-    l.waypoint(2, {3, 10, 1}, WP_PLATFORM).withParams({1, 0, 100, 1, 0}).link(3);
-    l.waypoint(3, {3, 10, 1}, WP_PATH_POINT).link(4);
-    l.waypoint(4, {3, 14, 2}, WP_PATH_POINT);
-    l.waypoint(5, {3, 10.5f, 1.5f}, WP_ITEM).withParams({1, 1}).link(2);
-    ASSERT_TRUE(l.load());
-    CItem* item = l.actor<CItem>(5);
-    CDynamicPlatform* platform = l.actor<CDynamicPlatform>(2);
-    ASSERT_NE(platform, nullptr);
-    EXPECT_EQ(item->m_HostId, 2);
-    const vector3df offset(0, 0.5f, 0.5f);
-    expectNear(offset, item->m_HostOffset, 1e-6f, "offset");
-    l.step({platform, item}, k_dt);
-    EXPECT_EQ(item->m_pHost, platform);
-    const vector3df start = platform->m_Pos;
-    for (int f = 0; f < 40; ++f)
+    // One bench level at a time.
     {
+        ItemLevel l;
+        l.waypoint(2, {3, 10, 1}, WP_PLATFORM).withParams({1, 0, 100, 1, 0}).link(3);
+        l.waypoint(3, {3, 10, 1}, WP_PATH_POINT).link(4);
+        l.waypoint(4, {3, 14, 2}, WP_PATH_POINT);
+        l.waypoint(5, {3, 10.5f, 1.5f}, WP_ITEM).withParams({1, 1}).link(2);
+        ASSERT_TRUE(l.load());
+        CItem* item = l.actor<CItem>(5);
+        CDynamicPlatform* platform = l.actor<CDynamicPlatform>(2);
+        ASSERT_NE(platform, nullptr);
+        EXPECT_EQ(item->m_HostId, 2);
+        const vector3df offset(0, 0.5f, 0.5f);
+        expectNear(offset, item->m_HostOffset, 1e-6f, "offset");
         l.step({platform, item}, k_dt);
-        expectNear(platform->m_Pos + offset, item->m_Pos, 1e-6f, "rides");
+        EXPECT_EQ(item->m_pHost, platform);
+        const vector3df start = platform->m_Pos;
+        for (int f = 0; f < 40; ++f)
+        {
+            l.step({platform, item}, k_dt);
+            expectNear(platform->m_Pos + offset, item->m_Pos, 1e-6f, "rides");
+        }
+        EXPECT_GT((platform->m_Pos - start).getLength(), 1.0f) << "the platform moved";
     }
-    EXPECT_GT((platform->m_Pos - start).getLength(), 1.0f) << "the platform moved";
-
     ItemLevel u;
     u.waypoint(2, {3, 10, 1.5f}, WP_ITEM).withParams({1, 1}).link(3);
     u.waypoint(3, {3, 10, 1}, WP_UFO);
