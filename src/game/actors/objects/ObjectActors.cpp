@@ -12,6 +12,9 @@
 #include "CDynamicUFO.h"
 #include "CDynamicWheelPlatform.h"
 #include "CHugeRock.h"
+#include "CItem.h"
+#include "CItemBonus.h"
+#include "CItemSwitch.h"
 #include "WaypointKinds.h"
 
 namespace
@@ -104,6 +107,31 @@ CDynamicObject* MakeCloud(const ActorRecipe& r)
     return new CCloud(r.typeId, Flag(r, 0), Int(r, 1));
 }
 
+//! Item type, enabled, and for a star its bit in the level's star mask.
+CDynamicObject* MakeItem(const ActorRecipe& r)
+{
+    if (r.args.size() < 2)
+        return nullptr;
+    if (r.args.size() >= 3)
+        return new CItem(r.typeId, Int(r, 0), Flag(r, 1), Int(r, 2));
+    return new CItem(r.typeId, Int(r, 0), Flag(r, 1));
+}
+
+CDynamicObject* MakeFishBonus(const ActorRecipe& r)
+{
+    return r.args.empty() ? nullptr : new CItemFishBonus(r.typeId, Flag(r, 0));
+}
+
+CDynamicObject* MakePowerUpBonus(const ActorRecipe& r)
+{
+    return r.args.empty() ? nullptr : new CItemPowerUpBonus(r.typeId, Flag(r, 0));
+}
+
+CDynamicObject* MakeItemSwitch(const ActorRecipe& r)
+{
+    return new CItemSwitch(r.typeId);
+}
+
 } // namespace
 
 void RegisterObjectActors()
@@ -119,4 +147,10 @@ void RegisterObjectActors()
     RegisterActorCreatorIfFree(WP_FALL_OBJECT, &MakeFallObject);
     RegisterActorCreatorIfFree(WP_BOUNCE, &MakeBounce);
     RegisterActorCreatorIfFree(WP_CLOUD, &MakeCloud);
+    RegisterActorCreatorIfFree(WP_ITEM, &MakeItem);
+    RegisterActorCreatorIfFree(WP_BONUS_ITEM, &MakeItem);
+    RegisterActorCreatorIfFree(WP_FISH_BONUS, &MakeFishBonus);
+    RegisterActorCreatorIfFree(WP_POWER_UP_BONUS, &MakePowerUpBonus);
+    RegisterActorCreatorIfFree(WP_ITEM_SWITCH, &MakeItemSwitch);
+    RegisterActorCreatorIfFree(WP_SWITCH, &MakeItemSwitch);
 }

@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "CBoy.h"
 #include "CDynamicObject.h"
 #include "CLevel.h"
 #include "CMainGame.h"
@@ -54,6 +55,13 @@ inline void silence(SFX_PARTICLE* p)
 inline bool isHugeRock(const CDynamicObject* a)
 {
     return a && (a->m_TypeId == 77 || a->m_TypeId == 78);
+}
+
+//! The level's player; null without a level or player.
+inline CBoy* player()
+{
+    CLevel* level = CDynamicObject::g_pLevel;
+    return level ? dynamic_cast<CBoy*>(level->m_pPlayer) : nullptr;
 }
 
 inline CCameraControl* camera()
