@@ -195,6 +195,9 @@ public:
     int m_nFrameTimeStamp = 0;
     //! Sum of the frame times; CLevel::Restart sets it to 0.
     int m_nGameClock = 0;
+    //! The snowman boss's stage at the last check point (in memory only):
+    //! written by the check point, read back by the snowman at a restart.
+    int m_SavedBossStage = 0;
 
     // ---- Level and menus -----------------------------------------------------
 

@@ -12,6 +12,7 @@
 #include "CDynamicObject.h"
 #include "CLevel.h"
 #include "CMainGame.h"
+#include "CTrailerActor.h"
 #include "Folders.h"
 #include "HUD.h"
 #include "ISceneManager.h"
@@ -113,15 +114,21 @@ formats::LevelScript& Row(formats::LevelFiles& files)
 //! A loaded test level.
 struct Loaded
 {
-    explicit Loaded(const formats::LevelFiles& files, int level = -1)
+    //! The puppet stands in for the kinds given; the creators it replaced
+    //! come back at the end.
+    explicit Loaded(const formats::LevelFiles& files, int level = -1,
+                    const std::vector<int>& puppets = {WP_TRAILER_ACTOR, WP_MOB, WP_BOSS_BEE})
     {
         LevelContext::Options options;
         options.level = level >= 0 ? level : files.level.level;
         bench.reset(new LevelContext(files, options));
         if (!bench->ok())
             return;
-        for (int kind : {WP_TRAILER_ACTOR, WP_MOB, WP_BOSS_BEE})
+        for (int kind : puppets)
+        {
+            replaced.push_back({kind, FindActorCreator(kind)});
             RegisterActorCreator(kind, &MakePuppet);
+        }
         CLevel& l = bench->level();
         l.m_nLoadStep = 0;
         int result = 0;
@@ -138,15 +145,25 @@ struct Loaded
         SoundRecorder::clear();
     }
 
+    ~Loaded()
+    {
+        bench.reset();
+        for (const auto& r : replaced)
+            RegisterActorCreator(r.first, r.second);
+    }
+
     CLevel& level() { return bench->level(); }
     CBoy* boy() { return dynamic_cast<CBoy*>(level().m_pPlayer); }
-    Puppet* actor(int wpIndex)
+    Puppet* actor(int wpIndex) { return actorAs<Puppet>(wpIndex); }
+    template <class T>
+    T* actorAs(int wpIndex)
     {
         CLevel& l = level();
-        return dynamic_cast<Puppet*>(l.FindObj(l.GetObjUidOnWaypiont(l.m_Resource.m_pWaypoints[wpIndex].id)));
+        return l.FindObjAs<T>(l.GetObjUidOnWaypiont(l.m_Resource.m_pWaypoints[wpIndex].id));
     }
     std::unique_ptr<LevelContext> bench;
     bool ok = false;
+    std::vector<std::pair<int, ActorCreator>> replaced;
 };
 
 //! The messages waiting in an actor's inbox.
@@ -1039,7 +1056,11 @@ TEST(LevelScript, ACheckPointStoredMidCutSceneEndsIt)
 // dialogue, loaded by DoLoad and run by the level's frame at 33 ms: the
 // actor arrives, the dialogue opens, touches close it and the end gives the
 // player back.
-TEST(LevelScript, ACutSceneMovesAnActorAndShowsADialogue)
+//! The cut-scene of the next two tests: a move of the cut-scene actor,
+//! then a dialogue. The cut-scene actor is the test's puppet or the real
+//! class.
+template <class Actor>
+void CutSceneMovesAnActorAndShowsADialogue(bool realActor)
 {
     formats::LevelFiles files = ScriptLevel();
     Row(files)
@@ -1047,14 +1068,21 @@ TEST(LevelScript, ACutSceneMovesAnActorAndShowsADialogue)
         .action(SCRIPT_ACT_MOVE_ACTOR, {WP_INDEX_PUPPET, WP_INDEX_FROM, WP_INDEX_TO, 1000, 1, 2, 1})
         .action(SCRIPT_ACT_DIALOGUE, {42, 240, 100, 3, 10, 10})
         .action(SCRIPT_ACT_CUTSCENE_END);
-    Loaded run(files);
+    Loaded run(files, -1, realActor ? std::vector<int>{WP_MOB, WP_BOSS_BEE}
+                                    : std::vector<int>{WP_TRAILER_ACTOR, WP_MOB, WP_BOSS_BEE});
     ASSERT_TRUE(run.ok);
     DialogueTexts texts(*run.bench, {{42, u"Welcome|to|the|island|of|Velmora"}});
     ASSERT_TRUE(texts.ok);
     CLevel& level = run.level();
     LevelContext& bench = *run.bench;
-    Puppet* puppet = run.actor(WP_INDEX_PUPPET);
+    Actor* puppet = run.actorAs<Actor>(WP_INDEX_PUPPET);
     ASSERT_NE(puppet, nullptr);
+    if (realActor)
+    {
+        // As the shell starts a level: the restart hides it.
+        level.Restart(false);
+        EXPECT_FALSE(puppet->m_bVisible);
+    }
     bench.onUpdate = [&](unsigned int dt) { level.Update(static_cast<long>(dt)); };
 
     level.RunScript(0, true);
@@ -1090,6 +1118,22 @@ TEST(LevelScript, ACutSceneMovesAnActorAndShowsADialogue)
     EXPECT_EQ(run.boy()->m_Motion, MOTION_IDLE);
     EXPECT_EQ(puppet->m_ActiveRange, 0);
     EXPECT_EQ(puppet->m_Pos, k_puppetPos);
+    if (realActor)
+    {
+        EXPECT_FALSE(puppet->m_bVisible);
+    }
+}
+
+TEST(LevelScript, ACutSceneMovesAnActorAndShowsADialogue)
+{
+    CutSceneMovesAnActorAndShowsADialogue<Puppet>(false);
+}
+
+// The same with the real cut-scene actor, which ends its move in the same
+// frame and is hidden again at the end.
+TEST(LevelScript, ACutSceneMovesTheCutSceneActorAndShowsADialogue)
+{
+    CutSceneMovesAnActorAndShowsADialogue<CTrailerActor>(true);
 }
 
 } // namespace

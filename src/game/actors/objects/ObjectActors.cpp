@@ -1,6 +1,7 @@
 #include "ObjectActors.h"
 
 #include "ActorFactory.h"
+#include "CCheckpoint.h"
 #include "CCloud.h"
 #include "CDynamicBounce.h"
 #include "CDynamicFallGround.h"
@@ -11,10 +12,12 @@
 #include "CDynamicSeagull.h"
 #include "CDynamicUFO.h"
 #include "CDynamicWheelPlatform.h"
+#include "CGate.h"
 #include "CHugeRock.h"
 #include "CItem.h"
 #include "CItemBonus.h"
 #include "CItemSwitch.h"
+#include "CTrailerActor.h"
 #include "WaypointKinds.h"
 
 namespace
@@ -132,6 +135,27 @@ CDynamicObject* MakeItemSwitch(const ActorRecipe& r)
     return new CItemSwitch(r.typeId);
 }
 
+CDynamicObject* MakeCheckpoint(const ActorRecipe& r)
+{
+    return new CCheckpoint(r.typeId);
+}
+
+//! Arguments: enabled (0 or 1).
+CDynamicObject* MakeGate(const ActorRecipe& r)
+{
+    if (r.args.size() < 1)
+        return nullptr;
+    return new CGate(r.typeId, Flag(r, 0));
+}
+
+//! Arguments: the puppet's kind.
+CDynamicObject* MakeTrailerActor(const ActorRecipe& r)
+{
+    if (r.args.size() < 1)
+        return nullptr;
+    return new CTrailerActor(r.typeId, Int(r, 0));
+}
+
 } // namespace
 
 void RegisterObjectActors()
@@ -153,4 +177,9 @@ void RegisterObjectActors()
     RegisterActorCreatorIfFree(WP_POWER_UP_BONUS, &MakePowerUpBonus);
     RegisterActorCreatorIfFree(WP_ITEM_SWITCH, &MakeItemSwitch);
     RegisterActorCreatorIfFree(WP_SWITCH, &MakeItemSwitch);
+    RegisterActorCreatorIfFree(WP_CHECKPOINT, &MakeCheckpoint);
+    RegisterActorCreatorIfFree(WP_CHECKPOINT_ALT, &MakeCheckpoint);
+    RegisterActorCreatorIfFree(WP_CHECKPOINT_ALT2, &MakeCheckpoint);
+    RegisterActorCreatorIfFree(WP_GATE, &MakeGate);
+    RegisterActorCreatorIfFree(WP_TRAILER_ACTOR, &MakeTrailerActor);
 }

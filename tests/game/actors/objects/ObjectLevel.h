@@ -1,0 +1,84 @@
+#ifndef VELMORA_TESTS_OBJECT_LEVEL_H
+#define VELMORA_TESTS_OBJECT_LEVEL_H
+
+// A writer-made level with the kit's player, loaded through DoLoad and
+// restarted as the shell does, then run frame by frame through the level's
+// own frame: for world objects made from their way points.
+
+#include <memory>
+
+#include "ActorFactory.h"
+#include "CBoy.h"
+#include "CLevel.h"
+#include "GameClock.h"
+#include "LevelContext.h"
+#include "PlayerBench.h"
+#include "Shapes.h"
+#include "WaypointKinds.h"
+
+namespace velmora
+{
+namespace testing
+{
+
+//! The kit's files of a level: a floor at z 0 over x, y in -20..40 and the
+//! player's path from the origin along +y (way points 0 and 1, list number
+//! 1).
+inline formats::LevelFiles objectFiles(int level)
+{
+    formats::LevelFiles files = kitFiles(level);
+    files.level.collide(formats::ColKind::Solid, formats::shape::box({-20, -20, -1}, {20, 40, 0}));
+    files.level.waypoint(WP_PLAYER, {0, 0, 0}).withParams({0, 1}).link(1);
+    files.level.waypoint(WP_PLAYER, {0, 40, 0});
+    return files;
+}
+
+//! A creator of the test's for a kind while it lives; the one it replaced
+//! comes back at the end.
+class CreatorSwap
+{
+public:
+    CreatorSwap(int kind, ActorCreator creator) : Kind(kind), Old(FindActorCreator(kind))
+    {
+        RegisterActorCreator(kind, creator);
+    }
+    ~CreatorSwap() { RegisterActorCreator(Kind, Old); }
+    CreatorSwap(const CreatorSwap&) = delete;
+    CreatorSwap& operator=(const CreatorSwap&) = delete;
+
+private:
+    int Kind;
+    ActorCreator Old;
+};
+
+struct ObjectLevel
+{
+    //! Loaded and restarted; ready() tells whether it worked.
+    ObjectLevel(const formats::LevelFiles& files, int level) : bench(files, atLevel(level))
+    {
+        if (!bench.ok() || !bench.loadLevel())
+            return;
+        boy = dynamic_cast<CBoy*>(bench.level().m_pPlayer);
+        if (!boy)
+            return;
+        bench.level().Restart(false);
+        bench.onUpdate = [this](unsigned int dt) { bench.level().Update(static_cast<long>(dt)); };
+    }
+
+    bool ready() const { return boy != nullptr; }
+    CLevel& level() { return bench.level(); }
+    //! The actor made from the way point of that id, as T (null when none).
+    template <class T>
+    T* actor(int wpId)
+    {
+        return level().FindObjAs<T>(level().GetObjUidOnWaypiont(wpId));
+    }
+
+    LevelContext bench;
+    CBoy* boy = nullptr;
+};
+
+} // namespace testing
+} // namespace velmora
+
+#endif
