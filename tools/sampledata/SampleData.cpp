@@ -153,7 +153,7 @@ const BankSpec k_banks[] = {{1, 36, 1, 32, 16, {0xFF2896D2, 0xFFD29628}},
                             {58, 2, 1, 16, 16, {0xFFD2823C, 0xFF3C82D2}},
                             {59, 7, 5, 32, 32, {0xFF78C828, 0xFF2878C8, 0xFFC87828}},
                             {60, 4, 2, 32, 16, {0xFFA03C78, 0xFF783CA0}},
-                            {61, 39, 7, 16, 16, {0xFF8C8C28, 0xFF288C8C, 0xFF8C288C, 0xFFDCDCDC}}};
+                            {61, 43, 7, 16, 16, {0xFF8C8C28, 0xFF288C8C, 0xFF8C288C, 0xFFDCDCDC}}};
 
 const BankSpec* bankSpec(int bank)
 {
@@ -317,39 +317,6 @@ int latinCharacter(int g)
     return g > 91 && g + 100 <= 0xFF ? g + 100 : 0;
 }
 
-//! Characters of "chartable.bin", in order: glyph n of the Japanese fonts
-//! is the n-th. The controls come first, then the printable ASCII, then
-//! (in Japanese script) every other character of the Japanese texts.
-std::u16string japaneseChars(bool script)
-{
-    std::u16string chars = k_japaneseControls;
-    for (char16_t c = 33; c <= 126; ++c)
-        if (chars.find(c) == std::u16string::npos)
-            chars += c;
-    if (!script)
-        return chars;
-    std::u16string others;
-    for (const SampleText& row : sampleTexts())
-        for (char16_t c : std::u16string(row.words[TEXT_JP]))
-            if (chars.find(c) == std::u16string::npos && others.find(c) == std::u16string::npos && c != u'\n')
-                others += c;
-    std::sort(others.begin(), others.end());
-    return chars + others;
-}
-
-//! Whether the Japanese texts can be drawn in their own script: Debian's
-//! CJK font is there with a glyph for each of their characters.
-bool japaneseScript()
-{
-    const GlyphRenderer cjk(CJK_FONT_FILE, japanesePixelSize(1));
-    if (!cjk.ok())
-        return false;
-    for (char16_t c : japaneseChars(true))
-        if (c > 126 && !cjk.has(c))
-            return false;
-    return true;
-}
-
 //! A font from the built-in pixel font: cells of 5 x 8 pixels (times the
 //! scale) advancing by 6. A Japanese font holds the characters of the
 //! character table; in Japanese script its kana and kanji come from the CJK
@@ -392,14 +359,11 @@ formats::BuiltFont sampleFont(const FontSpec& spec, bool script)
 }
 
 //! Animation a of a bank of several: the frame it shows. The frame bank's
-//! continue arrow (0) and door pointer (6) have pictures of their own.
+//! arrows (0-4) and door pointer (6) have pictures of their own.
 int animFrame(int bank, int a)
 {
-    if (bank == 61 && a == 0)
-        return 37;
-    if (bank == 61 && a == 6)
-        return 38;
-    return a;
+    const int arrows[7] = {37, 39, 40, 41, 42, 5, 38};
+    return bank == 61 && a >= 0 && a < 7 ? arrows[a] : a;
 }
 
 //! A bank of pictures, one frame each: the frame's own picture when it has
@@ -644,6 +608,34 @@ formats::MenuRoom menuRoom(int n)
     // lit, up to the files the scene loads.
     room.animatorFiles = std::min(static_cast<int>(room.doorAngles.size()) + 1, k_menuAnimCount[n]);
     return room;
+}
+
+std::u16string japaneseChars(bool script)
+{
+    std::u16string chars = k_japaneseControls;
+    for (char16_t c = 33; c <= 126; ++c)
+        if (chars.find(c) == std::u16string::npos)
+            chars += c;
+    if (!script)
+        return chars;
+    std::u16string others;
+    for (const SampleText& row : sampleTexts())
+        for (char16_t c : std::u16string(row.words[TEXT_JP]))
+            if (chars.find(c) == std::u16string::npos && others.find(c) == std::u16string::npos && c != u'\n')
+                others += c;
+    std::sort(others.begin(), others.end());
+    return chars + others;
+}
+
+bool japaneseScript()
+{
+    const GlyphRenderer cjk(CJK_FONT_FILE, japanesePixelSize(1));
+    if (!cjk.ok())
+        return false;
+    for (char16_t c : japaneseChars(true))
+        if (c > 126 && !cjk.has(c))
+            return false;
+    return true;
 }
 
 uint32_t bankFrameColour(int bank, int frame)

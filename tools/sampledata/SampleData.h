@@ -60,6 +60,15 @@ enum class Result
     Failed    //!< a file or folder could not be written
 };
 
+//! Characters of "chartable.bin", in order (glyph n of the Japanese fonts
+//! is the n-th): the controls space, grave accent, vertical bar and tilde,
+//! the other printable ASCII, then, when the Japanese texts are drawn in
+//! their own script, each other character they use.
+std::u16string japaneseChars(bool script);
+//! Whether the Japanese texts are drawn in their own script: Debian's CJK
+//! font is there with a glyph for each of their characters.
+bool japaneseScript();
+
 //! Makes the sample data in folder (created when missing); progress and
 //! problems go to log.
 Result generate(const std::string& folder, std::ostream& log);

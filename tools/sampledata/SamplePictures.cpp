@@ -267,12 +267,47 @@ std::optional<formats::BankPicture> framePieces(int f)
         return flag(f - FLAG_FRAME).picture();
     if (f == 36)
         return Canvas(61, 32, 0xFF303040).picture();
-    if (f == 37)
+    if (f >= 37 && f <= 42 && f != 38)
     {
-        // The continue arrow.
-        Canvas c(16, 12);
-        c.polygon({{0, 0}, {16, 0}, {8, 12}}, 0xFFFFD040);
-        return c.picture(-8, -6);
+        // The arrows of the page turns and the scrolling list: next (and
+        // continue), previous, down; white when highlighted.
+        const int way[6][2] = {{1, 0}, {0, 0}, {-1, 0}, {1, 0}, {-1, 0}, {0, 1}};
+        Canvas c(32, 32);
+        c.disc(15.5f, 15.5f, 15.5f, 0xFF303040);
+        c.polygon(arrow(15.5f, 15.5f, 11, way[f - 37][0], way[f - 37][1]),
+                  f == 40 || f == 41 ? WHITE : 0xFFFFD040);
+        return c.picture();
+    }
+    if (f == 35)
+    {
+        // The web link: a globe and "www".
+        Canvas c(96, 28);
+        c.disc(13.5f, 13.5f, 13.5f, 0xFF2878D0);
+        c.line(13.5f, 0, 13.5f, 28, 2, WHITE);
+        c.line(0, 13.5f, 28, 13.5f, 2, WHITE);
+        c.text(u"www", 32, 6, 2, WHITE);
+        return c.picture();
+    }
+    if (f == 21 || f == 22)
+    {
+        // A volume slider's track, and its fill (cut to the volume).
+        Canvas c(200, 20);
+        c.roundRect(0, 0, 200, 20, 8, f == 21 ? 0xFF303040 : 0xFF40C060);
+        return c.picture();
+    }
+    if (f == 23)
+    {
+        // The slider's knob, on the end of the fill.
+        Canvas c(14, 30);
+        c.roundRect(0, 0, 14, 30, 5, WHITE);
+        return c.picture(-7, -15);
+    }
+    if (f == 14 || f == 15)
+    {
+        // The ends of the running hint's band.
+        Canvas c(8, 8);
+        c.polygon({{4, 0}, {8, 4}, {4, 8}, {0, 4}}, colour);
+        return c.picture(f == 14 ? 0 : 38, 2);
     }
     if (f == 38)
     {

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
+#include <set>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -36,15 +38,20 @@
 #include "MenuManager.h"
 #include "MenuPage_Load.h"
 #include "MenuPage_SelectLevel.h"
+#include "PaintRecorder.h"
 #include "SampleData.h"
 #include "SampleLevel.h"
+#include "SampleTexts.h"
 #include "SaveFile.h"
 #include "Scene3d.h"
 #include "SpecialFXManager.h"
+#include "StringManager.h"
 #include "TouchDriver.h"
 #include "zqMenu.h"
 
 namespace sd = velmora::sampledata;
+using velmora::testing::PaintRecord;
+using velmora::testing::PaintRecorder;
 using velmora::testing::RGBAPixels;
 
 namespace
@@ -68,6 +75,38 @@ std::string rgb(const Pixel& p)
     std::ostringstream s;
     s << int(p[0]) << "," << int(p[1]) << "," << int(p[2]);
     return s.str();
+}
+
+//! The words a page must show: string id -> text.
+typedef std::map<int, std::wstring> Words;
+
+//! The text as the game holds it: each 16-bit unit sign-extended.
+std::wstring wide(const std::u16string& s)
+{
+    std::wstring out;
+    for (char16_t c : s)
+        out += static_cast<wchar_t>(static_cast<int16_t>(c));
+    return out;
+}
+
+//! Checks the texts drawn by id in the frame the recorder holds: each is
+//! the sample table's text for its id in that language (no filler word),
+//! and each of the words the page must show is drawn with its text.
+void expectWords(const PaintRecorder& paints, int language, const Words& words, const std::string& page)
+{
+    std::map<int, std::wstring> drawn;
+    for (const PaintRecord& r : paints.Records)
+        if (r.kind >= PAINT_CALL_STRING && r.textId >= 0)
+        {
+            drawn[r.textId] = r.text;
+            EXPECT_EQ(r.text, wide(sd::packText(r.textId, language, true))) << page << ": text " << r.textId;
+        }
+    for (const auto& w : words)
+    {
+        const auto at = drawn.find(w.first);
+        ASSERT_NE(at, drawn.end()) << page << " draws no text " << w.first;
+        EXPECT_EQ(at->second, w.second) << page << ": text " << w.first;
+    }
 }
 
 //! A tap at logical point (x, y), delivered by the game's next frame.
@@ -504,6 +543,94 @@ TEST(MenuTour, LogoTitleLandingMainPagePlayPageNewGame)
 
 namespace
 {
+//! One page of the word tour: the page awaited, the words it must show in
+//! the language then chosen, and the tap that leaves it.
+struct WordStop
+{
+    int page;
+    int language;
+    Words words;
+    int tapX, tapY;
+};
+} // namespace
+
+// The front end's pages in the words of the sample table: main, options,
+// extras and play in English; then French chosen on the language page, and
+// the options, main and play pages in French.
+TEST(MenuTour, PagesDrawTheirWordsInEnglishAndThenInFrench)
+{
+    velmora::testing::WorkingFolderGuard guard;
+    velmora::testing::TempFolder dir;
+    install(dir, englishPlayer());
+    if (HasFatalFailure())
+        return;
+
+    const Words mainUK = {{1, L"Main menu"}, {2, L"Play"}, {5, L"Options"}};
+    const int BACK_X = 448, BACK_Y = 297;
+    const std::vector<WordStop> stops = {
+        {MENU_PAGE_MAIN_MENU, LANGUAGE_UK, mainUK, 280, 160},
+        {MENU_PAGE_OPTIONS, LANGUAGE_UK, {{5, L"Options"}, {16, L"Sound"}, {19, L"Language"}, {11, L"Messages"}},
+         BACK_X, BACK_Y},
+        {MENU_PAGE_MAIN_MENU, LANGUAGE_UK, mainUK, 453, 297},
+        {MENU_PAGE_EXTRA, LANGUAGE_UK, {{10, L"Extras"}, {12, L"Help"}, {13, L"About"}}, BACK_X, BACK_Y},
+        {MENU_PAGE_MAIN_MENU, LANGUAGE_UK, mainUK, 240, 70},
+        {MENU_PAGE_PLAY, LANGUAGE_UK, {{2, L"Play"}, {4, L"New game"}}, BACK_X, BACK_Y},
+        {MENU_PAGE_MAIN_MENU, LANGUAGE_UK, mainUK, 280, 160},
+        {MENU_PAGE_OPTIONS, LANGUAGE_UK, {}, 280, 160},
+        // The French flag: second of the top row, 50 right of the centred
+        // layout in the front end.
+        {MENU_PAGE_LANGUAGE, LANGUAGE_UK, {{19, L"Language"}}, 290, 130},
+        {MENU_PAGE_LANGUAGE, LANGUAGE_FR, {{19, L"Langue"}}, BACK_X, BACK_Y},
+        {MENU_PAGE_OPTIONS, LANGUAGE_FR, {{5, L"Options"}, {16, L"Son"}, {19, L"Langue"}, {11, L"Messages"}},
+         BACK_X, BACK_Y},
+        {MENU_PAGE_MAIN_MENU, LANGUAGE_FR, {{1, L"Menu"}, {2, L"Jouer"}, {5, L"Options"}}, 240, 70},
+        {MENU_PAGE_PLAY, LANGUAGE_FR, {{2, L"Jouer"}, {4, L"Nouveau jeu"}}, -1, -1}};
+
+    Screenshots shots;
+    PaintRecorder paints;
+    size_t stop = 0;
+    int frame = 0, arrived = 0;
+    const int rc = RunGameShell(dir.path().c_str(), [&] {
+        ++frame;
+        CMainGame* game = getGame();
+        MenuManager* menus = game->m_pMenuManager;
+        const zqMenu* top = menus ? menus->TopPage() : nullptr;
+        if (GS_Splash* title = dynamic_cast<GS_Splash*>(game->CurrentState()))
+        {
+            if (title->m_nFrameCounter == 1)
+                tap(240, 160);
+        }
+        else if (stop < stops.size() && top && top->m_id == stops[stop].page && top->m_isReady &&
+                 game->m_pStringManager && game->m_pStringManager->m_nLanguage == stops[stop].language)
+        {
+            // Ten frames at rest, then what the last one drew.
+            if (++arrived >= 10)
+            {
+                const WordStop& s = stops[stop];
+                const std::string name = std::to_string(stop) + "_page_" + std::to_string(s.page) +
+                                         (s.language == LANGUAGE_FR ? "_fr" : "_uk");
+                shots.take(name + ".tga", velmora::testing::readPixelsRGBA());
+                expectWords(paints, s.language, s.words, name);
+                if (s.tapX >= 0)
+                    tap(s.tapX, s.tapY);
+                else
+                    pushQuit();
+                ++stop;
+                arrived = 0;
+            }
+        }
+        else
+            arrived = 0;
+        if (frame == 4000)
+            pushQuit();
+        paints.clear();
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(stop, stops.size()) << "the tour stopped at page " << (stop < stops.size() ? stops[stop].page : -1);
+}
+
+namespace
+{
 //! A finger's press, move or release at logical point (x, y), delivered by
 //! the game's next frame.
 void pushMouse(Uint8 type, int x, int y)
@@ -586,7 +713,7 @@ struct RoomTour
     bool mainReady = false;
     bool playReady = false;
     bool worldRoomShown = false;
-    Pixel door{}, band{}, lives{};
+    Pixel door{}, band{}, bandInside{}, lives{};
     // The drag: the turn it asked for, the door the camera settled on and
     // the boy's door then.
     float dragTurn = 0.0f;
@@ -716,6 +843,8 @@ TEST(MenuTour, ContinueWorldRoomLevelRoomLevelStartHudPause)
     std::vector<uint32_t> roomColours;
     int irisRadius = -1;
     IrisView iris;
+    // What each frame painted.
+    PaintRecorder paints;
     const int rc = RunGameShell(dir.path().c_str(), [&] {
         ++tour.frame;
         CMainGame* game = getGame();
@@ -756,10 +885,16 @@ TEST(MenuTour, ContinueWorldRoomLevelRoomLevelStartHudPause)
             {
                 const RGBAPixels px = velmora::testing::readPixelsRGBA();
                 shots.take("05_world_room.tga", px);
+                expectWords(paints, LANGUAGE_UK,
+                            {{55, L"Green Hills"}, {54, L"Touch a door to walk to it, touch it again to go in."}},
+                            "world room");
                 tour.worldRoomShown = true;
                 tour.door = logical(px, 240, 100);
-                tour.band = logical(px, 240, 20);
-                tour.lives = logical(px, 98, 248);
+                // The caption box's top edge (2 pixels from y 13) and the
+                // top left of the lives count's "3" (its digit at 98, 248).
+                tour.band = logical(px, 240, 14);
+                tour.bandInside = logical(px, 240, 17);
+                tour.lives = logical(px, 100, 250);
                 tour.next(DRAG);
             }
             break;
@@ -853,6 +988,8 @@ TEST(MenuTour, ContinueWorldRoomLevelRoomLevelStartHudPause)
             {
                 const RGBAPixels px = velmora::testing::readPixelsRGBA();
                 shots.take("08_level_room.tga", px);
+                expectWords(paints, LANGUAGE_UK, {{55, L"Green Hills"}, {63, L"Meadow Path"}, {102, L"Best score"}},
+                            "level room");
                 tour.levelRoomShown = true;
                 tour.levelRoomBoyDoor = menus->m_boyPosIndex;
                 tour.boyWalked = false;
@@ -895,7 +1032,8 @@ TEST(MenuTour, ContinueWorldRoomLevelRoomLevelStartHudPause)
                 shots.take("10_hud.tga", px);
                 tour.hudShown = true;
                 tour.pauseButton = logical(px, 224, 286);
-                tour.padBase = logical(px, 19, 198);
+                // The pad's disc between its left and up arrows.
+                tour.padBase = logical(px, 47, 226);
                 tap(238, 300);
                 tour.next(PAUSE);
             }
@@ -907,6 +1045,8 @@ TEST(MenuTour, ContinueWorldRoomLevelRoomLevelStartHudPause)
             {
                 const RGBAPixels px = velmora::testing::readPixelsRGBA();
                 shots.take("11_pause_menu.tga", px);
+                expectWords(paints, LANGUAGE_UK, {{45, L"Pause"}, {47, L"Restart"}, {12, L"Help"}, {5, L"Options"}},
+                            "pause menu");
                 tour.pauseMenuShown = true;
                 for (size_t i = 0; i < 3; ++i)
                     tour.entryY[i] = top->m_items[i].m_y;
@@ -943,13 +1083,16 @@ TEST(MenuTour, ContinueWorldRoomLevelRoomLevelStartHudPause)
         }
         if (tour.frame == 3000)
             pushQuit();
+        paints.clear();
     });
     EXPECT_EQ(rc, 0);
     const std::string seen = ::testing::PrintToString(tour.states);
     ASSERT_TRUE(tour.playReady) << seen;
     ASSERT_TRUE(tour.worldRoomShown) << seen;
+    // The box's edge is its 2-pixel piece; below it the box's dark inside.
     EXPECT_TRUE(is(tour.band, sd::bankFrameColour(61, 2))) << rgb(tour.band);
-    EXPECT_TRUE(is(tour.lives, sd::bankFrameColour(9, 4))) << rgb(tour.lives);
+    EXPECT_FALSE(is(tour.bandInside, sd::bankFrameColour(61, 2))) << rgb(tour.bandInside);
+    EXPECT_TRUE(is(tour.lives, 0xFFFFFFFF)) << rgb(tour.lives);
     // The drag turned the camera by 200 degrees a screen width, against
     // the finger; it settled on the next door and the boy walked there.
     EXPECT_GT(tour.dragTurn, 0.0f);
