@@ -151,7 +151,7 @@ const BankSpec k_banks[] = {{1, 36, 1, 32, 16, {0xFF2896D2, 0xFFD29628}},
                             {55, 2, 1, 64, 32, {0xFFB4283C, 0xFF3C28B4}},
                             {57, 13, 1, 32, 32, {0xFF965AC8, 0xFFC85A96}},
                             {58, 2, 1, 16, 16, {0xFFD2823C, 0xFF3C82D2}},
-                            {59, 7, 5, 32, 32, {0xFF78C828, 0xFF2878C8, 0xFFC87828}},
+                            {59, 11, 5, 32, 32, {0xFF78C828, 0xFF2878C8, 0xFFC87828}},
                             {60, 4, 2, 32, 16, {0xFFA03C78, 0xFF783CA0}},
                             {61, 43, 7, 16, 16, {0xFF8C8C28, 0xFF288C8C, 0xFF8C288C, 0xFFDCDCDC}}};
 
@@ -358,12 +358,16 @@ formats::BuiltFont sampleFont(const FontSpec& spec, bool script)
     return formats::buildBitmapFont(font);
 }
 
-//! Animation a of a bank of several: the frame it shows. The frame bank's
-//! arrows (0-4) and door pointer (6) have pictures of their own.
+//! Animation a of a bank of several: the frame it shows. The arrows (the
+//! menu elements' 0-3, the frame bank's 0-4) and the door pointer (the frame
+//! bank's 6) have pictures of their own.
 int animFrame(int bank, int a)
 {
-    const int arrows[7] = {37, 39, 40, 41, 42, 5, 38};
-    return bank == 61 && a >= 0 && a < 7 ? arrows[a] : a;
+    const int elements[4] = {7, 8, 9, 10};
+    const int frames[7] = {37, 39, 40, 41, 42, 5, 38};
+    if (bank == 59 && a >= 0 && a < 4)
+        return elements[a];
+    return bank == 61 && a >= 0 && a < 7 ? frames[a] : a;
 }
 
 //! A bank of pictures, one frame each: the frame's own picture when it has

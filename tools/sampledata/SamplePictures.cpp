@@ -96,6 +96,15 @@ Canvas counterGlyph(char16_t ch)
     return c;
 }
 
+//! A round arrow button pointing by (dx, dy).
+Canvas arrowButton(int dx, int dy, bool highlighted)
+{
+    Canvas c(32, 32);
+    c.disc(15.5f, 15.5f, 15.5f, 0xFF303040);
+    c.polygon(arrow(15.5f, 15.5f, 11, dx, dy), highlighted ? WHITE : 0xFFFFD040);
+    return c;
+}
+
 bool among(int f, std::initializer_list<int> frames)
 {
     return std::find(frames.begin(), frames.end(), f) != frames.end();
@@ -267,17 +276,12 @@ std::optional<formats::BankPicture> framePieces(int f)
         return flag(f - FLAG_FRAME).picture();
     if (f == 36)
         return Canvas(61, 32, 0xFF303040).picture();
-    if (f >= 37 && f <= 42 && f != 38)
-    {
-        // The arrows of the page turns and the scrolling list: next (and
-        // continue), previous, down; white when highlighted.
-        const int way[6][2] = {{1, 0}, {0, 0}, {-1, 0}, {1, 0}, {-1, 0}, {0, 1}};
-        Canvas c(32, 32);
-        c.disc(15.5f, 15.5f, 15.5f, 0xFF303040);
-        c.polygon(arrow(15.5f, 15.5f, 11, way[f - 37][0], way[f - 37][1]),
-                  f == 40 || f == 41 ? WHITE : 0xFFFFD040);
-        return c.picture();
-    }
+    // The continue arrow, and the scrolling list's up and down arrows
+    // (white when highlighted).
+    if (f == 37)
+        return arrowButton(1, 0, false).picture();
+    if (f >= 39 && f <= 42)
+        return arrowButton(0, f % 2 ? -1 : 1, f <= 40).picture();
     if (f == 35)
     {
         // The web link: a globe and "www".
@@ -492,6 +496,12 @@ std::optional<formats::BankPicture> framePicture(int bank, int frame)
 {
     switch (bank)
     {
+    case 59:
+        // The page turns' and the door rooms' arrows: next, previous, and
+        // the same highlighted.
+        if (frame >= 7 && frame <= 10)
+            return arrowButton(frame % 2 ? 1 : -1, 0, frame >= 9).picture();
+        return std::nullopt;
     case 1:
         return buttonPicture(frame);
     case 9:
