@@ -1,5 +1,7 @@
 #include "SpriteBankWriter.h"
 
+#include <algorithm>
+
 #include "ImageFiles.h"
 #include "PackedFile.h"
 
@@ -175,6 +177,54 @@ BuiltBank buildSolidColourBank(const SolidColourBank& spec)
         for (int y = 0; y < spec.moduleHeight; ++y)
             for (int x = 0; x < spec.moduleWidth; ++x)
                 pixels[static_cast<size_t>(y) * width + m * spec.moduleWidth + x] = spec.colours[m];
+    }
+    for (const std::vector<SpriteAFrame>& anim : spec.anims)
+        b.addAnim(anim);
+    out.tga = writeTga32(static_cast<uint16_t>(width), static_cast<uint16_t>(height), pixels);
+    return out;
+}
+
+BuiltBank buildPictureBank(const PictureBank& spec)
+{
+    // Rows of pictures no wider than the atlas, one pixel apart.
+    const int atlasWidth = 1024;
+    std::vector<std::pair<int, int>> at;
+    int x = 0, y = 0, rowHeight = 0, usedWidth = 1;
+    for (const BankPicture& p : spec.pictures)
+    {
+        if (x > 0 && x + p.width > atlasWidth)
+        {
+            x = 0;
+            y += rowHeight + 1;
+            rowHeight = 0;
+        }
+        at.push_back({x, y});
+        x += p.width + 1;
+        rowHeight = std::max(rowHeight, p.height);
+        usedWidth = std::max(usedWidth, x);
+    }
+    const int width = powerOfTwoAtLeast(std::min(usedWidth, atlasWidth));
+    const int height = powerOfTwoAtLeast(std::max(y + rowHeight, 1));
+    BuiltBank out;
+    SpriteBank& b = out.bank;
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height, 0);
+    for (size_t k = 0; k < spec.pictures.size(); ++k)
+    {
+        const BankPicture& p = spec.pictures[k];
+        b.modules.push_back({static_cast<int16_t>(at[k].first), static_cast<int16_t>(at[k].second),
+                             static_cast<int16_t>(p.width), static_cast<int16_t>(p.height)});
+        SpriteFModule placed;
+        placed.index = static_cast<uint16_t>(k);
+        placed.x = p.x;
+        placed.y = p.y;
+        b.addFrame({placed}, 0, 0, static_cast<uint8_t>(p.width), static_cast<uint8_t>(p.height));
+        for (int py = 0; py < p.height; ++py)
+            for (int px = 0; px < p.width; ++px)
+            {
+                const size_t from = static_cast<size_t>(py) * p.width + px;
+                if (from < p.pixels.size())
+                    pixels[static_cast<size_t>(at[k].second + py) * width + at[k].first + px] = p.pixels[from];
+            }
     }
     for (const std::vector<SpriteAFrame>& anim : spec.anims)
         b.addAnim(anim);

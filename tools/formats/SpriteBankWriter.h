@@ -114,6 +114,24 @@ struct SolidColourBank
 
 BuiltBank buildSolidColourBank(const SolidColourBank& spec);
 
+//! A bank of pictures of their own sizes, packed in rows into one picture
+//! of power-of-two sides: frame k places picture k alone at its offset (its
+//! box the picture's size, at most 255), and each animation runs through
+//! the frames it lists.
+struct BankPicture
+{
+    int width = 1;  //!< 1-255
+    int height = 1; //!< 1-255
+    int16_t x = 0, y = 0;          //!< where the frame places it
+    std::vector<uint32_t> pixels;  //!< ARGB, top row first
+};
+struct PictureBank
+{
+    std::vector<BankPicture> pictures;
+    std::vector<std::vector<SpriteAFrame>> anims;
+};
+BuiltBank buildPictureBank(const PictureBank& spec);
+
 //! The unpacked content of a sprite library: an entry index over the banks.
 Bytes buildSpriteLibraryContent(const std::vector<Bytes>& banks);
 //! Writes "spriteslib.bar"-style packed file of the banks to path.

@@ -40,11 +40,85 @@ const uint8_t k_columns[95][5] = {
     {0x3C, 0x40, 0x30, 0x40, 0x3C}, {0x44, 0x28, 0x10, 0x28, 0x44}, {0x0C, 0x50, 0x50, 0x50, 0x3C},
     {0x44, 0x64, 0x54, 0x4C, 0x44}, {0x00, 0x08, 0x36, 0x41, 0x00}, {0x00, 0x00, 0x7F, 0x00, 0x00},
     {0x00, 0x41, 0x36, 0x08, 0x00}, {0x08, 0x04, 0x08, 0x10, 0x08}};
+
+//! Bit r of a column is row r: the rows above a small letter (0, 1) hold
+//! the accents, row 7 the cedilla.
+enum Mark
+{
+    GRAVE,
+    ACUTE,
+    CIRCUMFLEX,
+    TILDE,
+    DIAERESIS,
+    CEDILLA
+};
+const uint8_t k_marks[6][5] = {{0x00, 0x01, 0x02, 0x00, 0x00}, {0x00, 0x00, 0x02, 0x01, 0x00},
+                               {0x00, 0x02, 0x01, 0x02, 0x00}, {0x02, 0x01, 0x02, 0x01, 0x00},
+                               {0x00, 0x01, 0x00, 0x01, 0x00}, {0x00, 0x00, 0x80, 0x00, 0x00}};
+
+struct Accented
+{
+    char16_t c;
+    char base;
+    Mark mark;
+};
+// The small accented letters of Latin-1 that French, Italian, German and
+// Spanish words need.
+const Accented k_accented[] = {
+    {u'\u00E0', 'a', GRAVE}, {u'\u00E1', 'a', ACUTE}, {u'\u00E2', 'a', CIRCUMFLEX}, {u'\u00E3', 'a', TILDE},
+    {u'\u00E4', 'a', DIAERESIS}, {u'\u00E7', 'c', CEDILLA}, {u'\u00E8', 'e', GRAVE}, {u'\u00E9', 'e', ACUTE},
+    {u'\u00EA', 'e', CIRCUMFLEX}, {u'\u00EB', 'e', DIAERESIS}, {u'\u00EC', 'i', GRAVE}, {u'\u00ED', 'i', ACUTE},
+    {u'\u00EE', 'i', CIRCUMFLEX}, {u'\u00EF', 'i', DIAERESIS}, {u'\u00F1', 'n', TILDE}, {u'\u00F2', 'o', GRAVE},
+    {u'\u00F3', 'o', ACUTE}, {u'\u00F4', 'o', CIRCUMFLEX}, {u'\u00F5', 'o', TILDE}, {u'\u00F6', 'o', DIAERESIS},
+    {u'\u00F9', 'u', GRAVE}, {u'\u00FA', 'u', ACUTE}, {u'\u00FB', 'u', CIRCUMFLEX}, {u'\u00FC', 'u', DIAERESIS},
+    {u'\u00FD', 'y', ACUTE}, {u'\u00FF', 'y', DIAERESIS}};
+
+//! The columns of c's glyph; false when it has none.
+bool glyphColumns(int c, uint8_t out[5])
+{
+    if (c >= 32 && c <= 126)
+    {
+        for (int x = 0; x < 5; ++x)
+            out[x] = k_columns[c - 32][x];
+        return true;
+    }
+    if (c == 0xDF) // sharp s
+    {
+        const uint8_t sharp[5] = {0x7E, 0x01, 0x49, 0x4A, 0x34};
+        for (int x = 0; x < 5; ++x)
+            out[x] = sharp[x];
+        return true;
+    }
+    if (c == 0xA1 || c == 0xBF) // inverted exclamation and question marks
+    {
+        const uint8_t* upright = k_columns[(c == 0xA1 ? '!' : '?') - 32];
+        for (int x = 0; x < 5; ++x)
+        {
+            uint8_t flipped = 0;
+            for (int r = 0; r < 7; ++r)
+                if (upright[4 - x] >> r & 1)
+                    flipped = static_cast<uint8_t>(flipped | 1 << (6 - r));
+            out[x] = flipped;
+        }
+        return true;
+    }
+    for (const Accented& a : k_accented)
+        if (a.c == c)
+        {
+            // The letter without what it has above its body (the dot of i).
+            const uint8_t* base = k_columns[a.base - 32];
+            for (int x = 0; x < 5; ++x)
+                out[x] = static_cast<uint8_t>((base[x] & 0x7C) | k_marks[a.mark][x]);
+            return true;
+        }
+    return false;
+}
 } // namespace
 
 bool hasPixelGlyph(int c)
 {
-    return c >= 32 && c <= 126;
+    uint8_t columns[5];
+    return glyphColumns(c, columns);
 }
 
 std::vector<uint8_t> pixelGlyphMask(int c, int scale, int height)
@@ -52,13 +126,13 @@ std::vector<uint8_t> pixelGlyphMask(int c, int scale, int height)
     const int w = PIXEL_GLYPH_WIDTH * scale;
     const int h = height * scale;
     std::vector<uint8_t> mask(static_cast<size_t>(w) * h, 0);
-    if (!hasPixelGlyph(c))
+    uint8_t columns[5];
+    if (!glyphColumns(c, columns))
         return mask;
-    const uint8_t* columns = k_columns[c - 32];
     for (int y = 0; y < h; ++y)
     {
         const int row = y / scale;
-        if (row >= PIXEL_GLYPH_HEIGHT)
+        if (row >= 8)
             break;
         for (int x = 0; x < w; ++x)
             mask[static_cast<size_t>(y) * w + x] = (columns[x / scale] >> row) & 1;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "ASprite.h"
 #include "BitmapFontWriter.h"
 #include "CSfxPlayer.h"
+#include "GlyphRenderer.h"
 #include "ImageFiles.h"
 #include "LevelBuilder.h"
 #include "MenuManager.h"
@@ -26,6 +28,8 @@
 #include "PackedFile.h"
 #include "PixelFont.h"
 #include "SampleLevel.h"
+#include "SamplePictures.h"
+#include "SampleTexts.h"
 #include "Scene3dInternal.h"
 #include "SceneSpec.h"
 #include "SoundFiles.h"
@@ -47,14 +51,18 @@ const char* const k_gameFiles[] = {"data.bar", "spriteslib.bar", "scripts.bar", 
                                    "FR.bar",   "IT.bar",         "DE.bar",      "SP.bar",        "JP.bar",
                                    "KR.bar",   "sound"};
 const char* const k_languageFiles[7] = {"UK.bar", "FR.bar", "IT.bar", "DE.bar", "SP.bar", "JP.bar", "KR.bar"};
-const int k_japaneseLanguage = 5;
 
 const int k_spriteBanks = 62;
 //! The Latin fonts hold glyphs up to 159 (the mapping reaches 126 with "}").
 const int k_latinGlyphs = 160;
-//! Characters of "chartable.bin", in order: glyph n of the Japanese fonts is
-//! the n-th. The controls space, grave accent, vertical bar and tilde come first.
-const char16_t* const k_japaneseChars = u" `|~ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789!.";
+//! The controls space, grave accent, vertical bar and tilde, first in
+//! "chartable.bin".
+const char16_t* const k_japaneseControls = u" `|~";
+//! Pixel size of the kana and kanji of a Japanese font of that scale.
+int japanesePixelSize(int scale)
+{
+    return std::max(12, 8 * scale);
+}
 
 // Sound ids of the sample sounds: the title music and the front end's effects.
 const int k_titleMusic = 99;
@@ -141,11 +149,11 @@ const BankSpec k_banks[] = {{1, 36, 1, 32, 16, {0xFF2896D2, 0xFFD29628}},
                             {47, 2, 1, 16, 16, {0xFF28A05A, 0xFF5AA028}},
                             {54, 8, 1, 16, 16, {0xFFF0C83C, 0xFF3CC8F0}},
                             {55, 2, 1, 64, 32, {0xFFB4283C, 0xFF3C28B4}},
-                            {57, 8, 1, 32, 32, {0xFF965AC8, 0xFFC85A96}},
+                            {57, 13, 1, 32, 32, {0xFF965AC8, 0xFFC85A96}},
                             {58, 2, 1, 16, 16, {0xFFD2823C, 0xFF3C82D2}},
-                            {59, 7, 5, 32, 32, {0xFF78C828, 0xFF2878C8, 0xFFC87828}},
+                            {59, 11, 5, 32, 32, {0xFF78C828, 0xFF2878C8, 0xFFC87828}},
                             {60, 4, 2, 32, 16, {0xFFA03C78, 0xFF783CA0}},
-                            {61, 37, 7, 16, 16, {0xFF8C8C28, 0xFF288C8C, 0xFF8C288C, 0xFFDCDCDC}}};
+                            {61, 43, 7, 16, 16, {0xFF8C8C28, 0xFF288C8C, 0xFF8C288C, 0xFFDCDCDC}}};
 
 const BankSpec* bankSpec(int bank)
 {
@@ -163,20 +171,6 @@ const uint32_t k_menuModelColours[] = {0xFFFFFFFF, 0xFFE68232, 0xFF7832C8, 0xFFF
 const char* const k_tutorialModels[] = {"swordfish", "hero_fat", "mob1",       "stone",    "gate",
                                         "xuanwo_blue", "mob_ufo", "biscuit", "checkpoint", "mob_bee"};
 const int k_menuScenes = 7;
-
-struct LanguageTexts
-{
-    std::vector<std::u16string> pack0; //!< string 0 is the title prompt
-    std::u16string pack1;
-};
-const LanguageTexts k_texts[7] = {
-    {{UK_PROMPT, u"English", u"Play", u"Options"}, u"Velmora sample data"},
-    {{u"Touchez l'ecran", u"Francais", u"Jouer", u"Options"}, u"Donnees d'exemple"},
-    {{u"Tocca lo schermo", u"Italiano", u"Gioca", u"Opzioni"}, u"Dati di esempio"},
-    {{u"Bildschirm beruehren", u"Deutsch", u"Spielen", u"Optionen"}, u"Beispieldaten"},
-    {{u"Toca la pantalla", u"Espanol", u"Jugar", u"Opciones"}, u"Datos de ejemplo"},
-    {{u"TOUCH THE SCREEN", u"NIHONGO", u"PLAY", u"OPTIONS"}, u"VELMORA SAMPLE DATA"},
-    {{u"Touch the screen", u"Hangugeo", u"Play", u"Options"}, u"Velmora sample data"}};
 
 std::string join(const std::string& folder, const std::string& name)
 {
@@ -303,46 +297,90 @@ Bytes twoTonePicture(int width, int height, uint32_t left, uint32_t right)
     return formats::writeTga32(static_cast<uint16_t>(width), static_cast<uint16_t>(height), pixels);
 }
 
-//! The character whose glyph g is in a Latin font (0 for none).
+//! The character whose glyph g is in a Latin font (0 for none): the
+//! inverse of the game's Latin mapping (ASCII at c - 32, the Latin-1
+//! letters at c - 100, a few marks of their own).
 int latinCharacter(int g)
 {
-    if (g == 126)
-        return '}';
-    return g >= 1 && g <= 94 ? g + 32 : 0;
+    switch (g)
+    {
+    case 91: return 0xBF;  // inverted question mark
+    case 122: return 0xA9; // copyright sign
+    case 123: return 0xA1; // inverted exclamation mark
+    case 124: return 0xE0; // a grave (the mapping gives it before the ordinal sign)
+    case 126: return '}';
+    case 155: return 0xDF; // sharp s
+    default: break;
+    }
+    if (g >= 1 && g <= 90)
+        return g + 32;
+    return g > 91 && g + 100 <= 0xFF ? g + 100 : 0;
 }
 
 //! A font from the built-in pixel font: cells of 5 x 8 pixels (times the
-//! scale) advancing by 6.
-formats::BuiltFont sampleFont(const FontSpec& spec)
+//! scale) advancing by 6. A Japanese font holds the characters of the
+//! character table; in Japanese script its kana and kanji come from the CJK
+//! font in square cells of the pixel size.
+formats::BuiltFont sampleFont(const FontSpec& spec, bool script)
 {
-    const std::u16string japanese = k_japaneseChars;
+    const std::u16string japanese = japaneseChars(script);
     const int count = spec.japanese ? static_cast<int>(japanese.size()) : k_latinGlyphs;
     const int s = spec.scale;
+    const int size = japanesePixelSize(s);
+    const int cellHeight = spec.japanese && script ? size : 8 * s;
+    std::unique_ptr<GlyphRenderer> cjk;
+    if (spec.japanese && script)
+        cjk.reset(new GlyphRenderer(CJK_FONT_FILE, size));
     formats::BitmapFont font;
     font.glyphs.resize(static_cast<size_t>(count));
     for (int g = 0; g < count; ++g)
     {
         formats::FontGlyph& glyph = font.glyphs[static_cast<size_t>(g)];
-        glyph.width = static_cast<uint8_t>(PIXEL_GLYPH_WIDTH * s);
-        glyph.height = static_cast<uint8_t>(8 * s);
-        glyph.advance = static_cast<uint8_t>(6 * s);
-        glyph.colour = spec.colour;
         const int c = spec.japanese ? japanese[static_cast<size_t>(g)] : latinCharacter(g);
-        glyph.mask = pixelGlyphMask(c, s, 8);
+        glyph.colour = spec.colour;
+        glyph.height = static_cast<uint8_t>(cellHeight);
+        if (cjk && c > 126)
+        {
+            glyph.width = static_cast<uint8_t>(size);
+            glyph.advance = static_cast<uint8_t>(size);
+            glyph.mask = cjk->mask(static_cast<char32_t>(c), size, size);
+            continue;
+        }
+        glyph.width = static_cast<uint8_t>(PIXEL_GLYPH_WIDTH * s);
+        glyph.advance = static_cast<uint8_t>(6 * s);
+        // Pixel-font glyphs stand on the CJK glyphs' baseline.
+        const std::vector<uint8_t> pixel = pixelGlyphMask(c, s, 8);
+        const int top = cellHeight - 8 * s - (cellHeight > 8 * s ? (cellHeight - 8 * s) / 2 : 0);
+        glyph.mask.assign(static_cast<size_t>(glyph.width) * cellHeight, 0);
+        std::copy(pixel.begin(), pixel.end(), glyph.mask.begin() + static_cast<long>(top) * glyph.width);
     }
-    font.newlineHeight = static_cast<uint8_t>(8 * s);
+    font.newlineHeight = static_cast<uint8_t>(cellHeight);
     return formats::buildBitmapFont(font);
 }
 
-//! A bank of modules side by side, one frame per module and one animation
-//! through the frames; its picture gives each module its colour.
+//! Animation a of a bank of several: the frame it shows. The arrows (the
+//! menu elements' 0-3, the frame bank's 0-4) and the door pointer (the frame
+//! bank's 6) have pictures of their own.
+int animFrame(int bank, int a)
+{
+    const int elements[4] = {7, 8, 9, 10};
+    const int frames[7] = {37, 39, 40, 41, 42, 5, 38};
+    if (bank == 59 && a >= 0 && a < 4)
+        return elements[a];
+    return bank == 61 && a >= 0 && a < 7 ? frames[a] : a;
+}
+
+//! A bank of pictures, one frame each: the frame's own picture when it has
+//! one, else a square of the frame's colour; one animation through the
+//! frames, or one a frame.
 formats::BuiltBank sampleBank(const BankSpec& spec)
 {
-    formats::SolidColourBank b;
-    b.moduleWidth = spec.moduleWidth;
-    b.moduleHeight = spec.moduleHeight;
+    formats::PictureBank b;
     for (int f = 0; f < spec.frames; ++f)
-        b.colours.push_back(bankFrameColour(spec.bank, f));
+    {
+        const std::optional<formats::BankPicture> own = framePicture(spec.bank, f);
+        b.pictures.push_back(own ? *own : Canvas(spec.moduleWidth, spec.moduleHeight, bankFrameColour(spec.bank, f)).picture());
+    }
     if (spec.anims == 1)
     {
         std::vector<formats::SpriteAFrame> anim(static_cast<size_t>(spec.frames));
@@ -357,11 +395,11 @@ formats::BuiltBank sampleBank(const BankSpec& spec)
         for (int a = 0; a < spec.anims; ++a)
         {
             formats::SpriteAFrame shown;
-            shown.frame = static_cast<uint16_t>(a);
+            shown.frame = static_cast<uint16_t>(animFrame(spec.bank, a));
             shown.duration = 4;
             b.anims.push_back({shown});
         }
-    return formats::buildSolidColourBank(b);
+    return formats::buildPictureBank(b);
 }
 
 //! The effects' shared picture: a white four-pointed star on clear.
@@ -399,14 +437,14 @@ bool isFontBank(int i)
     return i >= 0 && i < 9 && !bankSpec(i);
 }
 
-bool writeArchive(const std::string& path, int levelScale)
+bool writeArchive(const std::string& path, int levelScale, bool script)
 {
     formats::ZipWriter zip;
     for (const Picture& p : k_pictures)
         zip.add(p.name, twoTonePicture(p.width, p.height, p.left, p.right), formats::ZipEntry::Deflated);
     for (int i = 0; i < 9; ++i)
         if (isFontBank(i))
-            zip.add(k_spriteImages[i], sampleFont(k_fonts[i]).tga, formats::ZipEntry::Deflated);
+            zip.add(k_spriteImages[i], sampleFont(k_fonts[i], script).tga, formats::ZipEntry::Deflated);
     for (const BankSpec& spec : k_banks)
     {
         zip.add(k_spriteImages[spec.bank], sampleBank(spec).tga, formats::ZipEntry::Deflated);
@@ -451,12 +489,12 @@ bool writeArchive(const std::string& path, int levelScale)
     return zip.writeFile(path);
 }
 
-bool writeSprites(const std::string& path)
+bool writeSprites(const std::string& path, bool script)
 {
     std::vector<Bytes> banks(k_spriteBanks, formats::buildSpriteBank(formats::SpriteBank()));
     for (int i = 0; i < 9; ++i)
         if (isFontBank(i))
-            banks[static_cast<size_t>(i)] = formats::buildSpriteBank(sampleFont(k_fonts[i]).bank);
+            banks[static_cast<size_t>(i)] = formats::buildSpriteBank(sampleFont(k_fonts[i], script).bank);
     for (const BankSpec& spec : k_banks)
     {
         banks[static_cast<size_t>(spec.bank)] = formats::buildSpriteBank(sampleBank(spec).bank);
@@ -465,35 +503,19 @@ bool writeSprites(const std::string& path)
     return formats::writeSpriteLibrary(path, banks);
 }
 
-bool writeCharTable(const std::string& path)
+bool writeCharTable(const std::string& path, bool script)
 {
-    const std::u16string japanese = k_japaneseChars;
+    const std::u16string japanese = japaneseChars(script);
     std::vector<uint16_t> table(japanese.begin(), japanese.end());
     return formats::saveBytes(path, formats::buildCharTable(table));
 }
 
-//! Short words for the front end's and the HUD's strings past the first four.
-const char16_t* const k_words[] = {u"Back", u"Next", u"Yes", u"No", u"Lives", u"Score", u"Level", u"World",
-                                   u"Time", u"Start", u"Sound", u"Music", u"Help", u"About", u"Resume",
-                                   u"Quit", u"Retry", u"Stars", u"Bonus", u"Total"};
-const int k_creditsText = 44;
-const int k_lastFrontEndText = 116;
-const int k_packOneTexts[] = {1035, 1036, 1037, 1038, 1039, 1040, 1041, 1042, 1070, 1072, 1079};
-
-bool writeLanguage(const std::string& path, int language)
+//! Every text of the table in the language's words.
+bool writeLanguage(const std::string& path, int language, bool script)
 {
     std::map<int, std::u16string> strings;
-    const LanguageTexts& own = k_texts[language];
-    for (size_t i = 0; i < own.pack0.size(); ++i)
-        strings[static_cast<int>(i)] = own.pack0[i];
-    const int words = static_cast<int>(sizeof(k_words) / sizeof(k_words[0]));
-    for (int id = static_cast<int>(own.pack0.size()); id <= k_lastFrontEndText; ++id)
-        strings[id] = k_words[id % words];
-    // The credits carry the version where the '%' and the letter after it are.
-    strings[k_creditsText] = u"Velmora %v by the sample data";
-    strings[1024] = own.pack1;
-    for (int id : k_packOneTexts)
-        strings[id] = k_words[id % words];
+    for (const SampleText& row : sampleTexts())
+        strings[row.id] = packText(row.id, language, script);
     return formats::writeTextFile(path, formats::textPacksWithIds(strings));
 }
 
@@ -554,15 +576,21 @@ struct SampleFile
 
 std::vector<SampleFile> sampleFiles(int levelScale)
 {
+    const bool script = japaneseScript();
     std::vector<SampleFile> files = {{"data.bar", false,
-                                      [levelScale](const std::string& path) { return writeArchive(path, levelScale); }},
-                                     {"spriteslib.bar", false, writeSprites},
-                                     {"chartable.bin", false, writeCharTable},
+                                      [levelScale, script](const std::string& path) {
+                                          return writeArchive(path, levelScale, script);
+                                      }},
+                                     {"spriteslib.bar", false,
+                                      [script](const std::string& path) { return writeSprites(path, script); }},
+                                     {"chartable.bin", false,
+                                      [script](const std::string& path) { return writeCharTable(path, script); }},
                                      {"scripts.bar", false, [levelScale](const std::string& path) {
                                           return formats::writePackedFile(path, levelZeroScripts(levelScale));
                                       }}};
     for (int l = 0; l < 7; ++l)
-        files.push_back({k_languageFiles[l], false, [l](const std::string& path) { return writeLanguage(path, l); }});
+        files.push_back({k_languageFiles[l], false,
+                         [l, script](const std::string& path) { return writeLanguage(path, l, script); }});
     files.push_back({soundFile(k_titleMusic), true, writeTitleMusic});
     files.push_back({soundFile(level0::Music), true, writeLevelMusic});
     for (size_t i = 0; i < sizeof(k_effects) / sizeof(k_effects[0]); ++i)
@@ -584,6 +612,34 @@ formats::MenuRoom menuRoom(int n)
     // lit, up to the files the scene loads.
     room.animatorFiles = std::min(static_cast<int>(room.doorAngles.size()) + 1, k_menuAnimCount[n]);
     return room;
+}
+
+std::u16string japaneseChars(bool script)
+{
+    std::u16string chars = k_japaneseControls;
+    for (char16_t c = 33; c <= 126; ++c)
+        if (chars.find(c) == std::u16string::npos)
+            chars += c;
+    if (!script)
+        return chars;
+    std::u16string others;
+    for (const SampleText& row : sampleTexts())
+        for (char16_t c : std::u16string(row.words[TEXT_JP]))
+            if (chars.find(c) == std::u16string::npos && others.find(c) == std::u16string::npos && c != u'\n')
+                others += c;
+    std::sort(others.begin(), others.end());
+    return chars + others;
+}
+
+bool japaneseScript()
+{
+    const GlyphRenderer cjk(CJK_FONT_FILE, japanesePixelSize(1));
+    if (!cjk.ok())
+        return false;
+    for (char16_t c : japaneseChars(true))
+        if (c > 126 && !cjk.has(c))
+            return false;
+    return true;
 }
 
 uint32_t bankFrameColour(int bank, int frame)

@@ -21,7 +21,7 @@ namespace sampledata
 {
 
 //! Raised whenever the generated files change.
-const int VERSION = 10;
+const int VERSION = 11;
 //! The stamp: "velmora sample data <version>" and "sound <0|1>" lines, then
 //! "file <name> <size> <crc-32 in hex>" for each file made.
 const char* const STAMP_FILE = "sampledata.stamp";
@@ -59,6 +59,15 @@ enum class Result
     Foreign,  //!< game files without a stamp: left alone
     Failed    //!< a file or folder could not be written
 };
+
+//! Characters of "chartable.bin", in order (glyph n of the Japanese fonts
+//! is the n-th): the controls space, grave accent, vertical bar and tilde,
+//! the other printable ASCII, then, when the Japanese texts are drawn in
+//! their own script, each other character they use.
+std::u16string japaneseChars(bool script);
+//! Whether the Japanese texts are drawn in their own script: Debian's CJK
+//! font is there with a glyph for each of their characters.
+bool japaneseScript();
 
 //! Makes the sample data in folder (created when missing); progress and
 //! problems go to log.

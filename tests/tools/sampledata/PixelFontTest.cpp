@@ -2,6 +2,7 @@
 // that the sample fonts are made of.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,31 @@ TEST(PixelFont, GlyphsAreEnlargedAndPadded)
     }
     EXPECT_TRUE(sd::hasPixelGlyph(' '));
     EXPECT_TRUE(sd::hasPixelGlyph('~'));
+}
+
+// The Latin-1 letters the texts need: the small letter's body with its mark
+// above it (the cedilla below), sharp s, and the marks turned upside down.
+TEST(PixelFont, AccentedLettersAreTheirLetterWithTheirMark)
+{
+    EXPECT_EQ(rows(sd::pixelGlyphMask(0xE9, 1, 8), 5), // e acute
+              (std::vector<std::string>{"...#.", "..#..", ".###.", "#...#", "#####", "#....", ".###.", "....."}));
+    EXPECT_EQ(rows(sd::pixelGlyphMask(0xFC, 1, 8), 5), // u diaeresis
+              (std::vector<std::string>{".#.#.", ".....", "#...#", "#...#", "#...#", "#..##", ".##.#", "....."}));
+    EXPECT_EQ(rows(sd::pixelGlyphMask(0xE7, 1, 8), 5), // c cedilla
+              (std::vector<std::string>{".....", ".....", ".###.", "#....", "#....", "#...#", ".###.", "..#.."}));
+    // The i loses its dot under the accent.
+    EXPECT_EQ(rows(sd::pixelGlyphMask(0xEC, 1, 8), 5)[0], ".#...");
+    EXPECT_EQ(rows(sd::pixelGlyphMask(0xBF, 1, 8), 5), // the question mark turned half round
+              (std::vector<std::string>{"..#..", ".....", "..#..", ".#...", "#....", "#...#", ".###.", "....."}));
+    for (int c : {0xDF, 0xA1, 0xF1, 0xE0, 0xF6})
+    {
+        EXPECT_TRUE(sd::hasPixelGlyph(c)) << c;
+        const std::vector<uint8_t> mask = sd::pixelGlyphMask(c, 1, 8);
+        EXPECT_GE(std::count(mask.begin(), mask.end(), 1), 5) << c;
+    }
+    // No capital with an accent, nor what the texts do not use.
+    for (int c : {0xC9, 0xC0, 0xE5, 0xE6, 0x152})
+        EXPECT_FALSE(sd::hasPixelGlyph(c)) << c;
 }
 
 TEST(PixelFont, MaskedGlyphsLeaveTheirOtherPixelsTransparent)

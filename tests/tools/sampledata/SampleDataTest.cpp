@@ -9,6 +9,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -19,7 +20,10 @@
 #include "CReadFile.h"
 #include "CZipReader.h"
 #include "Folders.h"
+#include "GlyphRenderer.h"
+#include "PixelFont.h"
 #include "SampleData.h"
+#include "SampleTexts.h"
 #include "StringManager.h"
 
 namespace sd = velmora::sampledata;
@@ -278,14 +282,101 @@ TEST(SampleData, HoldsTheFrontEndsRoomsPicturesAndTexts)
     text.m_nLanguage = LANGUAGE_UK;
     text.m_nPackMask = 3;
     ASSERT_EQ(text.RefreshPacks(1), 0);
-    std::vector<int> ids;
-    for (int id = 1; id <= 116; ++id)
-        ids.push_back(id);
-    for (int id : {1035, 1036, 1037, 1038, 1039, 1040, 1041, 1042, 1070, 1072, 1079})
-        ids.push_back(id);
-    for (int id : ids)
-        EXPECT_GT(text.GetString(id).size(), 0u) << id;
     const std::wstring credits = text.GetString(44).c_str();
     EXPECT_EQ(std::count(credits.begin(), credits.end(), L'%'), 1) << "the version goes in once";
     EXPECT_EQ(std::wstring(text.GetString(0).c_str()), L"Touch the screen");
+}
+
+namespace
+{
+//! The text as the game holds it: each 16-bit unit sign-extended.
+std::wstring wide(const std::u16string& s)
+{
+    std::wstring out;
+    for (char16_t c : s)
+        out += static_cast<wchar_t>(static_cast<int16_t>(c));
+    return out;
+}
+} // namespace
+
+// Each of the seven packs holds every id of the table with the table's
+// words for its language, none of them one of the short words that once
+// stood in for the texts the game shows (unless the table has it there).
+TEST(SampleData, EveryPackHoldsEveryTextInItsLanguage)
+{
+    velmora::testing::WorkingFolderGuard guard;
+    velmora::testing::TempFolder dir;
+    generate(dir.path(), sd::Result::Written);
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    const std::vector<std::wstring> filler = {L"Back",  L"Next",  L"Yes",   L"No",    L"Lives", L"Score", L"Level",
+                                              L"World", L"Time",  L"Start", L"Sound", L"Music", L"Help",  L"About",
+                                              L"Resume", L"Quit", L"Retry", L"Stars", L"Bonus", L"Total"};
+    const bool script = sd::japaneseScript();
+    // The ids the front end and the HUD look up, by where they are shown.
+    const std::vector<int> shown = {0,  1,  2,  3,  4,  5,  9,  10, 11, 12, 13, 16, 17, 18, 19, 20, 21, 22, 23,
+                                    44, 45, 47, 48, 49, 50, 51, 52, 53, 54, 61, 62, 89, 99, 100, 101, 102, 103,
+                                    104, 115, 116, 117, 1035, 1036, 1070, 1072, 1079};
+    for (int id : shown)
+        EXPECT_NE(sd::sampleTextOf(id), nullptr) << id;
+    for (int id = 26; id <= 43; ++id) // the help book's entries 0-17
+        EXPECT_NE(sd::sampleTextOf(id), nullptr) << id;
+    for (int id = 55; id <= 88; ++id) // world and level names
+        EXPECT_NE(sd::sampleTextOf(id), nullptr) << id;
+    for (int id = 1037; id <= 1042; ++id) // the villain's word at each world
+        EXPECT_NE(sd::sampleTextOf(id), nullptr) << id;
+
+    for (int language = LANGUAGE_UK; language < LANGUAGE_COUNT; ++language)
+    {
+        SCOPED_TRACE(language);
+        StringManager text;
+        text.m_nLanguage = language;
+        text.m_nPackMask = 3;
+        ASSERT_EQ(text.RefreshPacks(1), 0);
+        // Korean, and Japanese without the CJK font, hold the English words.
+        const int words = language == LANGUAGE_KR || (language == LANGUAGE_JP && !script) ? LANGUAGE_UK : language;
+        for (const sd::SampleText& row : sd::sampleTexts())
+        {
+            const std::wstring got = text.GetString(row.id).c_str();
+            EXPECT_FALSE(got.empty()) << row.id;
+            EXPECT_EQ(got, wide(row.words[words])) << row.id << " (" << row.meaning << ")";
+            const bool fillerThere = std::find(filler.begin(), filler.end(), got) != filler.end();
+            EXPECT_TRUE(!fillerThere || wide(row.words[words]) == got) << row.id << ": " << row.meaning;
+        }
+        // The Latin texts keep to the glyphs the pixel font has.
+        if (words == LANGUAGE_JP)
+            continue;
+        for (const sd::SampleText& row : sd::sampleTexts())
+            for (char16_t c : std::u16string(row.words[words]))
+                EXPECT_TRUE(c == u'\n' || sd::hasPixelGlyph(c)) << row.id << ": U+" << std::hex << int(c);
+    }
+    // Languages that differ show different words for the same button.
+    EXPECT_NE(wide(sd::sampleTextOf(2)->words[sd::TEXT_FR]), wide(sd::sampleTextOf(2)->words[sd::TEXT_UK]));
+    EXPECT_NE(wide(sd::sampleTextOf(4)->words[sd::TEXT_DE]), wide(sd::sampleTextOf(4)->words[sd::TEXT_UK]));
+}
+
+// In Japanese script every character of the Japanese texts is in the
+// character table, after the controls and the ASCII, once.
+TEST(SampleData, TheCharacterTableHoldsEveryJapaneseCharacter)
+{
+    velmora::testing::WorkingFolderGuard guard;
+    velmora::testing::TempFolder dir;
+    generate(dir.path(), sd::Result::Written);
+    if (!sd::japaneseScript())
+        GTEST_SKIP() << sd::CJK_FONT_FILE << " is missing: the Japanese pack holds English words";
+    const std::string bytes = readFile(dir.file("chartable.bin"));
+    std::u16string table;
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2)
+        table += static_cast<char16_t>(static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8);
+    EXPECT_EQ(table, sd::japaneseChars(true));
+    EXPECT_EQ(table.substr(0, 4), u" `|~");
+    for (const sd::SampleText& row : sd::sampleTexts())
+        for (char16_t c : std::u16string(row.words[sd::TEXT_JP]))
+            if (c != u'\n')
+            {
+                EXPECT_NE(table.find(c), std::u16string::npos) << row.id << ": U+" << std::hex << int(c);
+                EXPECT_EQ(table.find(c), table.rfind(c)) << row.id << ": U+" << std::hex << int(c);
+            }
+    // Kana, kanji and the full-width marks are there.
+    for (char16_t c : {u'プ', u'画', u'！'})
+        EXPECT_NE(table.find(c), std::u16string::npos) << int(c);
 }

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
+#include <set>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include <GLES/gl.h>
 #include <SDL/SDL.h>
 #include <unistd.h>
 
@@ -36,15 +39,21 @@
 #include "MenuManager.h"
 #include "MenuPage_Load.h"
 #include "MenuPage_SelectLevel.h"
+#include "PaintRecorder.h"
 #include "SampleData.h"
 #include "SampleLevel.h"
+#include "SamplePictures.h"
+#include "SampleTexts.h"
 #include "SaveFile.h"
 #include "Scene3d.h"
 #include "SpecialFXManager.h"
+#include "StringManager.h"
 #include "TouchDriver.h"
 #include "zqMenu.h"
 
 namespace sd = velmora::sampledata;
+using velmora::testing::PaintRecord;
+using velmora::testing::PaintRecorder;
 using velmora::testing::RGBAPixels;
 
 namespace
@@ -68,6 +77,38 @@ std::string rgb(const Pixel& p)
     std::ostringstream s;
     s << int(p[0]) << "," << int(p[1]) << "," << int(p[2]);
     return s.str();
+}
+
+//! The words a page must show: string id -> text.
+typedef std::map<int, std::wstring> Words;
+
+//! The text as the game holds it: each 16-bit unit sign-extended.
+std::wstring wide(const std::u16string& s)
+{
+    std::wstring out;
+    for (char16_t c : s)
+        out += static_cast<wchar_t>(static_cast<int16_t>(c));
+    return out;
+}
+
+//! Checks the texts drawn by id in the frame the recorder holds: each is
+//! the sample table's text for its id in that language (no filler word),
+//! and each of the words the page must show is drawn with its text.
+void expectWords(const PaintRecorder& paints, int language, const Words& words, const std::string& page)
+{
+    std::map<int, std::wstring> drawn;
+    for (const PaintRecord& r : paints.Records)
+        if (r.kind >= PAINT_CALL_STRING && r.textId >= 0)
+        {
+            drawn[r.textId] = r.text;
+            EXPECT_EQ(r.text, wide(sd::packText(r.textId, language, true))) << page << ": text " << r.textId;
+        }
+    for (const auto& w : words)
+    {
+        const auto at = drawn.find(w.first);
+        ASSERT_NE(at, drawn.end()) << page << " draws no text " << w.first;
+        EXPECT_EQ(at->second, w.second) << page << ": text " << w.first;
+    }
 }
 
 //! A tap at logical point (x, y), delivered by the game's next frame.
@@ -310,8 +351,26 @@ TEST(MenuTour, LogoTitleLandingMainPagePlayPageNewGame)
             {
                 const RGBAPixels px = velmora::testing::readPixelsRGBA();
                 if (tour.logoFrames++ == 0)
+                {
                     shots.take("01_logo.tga", px);
-                EXPECT_TRUE(is(logical(px, 240, 160), sd::bankFrameColour(55, 0))) << rgb(logical(px, 240, 160));
+                    // The logo's picture (its colour around the name) is
+                    // centred on the screen's centre.
+                    int x0 = 480, x1 = -1, y0 = 320, y1 = -1;
+                    for (int y = 0; y < 320; ++y)
+                        for (int x = 0; x < 480; ++x)
+                            if (is(logical(px, x, y), sd::bankFrameColour(55, 0)))
+                            {
+                                x0 = std::min(x0, x);
+                                x1 = std::max(x1, x);
+                                y0 = std::min(y0, y);
+                                y1 = std::max(y1, y);
+                            }
+                    EXPECT_EQ(x1 - x0 + 1, sd::LOGO_WIDTH);
+                    EXPECT_EQ(y1 - y0 + 1, sd::LOGO_HEIGHT);
+                    EXPECT_NEAR((x0 + x1 + 1) / 2.0, 240.0, 2.0) << x0 << " to " << x1;
+                    EXPECT_NEAR((y0 + y1 + 1) / 2.0, 160.0, 2.0) << y0 << " to " << y1;
+                }
+                EXPECT_TRUE(is(logical(px, 150, 160), sd::bankFrameColour(55, 0))) << rgb(logical(px, 150, 160));
                 EXPECT_TRUE(is(logical(px, 20, 20), 0xFFFFFFFF)) << rgb(logical(px, 20, 20));
                 EXPECT_TRUE(is(logical(px, 460, 300), 0xFFFFFFFF)) << rgb(logical(px, 460, 300));
             }
@@ -504,6 +563,189 @@ TEST(MenuTour, LogoTitleLandingMainPagePlayPageNewGame)
 
 namespace
 {
+//! One page of the word tour: the page awaited, the words it must show in
+//! the language then chosen, and the tap that leaves it.
+struct WordStop
+{
+    int page;
+    int language;
+    Words words;
+    int tapX, tapY;
+};
+} // namespace
+
+// The front end's pages in the words of the sample table: main, options,
+// extras and play in English; then French chosen on the language page, and
+// the options, main and play pages in French.
+TEST(MenuTour, PagesDrawTheirWordsInEnglishAndThenInFrench)
+{
+    velmora::testing::WorkingFolderGuard guard;
+    velmora::testing::TempFolder dir;
+    install(dir, englishPlayer());
+    if (HasFatalFailure())
+        return;
+
+    const Words mainUK = {{1, L"Main menu"}, {2, L"Play"}, {5, L"Options"}};
+    const int BACK_X = 448, BACK_Y = 297;
+    const std::vector<WordStop> stops = {
+        {MENU_PAGE_MAIN_MENU, LANGUAGE_UK, mainUK, 280, 160},
+        {MENU_PAGE_OPTIONS, LANGUAGE_UK, {{5, L"Options"}, {16, L"Sound"}, {19, L"Language"}, {11, L"Messages"}},
+         BACK_X, BACK_Y},
+        {MENU_PAGE_MAIN_MENU, LANGUAGE_UK, mainUK, 453, 297},
+        {MENU_PAGE_EXTRA, LANGUAGE_UK, {{10, L"Extras"}, {12, L"Help"}, {13, L"About"}}, BACK_X, BACK_Y},
+        {MENU_PAGE_MAIN_MENU, LANGUAGE_UK, mainUK, 240, 70},
+        {MENU_PAGE_PLAY, LANGUAGE_UK, {{2, L"Play"}, {4, L"New game"}}, BACK_X, BACK_Y},
+        {MENU_PAGE_MAIN_MENU, LANGUAGE_UK, mainUK, 280, 160},
+        {MENU_PAGE_OPTIONS, LANGUAGE_UK, {}, 280, 160},
+        // The French flag: second of the top row, 50 right of the centred
+        // layout in the front end.
+        {MENU_PAGE_LANGUAGE, LANGUAGE_UK, {{19, L"Language"}}, 290, 130},
+        {MENU_PAGE_LANGUAGE, LANGUAGE_FR, {{19, L"Langue"}}, BACK_X, BACK_Y},
+        {MENU_PAGE_OPTIONS, LANGUAGE_FR, {{5, L"Options"}, {16, L"Son"}, {19, L"Langue"}, {11, L"Messages"}},
+         BACK_X, BACK_Y},
+        {MENU_PAGE_MAIN_MENU, LANGUAGE_FR, {{1, L"Menu"}, {2, L"Jouer"}, {5, L"Options"}}, 240, 70},
+        {MENU_PAGE_PLAY, LANGUAGE_FR, {{2, L"Jouer"}, {4, L"Nouveau jeu"}}, BACK_X, BACK_Y},
+        {MENU_PAGE_MAIN_MENU, LANGUAGE_FR, {}, 280, 160},
+        {MENU_PAGE_OPTIONS, LANGUAGE_FR, {}, 280, 160},
+        // The Japanese flag: last of the bottom row.
+        {MENU_PAGE_LANGUAGE, LANGUAGE_FR, {}, 410, 190},
+        {MENU_PAGE_LANGUAGE, LANGUAGE_JP, {{19, wide(u"言語")}}, BACK_X, BACK_Y},
+        {MENU_PAGE_OPTIONS, LANGUAGE_JP,
+         {{5, wide(u"オプション")}, {16, wide(u"サウンド")}, {19, wide(u"言語")}, {11, wide(u"メッセージ")}}, -1, -1}};
+    const bool japaneseScript = sd::japaneseScript();
+    // The flags' centres on the front end's language page.
+    const int flagX[3] = {170, 290, 410}, flagY[2] = {130, 190};
+    std::array<std::vector<uint32_t>, 6> flags;
+    int japaneseInk = -1, japaneseInkPast = -1;
+    // A grey box of 200 x 100 with its four ornaments 10 out, drawn alone
+    // on black between two of the game's frames.
+    const irr::core::rect<int> box(140, 110, 340, 210);
+    RGBAPixels boxed;
+
+    Screenshots shots;
+    PaintRecorder paints;
+    size_t stop = 0;
+    int frame = 0, arrived = 0;
+    const int rc = RunGameShell(dir.path().c_str(), [&] {
+        ++frame;
+        CMainGame* game = getGame();
+        MenuManager* menus = game->m_pMenuManager;
+        const zqMenu* top = menus ? menus->TopPage() : nullptr;
+        if (GS_Splash* title = dynamic_cast<GS_Splash*>(game->CurrentState()))
+        {
+            if (title->m_nFrameCounter == 1)
+                tap(240, 160);
+        }
+        else if (stop < stops.size() && top && top->m_id == stops[stop].page && top->m_isReady &&
+                 game->m_pStringManager && game->m_pStringManager->m_nLanguage == stops[stop].language)
+        {
+            // Ten frames at rest, then what the last one drew.
+            if (++arrived >= 10)
+            {
+                const WordStop& s = stops[stop];
+                const std::string name = std::to_string(stop) + "_page_" + std::to_string(s.page) +
+                                         (s.language == LANGUAGE_FR ? "_fr" : s.language == LANGUAGE_JP ? "_jp" : "_uk");
+                const RGBAPixels px = velmora::testing::readPixelsRGBA();
+                shots.take(name + ".tga", px);
+                if (stop == 0)
+                {
+                    irr::video::IVideoDriver* driver = game->m_pDriver;
+                    driver->beginScene(true, true, irr::video::SColor(0xFF000000));
+                    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+                    glClear(GL_COLOR_BUFFER_BIT);
+                    driver->beginScene2D(true);
+                    irr::core::dimension2d<int> offset(10, 10);
+                    menus->DrawGrayRect(box, irr::video::SColor(0xFF000000), 4, &offset, false);
+                    driver->endScene2D();
+                    boxed = velmora::testing::readPixelsRGBA();
+                    shots.take("grey_box.tga", boxed);
+                    driver->endScene();
+                }
+                if (s.language != LANGUAGE_JP || japaneseScript)
+                    expectWords(paints, s.language, s.words, name);
+                if (s.page == MENU_PAGE_LANGUAGE && s.language == LANGUAGE_UK)
+                    for (int f = 0; f < 6; ++f)
+                        for (int y = flagY[f / 3] - 18; y < flagY[f / 3] + 18; ++y)
+                            for (int x = flagX[f % 3] - 30; x < flagX[f % 3] + 30; ++x)
+                                flags[static_cast<size_t>(f)].push_back(argbOf(logical(px, x, y)));
+                // The title "言語" in the Japanese form of font 2: ink of
+                // the font's colour in its two 24-pixel cells from (8, 8),
+                // none right after them.
+                if (s.page == MENU_PAGE_LANGUAGE && s.language == LANGUAGE_JP)
+                {
+                    japaneseInk = japaneseInkPast = 0;
+                    for (int y = 8; y < 32; ++y)
+                        for (int x = 8; x < 8 + 72; ++x)
+                            if (is(logical(px, x, y), 0xFFFF60A0))
+                                ++(x < 8 + 48 ? japaneseInk : japaneseInkPast);
+                }
+                if (s.tapX >= 0)
+                    tap(s.tapX, s.tapY);
+                else
+                    pushQuit();
+                ++stop;
+                arrived = 0;
+            }
+        }
+        else
+            arrived = 0;
+        if (frame == 4000)
+            pushQuit();
+        paints.clear();
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(stop, stops.size()) << "the tour stopped at page " << (stop < stops.size() ? stops[stop].page : -1);
+
+    // The six flags differ from each other; the first is the UK's: red
+    // in the middle of its cross, blue between the crosses, white beside
+    // the red.
+    for (int a = 0; a < 6; ++a)
+        for (int b = a + 1; b < 6; ++b)
+        {
+            int differ = 0;
+            for (size_t i = 0; i < flags[0].size(); ++i)
+                differ += flags[static_cast<size_t>(a)][i] != flags[static_cast<size_t>(b)][i] ? 1 : 0;
+            EXPECT_GE(differ, 300) << "flags " << a << " and " << b;
+        }
+    ASSERT_EQ(flags[0].size(), 60u * 36u);
+    const auto flagPixel = [&](int x, int y) { return flags[0][static_cast<size_t>(y) * 60 + x]; };
+    const auto near = [](uint32_t a, uint32_t b) {
+        for (int shift : {16, 8, 0})
+            if (std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)) > 12)
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(near(flagPixel(30, 18), 0xFFC8102E)) << std::hex << flagPixel(30, 18);
+    EXPECT_TRUE(near(flagPixel(20, 3), 0xFF012169)) << std::hex << flagPixel(20, 3);
+    EXPECT_TRUE(near(flagPixel(25, 8), 0xFFFFFFFF)) << std::hex << flagPixel(25, 8);
+    // The box's frame: its 2-pixel edges on the rectangle's sides, and
+    // nothing drawn farther than 10 pixels out of it.
+    ASSERT_FALSE(boxed.bytes.empty());
+    EXPECT_TRUE(is(logical(boxed, 240, 110), sd::bankFrameColour(61, 2))) << rgb(logical(boxed, 240, 110));
+    EXPECT_TRUE(is(logical(boxed, 240, 208), sd::bankFrameColour(61, 2))) << rgb(logical(boxed, 240, 208));
+    EXPECT_TRUE(is(logical(boxed, 140, 160), sd::bankFrameColour(61, 3))) << rgb(logical(boxed, 140, 160));
+    EXPECT_TRUE(is(logical(boxed, 339, 160), sd::bankFrameColour(61, 16))) << rgb(logical(boxed, 339, 160));
+    int outside = 0, inked = 0;
+    for (int y = 0; y < 320; ++y)
+        for (int x = 0; x < 480; ++x)
+            if (argbOf(logical(boxed, x, y)) != 0xFF000000u)
+            {
+                ++inked;
+                const bool near10 = x >= box.UpperLeftCorner.X - 10 && x < box.LowerRightCorner.X + 10 &&
+                                    y >= box.UpperLeftCorner.Y - 10 && y < box.LowerRightCorner.Y + 10;
+                outside += near10 ? 0 : 1;
+            }
+    EXPECT_EQ(outside, 0) << "pixels drawn more than 10 out of the box";
+    EXPECT_GE(inked, 2 * (200 + 100) * 2 - 16);
+    if (japaneseScript)
+    {
+        EXPECT_GE(japaneseInk, 60) << "the glyphs of the Japanese title";
+        EXPECT_EQ(japaneseInkPast, 0);
+    }
+}
+
+namespace
+{
 //! A finger's press, move or release at logical point (x, y), delivered by
 //! the game's next frame.
 void pushMouse(Uint8 type, int x, int y)
@@ -556,6 +798,7 @@ enum Step
     LEVEL_DOOR_0,
     INTO_LEVEL,
     IN_LEVEL,
+    TWO_LIVES,
     PAUSE,
     SUSPENDED,
     RESUMED,
@@ -586,7 +829,7 @@ struct RoomTour
     bool mainReady = false;
     bool playReady = false;
     bool worldRoomShown = false;
-    Pixel door{}, band{}, lives{};
+    Pixel door{}, band{}, bandInside{}, lives{};
     // The drag: the turn it asked for, the door the camera settled on and
     // the boy's door then.
     float dragTurn = 0.0f;
@@ -607,6 +850,9 @@ struct RoomTour
     bool inLevel = false;
     bool hudShown = false;
     Pixel pauseButton{}, padBase{};
+    int livesFrame = -1;
+    //! The lives counter's box with 3 lives, then with 2.
+    std::array<std::vector<uint32_t>, 2> livesBox;
     // The pause menu: its entries, what a suspend and resume left of it.
     bool pauseMenuShown = false;
     std::array<int, 3> entryY{};
@@ -625,6 +871,16 @@ struct RoomTour
 
 namespace
 {
+//! The HUD's lives counter: the box of its digit (14 x 18 at 117, 36).
+std::vector<uint32_t> livesBox(const RGBAPixels& px)
+{
+    std::vector<uint32_t> box;
+    for (int y = 36; y < 54; ++y)
+        for (int x = 117; x < 131; ++x)
+            box.push_back(argbOf(logical(px, x, y)));
+    return box;
+}
+
 //! Notes the game's state when it changed since the last frame. A state
 //! entered and left within one frame (the start of a level goes on to the
 //! loading at once) is seen as the state the current one was entered from.
@@ -716,6 +972,8 @@ TEST(MenuTour, ContinueWorldRoomLevelRoomLevelStartHudPause)
     std::vector<uint32_t> roomColours;
     int irisRadius = -1;
     IrisView iris;
+    // What each frame painted.
+    PaintRecorder paints;
     const int rc = RunGameShell(dir.path().c_str(), [&] {
         ++tour.frame;
         CMainGame* game = getGame();
@@ -756,10 +1014,16 @@ TEST(MenuTour, ContinueWorldRoomLevelRoomLevelStartHudPause)
             {
                 const RGBAPixels px = velmora::testing::readPixelsRGBA();
                 shots.take("05_world_room.tga", px);
+                expectWords(paints, LANGUAGE_UK,
+                            {{55, L"Green Hills"}, {54, L"Touch a door to walk to it, touch it again to go in."}},
+                            "world room");
                 tour.worldRoomShown = true;
                 tour.door = logical(px, 240, 100);
-                tour.band = logical(px, 240, 20);
-                tour.lives = logical(px, 98, 248);
+                // The caption box's top edge (2 pixels from y 13) and the
+                // top left of the lives count's "3" (its digit at 98, 248).
+                tour.band = logical(px, 240, 14);
+                tour.bandInside = logical(px, 240, 17);
+                tour.lives = logical(px, 100, 250);
                 tour.next(DRAG);
             }
             break;
@@ -853,6 +1117,8 @@ TEST(MenuTour, ContinueWorldRoomLevelRoomLevelStartHudPause)
             {
                 const RGBAPixels px = velmora::testing::readPixelsRGBA();
                 shots.take("08_level_room.tga", px);
+                expectWords(paints, LANGUAGE_UK, {{55, L"Green Hills"}, {63, L"Meadow Path"}, {102, L"Best score"}},
+                            "level room");
                 tour.levelRoomShown = true;
                 tour.levelRoomBoyDoor = menus->m_boyPosIndex;
                 tour.boyWalked = false;
@@ -895,7 +1161,27 @@ TEST(MenuTour, ContinueWorldRoomLevelRoomLevelStartHudPause)
                 shots.take("10_hud.tga", px);
                 tour.hudShown = true;
                 tour.pauseButton = logical(px, 224, 286);
-                tour.padBase = logical(px, 19, 198);
+                // The pad's disc between its left and up arrows.
+                tour.padBase = logical(px, 47, 226);
+                // The lives counter: the digit frame of "3" (frame 3 + 1 of
+                // the icon bank) at its place, and what it shows.
+                for (const PaintRecord& r : paints.of(PAINT_CALL_FRAME))
+                    if (r.sprite == 9 && r.x == 117 && r.y == 36)
+                        tour.livesFrame = r.index;
+                tour.livesBox[0] = livesBox(px);
+                game->m_pLevel->m_nLives = 2;
+                tour.next(TWO_LIVES);
+            }
+            if (inStep == 900)
+                pushQuit();
+            break;
+        case TWO_LIVES:
+            if (inStep == 2)
+            {
+                const RGBAPixels px = velmora::testing::readPixelsRGBA();
+                shots.take("10b_hud_two_lives.tga", px);
+                tour.livesBox[1] = livesBox(px);
+                game->m_pLevel->m_nLives = 3;
                 tap(238, 300);
                 tour.next(PAUSE);
             }
@@ -907,6 +1193,8 @@ TEST(MenuTour, ContinueWorldRoomLevelRoomLevelStartHudPause)
             {
                 const RGBAPixels px = velmora::testing::readPixelsRGBA();
                 shots.take("11_pause_menu.tga", px);
+                expectWords(paints, LANGUAGE_UK, {{45, L"Pause"}, {47, L"Restart"}, {12, L"Help"}, {5, L"Options"}},
+                            "pause menu");
                 tour.pauseMenuShown = true;
                 for (size_t i = 0; i < 3; ++i)
                     tour.entryY[i] = top->m_items[i].m_y;
@@ -943,13 +1231,16 @@ TEST(MenuTour, ContinueWorldRoomLevelRoomLevelStartHudPause)
         }
         if (tour.frame == 3000)
             pushQuit();
+        paints.clear();
     });
     EXPECT_EQ(rc, 0);
     const std::string seen = ::testing::PrintToString(tour.states);
     ASSERT_TRUE(tour.playReady) << seen;
     ASSERT_TRUE(tour.worldRoomShown) << seen;
+    // The box's edge is its 2-pixel piece; below it the box's dark inside.
     EXPECT_TRUE(is(tour.band, sd::bankFrameColour(61, 2))) << rgb(tour.band);
-    EXPECT_TRUE(is(tour.lives, sd::bankFrameColour(9, 4))) << rgb(tour.lives);
+    EXPECT_FALSE(is(tour.bandInside, sd::bankFrameColour(61, 2))) << rgb(tour.bandInside);
+    EXPECT_TRUE(is(tour.lives, 0xFFFFFFFF)) << rgb(tour.lives);
     // The drag turned the camera by 200 degrees a screen width, against
     // the finger; it settled on the next door and the boy walked there.
     EXPECT_GT(tour.dragTurn, 0.0f);
@@ -988,6 +1279,15 @@ TEST(MenuTour, ContinueWorldRoomLevelRoomLevelStartHudPause)
     ASSERT_TRUE(tour.hudShown) << seen;
     EXPECT_TRUE(is(tour.pauseButton, overBlack(sd::bankFrameColour(9, 41), 0x99))) << rgb(tour.pauseButton);
     EXPECT_TRUE(is(tour.padBase, overBlack(sd::bankFrameColour(57, 0), 0xE6))) << rgb(tour.padBase);
+    // Three lives draw the digit frame of "3"; with two the counter's box
+    // shows other pixels.
+    EXPECT_EQ(tour.livesFrame, 4);
+    ASSERT_EQ(tour.livesBox[0].size(), 14u * 18u);
+    ASSERT_EQ(tour.livesBox[1].size(), 14u * 18u);
+    int differ = 0;
+    for (size_t i = 0; i < tour.livesBox[0].size(); ++i)
+        differ += tour.livesBox[0][i] != tour.livesBox[1][i] ? 1 : 0;
+    EXPECT_GE(differ, 8) << "pixels of the lives counter that 3 and 2 lives draw differently";
     // The pause button opens the in-game menu; a suspend and resume keep
     // it; its resume button closes it.
     ASSERT_TRUE(tour.pauseMenuShown) << seen;
