@@ -6,9 +6,6 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -28,64 +25,13 @@
 #include "MenuManager.h"
 #include "SampleData.h"
 #include "TouchDriver.h"
+#include "VirtualDisplay.h"
 #include "zqMenu.h"
 
 namespace sd = velmora::sampledata;
 
 namespace
 {
-//! A virtual X server of our own, on a display number it picks itself.
-class VirtualDisplay
-{
-public:
-    VirtualDisplay()
-    {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        Pid = fork();
-        if (Pid == 0)
-        {
-            close(fds[0]);
-            const int null = open("/dev/null", O_WRONLY);
-            dup2(null, 1);
-            dup2(null, 2);
-            const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        if (Pid < 0)
-        {
-            close(fds[0]);
-            return;
-        }
-        // Xvfb writes its display number once it accepts clients.
-        char number[16] = {};
-        ssize_t got = 0, n;
-        while (got < 15 && (n = read(fds[0], number + got, 1)) == 1 && number[got] != '\n')
-            ++got;
-        close(fds[0]);
-        if (got > 0)
-            Name = std::string(":") + std::string(number, static_cast<size_t>(got));
-    }
-    ~VirtualDisplay()
-    {
-        if (Pid > 0)
-        {
-            kill(Pid, SIGTERM);
-            waitpid(Pid, nullptr, 0);
-        }
-    }
-    //! ":N", empty when Xvfb did not start.
-    const std::string& name() const { return Name; }
-
-private:
-    pid_t Pid = -1;
-    std::string Name;
-};
-
 struct WindowPicture
 {
     int width = 0, height = 0;
@@ -131,9 +77,17 @@ WindowPicture readWindow()
 
 TEST(DesktopWindow, ShowsTheTitleUprightAndAClickLandsWhereItsItemIsDrawn)
 {
-    VirtualDisplay x;
+    velmora::testing::VirtualDisplay x;
     if (x.name().empty())
         GTEST_SKIP() << "Xvfb cannot start here";
+    // A busy machine's new X server may refuse the first clients a while.
+    Display* probe = nullptr;
+    for (int tries = 0; !probe && tries < 50; ++tries)
+        if (!(probe = XOpenDisplay(x.name().c_str())))
+            usleep(200000);
+    if (!probe)
+        GTEST_SKIP() << "Xvfb started but takes no client";
+    XCloseDisplay(probe);
     setenv("DISPLAY", x.name().c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
     unsetenv("EGL_PLATFORM");
