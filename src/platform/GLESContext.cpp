@@ -6,6 +6,9 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
+#include <GLES/gl.h>
+#include <GLES/glext.h>
+
 #include <SDL/SDL.h>
 #include <SDL/SDL_syswm.h>
 
@@ -155,8 +158,148 @@ EGLint configAttrib(EGLDisplay display, EGLConfig config, EGLint attrib)
 
 GLESContext::GLESContext()
     : Display(EGL_NO_DISPLAY), Config(nullptr), Surface(EGL_NO_SURFACE), Context(EGL_NO_CONTEXT),
-      Headless(false), Width(0), Height(0), StencilBits(0)
+      Headless(false), Width(0), Height(0), StencilBits(0), Turned(nullptr)
 {
+}
+
+// The screen drawn off screen and shown turned: the screen's colour is a
+// texture behind a framebuffer object that stays bound in the drawing
+// context; a second context, sharing the texture and bound to the window,
+// draws it as one quad at the swap. Its own state is set once, so the
+// drawing context's state (which its driver caches) is never touched.
+struct GLESContext::TurnedScreen
+{
+    EGLContext presenter = EGL_NO_CONTEXT;
+    GLuint framebuffer = 0;
+    GLuint colour = 0;
+    GLuint depth = 0;
+    PFNGLDELETEFRAMEBUFFERSOESPROC deleteFramebuffers = nullptr;
+    PFNGLDELETERENDERBUFFERSOESPROC deleteRenderbuffers = nullptr;
+    // x, y, s, t per corner, as one strip: the window's top left shows the
+    // screen's top right, the window's bottom right the screen's bottom left
+    // (a quarter turn clockwise, as the phone lay in a player's hands).
+    GLfloat corners[16] = {-1, 1, 1, 1, -1, -1, 0, 1, 1, 1, 1, 0, 1, -1, 0, 0};
+};
+
+bool GLESContext::createTurnedScreen(bool stencil)
+{
+    const char* exts = (const char*)glGetString(GL_EXTENSIONS);
+    if (!hasExtension(exts, "GL_OES_framebuffer_object") || !hasExtension(exts, "GL_OES_texture_npot") ||
+        (stencil && !hasExtension(exts, "GL_OES_packed_depth_stencil")))
+        return false;
+    auto genFramebuffers = (PFNGLGENFRAMEBUFFERSOESPROC)eglGetProcAddress("glGenFramebuffersOES");
+    auto bindFramebuffer = (PFNGLBINDFRAMEBUFFEROESPROC)eglGetProcAddress("glBindFramebufferOES");
+    auto attachTexture = (PFNGLFRAMEBUFFERTEXTURE2DOESPROC)eglGetProcAddress("glFramebufferTexture2DOES");
+    auto attachRenderbuffer = (PFNGLFRAMEBUFFERRENDERBUFFEROESPROC)eglGetProcAddress("glFramebufferRenderbufferOES");
+    auto status = (PFNGLCHECKFRAMEBUFFERSTATUSOESPROC)eglGetProcAddress("glCheckFramebufferStatusOES");
+    auto genRenderbuffers = (PFNGLGENRENDERBUFFERSOESPROC)eglGetProcAddress("glGenRenderbuffersOES");
+    auto bindRenderbuffer = (PFNGLBINDRENDERBUFFEROESPROC)eglGetProcAddress("glBindRenderbufferOES");
+    auto storage = (PFNGLRENDERBUFFERSTORAGEOESPROC)eglGetProcAddress("glRenderbufferStorageOES");
+    Turned = new TurnedScreen;
+    Turned->deleteFramebuffers = (PFNGLDELETEFRAMEBUFFERSOESPROC)eglGetProcAddress("glDeleteFramebuffersOES");
+    Turned->deleteRenderbuffers = (PFNGLDELETERENDERBUFFERSOESPROC)eglGetProcAddress("glDeleteRenderbuffersOES");
+    if (!genFramebuffers || !bindFramebuffer || !attachTexture || !attachRenderbuffer || !status ||
+        !genRenderbuffers || !bindRenderbuffer || !storage || !Turned->deleteFramebuffers ||
+        !Turned->deleteRenderbuffers)
+    {
+        destroyTurnedScreen();
+        return false;
+    }
+
+    glGenTextures(1, &Turned->colour);
+    glBindTexture(GL_TEXTURE_2D, Turned->colour);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, Width, Height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    genRenderbuffers(1, &Turned->depth);
+    bindRenderbuffer(GL_RENDERBUFFER_OES, Turned->depth);
+    storage(GL_RENDERBUFFER_OES, stencil ? GL_DEPTH24_STENCIL8_OES : GL_DEPTH_COMPONENT16_OES, Width, Height);
+    bindRenderbuffer(GL_RENDERBUFFER_OES, 0);
+    genFramebuffers(1, &Turned->framebuffer);
+    bindFramebuffer(GL_FRAMEBUFFER_OES, Turned->framebuffer);
+    attachTexture(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_TEXTURE_2D, Turned->colour, 0);
+    attachRenderbuffer(GL_FRAMEBUFFER_OES, GL_DEPTH_ATTACHMENT_OES, GL_RENDERBUFFER_OES, Turned->depth);
+    if (stencil)
+        attachRenderbuffer(GL_FRAMEBUFFER_OES, GL_STENCIL_ATTACHMENT_OES, GL_RENDERBUFFER_OES, Turned->depth);
+    if (status(GL_FRAMEBUFFER_OES) != GL_FRAMEBUFFER_COMPLETE_OES)
+    {
+        destroyTurnedScreen();
+        return false;
+    }
+    glViewport(0, 0, Width, Height);
+
+    EGLint windowWidth = 0, windowHeight = 0;
+    eglQuerySurface(Display, Surface, EGL_WIDTH, &windowWidth);
+    eglQuerySurface(Display, Surface, EGL_HEIGHT, &windowHeight);
+    const EGLint contextAttribs[] = {EGL_CONTEXT_CLIENT_VERSION, 1, EGL_NONE};
+    Turned->presenter = eglCreateContext(Display, Config, Context, contextAttribs);
+    if (Turned->presenter == EGL_NO_CONTEXT || !eglMakeCurrent(Display, Surface, Surface, Turned->presenter))
+    {
+        destroyTurnedScreen();
+        return false;
+    }
+    glViewport(0, 0, windowWidth, windowHeight);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, Turned->colour);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 4 * sizeof(GLfloat), Turned->corners);
+    glTexCoordPointer(2, GL_FLOAT, 4 * sizeof(GLfloat), Turned->corners + 2);
+    if (!eglMakeCurrent(Display, Surface, Surface, Context))
+    {
+        destroyTurnedScreen();
+        return false;
+    }
+    return true;
+}
+
+void GLESContext::destroyTurnedScreen()
+{
+    if (!Turned)
+        return;
+    // The objects belong to the drawing context (the presenter only shares
+    // them): it is made current to delete them.
+    if (Context != EGL_NO_CONTEXT && eglMakeCurrent(Display, Surface, Surface, Context))
+    {
+        if (Turned->framebuffer && Turned->deleteFramebuffers)
+            Turned->deleteFramebuffers(1, &Turned->framebuffer);
+        if (Turned->depth && Turned->deleteRenderbuffers)
+            Turned->deleteRenderbuffers(1, &Turned->depth);
+        if (Turned->colour)
+            glDeleteTextures(1, &Turned->colour);
+    }
+    if (Turned->presenter != EGL_NO_CONTEXT)
+        eglDestroyContext(Display, Turned->presenter);
+    delete Turned;
+    Turned = nullptr;
+}
+
+bool GLESContext::presentTurned()
+{
+    // Changing the current context flushes the screen's drawing first.
+    if (!eglMakeCurrent(Display, Surface, Surface, Turned->presenter))
+    {
+        Error = std::string("eglMakeCurrent failed on the window (") + eglErrorName(eglGetError()) + ")";
+        return false;
+    }
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    const bool swapped = eglSwapBuffers(Display, Surface) == EGL_TRUE;
+    const EGLint code = swapped ? EGL_SUCCESS : eglGetError();
+    if (!eglMakeCurrent(Display, Surface, Surface, Context))
+    {
+        Error = std::string("eglMakeCurrent failed back on the screen (") + eglErrorName(eglGetError()) + ")";
+        return false;
+    }
+    if (!swapped)
+    {
+        Error = std::string("eglSwapBuffers failed (") + eglErrorName(code) + ")";
+        return false;
+    }
+    return true;
 }
 
 GLESContext::~GLESContext()
@@ -322,7 +465,7 @@ void keepHeapMemory()
 }
 } // namespace
 
-bool GLESContext::create(int width, int height, bool stencil, GLESSurfaceKind kind)
+bool GLESContext::create(int width, int height, bool stencil, GLESSurfaceKind kind, bool turned)
 {
     keepHeapMemory();
     destroy();
@@ -384,6 +527,9 @@ bool GLESContext::create(int width, int height, bool stencil, GLESSurfaceKind ki
         return fail(Error.c_str());
     Width = width;
     Height = height;
+    // Without framebuffer objects the window shows the screen unturned.
+    if (turned && useWindow && !createTurnedScreen(stencil) && !makeCurrent())
+        return fail(Error.c_str());
     return true;
 }
 
@@ -413,6 +559,8 @@ bool GLESContext::swapBuffers()
         Error = "swapBuffers without a surface";
         return false;
     }
+    if (Turned)
+        return presentTurned();
     if (!eglSwapBuffers(Display, Surface))
     {
         const EGLint code = eglGetError();
@@ -424,6 +572,7 @@ bool GLESContext::swapBuffers()
 
 void GLESContext::destroy()
 {
+    destroyTurnedScreen();
     if (Display != EGL_NO_DISPLAY)
     {
         if (Context != EGL_NO_CONTEXT && eglGetCurrentContext() == Context)

@@ -41,13 +41,22 @@ public:
     // context and makes it current. A context that was already created is
     // destroyed first. On failure everything half-made is released, false
     // is returned and error() says what failed.
-    bool create(int width, int height, bool stencil, GLESSurfaceKind kind = GLESSurfaceKind::Auto);
+    //
+    // With turned, a window of height x width shows a screen of width x
+    // height a quarter turn clockwise: the context draws into an off-screen
+    // buffer of the screen's size (a framebuffer object, bound for good, so
+    // that drawing, read-backs and screenshots see the screen's own picture)
+    // and swapBuffers() shows it turned in the window. Off-screen surfaces
+    // ignore turned; so does a GL without framebuffer objects (isTurned()
+    // then answers false and the window shows the screen as it is).
+    bool create(int width, int height, bool stencil, GLESSurfaceKind kind = GLESSurfaceKind::Auto,
+                bool turned = false);
 
     // Binds the context and its surface to the calling thread.
     bool makeCurrent();
 
     // Presents the back buffer (on an off-screen surface this does nothing
-    // and succeeds).
+    // and succeeds). A turned context first draws its screen into the window.
     bool swapBuffers();
 
     // Unbinds (when current) and releases the context, its surface and, with
@@ -57,6 +66,8 @@ public:
     bool isCreated() const { return Context != nullptr; }
     // True when the context draws off-screen rather than into a window.
     bool isHeadless() const { return Headless; }
+    // True when the window shows the screen turned (see create()).
+    bool isTurned() const { return Turned != nullptr; }
     int width() const { return Width; }
     int height() const { return Height; }
     bool hasStencil() const { return StencilBits > 0; }
@@ -73,6 +84,9 @@ private:
     bool openWindowDisplay(void** nativeWindow);
     bool openHeadlessDisplay();
     bool chooseConfig(bool window, bool stencil);
+    bool createTurnedScreen(bool stencil);
+    void destroyTurnedScreen();
+    bool presentTurned();
 
     void* Display;
     void* Config;
@@ -83,6 +97,9 @@ private:
     int Height;
     int StencilBits;
     std::string Error;
+    // The off-screen screen and the context that shows it in the window.
+    struct TurnedScreen;
+    TurnedScreen* Turned;
 };
 
 // Presents the frame of the current context, as SDL_GL_SwapBuffers would.

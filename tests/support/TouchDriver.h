@@ -27,6 +27,7 @@
 
 #include "CMainGame.h"
 #include "CTouchScreen.h"
+#include "GLESContext.h"
 #include "IVideoDriver.h"
 #include "IrrlichtDevice.h"
 #include "ResizingWindow.h"
@@ -40,9 +41,15 @@ namespace testing
 
 //! The window point whose mouse event the device turns into the logical
 //! point (x, y): the inverse of the driver's orientation mapping on the
-//! window's size, after the game's screen scale.
+//! window's size, after the game's screen scale (or the point itself on a
+//! window turned upright).
 inline irr::core::position2d<int> windowPointOf(irr::video::IVideoDriver* driver, int x, int y)
 {
+    // A window turned upright (on a display) shows the logical screen as it
+    // is: its points are the logical points.
+    const velmora::platform::GLESContext* context = velmora::platform::GLESContext::current();
+    if (context && context->isTurned())
+        return irr::core::position2d<int>(static_cast<int>(x * g_fScreenScale), static_cast<int>(y * g_fScreenScale));
     const irr::core::dimension2d<irr::s32>& size = driver->getScreenSize();
     const int w = size.Width;
     const int h = size.Height;

@@ -284,8 +284,10 @@ const std::vector<int>& PlayerKit::types()
 const std::vector<std::string>& PlayerKit::clipNames()
 {
     static const std::vector<std::string> names = {
-        "wait", "idle", "idle1", "idle2", "float", "walk", "run", "run_turn", "slowdown", "slowdown_1",
-        "stop_snow", "jump_pre", "jump_inair", "jump_pre_1", "jump_inair_1", "nomove_jump_pre", "fall_jump",
+        "wait", "idle", "idle1", "idle2", "float", "walk", "run", "turn", "run_turn", "swim_turn", "slowdown",
+        "slowdown_1", "stop_snow", "jump_pre", "jump_start", "jump_inair", "jump_pre_1", "jump_start_1",
+        "jump_inair_1", "nomove_jump_pre", "nomove_jump_start", "nomove_ver_prejump_l", "nomove_ver_prejump_r",
+        "fall_jump",
         "jump_begin_fall", "jump_begin_fall_1", "jump_roll", "fall", "fall_1", "fall_hip", "fall_landing",
         "jump_landing", "nomove_down", "cap_open", "cap_floating", "cap_close", "hurt", "kick", "attack",
         "attack_l", "toss", "toss1", "fly_attack", "fly_attack_l", "fail", "sitdown", "sitting", "standup",

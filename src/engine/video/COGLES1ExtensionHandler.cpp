@@ -422,6 +422,9 @@ void COpenGLESExtensionHandler::initExtensions(bool stencilBuffer)
         }
         start = p + 1;
     }
+    // The line is ended, so that the next report starts a line of its own.
+    if (start != extensions)
+        std::fputc('\n', stdout);
     std::fflush(stdout);
 
     StencilBuffer = stencilBuffer;

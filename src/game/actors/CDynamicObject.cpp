@@ -386,9 +386,13 @@ void CDynamicObject::StartAnim(const char* name, bool loop)
     m_CurAnimName = name;
     m_bAnimLoop = loop;
     m_bAnimFinished = false;
-    m_pTimeline->setClip(m_CurAnimName.c_str());
+    const bool found = m_pTimeline->setClip(m_CurAnimName.c_str()) >= 0;
     m_pTimeline->setLoop(loop);
     m_NextAnimName = "";
+    // A clip the model lacks is over before it starts: whoever waits for its
+    // end must not wait for ever.
+    if (!found && m_pTimeline->Callback)
+        m_pTimeline->Callback(m_pTimeline, m_pTimeline->CallbackUserData);
 }
 
 void CDynamicObject::StartAnim(int n, bool loop)

@@ -267,8 +267,10 @@ void CMainGame::Update(unsigned int dt)
             }
             else if (loaded < 0)
             {
-                // The level cannot be loaded: back to the menus.
+                // The level cannot be loaded: back to the menus' main page,
+                // as the in-game quit item goes, not to the level room.
                 m_pLevel->ClearLevel();
+                m_bLevelSelectReturn = false;
                 m_nNextGameState = GAME_STATE_MENU_LOADING;
             }
             m_pLevel->m_Camera.Update(dt);

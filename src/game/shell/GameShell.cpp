@@ -12,6 +12,8 @@
 
 #include "Accelerometer.h"
 #include "CMainGame.h"
+#include "DesktopPhone.h"
+#include "HUD.h"
 #include "IFileSystem.h"
 #include "ITimer.h"
 #include "IVideoDriver.h"
@@ -33,6 +35,15 @@ bool carriesOpenGLES(const char* driver)
 }
 
 const char* const k_noWindow = "Velmora cannot start: no OpenGL ES window could be opened";
+
+//! Whether a level is being played: its own screen, neither its result
+//! screen, its game-over box nor the pause menu over it. Only then do the
+//! platform's keys hold the HUD's controls.
+bool playingALevel(CMainGame* game)
+{
+    return game->m_nGameState == GAME_STATE_IN_LEVEL && game->m_pHUD && !game->m_pHUD->m_showResult &&
+           !game->m_pHUD->m_isFrozen && !game->IsIngamePause();
+}
 } // namespace
 
 int RunGameShell(const char* installFolder, const FrameHook& frameHook)
@@ -107,6 +118,7 @@ int RunGameShell(const char* installFolder, const FrameHook& frameHook)
             g_device->yield();
             continue;
         }
+        velmora::platform::keyFingers().setEnabled(playingALevel(game));
         if (!g_device->run())
         {
             alc_deinit();

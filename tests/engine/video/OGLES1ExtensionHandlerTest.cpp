@@ -32,7 +32,7 @@ TEST(OGLES1ExtensionHandler, ExtensionTexts)
     i.Version = "1.1";
 
     // A name is taken only when a blank follows it; unknown names are
-    // printed and ignored.
+    // printed and ignored, and the list's line is ended.
     struct Case
     {
         const char* extensions;
@@ -60,7 +60,9 @@ TEST(OGLES1ExtensionHandler, ExtensionTexts)
         EXPECT_TRUE(handler.StencilBuffer);
         EXPECT_EQ(handler.GLVersion, 102u);
         const std::string text = c.extensions;
-        EXPECT_EQ(out, text.substr(0, text.rfind(' ') == std::string::npos ? 0 : text.rfind(' ') + 1));
+        // Printed on one line, which is ended so that the next report starts its own.
+        const std::string printed = text.substr(0, text.rfind(' ') == std::string::npos ? 0 : text.rfind(' ') + 1);
+        EXPECT_EQ(out, printed.empty() ? std::string() : printed + "\n");
     }
     i.OverrideStrings = false;
 }

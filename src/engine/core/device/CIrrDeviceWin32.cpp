@@ -1,6 +1,7 @@
 #include "CIrrDeviceWin32.h"
 
 #include "CNullDriver.h"
+#include "DesktopPhone.h"
 #include "COGLES1Driver.h"
 #include "ITimer.h"
 #include "IVideoDriver.h"
@@ -27,15 +28,18 @@ CIrrDeviceWin32::CIrrDeviceWin32(const SIrrlichtCreationParameters& params)
 
     // SDL 1.2 cannot make a GL ES context: the window is opened plain and
     // the context layer puts a GL ES 1.1 context on it (or, under SDL's dummy
-    // driver, on an off-screen surface of the window's size).
+    // driver, on an off-screen surface of the window's size). On a display
+    // the window lies sideways and shows the screen turned upright.
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    if (!SDL_SetVideoMode(CreationParams.WindowSize.Width, CreationParams.WindowSize.Height, 0, 0))
+    bool turned = false;
+    if (!velmora::platform::openPhoneWindow(CreationParams.WindowSize.Width, CreationParams.WindowSize.Height,
+                                            &turned))
     {
         std::fprintf(stderr, "SDL error: %s\n", SDL_GetError());
         return;
     }
     if (!GLContext.create(CreationParams.WindowSize.Width, CreationParams.WindowSize.Height,
-                          CreationParams.Stencilbuffer))
+                          CreationParams.Stencilbuffer, velmora::platform::GLESSurfaceKind::Auto, turned))
     {
         std::fprintf(stderr, "SDL error: %s\n", GLContext.error().c_str());
         return;
@@ -84,9 +88,29 @@ void CIrrDeviceWin32::createDriver()
     }
 }
 
+void CIrrDeviceWin32::postKeyFingers(const std::vector<velmora::platform::KeyFinger>& fingers)
+{
+    for (const velmora::platform::KeyFinger& f : fingers)
+    {
+        SEvent event{};
+        event.EventType = EET_MOUSE_INPUT_EVENT;
+        event.FingerIndex = f.finger;
+        event.MouseInput.Event = f.action == velmora::platform::KeyFinger::Down ? EMIE_LMOUSE_PRESSED_DOWN
+                                 : f.action == velmora::platform::KeyFinger::Up ? EMIE_LMOUSE_LEFT_UP
+                                                                                  : EMIE_MOUSE_MOVED;
+        // Key fingers come at points of the turned screen already.
+        event.MouseInput.X = f.x;
+        event.MouseInput.Y = f.y;
+        postEventFromUser(event);
+    }
+}
+
 bool CIrrDeviceWin32::run()
 {
     bool quit = false;
+    std::vector<velmora::platform::KeyFinger> fingers;
+    velmora::platform::keyFingers().take(fingers);
+    postKeyFingers(fingers);
     SDL_Event sdlEvent;
     while (SDL_PollEvent(&sdlEvent))
     {
@@ -99,6 +123,9 @@ bool CIrrDeviceWin32::run()
             if (sdlEvent.active.state == SDL_APPMOUSEFOCUS)
                 break;
             WindowActive = sdlEvent.active.gain != 0;
+            // The game lets every touch go on a focus loss, the keys' too.
+            if (!WindowActive)
+                velmora::platform::keyFingers().forget();
             event.EventType = EET_WINDOW_ACTIVE_EVENT;
             event.WindowActiveEvent.Active = WindowActive ? 1 : 0;
             postEventFromUser(event);
@@ -129,6 +156,8 @@ bool CIrrDeviceWin32::run()
                 y = sdlEvent.button.y;
             }
             event.EventType = EET_MOUSE_INPUT_EVENT;
+            if (GLContext.isTurned())
+                velmora::platform::turnWindowPointToScreen(CreationParams.WindowSize.Width, x, y);
             mapMouseByOrientation(x, y);
             event.MouseInput.X = x;
             event.MouseInput.Y = y;
@@ -141,8 +170,17 @@ bool CIrrDeviceWin32::run()
             quit = true;
             break;
 
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            // Keys are no engine events: while a level is played, some
+            // hold the HUD's controls as further fingers.
+            fingers.clear();
+            velmora::platform::keyFingers().key(sdlEvent.key.keysym.sym, sdlEvent.type == SDL_KEYDOWN, fingers);
+            postKeyFingers(fingers);
+            break;
+
         default:
-            // Keys, the joystick and window-system events make no engine event.
+            // The joystick and window-system events make no engine event.
             break;
         }
     }

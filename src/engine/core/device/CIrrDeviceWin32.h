@@ -2,9 +2,12 @@
 #define VELMORA_C_IRR_DEVICE_WIN32_H
 
 #include "CIrrDeviceStub.h"
+#include "DesktopPhone.h"
 #include "GLESContext.h"
 #include "ICursorControl.h"
 #include "IImagePresenter.h"
+
+#include <vector>
 
 namespace irr
 {
@@ -80,6 +83,8 @@ public:
 
 private:
     void createDriver();
+    //! Posts the touches of the keys' fingers.
+    void postKeyFingers(const std::vector<velmora::platform::KeyFinger>& fingers);
 
     bool WindowActive;
     bool Resized;

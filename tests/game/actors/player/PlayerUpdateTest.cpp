@@ -798,6 +798,51 @@ TEST(PlayerUpdate, MotionRulesOfOneFrame)
     }
 }
 
+// A model without the clip a motion waits for: the clip counts as ended the
+// moment it is started, and the motion moves on in that frame.
+TEST(PlayerUpdate, AClipTheModelLacksEndsTheMotionWaitingForIt)
+{
+    struct Case
+    {
+        int motion;
+        const char* clip;
+        float z; //!< height of the way point stand (10 is in the air)
+        float vz;
+        int wantMotion;
+    };
+    const Case cases[] = {
+        {MOTION_PLAY_CLIP, "turn", 10, 0, MOTION_IDLE},
+        {MOTION_PLAY_CLIP, "run_turn", 10, 0, MOTION_RUN},
+        {MOTION_SITDOWN, "standup", 10, 0, MOTION_IDLE},
+        {MOTION_ATTACK, "attack", 10, 0, MOTION_IDLE},
+        {MOTION_CAP_OPEN, "cap_open", 10, 3, MOTION_CAP_FLOATING},
+    };
+    formats::LevelFiles files = kitFiles();
+    for (formats::ModelSpec& model : files.models)
+        for (const Case& c : cases)
+            for (size_t i = model.clips.size(); i-- > 0;)
+                if (model.clips[i].name == c.clip)
+                    model.clips.erase(model.clips.begin() + (long)i);
+    PlayerBench p(files, atLevel(0));
+    ASSERT_NE(p.boy, nullptr);
+    CBoy& boy = *p.boy;
+    for (const Case& c : cases)
+    {
+        ASSERT_LT(boy.m_pTimeline->getClipIndex(c.clip), 0) << c.clip;
+        standAt(boy, c.z);
+        _is_forward = true;
+        boy.m_FaceDir = vector3df(0, 1, 0);
+        boy.SetMotion(c.motion);
+        ASSERT_EQ(boy.m_Motion, c.motion) << c.clip;
+        boy.StartAnim(c.clip, false);
+        EXPECT_TRUE(boy.IsCurAnimFinished()) << c.clip;
+        boy.m_Speed = vector3df(0, 0, c.vz);
+        boy.m_MotionTime = 0;
+        step(p);
+        EXPECT_EQ(boy.m_Motion, c.wantMotion) << c.clip;
+    }
+}
+
 } // namespace
 
 namespace

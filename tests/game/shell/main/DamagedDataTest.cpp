@@ -19,6 +19,7 @@
 #include "FirstRunChoice.h"
 #include "Folders.h"
 #include "GameShell.h"
+#include "MergedOutput.h"
 #include "SampleData.h"
 
 namespace sd = velmora::sampledata;
@@ -154,3 +155,35 @@ TEST_P(DamagedData, EachFileIsReportedOnceAndTheTitleComes)
 
 INSTANTIATE_TEST_SUITE_P(SampleData, DamagedData, ::testing::ValuesIn(k_damages),
                          [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
+
+// What the engine prints at start (the GL extension list among it) ends its
+// line: the game's report of a damaged file begins a line of the output.
+TEST(DamagedDataOutput, ReportsOfDamagedFilesStartALine)
+{
+    velmora::testing::WorkingFolderGuard guard;
+    velmora::testing::TempFolder dir;
+    std::ostringstream log;
+    ASSERT_EQ(sd::generate(dir.path(), log), sd::Result::Written) << log.str();
+    writeFile(dir.file("velmora.sav"), noise(64));
+    cut(dir.file("data.bar"), readFile(dir.file("data.bar")).size() / 2);
+
+    int frame = 0;
+    velmora::testing::FirstRunChoice choice;
+    velmora::testing::MergedOutput output;
+    const int rc = RunGameShell(dir.path().c_str(), [&] {
+        choice.frame();
+        if (++frame == 20)
+        {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        }
+    });
+    const std::string out = output.finish();
+    EXPECT_EQ(rc, 0);
+    for (const char* line : {"velmora.sav: damaged (", "data.bar: damaged ("})
+    {
+        EXPECT_NE(out.find(line), std::string::npos) << line << "\nin:\n" << out;
+        EXPECT_TRUE(velmora::testing::startsALine(out, line)) << line << "\nin:\n" << out;
+    }
+}

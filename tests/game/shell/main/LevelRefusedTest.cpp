@@ -16,6 +16,10 @@
 #include "FirstRunChoice.h"
 #include "Folders.h"
 #include "GameShell.h"
+#include "MenuManager.h"
+#include "MergedOutput.h"
+#include "TouchDriver.h"
+#include "zqMenu.h"
 #include "SampleData.h"
 
 namespace sd = velmora::sampledata;
@@ -64,4 +68,69 @@ TEST(LevelRefused, TheShellReturnsToTheMenus)
     EXPECT_NE(std::search(states.begin(), states.end(), road.begin(), road.end()), states.end())
         << ::testing::PrintToString(states);
     EXPECT_EQ(std::find(states.begin(), states.end(), GAME_STATE_IN_LEVEL), states.end());
+}
+
+// A new game on the sample data, which has no opening level: the refusal is
+// a line of its own, and the menus come back to their main page, not to the
+// level room that a player returning from a level sees.
+TEST(LevelRefused, ANewGameWithoutItsLevelReturnsToTheMainPage)
+{
+    velmora::testing::WorkingFolderGuard guard;
+    velmora::testing::TempFolder dir;
+    std::ostringstream log;
+    ASSERT_EQ(sd::generate(dir.path(), log), sd::Result::Written) << log.str();
+    velmora::testing::FirstRunChoice choice;
+    bool toMenus = false, playTapped = false, newGameTapped = false, refused = false, quitSent = false;
+    int frame = 0, pageAfter = -2;
+    std::vector<int> pagesAfter;
+    velmora::testing::MergedOutput output;
+    const int rc = RunGameShell(dir.path().c_str(), [&] {
+        choice.frame();
+        CMainGame* game = getGame();
+        MenuManager* menus = game->m_pMenuManager;
+        const zqMenu* top = menus ? menus->TopPage() : nullptr;
+        if (!toMenus && game->m_nGameState == GAME_STATE_SPLASH)
+        {
+            toMenus = true;
+            game->SetNextGameState(GAME_STATE_MAIN_MENU, false);
+        }
+        if (game->m_nGameState == GAME_STATE_MAIN_MENU && top && top->m_isReady)
+        {
+            if (refused && pageAfter == -2)
+            {
+                pageAfter = top->m_id;
+                pagesAfter.clear();
+                for (int n = 0; n <= menus->m_stackTop; ++n)
+                    pagesAfter.push_back(menus->m_pageStack[n] ? menus->m_pageStack[n]->m_id : -1);
+            }
+            else if (!playTapped && top->m_id == MENU_PAGE_MAIN_MENU)
+            {
+                playTapped = true;
+                velmora::testing::pushTap(game->m_pDriver, 240, 70);
+            }
+            else if (!newGameTapped && top->m_id == MENU_PAGE_PLAY)
+            {
+                newGameTapped = true;
+                velmora::testing::pushTap(game->m_pDriver, 280, 160);
+            }
+        }
+        if (newGameTapped && game->m_nGameState == GAME_STATE_LEVEL_LOADING)
+            refused = true;
+        if (!quitSent && (pageAfter != -2 || ++frame > 3000))
+        {
+            quitSent = true;
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        }
+    });
+    const std::string out = output.finish();
+    EXPECT_EQ(rc, 0) << out;
+    ASSERT_TRUE(newGameTapped) << out;
+    EXPECT_EQ(pageAfter, MENU_PAGE_MAIN_MENU);
+    EXPECT_EQ(std::count(pagesAfter.begin(), pagesAfter.end(), (int)MENU_PAGE_PLAY), 0)
+        << "no level room under it: " << ::testing::PrintToString(pagesAfter);
+    ASSERT_NE(out.find("Level 27 not loaded: "), std::string::npos) << out;
+    EXPECT_TRUE(velmora::testing::startsALine(out, "Level 27 not loaded: "))
+        << out.substr(0, out.find("Level 27 not loaded: ") + 40);
 }

@@ -33,6 +33,7 @@
 #include "ICameraSceneNode.h"
 #include "ISceneNode.h"
 #include "LevelResource.h"
+#include "LevelZeroRun.h"
 #include "PackedFile.h"
 #include "SampleData.h"
 #include "SampleLevel.h"
@@ -41,6 +42,9 @@
 
 namespace sd = velmora::sampledata;
 namespace l0 = velmora::sampledata::level0;
+using velmora::testing::LevelRun;
+using velmora::testing::pushQuit;
+using velmora::testing::runLevelZero;
 using velmora::testing::RGBAPixels;
 
 namespace
@@ -84,80 +88,6 @@ irr::core::position2d<int> screenOf(Scene3d* scene, irr::core::vector3df p)
 GamePad* pad()
 {
     return getGame()->m_pGamePads ? getGame()->m_pGamePads->GetGamePad(0) : nullptr;
-}
-
-void pushQuit()
-{
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
-}
-
-//! One run of the game on folder: the hook asks for level 0 at the title;
-//! inLevel is called at every frame from the first in the level with the
-//! count of such frames (from 1) and returns false to end the run.
-struct LevelRun
-{
-    std::vector<int> states;
-    int loadSteps = 0;
-    bool inLevel = false;
-    bool stillRunning = false; //!< frames went on after the level was refused
-    int rc = -1;
-    std::string err;
-};
-
-LevelRun runLevelZero(const std::string& folder, const std::function<bool(int, CMainGame*)>& inLevel)
-{
-    LevelRun run;
-    velmora::testing::FirstRunChoice choice;
-    bool toMenus = false, asked = false, quitSent = false, loading = false;
-    int frame = 0, levelFrames = 0, afterRefusal = 0;
-    ::testing::internal::CaptureStderr();
-    run.rc = RunGameShell(folder.c_str(), [&] {
-        choice.frame();
-        CMainGame* game = getGame();
-        if (run.states.empty() || run.states.back() != game->m_nGameState)
-            run.states.push_back(game->m_nGameState);
-        // From the title to the menus, and from there into the level, as a
-        // player's choice would go (the menus' state hands over to the
-        // level's).
-        if (!toMenus && game->m_nGameState == GAME_STATE_SPLASH)
-        {
-            toMenus = true;
-            game->SetNextGameState(GAME_STATE_MAIN_MENU, false);
-        }
-        if (toMenus && !asked && game->m_nGameState == GAME_STATE_MAIN_MENU)
-        {
-            asked = true;
-            game->m_pLevel->m_nLevel = l0::Level;
-            game->SetNextGameState(GAME_STATE_START_LEVEL, false);
-        }
-        if (game->m_nGameState == GAME_STATE_LEVEL_LOADING)
-        {
-            loading = true;
-            run.loadSteps = std::max(run.loadSteps, game->m_pLevel->m_nLoadStep);
-        }
-        bool done = ++frame > 3000;
-        if (game->m_nGameState == GAME_STATE_IN_LEVEL)
-        {
-            run.inLevel = true;
-            done = done || !inLevel(++levelFrames, game);
-        }
-        // A refused level: a few more frames show the game going on.
-        if (loading && !run.inLevel && game->m_nGameState != GAME_STATE_LEVEL_LOADING &&
-            game->m_nGameState != GAME_STATE_START_LEVEL)
-        {
-            run.stillRunning = ++afterRefusal > 10;
-            done = done || run.stillRunning;
-        }
-        if (done && !quitSent)
-        {
-            quitSent = true;
-            pushQuit();
-        }
-    });
-    run.err = ::testing::internal::GetCapturedStderr();
-    return run;
 }
 
 std::string readFile(const std::string& path)
