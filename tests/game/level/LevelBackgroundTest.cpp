@@ -133,6 +133,7 @@ TEST_F(BackgroundTest, MovingScrollsByTheDistanceAndAJumpReplacesTheClouds)
         {24, 0.5f, {0, -1, 0}, 0.0f, 0.0f},
         {16, 0.5f, {0, -1, 0}, 0.0f, 0.0f},
         {0, 2.0f, {0, -1, 0}, 0.0f, 0.0f}, // a jump
+        {0, 1.0f, {0, -1, 0}, 0.0f, 0.0f}, // a unit is a jump already
     };
     for (const auto& c : cases)
     {
