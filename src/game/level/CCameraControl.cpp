@@ -102,9 +102,12 @@ bool sixDoors(int pageId)
 }
 } // namespace
 
-void CCameraControl::Log(const char* name, std::vector<float> args)
+ICameraCallObserver* g_pCameraCallObserver = nullptr;
+
+void CCameraControl::Log(const char* name, std::initializer_list<float> args) const
 {
-    m_CallLog.push_back({name, std::move(args)});
+    if (g_pCameraCallObserver)
+        g_pCameraCallObserver->OnCameraCall(*this, name, args);
 }
 
 CBoy* CCameraControl::Player() const

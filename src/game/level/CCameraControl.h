@@ -10,11 +10,10 @@
 // projection values of any camera node for the landscape screen.
 //
 // The operations the level, the actors and the menus call from outside
-// (frame update and apply aside) are written with their arguments into a
-// call log, which tests read.
+// (frame update and apply aside) are reported with their arguments to a
+// call observer, which tests set; the game sets none and keeps nothing.
 
-#include <string>
-#include <vector>
+#include <initializer_list>
 
 #include "Path.h"
 #include "plane3d.h"
@@ -46,13 +45,21 @@ enum
     CAM_MAIN_MENU = 8
 };
 
-//! One operation called on the controller: its name and its arguments as
-//! numbers (flags 0 or 1, vectors as three).
-struct SCameraCall
+class CCameraControl;
+
+//! A watcher of the operations called on the controllers. The game sets
+//! none: the pointer stays null and a call only tests it.
+class ICameraCallObserver
 {
-    std::string name;
-    std::vector<float> args;
+public:
+    virtual ~ICameraCallObserver() {}
+    //! name: the operation; args: its arguments as numbers (flags 0 or 1,
+    //! vectors as three), valid during the report.
+    virtual void OnCameraCall(const CCameraControl& camera, const char* name, std::initializer_list<float> args) = 0;
 };
+
+//! Null in the game.
+extern ICameraCallObserver* g_pCameraCallObserver;
 
 class CCameraControl
 {
@@ -188,11 +195,9 @@ public:
     irr::core::vector3df m_vMoveFrom;
     bool m_bLoopStopped = true;
 
-    //! The operations called (Update and Apply aside), in order.
-    std::vector<SCameraCall> m_CallLog;
-
 private:
-    void Log(const char* name, std::vector<float> args = {});
+    //! Tells the call observer, when there is one.
+    void Log(const char* name, std::initializer_list<float> args = {}) const;
 
     //! The followed actor when it is the player, else null.
     CBoy* Player() const;

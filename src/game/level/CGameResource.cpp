@@ -2,6 +2,7 @@
 
 #include "LZMAFile.h"
 
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <new>
@@ -83,6 +84,16 @@ private:
     const int* m_entry;
     bool m_short;
 };
+
+//! No level needs a coordinate or size beyond this; a value that is not a
+//! number fails the test too.
+const float k_coordinateBound = 1e6f;
+
+bool saneVector(const irr::core::vector3df& v)
+{
+    return std::fabs(v.X) <= k_coordinateBound && std::fabs(v.Y) <= k_coordinateBound &&
+           std::fabs(v.Z) <= k_coordinateBound;
+}
 
 //! A new array of n elements; null for n == 0. ok becomes false when the
 //! allocation fails.
@@ -269,6 +280,12 @@ int CGameResource::LoadEntry(LZMAFile* file)
         wp.flags = r.s16();
         wp.areaKind = r.s16();
         r.vec(wp.areaSize);
+        if (r.whole() && !saneVector(wp.pos))
+            return r.refuse(-1, "way point %d (id %d) lies at (%g, %g, %g), not a number or beyond %g", i, wp.id,
+                            wp.pos.X, wp.pos.Y, wp.pos.Z, k_coordinateBound);
+        if (r.whole() && !saneVector(wp.areaSize))
+            return r.refuse(-1, "way point %d (id %d) has an area of (%g, %g, %g), not a number or beyond %g", i,
+                            wp.id, wp.areaSize.X, wp.areaSize.Y, wp.areaSize.Z, k_coordinateBound);
 
         wp.paramCount = r.s16();
         if (wp.paramCount < 0 || usedParams + wp.paramCount > h[H_WP_PARAMS])
@@ -296,6 +313,9 @@ int CGameResource::LoadEntry(LZMAFile* file)
             WAYPOINT_OFFSET& o = wp.offsets[k];
             o.tag = r.s16();
             r.vec(o.pos);
+            if (r.whole() && !saneVector(o.pos))
+                return r.refuse(-1, "extra point %d of way point %d (id %d) is (%g, %g, %g), not a number or beyond %g",
+                                k, i, wp.id, o.pos.X, o.pos.Y, o.pos.Z, k_coordinateBound);
             o.pos += wp.pos;
         }
         usedOffsets += wp.offsetCount;

@@ -35,6 +35,8 @@ const float k_panoramaWidth = 512.0f;
 const int k_panoramaPixels = 512;
 //! Cloud x where a cloud re-enters on the left.
 const int k_cloudLeft = -195;
+//! Beyond any offset the turns and moves of a frame can give.
+const float k_scrollBound = 1e6f;
 //! Milliseconds between cloud steps.
 const uint32_t k_cloudStepMs = 50;
 
@@ -52,6 +54,13 @@ float Degrees(float radians)
 //! where they were on the screen.
 int Wrap(float& scroll)
 {
+    // Only a finite offset of a sane size can be wrapped (and drawn); one
+    // that is not (no frame's turn or move can make it) starts afresh.
+    if (!(std::fabs(scroll) <= k_scrollBound))
+    {
+        scroll = 0.0f;
+        return 0;
+    }
     int shift = 0;
     while (scroll < -k_panoramaWidth)
     {
@@ -100,9 +109,11 @@ void CLevel::UpdateBackground()
                                       std::sqrt(m_vPrevCamEye.X * m_vPrevCamEye.X +
                                                 m_vPrevCamEye.Y * m_vPrevCamEye.Y));
             const vector3df player = m_pPlayer ? m_pPlayer->m_Pos : m_vPrevPlayerPos;
-            if (m >= 1.0f)
+            if (!(m < 1.0f))
             {
-                // A jump of the camera: the clouds start afresh.
+                // A jump of the camera: the clouds start afresh. So does a
+                // distance that is not a number (an eye too far out to
+                // measure): it moves nothing.
                 for (BgCloud& cloud : m_Clouds)
                     cloud.x = BG_CLOUD_NOT_PLACED;
             }

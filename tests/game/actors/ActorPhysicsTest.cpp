@@ -256,6 +256,32 @@ TEST(ActorPhysics, ATinyMoveStaysAndCallsNoHook)
     EXPECT_EQ(touching.calls, 0);
 }
 
+// The base friction of a push: -28 times its speed, none at a squared
+// length of 1e-4 or less; the push itself stops at 0.01 or less.
+TEST(ActorPhysics, APushFadesByTwentyEightTimesItsSpeed)
+{
+    const struct
+    {
+        vector3df ext;
+        vector3df accel, kept;
+    } cases[] = {
+        {{2, 0, -1}, {-56, 0, 28}, {2, 0, -1}},
+        {{0, 0.5f, 0}, {0, -14, 0}, {0, 0.5f, 0}},
+        {{0.05f, 0.05f, 0}, {-1.4f, -1.4f, 0}, {0, 0, 0}}, // slowed and stopped at once
+        {{0, 0.005f, 0}, {0, 0, 0}, {0, 0, 0}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.ext.Y);
+        CDynamicObject a(20);
+        a.m_ExtSpeed = c.ext;
+        a.m_ExtAccel = vector3df(9, 9, 9);
+        a.PostUpdateSpeed();
+        expectVec(a.m_ExtAccel, c.accel.X, c.accel.Y, c.accel.Z, 1e-5f);
+        expectVec(a.m_ExtSpeed, c.kept.X, c.kept.Y, c.kept.Z, 0);
+    }
+}
+
 // The box sweep at 12 units a frame stops one sub-step short of a box 5
 // away; a grazing approach passes; a face found only at the last tolerance
 // still stops; none at any tolerance does not.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CLevel.h"
+#include "CameraCallLog.h"
 #include "CMainGame.h"
 #include "CSfxPlayer.h"
 #include "GameUtils.h"
@@ -15,6 +16,8 @@
 #include "SpecialFXManager.h"
 
 using irr::core::vector3df;
+using velmora::testing::CameraCall;
+using velmora::testing::CameraCallLog;
 using velmora::testing::LevelContext;
 using velmora::testing::SoundCall;
 using velmora::testing::SoundRecorder;
@@ -68,9 +71,10 @@ TEST(BenchRecorder, SoundCallsAreRecordedWithTheirTimes)
 
 // A slot request written through the game's forwarding getters is in the
 // manager's pools; the HUD keeps its state, result flag and door button;
-// the camera logs its calls with their arguments and takes their modes.
+// the camera reports its calls with their arguments and takes their modes.
 TEST(BenchRecorder, EffectSlotsHudStateAndCameraCalls)
 {
+    CameraCallLog cameraCalls;
     LevelContext bench(LevelContext::Options{});
     ASSERT_TRUE(bench.ok());
     CMainGame& g = bench.game();
@@ -114,15 +118,16 @@ TEST(BenchRecorder, EffectSlotsHudStateAndCameraCalls)
     camera.Update(33);
     camera.Apply();
     EXPECT_EQ(camera.m_nMode, CAM_MANUAL);
-    ASSERT_EQ(camera.m_CallLog.size(), 4u) << "the frame's Update and Apply are not logged";
-    EXPECT_EQ(camera.m_CallLog[0].name, "SetControl");
-    EXPECT_EQ(camera.m_CallLog[0].args, (std::vector<float>{6, 1}));
-    EXPECT_EQ(camera.m_CallLog[1].name, "ShakeScreen");
-    EXPECT_EQ(camera.m_CallLog[1].args, (std::vector<float>{0, 1, 0.5f, 2}));
-    EXPECT_EQ(camera.m_CallLog[2].name, "MoveTo");
-    EXPECT_EQ(camera.m_CallLog[2].args, (std::vector<float>{1, 2, 3, 500, 4.5f}));
-    EXPECT_EQ(camera.m_CallLog[3].name, "AttachToBlackHole");
-    EXPECT_EQ(camera.m_CallLog[3].args, (std::vector<float>{0}));
+    const std::vector<CameraCall>& log = cameraCalls.calls;
+    ASSERT_EQ(log.size(), 4u) << "the frame's Update and Apply are not reported";
+    EXPECT_EQ(log[0].name, "SetControl");
+    EXPECT_EQ(log[0].args, (std::vector<float>{6, 1}));
+    EXPECT_EQ(log[1].name, "ShakeScreen");
+    EXPECT_EQ(log[1].args, (std::vector<float>{0, 1, 0.5f, 2}));
+    EXPECT_EQ(log[2].name, "MoveTo");
+    EXPECT_EQ(log[2].args, (std::vector<float>{1, 2, 3, 500, 4.5f}));
+    EXPECT_EQ(log[3].name, "AttachToBlackHole");
+    EXPECT_EQ(log[3].args, (std::vector<float>{0}));
 }
 
 //! What one run records: its sounds, its effect requests and camera calls.
@@ -141,6 +146,7 @@ struct Record
 //! to choose its sounds, effect slots and camera shakes.
 Record runSeeded(unsigned int seed)
 {
+    CameraCallLog cameraCalls;
     LevelContext::Options options;
     options.seed = seed;
     LevelContext bench(options);
@@ -158,7 +164,7 @@ Record runSeeded(unsigned int seed)
     r.sounds = SoundRecorder::calls();
     for (const SFX_PARTICLE& p : bench.effects().m_particles)
         r.timers.push_back(p.timer);
-    for (const SCameraCall& c : bench.level().m_Camera.m_CallLog)
+    for (const CameraCall& c : cameraCalls.calls)
         r.camera.push_back(c.name + " " + std::to_string(c.args[2]));
     return r;
 }

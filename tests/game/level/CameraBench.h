@@ -12,6 +12,7 @@
 
 #include "CCameraControl.h"
 #include "CLevel.h"
+#include "CameraCallLog.h"
 #include "GameFlags.h"
 #include "ICameraSceneNode.h"
 #include "PlayerBench.h"
@@ -21,6 +22,7 @@ namespace cameratest
 {
 
 using irr::core::vector3df;
+using velmora::testing::CameraCallLog;
 
 inline void expectVec(const vector3df& v, const vector3df& want, float tol = 1e-5f)
 {

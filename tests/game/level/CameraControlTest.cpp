@@ -3,6 +3,8 @@
 
 #include "CameraBench.h"
 
+#include <malloc.h>
+
 #include <string>
 #include <vector>
 
@@ -34,6 +36,30 @@ TEST(CameraControl, WithoutTargetUpdateChangesNothingWhileApplyWritesTheStoredVi
     expectVec(b.node()->getPosition(), vector3df(1, 2, 3));
     expectVec(b.node()->getTarget(), vector3df(4, 5, 6));
     expectVec(b.node()->getUpVector(), vector3df(0, 1, 0));
+}
+
+// The game sets no call observer: then the controller keeps nothing of the
+// operations called on it, however many (the heap in use stays as it was),
+// and an observer set later sees only what comes after.
+TEST(CameraControl, CallsWithoutAnObserverLeaveNothingBehind)
+{
+    CameraBench b;
+    ASSERT_NE(b.boy, nullptr);
+    ASSERT_EQ(g_pCameraCallObserver, nullptr);
+    CCameraControl& c = b.cam();
+    const size_t before = mallinfo2().uordblks;
+    for (int i = 0; i < 10000; ++i)
+    {
+        c.ShakeScreen(1, true, 0.5f, 2);
+        c.AttachToBlackHole(true);
+        c.RotationXYBy(1.0f);
+    }
+    EXPECT_EQ(mallinfo2().uordblks, before) << "bytes in use after 30000 calls";
+    CameraCallLog calls;
+    c.ShakeScreen(2, false, 0.25f, 3);
+    ASSERT_EQ(calls.calls.size(), 1u);
+    EXPECT_EQ(calls.calls[0].name, "ShakeScreen");
+    EXPECT_EQ(calls.calls[0].args, (std::vector<float>{2, 0, 0.25f, 3}));
 }
 
 TEST(CameraControl, FailingPlayerFreezesTheCameraButNotTheTransition)
@@ -183,6 +209,7 @@ TEST(CameraControl, BackToTargetSnapsOneFrameAfterArriving)
 
 TEST(CameraControl, ManualMoveRunsLinearlyAndKeepsTheDistanceForZero)
 {
+    CameraCallLog calls;
     CameraBench b;
     ASSERT_NE(b.boy, nullptr);
     CCameraControl& c = b.cam();
@@ -208,9 +235,9 @@ TEST(CameraControl, ManualMoveRunsLinearlyAndKeepsTheDistanceForZero)
     c.MoveTo(vector3df(5, 5, 1), 100, 9);
     EXPECT_EQ(c.m_fDistance, 9.0f);
     expectVec(c.m_vTargetEye, vector3df(5, 5, 1) - dir * 9.0f);
-    ASSERT_FALSE(c.m_CallLog.empty());
-    EXPECT_EQ(c.m_CallLog.back().name, "MoveTo");
-    EXPECT_EQ(c.m_CallLog.back().args, (std::vector<float>{5, 5, 1, 100, 9}));
+    ASSERT_FALSE(calls.calls.empty());
+    EXPECT_EQ(calls.calls.back().name, "MoveTo");
+    EXPECT_EQ(calls.calls.back().args, (std::vector<float>{5, 5, 1, 100, 9}));
 }
 
 TEST(CameraControl, PathPointMovesOneSegmentPerFrameAndStopsAtTheListsEnd)
@@ -502,6 +529,7 @@ TEST(CameraControl, ReleasingTheHeldPointKeepsTheViewWhereItWas)
 
 TEST(CameraControl, ControlEndsHoldAndTransitionAndTakesCameraZero)
 {
+    CameraCallLog calls;
     CameraBench b;
     ASSERT_NE(b.boy, nullptr);
     CCameraControl& c = b.cam();
@@ -518,7 +546,7 @@ TEST(CameraControl, ControlEndsHoldAndTransitionAndTakesCameraZero)
     EXPECT_TRUE(c.m_bSnap);
     EXPECT_EQ(c.m_fLookAhead, 1.0f);
     EXPECT_EQ(b.bench.scene().GetCurCameraIdx(), 0);
-    ASSERT_FALSE(c.m_CallLog.empty());
-    EXPECT_EQ(c.m_CallLog.back().name, "SetControl");
-    EXPECT_EQ(c.m_CallLog.back().args, (std::vector<float>{CAM_FOLLOW_SPEED, 1}));
+    ASSERT_FALSE(calls.calls.empty());
+    EXPECT_EQ(calls.calls.back().name, "SetControl");
+    EXPECT_EQ(calls.calls.back().args, (std::vector<float>{CAM_FOLLOW_SPEED, 1}));
 }

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <unistd.h>
 
 #include <string>
@@ -296,6 +298,14 @@ TEST_F(GameResource, DamagedEntriesAreRefused)
          "key 1 of cut-scene 0: 30000 parameters"},
         {"counts larger than the data", [](LevelEntry& e) { e.header[formats::LH_WAYPOINTS] = 1000; },
          "the header's counts need"},
+        {"position far out", [](LevelEntry& e) { e.waypoints[1].pos = {0, -2.48e28f, 0}; },
+         "way point 1 (id 6) lies at (0, -2.48e+28, 0), not a number or beyond 1e+06"},
+        {"position just past the bound", [](LevelEntry& e) { e.waypoints[0].pos = {1000001, 0, 0}; },
+         "way point 0 (id 5) lies at (1e+06, 0, 0)"},
+        {"area not a number", [](LevelEntry& e) { e.waypoints[0].areaSize = {1, std::nanf(""), 1}; },
+         "way point 0 (id 5) has an area of (1, nan, 1)"},
+        {"extra point infinite", [](LevelEntry& e) { e.waypoints[2].extras[1].offset = {0, 0, -INFINITY}; },
+         "extra point 1 of way point 2 (id 5) is (0, 0, -inf)"},
         {"cut in the cut-scenes", [](LevelEntry& e) { e.cutBytes = 3; }, "the data ends in cut-scene 0"},
         {"cut in the way points", [](LevelEntry& e) {
              e.cutBytes = e.bytes().size() - 60;

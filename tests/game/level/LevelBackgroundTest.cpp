@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -133,6 +135,7 @@ TEST_F(BackgroundTest, MovingScrollsByTheDistanceAndAJumpReplacesTheClouds)
         {24, 0.5f, {0, -1, 0}, 0.0f, 0.0f},
         {16, 0.5f, {0, -1, 0}, 0.0f, 0.0f},
         {0, 2.0f, {0, -1, 0}, 0.0f, 0.0f}, // a jump
+        {0, 1.0f, {0, -1, 0}, 0.0f, 0.0f}, // a unit is a jump already
     };
     for (const auto& c : cases)
     {
@@ -160,6 +163,52 @@ TEST_F(BackgroundTest, MovingScrollsByTheDistanceAndAJumpReplacesTheClouds)
             EXPECT_EQ(level->m_vPrevCamEye, camera().m_vEye);
             EXPECT_EQ(level->m_vPrevPlayerPos, c.playerMove);
         }
+    }
+}
+
+// An eye too far out to measure (its distance from the axis is infinite or
+// not a number) moves nothing and places the clouds afresh, as a jump does;
+// an offset that is not a number starts afresh at 0: the scroll stays
+// finite, whatever the camera does.
+TEST_F(BackgroundTest, AnEyeTooFarOutOrANaNScrollKeepTheScrollFinite)
+{
+    const float nan = std::nanf("");
+    const vector3df far(0, -2.48e28f, 0);
+    const struct
+    {
+        int level;
+        vector3df prevEye, eye;
+        float scroll;
+    } cases[] = {
+        {0, far, far + vector3df(1, 0, 0), 0.0f}, // infinity less infinity
+        {8, far, far + vector3df(1, 0, 0), 0.0f},
+        {0, {0, 0, 0}, far, 0.0f},
+        {0, {0, 0, 0}, {INFINITY, 0, 0}, 0.0f},
+        {0, {0, 0, 0}, {0.5f, 0, 0}, nan},
+        {0, {0, 0, 0}, {0, 0, 0}, 3e30f},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.level << " " << c.eye.X << "," << c.eye.Y << " " << c.scroll);
+        start(c.level);
+        level->m_fBgScroll = level->m_fBgScroll2 = c.scroll;
+        for (int i = 0; i < 3; ++i)
+            level->m_Clouds[i].x = 100 + i;
+        level->m_vPrevCamEye = c.prevEye;
+        camera().m_vEye = c.eye;
+        player->m_Pos = vector3df(0, -1, 0);
+        setRand(777);
+        const int r[3] = {getRand(0, 170), getRand(170, 340), getRand(340, 510)};
+        setRand(777);
+        level->UpdateBackground();
+        EXPECT_EQ(level->m_fBgScroll, 0.0f);
+        if (c.level == 8)
+        {
+            EXPECT_EQ(level->m_fBgScroll2, 0.0f);
+        }
+        const bool jump = c.eye.X != 0.5f && c.scroll == 0.0f;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(level->m_Clouds[i].x, jump ? (r[i] > 480 ? -195 : r[i]) : 100 + i) << "cloud " << i;
     }
 }
 

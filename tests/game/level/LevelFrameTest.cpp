@@ -173,6 +173,8 @@ TEST(LevelFrame, PadMasksBecomeInputRecords)
         // The run value carries into the jump record; the jump goes right.
         {"run right and jump held", 0, 0x80000 | 0x200, 0, 26, 0, {1, 2, 127, 1, 6, 127, 1, 15, (434 << 10) | 255}},
         {"jump pressed with left held", 0x200, 0x200 | 0x1, 0, 0, 0, {0, 7, 0, 1, 4, 255, 1, 15, centred}},
+        // A released jump is the plain jump, whatever side key is held.
+        {"jump released with left held", 0, 0x1, 0x200, 0, 0, {1, 4, 255, 1, 15, centred, 2, 5, centred}},
         {"jump and attack pressed", 0x200 | 0x100, 0x200 | 0x100, 0, 0, 0, {0, 5, 0, 0, 8, 0, 1, 15, centred}},
         {"up pressed, action pressed", 0x8 | 0x8000, 0x8 | 0x8000, 0, 0, 0, {0, 9, 0, 0, 14, 0, 1, 15, centred}},
         // A left key just pressed makes the held walk down a side move.

@@ -5,6 +5,7 @@
 #include "ActorKit.h"
 #include "CBoy.h"
 #include "CLevel.h"
+#include "CameraCallLog.h"
 #include "CMainGame.h"
 #include "HUD.h"
 #include "LevelContext.h"
@@ -266,7 +267,7 @@ TEST(LevelResult, RestartRunsTheBossIntroductionAndSettlesLater)
         EXPECT_TRUE(actor->updates.empty()) << c.level;
         EXPECT_FALSE(level.m_bJustLoaded);
 
-        const size_t cameraCalls = level.m_Camera.m_CallLog.size();
+        velmora::testing::CameraCallLog camera;
         level.Restart(false);
         EXPECT_EQ(level.m_nCurScript, c.intro ? 0 : -1) << c.level;
         if (c.intro)
@@ -277,7 +278,7 @@ TEST(LevelResult, RestartRunsTheBossIntroductionAndSettlesLater)
         }
         else
             EXPECT_TRUE(actor->updates.empty()) << c.level;
-        EXPECT_GT(level.m_Camera.m_CallLog.size(), cameraCalls);
+        EXPECT_FALSE(camera.calls.empty());
     }
 }
 
@@ -413,6 +414,7 @@ TEST(LevelResult, StartCameraByLevel)
     SetNewUserData(record);
     for (const auto& c : cases)
     {
+        velmora::testing::CameraCallLog camera;
         CLevel level;
         level.m_nLevel = c.level;
         level.m_Camera.m_fPitch = 1.0f;
@@ -423,8 +425,8 @@ TEST(LevelResult, StartCameraByLevel)
         EXPECT_EQ(level.m_Camera.m_fPitch, c.pitch) << c.level;
         EXPECT_EQ(level.m_Camera.m_fDistance, c.distance) << c.level;
         EXPECT_EQ(level.m_Camera.m_bFollowHeight, c.followHeight) << c.level;
-        ASSERT_EQ(level.m_Camera.m_CallLog.size(), 1u);
-        EXPECT_EQ(level.m_Camera.m_CallLog[0].args, (std::vector<float>{static_cast<float>(c.mode), 1.0f}));
+        ASSERT_EQ(camera.calls.size(), 1u);
+        EXPECT_EQ(camera.calls[0].args, (std::vector<float>{static_cast<float>(c.mode), 1.0f}));
     }
 }
 

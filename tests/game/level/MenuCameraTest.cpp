@@ -115,6 +115,7 @@ TEST(MenuCamera, HallTablesAreTheDoorAnglesAtTheirRadii)
 
 TEST(MenuCamera, MenuViewLooksAtTheHallsCentre)
 {
+    CameraCallLog calls;
     Hall h;
     ASSERT_NE(h.menus, nullptr);
     CCameraControl& c = h.cam();
@@ -143,9 +144,9 @@ TEST(MenuCamera, MenuViewLooksAtTheHallsCentre)
     EXPECT_EQ(c.m_fDistance, 6.5f);
     EXPECT_EQ(c.m_fTurnAngle, 0.0f);
     expectVec(c.m_vLookAt, vector3df(0, 0, 2.5f));
-    ASSERT_GE(c.m_CallLog.size(), 2u);
-    EXPECT_EQ(c.m_CallLog[c.m_CallLog.size() - 2].name, "RotationXYBy");
-    EXPECT_EQ(c.m_CallLog.back().name, "SwitchToTargetCam");
+    ASSERT_GE(calls.calls.size(), 2u);
+    EXPECT_EQ(calls.calls[calls.calls.size() - 2].name, "RotationXYBy");
+    EXPECT_EQ(calls.calls.back().name, "SwitchToTargetCam");
 }
 
 TEST(MenuCamera, ReleasedDragSettlesOnTheDoorSlowingDown)

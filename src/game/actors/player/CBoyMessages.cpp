@@ -293,19 +293,16 @@ void CBoy::Hurt(const MsgObject& msg, CDynamicObject* sender)
         SetVerticalSpeed(k_blow_init_ver_speed);
     }
 
-    // The effects show on the player's side that faces the one who hurt
-    // him; without a sender, at the player.
+    // The effects show on the player's side that faces the source of the
+    // hurt the message names (where the blow came from, not where its sender
+    // stands).
     vector3df at = m_Pos;
-    if (sender)
-    {
-        const vector3df& from = sender->m_Pos;
-        if (from.Z > m_Pos.Z + 0.1f)
-            at.Z += m_BoxSize.Z;
-        else if (!(from.Z < m_Pos.Z - 0.1f))
-            at.Z += m_BoxSize.Z * 0.5f;
-        const float side = (from - m_Pos).dotProduct(m_FaceDir) < 0.0f ? -0.5f : 0.5f;
-        at += m_FaceDir * (side * m_BoxSize.X);
-    }
+    if (source.Z > m_Pos.Z + 0.1f)
+        at.Z += m_BoxSize.Z;
+    else if (!(source.Z < m_Pos.Z - 0.1f))
+        at.Z += m_BoxSize.Z * 0.5f;
+    const float side = (source - m_Pos).dotProduct(m_FaceDir) < 0.0f ? -0.5f : 0.5f;
+    at += m_FaceDir * (side * m_BoxSize.X);
     ShowHurtEffects(at, strength == MSG_EXTRA_STRONG);
 
     CLevel* level = g_pLevel;

@@ -494,7 +494,10 @@ void HUD::OnMouseDrag(int x, int y, int, int, int id, bool)
         return;
     if (m_padTouchX == -1 && m_padTouchY == -1)
         GrabPad(x, y);
-    ProcessJoystick(irr::core::vector2d<double>(x - HUD_PAD_CENTRE_X, y - HUD_PAD_CENTRE_Y));
+    // A drag that holds no pad (it came down and stays outside the grab
+    // circle) presses nothing.
+    if (withinGrab(m_padTouchX, m_padTouchY))
+        ProcessJoystick(irr::core::vector2d<double>(x - HUD_PAD_CENTRE_X, y - HUD_PAD_CENTRE_Y));
 }
 
 // ---- Virtual pad --------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "ActorFlags.h"
 #include "CBoy.h"
 #include "CLevel.h"
+#include "CameraCallLog.h"
 #include "CMainGame.h"
 #include "HUD.h"
 #include "ISceneNode.h"
@@ -44,7 +45,7 @@ struct FormBench
         p.boy->SetMotion(MOTION_IDLE);
         p.boy->m_Pos = p.boy->m_LastPos = vector3df(0, 2, 0);
         SoundRecorder::clear();
-        camera().m_CallLog.clear();
+        cameraLog.calls.clear();
     }
 
     CCameraControl& camera() { return p.bench.level().m_Camera; }
@@ -53,7 +54,7 @@ struct FormBench
     std::vector<std::string> cameraCalls()
     {
         std::vector<std::string> out;
-        for (const SCameraCall& c : camera().m_CallLog)
+        for (const velmora::testing::CameraCall& c : cameraLog.calls)
             out.push_back(c.name + (c.args.empty() ? "" : "(" + std::to_string(static_cast<int>(c.args[0])) + ")"));
         return out;
     }
@@ -65,6 +66,7 @@ struct FormBench
         p.bench.frame(dt);
     }
 
+    velmora::testing::CameraCallLog cameraLog;
     PlayerBench p;
 };
 

@@ -437,7 +437,8 @@ TEST(PlayerMessage, MessagesFromAVanishedSenderAreSafe)
         EXPECT_EQ(boy->m_Motion, MOTION_IDLE);
         EXPECT_EQ(boy->m_Pos, vector3df(0, 2, 0));
     }
-    // A hurt without its sender is a plain hurt, its effects at the player.
+    // A hurt without its sender is a plain hurt, its effects on the side of
+    // the source the message names (above and ahead: top, front).
     b.level_().m_nDiamonds = 12;
     b.send(MSG_HURT_PLAYER, 700u, vector3df(0, 5, 3), 0);
     EXPECT_EQ(b.level_().m_nDiamonds, 0);
@@ -446,7 +447,10 @@ TEST(PlayerMessage, MessagesFromAVanishedSenderAreSafe)
     Get_1_Up_SFXSceneNode* ray = b.fx().getCircleRaySFX(false);
     ASSERT_NE(ray, nullptr);
     EXPECT_TRUE(ray->m_bActive);
-    EXPECT_EQ(ray->m_Position, MoveToCamera(vector3df(0, 2, 0), 0.5f));
+    const vector3df want = MoveToCamera(vector3df(0, 2, 0) + vector3df(0, 0.3f, 1.2f), 0.5f);
+    EXPECT_NEAR(ray->m_Position.X, want.X, 1e-5f);
+    EXPECT_NEAR(ray->m_Position.Y, want.Y, 1e-5f);
+    EXPECT_NEAR(ray->m_Position.Z, want.Z, 1e-5f);
 }
 
 TEST(PlayerMessage, HurtEffectsShowOnTheSideOfTheSource)
@@ -467,7 +471,9 @@ TEST(PlayerMessage, HurtEffectsShowOnTheSideOfTheSource)
         CBoy* boy = b.p.boy;
         ASSERT_NE(boy, nullptr);
         boy->m_BoxSize = vector3df(0.6f, 0.6f, 1.2f);
-        RecordingActor* mob = b.actor(20, WP_STATIC_OBJECT, c.source);
+        // The sender stands below and behind the player, away from every
+        // source: the source decides.
+        RecordingActor* mob = b.actor(20, WP_STATIC_OBJECT, vector3df(0, -3, -2));
         ASSERT_NE(mob, nullptr);
         b.level_().m_nDiamonds = 12;
         b.send(MSG_HURT_PLAYER, mob->m_ActorUid, c.source, 0);

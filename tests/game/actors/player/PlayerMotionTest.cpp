@@ -13,6 +13,7 @@
 #include "ActorKit.h"
 #include "CBoy.h"
 #include "CLevel.h"
+#include "CameraCallLog.h"
 #include "CMainGame.h"
 #include "GameUtils.h"
 #include "HUD.h"
@@ -490,6 +491,7 @@ TEST(PlayerMotion, AttackAnimByPlace)
 
 TEST(PlayerMotion, EntriesWithoutTheirObjectAreMended)
 {
+    velmora::testing::CameraCallLog camera;
     PlayerBench p;
     ASSERT_NE(p.boy, nullptr);
     p.boy->SetMotion(MOTION_WALK);
@@ -508,7 +510,7 @@ TEST(PlayerMotion, EntriesWithoutTheirObjectAreMended)
             EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
             EXPECT_NE(err.find(m == MOTION_SWIRL ? "black hole" : "gate"), std::string::npos) << err;
         }
-    EXPECT_TRUE(p.bench.level().m_Camera.m_CallLog.empty());
+    EXPECT_TRUE(camera.calls.empty());
     // A cast with no snowball lifts nothing.
     p.boy->m_pTouched = nullptr;
     p.boy->m_pKickTarget = stone;

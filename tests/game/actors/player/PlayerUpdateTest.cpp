@@ -14,6 +14,7 @@
 #include "ActorKit.h"
 #include "CBoy.h"
 #include "CLevel.h"
+#include "CameraCallLog.h"
 #include "CMainGame.h"
 #include "CMotionSensor.h"
 #include "IBillboardSceneNode.h"
@@ -399,8 +400,7 @@ TEST(PlayerUpdate, CannonFlightEndsEightUnitsOut)
     standAt(boy, 5, MOTION_FLY_OUT);
     boy.m_CircleCenter = boy.m_Pos;
     boy.m_ExtSpeed = vector3df(0, 10, 0);
-    CCameraControl& cam = p.bench.level().m_Camera;
-    cam.m_CallLog.clear();
+    velmora::testing::CameraCallLog cam;
     for (int f = 1; f <= 26; ++f)
         step(p);
     EXPECT_EQ(boy.m_Motion, MOTION_FLY_OUT);
@@ -410,7 +410,7 @@ TEST(PlayerUpdate, CannonFlightEndsEightUnitsOut)
     EXPECT_EQ(boy.m_Motion, MOTION_LEVEL_CLEAR);
     EXPECT_FLOAT_EQ(boy.m_Pitch, -1.5707964f);
     bool follow = false;
-    for (const SCameraCall& c : cam.m_CallLog)
+    for (const velmora::testing::CameraCall& c : cam.calls)
         follow = follow || (c.name == "SetControl" && !c.args.empty() && c.args[0] == CAM_FOLLOW_SPEED);
     EXPECT_TRUE(follow);
     EXPECT_FLOAT_EQ(boy.m_ClearScreenSpeed.X, (400.0f - boy.m_ClearScreenPos.X) / 500.0f);

@@ -259,11 +259,19 @@ TEST_F(HudTest, OnlyATouchWithinTheCircleGrabsThePad)
         EXPECT_EQ(pad().m_nPendingPress, c.grabs ? (c.x == 76 ? 0x10000u : 0x80000u) : 0u);
         touch().release(c.x, c.y);
     }
-    // Down outside, then dragged inside: the drag grabs, and the offset is
-    // taken from the fixed centre.
+    // Down outside and dragged outside: nothing is grabbed, nothing pressed;
+    // then dragged inside: the drag grabs, and the offset is taken from the
+    // fixed centre.
     pad().Reset();
     touch().press(240, 254);
     EXPECT_EQ(hud().m_padTouchX, -1);
+    touch().drag(250, 230);
+    EXPECT_EQ(hud().m_padTouchX, -1);
+    EXPECT_EQ(hud().m_padTouchY, -1);
+    EXPECT_EQ(hud().m_padCode, 0);
+    EXPECT_EQ(hud().m_padX, 0);
+    EXPECT_EQ(hud().m_padY, 0);
+    EXPECT_EQ(pad().m_nPendingPress, 0u);
     touch().drag(100, 254);
     EXPECT_EQ(hud().m_padTouchX, 100);
     EXPECT_EQ(hud().m_padTouchY, 254);

@@ -12,6 +12,7 @@
 #include "ByteOutput.h"
 #include "CDynamicObject.h"
 #include "CLevel.h"
+#include "CameraCallLog.h"
 #include "CSpriteSceneNode.h"
 #include "ISceneNodeAnimator.h"
 #include "ITimelineController.h"
@@ -100,6 +101,8 @@ protected:
         return getGame()->m_pScene->ConvertScreen2World(p[0], p[1], static_cast<float>(p[2]));
     }
 
+    //! Made before the level: it sees every camera call.
+    velmora::testing::CameraCallLog Camera;
     CLevel Level;
     SpecialFXManager Effects{nullptr};
 };
@@ -140,9 +143,9 @@ TEST_F(MenuScene, LoadsOnePieceAFrame)
     ASSERT_NE(Menus->m_pWhirlNode, nullptr);
     expectYaw(Menus->m_pGirlNode, 0.34906587f);
     expectYaw(Menus->m_pBossActor->m_pNode, 0.34906587f);
-    ASSERT_FALSE(Level.m_Camera.m_CallLog.empty());
-    EXPECT_EQ(Level.m_Camera.m_CallLog.back().name, "SetControl");
-    EXPECT_EQ(Level.m_Camera.m_CallLog.back().args, std::vector<float>({CAM_MAIN_MENU, 1}));
+    ASSERT_FALSE(Camera.calls.empty());
+    EXPECT_EQ(Camera.calls.back().name, "SetControl");
+    EXPECT_EQ(Camera.calls.back().args, std::vector<float>({CAM_MAIN_MENU, 1}));
 
     EXPECT_EQ(Menus->m_menuSceneNodeCount, 6);
     EXPECT_EQ(Menus->m_menuSceneNodes[2], nullptr);
@@ -739,11 +742,11 @@ TEST_F(MenuScene, LoadingBoyRunsThePath)
     EXPECT_STREQ(boy()->GetCurAnimName(), "run");
 
     Game->m_nGameState = GAME_STATE_IN_LEVEL;
-    Level.m_Camera.m_CallLog.clear();
+    Camera.calls.clear();
     Menus->PushPage(page);
     EXPECT_EQ(page->m_boyStep, 9);
-    ASSERT_EQ(Level.m_Camera.m_CallLog.size(), 1u);
-    EXPECT_EQ(Level.m_Camera.m_CallLog[0].name, "SetControl");
+    ASSERT_EQ(Camera.calls.size(), 1u);
+    EXPECT_EQ(Camera.calls[0].name, "SetControl");
     expectVec(Menus->m_boyTarget, point(BOY_POS_IN_LOADING_MENU[8]));
     Game->m_nGameState = GAME_STATE_MENU_LOADING;
     for (int step = 0; step < 9; ++step)

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "CLevel.h"
+#include "CameraCallLog.h"
 #include "MenuFixture.h"
 #include "SGS_Game.h"
 #include "SGS_MainMenu.h"
@@ -131,7 +132,7 @@ protected:
     int cameraTurns() const
     {
         int turns = 0;
-        const auto& log = Level.m_Camera.m_CallLog;
+        const auto& log = Camera.calls;
         for (size_t i = 0; i + 1 < log.size(); ++i)
             if (log[i].name == "SwitchToTargetCam" && log[i + 1].name == "RotationXYBy" &&
                 log[i + 1].args == std::vector<float>{270.0f})
@@ -139,6 +140,7 @@ protected:
         return turns;
     }
 
+    CameraCallLog Camera;
     CLevel Level;
     SGS_MainMenu FrontEnd;
     LevelMenuState LevelState;
