@@ -33,7 +33,7 @@ public:
             dup2(null, 1);
             dup2(null, 2);
             const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp",
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp", "-noreset",
                    static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -43,7 +43,9 @@ public:
             close(fds[0]);
             return;
         }
-        // Xvfb writes its display number once it accepts clients.
+        // Xvfb writes its display number once it accepts clients. Without
+        // -noreset it resets when its last client leaves (a probe's
+        // connection), and a client that comes during the reset is refused.
         char number[16] = {};
         ssize_t got = 0, n;
         while (got < 15 && (n = read(fds[0], number + got, 1)) == 1 && number[got] != '\n')
