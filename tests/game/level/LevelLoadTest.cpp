@@ -14,7 +14,9 @@
 #include "ISceneNode.h"
 #include "LevelContext.h"
 #include "LevelResource.h"
+#include "MsgObject.h"
 #include "PackedFile.h"
+#include "PlayerBench.h"
 #include "Scene3d.h"
 #include "MenuEffect.h"
 #include "SoundRecorder.h"
@@ -568,6 +570,50 @@ TEST(LevelLoad, DamagedLevelsAreRefused)
     EXPECT_EQ(run.result, 1);
     EXPECT_EQ(run.calls, 5);
     ASSERT_NE(level.m_pPlayer, nullptr);
+}
+
+// A hurt that reaches the player after the level's load, before the restart
+// has loaded his forms' models, asks for the STUN form, which he cannot take
+// yet: he keeps his own model and its references, the restart hangs the
+// forms on that model, and ClearLevel frees it (the sanitizer build's leak
+// check sees the rest).
+TEST(LevelLoad, AFormAskedBeforeTheRestartKeepsThePlayersModel)
+{
+    formats::LevelFiles files = velmora::testing::kitFiles(0);
+    auto& e = files.level.entry;
+    e.waypoint(0, {0, 0, 0}).kindIs(WP_PLAYER).link(1);
+    e.waypoint(1, {0, 30, 0}).kindIs(WP_PATH_POINT);
+    LevelContext bench(files);
+    ASSERT_TRUE(bench.ok());
+    ASSERT_TRUE(bench.loadLevel());
+    CLevel& level = bench.level();
+    CBoy* boy = dynamic_cast<CBoy*>(level.m_pPlayer);
+    ASSERT_NE(boy, nullptr);
+    irr::scene::ISceneNode* model = boy->m_pNode;
+    ASSERT_NE(model, nullptr);
+    const irr::s32 refs = model->getReferenceCount();
+    level.m_nDiamonds = 5;
+
+    MsgObject hurt = {};
+    hurt.m_MsgId = MSG_HURT_PLAYER;
+    hurt.m_SenderUid = 0xFFFFFFFFu;
+    hurt.m_ReceiverUid = boy->m_ActorUid;
+    hurt.m_bHasExtra = true;
+    hurt.m_Extra.m_Int = MSG_EXTRA_STRONG;
+    ::testing::internal::CaptureStderr();
+    boy->OnMessage(&hurt);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "CBoy::SetBoySubType: the STUN form has no model in level 0; form kept\n");
+    EXPECT_EQ(boy->m_SubType, CBoy::SUB_TYPE_NORMAL);
+    EXPECT_EQ(boy->m_pNode, model);
+    EXPECT_EQ(model->getReferenceCount(), refs);
+
+    level.Restart(false);
+    EXPECT_EQ(boy->m_pNode, model);
+    EXPECT_EQ(boy->m_FormNode[CBoy::SUB_TYPE_NORMAL], model);
+    EXPECT_EQ(boy->m_SubType, CBoy::SUB_TYPE_NORMAL);
+    level.ClearLevel();
+    EXPECT_EQ(level.m_pPlayer, nullptr);
 }
 
 } // namespace

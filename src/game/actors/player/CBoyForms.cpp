@@ -149,6 +149,14 @@ void CBoy::SetBoySubType(int subType, bool effects)
         else if (subType == SUB_TYPE_UFO)
             cameraUnlessPath(CAM_BACK_TO_TARGET);
 
+        // The form tables are filled when the first ReInit loads the forms'
+        // models; until then the player keeps his own model and its box.
+        if (!m_bModelsLoaded)
+            m_SubType = subType;
+    }
+
+    if (subType != m_SubType)
+    {
         if (m_pHandNode)
             m_pHandNode->setVisible(false);
         if (m_pHandNodeL)
