@@ -155,7 +155,6 @@ Tutorial::Tutorial(bool inMenu)
         m_nodes[i] = nullptr;
         m_timelines[i] = nullptr;
         m_isNeeded[i] = false;
-        m_roots[i] = nullptr;
     }
 }
 
@@ -168,16 +167,10 @@ void Tutorial::ReleaseModels()
 {
     for (int i = 0; i < TUTORIAL_MODEL_COUNT; ++i)
     {
-        // The model node carries the tutorial's own reference: detached from
-        // wherever it hangs (its model, the interface queue), that reference
-        // is the last, whether or not the scene still exists.
-        if (m_nodes[i])
-        {
-            if (m_nodes[i]->getParent())
-                m_nodes[i]->remove();
-            DeleteSceneNode(m_nodes[i]);
-        }
-        DeleteSceneNode(m_roots[i]);
+        // The model carries the tutorial's own reference: taken out of the
+        // interface queue if it still hangs there, that reference is the
+        // last, whether or not the scene still exists.
+        DeleteSceneNode(m_nodes[i]);
         m_timelines[i] = nullptr;
     }
 }
@@ -221,20 +214,13 @@ void Tutorial::Init()
     {
         if (!m_isNeeded[i])
             continue;
-        ISceneNode* root = nullptr;
-        scene->LoadMeshSceneNode(k_tutorialModelTypes[i], m_timelines[i], m_nodes[i], root);
-        // The hero's hand node hangs in his model beside the mesh node.
-        if (i == MODEL_HERO && root)
-            if (ISceneNode* hand = root->getSceneNodeFromName("dick"))
+        // The whole model is kept and drawn: a mesh node taken out of it
+        // would leave its skeleton, its scale and its clock behind.
+        ISceneNode* mesh = nullptr;
+        scene->LoadMeshSceneNode(k_tutorialModelTypes[i], m_timelines[i], mesh, m_nodes[i]);
+        if (i == MODEL_HERO && m_nodes[i])
+            if (ISceneNode* hand = m_nodes[i]->getSceneNodeFromName("dick"))
                 hand->setVisible(false);
-        // The mesh node is drawn out of its model, in the interface pass,
-        // which lets go of it after every frame: it keeps a reference of the
-        // tutorial's. A root that is the mesh node brings one already.
-        if (m_nodes[i] && m_nodes[i] == root)
-            root = nullptr;
-        else if (m_nodes[i])
-            m_nodes[i]->grab();
-        m_roots[i] = root;
     }
     Reset();
 }

@@ -69,7 +69,7 @@ public:
     bool m_inMenu;
     int32_t m_curTutorial;  //!< entry 0-18; -1 none
     int32_t m_bookState;    //!< a DYNAMIC_BOOK_STATE
-    irr::scene::ISceneNode* m_nodes[TUTORIAL_MODEL_COUNT];              //!< mesh node per model; owned
+    irr::scene::ISceneNode* m_nodes[TUTORIAL_MODEL_COUNT];              //!< whole model (its root) per model; owned
     irr::scene::ITimelineController* m_timelines[TUTORIAL_MODEL_COUNT]; //!< clock per model
     bool m_isNeeded[TUTORIAL_MODEL_COUNT];
     int32_t m_lastClipTime; //!< last time seen on the watched timeline
@@ -105,10 +105,6 @@ private:
     void RenderBook(ASprite* hint, int entry, bool wide, int off);
     void RenderDemonstration(int entry, int hintFrame, bool restarted, int off);
     void RenderSlope(ASprite* hint, int off);
-
-    //! Model roots handed over by the loader when they differ from the mesh
-    //! node; deleted with their model.
-    irr::scene::ISceneNode* m_roots[TUTORIAL_MODEL_COUNT];
 };
 
 #endif

@@ -37,6 +37,7 @@
 #include "MenuEffect.h"
 #include "MenuItem.h"
 #include "MenuManager.h"
+#include "MenuPage_Help.h"
 #include "MenuPage_Load.h"
 #include "MenuPage_SelectLevel.h"
 #include "PaintRecorder.h"
@@ -1295,4 +1296,82 @@ TEST(MenuTour, ContinueWorldRoomLevelRoomLevelStartHudPause)
     EXPECT_TRUE(tour.pauseKept);
     EXPECT_EQ(tour.levelAfterFocus, GAME_STATE_IN_LEVEL);
     EXPECT_TRUE(tour.pauseClosed) << seen;
+}
+
+// The help page opened as a player opens it (main page, extras, "Help"):
+// the book is open at the first entry and its hero, the sample hero, stands
+// drawn in his colours over his point (320, 88) in the 10th and the 40th
+// frame after the page opened: his body over the point, at (320, 50).
+TEST(MenuTour, HelpPageShowsTheHeroOfItsFirstEntry)
+{
+    velmora::testing::WorkingFolderGuard guard;
+    velmora::testing::TempFolder dir;
+    install(dir, englishPlayer());
+    if (HasFatalFailure())
+        return;
+
+    Screenshots shots;
+    int frame = 0, arrived = 0, helpFrames = 0;
+    std::map<int, int> heroPixels;
+    std::map<int, Pixel> heroPoint;
+    int entry = -2, bookState = -1;
+    const int RC = RunGameShell(dir.path().c_str(), [&] {
+        ++frame;
+        CMainGame* game = getGame();
+        MenuManager* menus = game->m_pMenuManager;
+        const zqMenu* top = menus ? menus->TopPage() : nullptr;
+        if (GS_Splash* title = dynamic_cast<GS_Splash*>(game->CurrentState()))
+        {
+            if (title->m_nFrameCounter == 1)
+                tap(240, 160);
+        }
+        else if (top && top->m_id == MENU_PAGE_HELP)
+        {
+            ++helpFrames;
+            if (helpFrames == 10 || helpFrames == 40)
+            {
+                const RGBAPixels px = velmora::testing::readPixelsRGBA();
+                shots.take("help_" + std::to_string(helpFrames) + ".tga", px);
+                int count = 0;
+                for (int y = 30; y <= 88; ++y)
+                    for (int x = 290; x <= 350; ++x)
+                        count += isHero(logical(px, x, y)) ? 1 : 0;
+                heroPixels[helpFrames] = count;
+                heroPoint[helpFrames] = logical(px, 320, 50);
+                const MenuPage_Help* help = dynamic_cast<const MenuPage_Help*>(top);
+                if (help)
+                {
+                    entry = help->m_tutorial.m_curTutorial;
+                    bookState = help->m_tutorial.m_bookState;
+                }
+            }
+            if (helpFrames == 40)
+                pushQuit();
+        }
+        else if (top && top->m_isReady && (top->m_id == MENU_PAGE_MAIN_MENU || top->m_id == MENU_PAGE_EXTRA))
+        {
+            // Ten frames at rest, then the tap: extras, then "Help".
+            if (++arrived >= 10)
+            {
+                if (top->m_id == MENU_PAGE_MAIN_MENU)
+                    tap(453, 297);
+                else
+                    tap(240, 70);
+                arrived = 0;
+            }
+        }
+        else
+            arrived = 0;
+        if (frame == 3000)
+            pushQuit();
+    });
+    EXPECT_EQ(RC, 0);
+    ASSERT_EQ(helpFrames, 40) << "the help page was not reached";
+    EXPECT_EQ(entry, 0);
+    EXPECT_EQ(bookState, DYNAMIC_BOOK_OPEN);
+    for (int at : {10, 40})
+    {
+        EXPECT_GE(heroPixels[at], 300) << "frame " << at;
+        EXPECT_TRUE(isHero(heroPoint[at])) << "frame " << at << ": " << rgb(heroPoint[at]);
+    }
 }

@@ -42,6 +42,14 @@ const uint8_t k_heroRgb[3] = {210, 60, 20};
 //! Clip length of every model clip (ms).
 const int k_clipMs = 1000;
 
+//! Lighting off on a model and everything in it: it shows its own colour.
+inline void unlit(irr::scene::ISceneNode* node)
+{
+    node->setMaterialFlag(irr::video::EMF_LIGHTING, false);
+    for (irr::scene::ISceneNode* child : node->getChildren())
+        unlit(child);
+}
+
 class TutorialTest : public ::testing::Test
 {
 protected:

@@ -45,7 +45,7 @@ TEST_F(TutorialTest, HeroDrawnOverThePageOnGL)
 {
     Tutorial& t = openOn(1);
     // Unlit, the model shows its own colour.
-    t.m_nodes[0]->setMaterialFlag(irr::video::EMF_LIGHTING, false);
+    unlit(t.m_nodes[0]);
     const RGBAPixels px = drawJumpFrame(t, scene());
     EXPECT_TRUE(nearColour(at(px, 146, 3), 0xE0, 0xC0, 0x20));   // the page's corner
     EXPECT_TRUE(nearColour(at(px, 144, 3), 0, 0, 0));            // left of it
@@ -67,7 +67,7 @@ TEST_F(TutorialTest, HeroShowsUnderItsScreenPointOnGL)
 {
     Tutorial& t = openOn(1);
     // Unlit, the model shows its own colour.
-    t.m_nodes[0]->setMaterialFlag(irr::video::EMF_LIGHTING, false);
+    unlit(t.m_nodes[0]);
     const RGBAPixels px = drawJumpFrame(t, scene());
     // His body over the point and left and right of it; nothing above his
     // head, below his feet or beyond his sides.

@@ -64,8 +64,8 @@ TEST_F(TutorialTest, InitLoadsTheModelsOfTheOwnerAndLevel)
         EXPECT_EQ(t.m_bookState, DYNAMIC_BOOK_INIT);
         if (t.m_nodes[0])
         {
-            // The hand node hangs beside the hero's mesh node in his model.
-            ISceneNode* hand = t.m_nodes[0]->getParent()->getSceneNodeFromName("dick");
+            // The hand node hangs in the hero's model, beside his mesh.
+            ISceneNode* hand = t.m_nodes[0]->getSceneNodeFromName("dick");
             ASSERT_NE(hand, nullptr);
             EXPECT_FALSE(hand->isVisible());
         }
