@@ -64,7 +64,8 @@ void CMainGame::LoadSprite(int i)
     {
         m_pSprites[i] = new ASprite(file, i);
         if (!m_pSprites[i]->IsLoaded())
-            ReportDataFile(k_spriteFile, "sprite bank " + std::to_string(i) + " cannot be read");
+            ReportDataFile(k_spriteFile, "sprite bank " + std::to_string(i) + " cannot be read (" +
+                                              m_pSprites[i]->Refusal() + ")");
         if (m_pDriver)
             m_pSprites[i]->m_pTexture = LoadDataTexture(k_spriteImages[i]);
     }

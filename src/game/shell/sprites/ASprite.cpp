@@ -190,6 +190,7 @@ void ASprite::Load(LZMAFile* file, int index)
 {
     Free();
     m_nFlags = m_nFlags2 = 0;
+    m_refusal.clear();
     m_bLoaded = file && Read(file, index) && Validate(index);
     if (!m_bLoaded)
     {
@@ -265,11 +266,11 @@ private:
 bool ASprite::Read(LZMAFile* file, int index)
 {
     if (!file->findEntry(index))
-        return false;
+        return Refuse("the file's index does not lead to it");
     EntryReader in(file);
     const int version = in.i16();
     if (!in.ok() || (version != SPRITE_VERSION_1247 && version != SPRITE_VERSION_991))
-        return false;
+        return Refuse("its version " + std::to_string(version) + " is not a sprite bank's");
     m_nFlags = in.u32();
     if (version == SPRITE_VERSION_1247)
         m_nFlags2 = in.u32();
@@ -318,7 +319,13 @@ bool ASprite::Read(LZMAFile* file, int index)
             m_pAnimCurrent = new int[m_nAnims]();
         }
     }
-    return in.ok();
+    return in.ok() || Refuse("its data runs out before its counts do");
+}
+
+bool ASprite::Refuse(const std::string& reason) const
+{
+    m_refusal = reason;
+    return false;
 }
 
 bool ASprite::Validate(int index) const
@@ -329,24 +336,24 @@ bool ASprite::Validate(int index) const
     {
         const FModule m = decodeFModule(m_pFModules + static_cast<size_t>(i) * FModuleSize(), wide, transform);
         if (m.index >= ((m.flags & FMODULE_PLACES_FRAME) ? m_nFrames : m_nModules))
-            return false;
+            return Refuse("frame module " + std::to_string(i) + " places what it does not have");
     }
     for (int f = 0; f < m_nFrames; ++f)
     {
         const int first = m_pFrameFirstModule[f];
         if (first < 0 || first + (m_pFrameModuleCount[f] & 0xFF) > m_nFModules)
-            return false;
+            return Refuse("frame " + std::to_string(f) + " lies outside its frame modules");
     }
     for (int i = 0; i < m_nAFrames; ++i)
         if (decodeAFrame(m_pAFrames + static_cast<size_t>(i) * 5).frame >= m_nFrames)
-            return false;
+            return Refuse("animation frame " + std::to_string(i) + " shows a frame it does not have");
     for (int a = 0; a < m_nAnims; ++a)
     {
         const int first = m_pAnimFirstFrame[a];
         if (first < 0 || first + (m_pAnimFrameCount[a] & 0xFF) > m_nAFrames)
-            return false;
+            return Refuse("animation " + std::to_string(a) + " lies outside its animation frames");
     }
-    return CheckFrameTree(index);
+    return CheckFrameTree(index) || Refuse("its frames nest too deep, in a circle or too wide");
 }
 
 bool ASprite::CheckFrameTree(int index) const

@@ -6,6 +6,7 @@
 // the video driver or in 3D as camera-facing quads. Bitmap fonts are banks.
 
 #include <cstdint>
+#include <string>
 
 #include "S3DVertex.h"
 #include "irrMap.h"
@@ -107,6 +108,8 @@ public:
     void Load(LZMAFile* file, int index);
     //! Whether the last Load read the bank (false: it was refused).
     bool IsLoaded() const { return m_bLoaded; }
+    //! Why the bank was refused ("" when it loaded).
+    const std::string& Refusal() const { return m_refusal; }
 
     // 2D painting. Indices outside the bank's tables paint nothing.
     void PaintModule(int module, int x, int y, int flags, int ignored, int scaleX, int scaleY, int cutW,
@@ -218,6 +221,7 @@ public:
     uint32_t m_nFlags;
     uint32_t m_nFlags2;
     bool m_bLoaded = false;
+    mutable std::string m_refusal;
 
     int m_nDigitTag;
     int m_nTagFont;
@@ -239,6 +243,8 @@ private:
     void Free();
     bool Read(LZMAFile* file, int index);
     bool Validate(int index) const;
+    //! Keeps the reason a bank is refused; false.
+    bool Refuse(const std::string& reason) const;
     //! Nesting depth and expanded module count of each frame, each computed
     //! once; false for a cycle, a nesting past the limit or a frame past the
     //! module limit.

@@ -1,6 +1,7 @@
 #include "StringManager.h"
 
 #include <new>
+#include <string>
 
 #include "ASprite.h"
 #include "CMainGame.h"
@@ -40,7 +41,9 @@ PaintCall DrawPageCall(int font, int id, const wchar_t* text, int x, int y, int 
 
 // ---- StringPack ------------------------------------------------------------------------
 
-StringPack::StringPack() : m_nCount(0), m_pOffsets(nullptr), m_pChars(nullptr), m_nCharCount(0) {}
+StringPack::StringPack() : m_nCount(0), m_pOffsets(nullptr), m_pChars(nullptr), m_nCharCount(0), m_nDamage(-1)
+{
+}
 
 StringPack::~StringPack()
 {
@@ -70,10 +73,13 @@ int StringPack::Read(LZMAFile* file, int size, int mode)
     m_nCount = file->readShort();
     if (mode != 1 || m_pChars)
         return 0;
+    m_nDamage = -1;
     const long long rest = static_cast<long long>(size) - 2 - 2LL * (m_nCount > 0 ? m_nCount : 0);
     if (m_nCount <= 0 || rest < 0)
     {
         // No strings, or fewer bytes than the count needs: an empty pack.
+        if (m_nCount < 0 || rest < 0)
+            m_nDamage = PACK_DAMAGE_COUNT;
         m_nCount = 0;
         return 0;
     }
@@ -84,7 +90,10 @@ int StringPack::Read(LZMAFile* file, int size, int mode)
     for (int i = 0; i < m_nCount; ++i)
         m_pOffsets[i] = static_cast<unsigned short>(file->readShort());
     if (rest < 2)
+    {
+        m_nDamage = 0; // strings without characters
         return 0;
+    }
     const int n = static_cast<int>(rest / 2);
     m_pChars = new (std::nothrow) int[n];
     if (!m_pChars)
@@ -92,6 +101,11 @@ int StringPack::Read(LZMAFile* file, int size, int mode)
     m_nCharCount = n;
     for (int i = 0; i < n; ++i)
         m_pChars[i] = file->readShort();
+    // A string must start inside the characters; one that does not reads
+    // empty.
+    for (int i = 0; i < m_nCount && m_nDamage < 0; ++i)
+        if (m_pOffsets[i] / 2 >= m_nCharCount)
+            m_nDamage = i;
     return 0;
 }
 
@@ -160,6 +174,12 @@ int StringManager::RefreshPacks(int force)
             m_pPacks[p].Unload();
         const int mode = wanted ? 1 : 2;
         m_pPacks[p].Load(file, static_cast<int>(sizes[p]), mode);
+        const int damage = m_pPacks[p].m_nDamage;
+        if (wanted && damage != -1)
+            ReportDataFile(name, "damaged (string pack " + std::to_string(p) +
+                                     (damage == PACK_DAMAGE_COUNT ? ": its count of strings does not fit its size)"
+                                                                  : ": string " + std::to_string(damage) +
+                                                                        " starts past its characters)"));
     }
     // A read that runs out of data leaves the position short of the end.
     if (file->ftell() != tableEnd + sizes[0] + sizes[1])

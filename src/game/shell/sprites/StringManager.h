@@ -27,6 +27,9 @@ enum
 //! No text.
 const int STRING_ID_NONE = 0xFFFF;
 
+//! A pack whose count of strings does not fit its size.
+const int PACK_DAMAGE_COUNT = -2;
+
 class StringPack
 {
 public:
@@ -46,6 +49,10 @@ public:
     unsigned short* m_pOffsets;
     int* m_pChars;      //!< one per stored code unit, sign-extended
     int m_nCharCount;   //!< entries of m_pChars
+    //! What the last load found damaged: -1 nothing, PACK_DAMAGE_COUNT a
+    //! count its size cannot hold, else the first string that starts past
+    //! the characters (it reads empty).
+    int m_nDamage;
 
 private:
     StringPack(const StringPack&) = delete;

@@ -8,18 +8,21 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <SDL/SDL.h>
+#include <zlib.h>
 
 #include "CMainGame.h"
 #include "FirstRunChoice.h"
 #include "Folders.h"
 #include "GameShell.h"
 #include "MergedOutput.h"
+#include "PackedFile.h"
 #include "SampleData.h"
 
 namespace sd = velmora::sampledata;
@@ -52,6 +55,36 @@ std::string noise(size_t n)
     return s;
 }
 
+uint32_t readLE32(const void* bytes)
+{
+    const unsigned char* b = static_cast<const unsigned char*>(bytes);
+    return b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint32_t>(b[3]) << 24;
+}
+
+//! Packs the file again after change has altered its unpacked content, so
+//! that the damage lies inside what the reader takes for sound.
+void repack(const std::string& path, const std::function<void(velmora::formats::Bytes&)>& change)
+{
+    const std::string file = readFile(path);
+    uLongf size = readLE32(file.data() + 4);
+    velmora::formats::Bytes content(size);
+    ASSERT_EQ(uncompress(content.data(), &size, reinterpret_cast<const Bytef*>(file.data()) + 8, file.size() - 8), Z_OK);
+    change(content);
+    ASSERT_TRUE(velmora::formats::writePackedFile(path, content));
+}
+
+//! Every byte of the sprite library's bank overwritten with 0xFF.
+void fillBank(const std::string& folder, int bank)
+{
+    repack(folder + "/spriteslib.bar", [bank](velmora::formats::Bytes& c) {
+        // The entry index: i16 count, i32 offsets from the index's end.
+        const size_t indexEnd = 2 + 4 * static_cast<size_t>(c[0] | c[1] << 8);
+        const size_t start = indexEnd + readLE32(&c[2 + 4 * static_cast<size_t>(bank)]);
+        const size_t end = indexEnd + readLE32(&c[2 + 4 * static_cast<size_t>(bank + 1)]);
+        std::fill(c.begin() + static_cast<long>(start), c.begin() + static_cast<long>(end), 0xFF);
+    });
+}
+
 struct Damage
 {
     const char* name;
@@ -77,13 +110,22 @@ const Damage k_damages[] = {
     {"spriteslib_bar_missing", [](const std::string& f) { unlink((f + "/spriteslib.bar").c_str()); },
      {"spriteslib.bar: missing\n"}},
     {"spriteslib_bar_cut", [](const std::string& f) { cut(f + "/spriteslib.bar", 100); },
-     {"spriteslib.bar: sprite bank 55 cannot be read\n"}},
+     {"spriteslib.bar: sprite bank 55 cannot be read (the file's index does not lead to it)\n"}},
     {"spriteslib_bar_folder",
      [](const std::string& f) {
          unlink((f + "/spriteslib.bar").c_str());
          mkdir((f + "/spriteslib.bar").c_str(), 0700);
      },
      {"spriteslib.bar: a folder, not a file\n"}},
+    {"spriteslib_bank_9_filled", [](const std::string& f) { fillBank(f, 9); },
+     {"spriteslib.bar: sprite bank 9 cannot be read (its version -1 is not a sprite bank's)\n"}},
+    {"spriteslib_bank_55_filled", [](const std::string& f) { fillBank(f, 55); },
+     {"spriteslib.bar: sprite bank 55 cannot be read (its version -1 is not a sprite bank's)\n"}},
+    // The high byte of the first string's offset in the first pack (the
+    // title prompt): the string would start far past the pack's characters.
+    {"uk_bar_string_offset_flipped",
+     [](const std::string& f) { repack(f + "/UK.bar", [](velmora::formats::Bytes& c) { c[17] ^= 0xFF; }); },
+     {"UK.bar: damaged (string pack 0: string 0 starts past its characters)\n"}},
     {"chartable_bin_missing", [](const std::string& f) { unlink((f + "/chartable.bin").c_str()); },
      {"chartable.bin: missing\n"}},
 };
