@@ -167,9 +167,11 @@ void Tutorial::ReleaseModels()
 {
     for (int i = 0; i < TUTORIAL_MODEL_COUNT; ++i)
     {
-        // The model carries the tutorial's own reference: taken out of the
-        // interface queue if it still hangs there, that reference is the
-        // last, whether or not the scene still exists.
+        // The model carries the tutorial's own reference: detached from
+        // wherever it hangs (the interface queue, a scene), that reference
+        // is the last, whether or not the scene still exists.
+        if (m_nodes[i] && m_nodes[i]->getParent())
+            m_nodes[i]->remove();
         DeleteSceneNode(m_nodes[i]);
         m_timelines[i] = nullptr;
     }
