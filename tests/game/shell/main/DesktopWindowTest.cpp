@@ -75,6 +75,14 @@ WindowPicture readWindow()
 }
 } // namespace
 
+// The X library keeps a few strings of its own for the life of the process
+// (its display and locale names); the leak checker of the sanitizer build is
+// told so, as it is not ours to free.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libX11.so\n";
+}
+
 TEST(DesktopWindow, ShowsTheTitleUprightAndAClickLandsWhereItsItemIsDrawn)
 {
     velmora::testing::VirtualDisplay x;
