@@ -92,8 +92,10 @@ struct SkinnedPanels
     BdaeWriter::SkinData skin;
 
     //! A panel of columns x rows cells over the rectangle, on joint, showing
-    //! the texel centres of the texture's left (body) or right (limb) half.
-    void add(const Panel& p)
+    //! the texel centres of the texture's left (body) or right (limb) half;
+    //! facing the camera (-z) at z 0, or, as a back, facing away (+z) at
+    //! depth z.
+    void add(const Panel& p, bool back = false, float z = 0)
     {
         const uint16_t first = static_cast<uint16_t>(positions.size() / 3);
         const float u = p.limb ? 0.75f : 0.25f;
@@ -101,8 +103,8 @@ struct SkinnedPanels
             for (int k = 0; k <= p.columns; ++k)
             {
                 positions.insert(positions.end(),
-                                 {p.x0 + (p.x1 - p.x0) * k / p.columns, p.y0 + (p.y1 - p.y0) * r / p.rows, 0});
-                normals.insert(normals.end(), {0, 0, -1});
+                                 {p.x0 + (p.x1 - p.x0) * k / p.columns, p.y0 + (p.y1 - p.y0) * r / p.rows, z});
+                normals.insert(normals.end(), {0, 0, back ? 1.0f : -1.0f});
                 uvs.insert(uvs.end(), {u, 0.5f});
                 skin.influenceCounts.push_back(1);
                 skin.pairs.push_back({static_cast<uint16_t>(p.joint), 0});
@@ -113,7 +115,10 @@ struct SkinnedPanels
             {
                 const uint16_t a = static_cast<uint16_t>(first + r * across + k);
                 const uint16_t b = static_cast<uint16_t>(a + across);
-                indices.insert(indices.end(), {a, b, uint16_t(a + 1), uint16_t(a + 1), b, uint16_t(b + 1)});
+                if (back)
+                    indices.insert(indices.end(), {a, uint16_t(a + 1), b, uint16_t(a + 1), uint16_t(b + 1), b});
+                else
+                    indices.insert(indices.end(), {a, b, uint16_t(a + 1), uint16_t(a + 1), b, uint16_t(b + 1)});
             }
     }
 
@@ -132,9 +137,9 @@ struct SkinnedPanels
             .ptr(bdae::MeshBuffer::Indices, data);
         if (indexData)
             *indexData = data;
-        float box[6] = {1e9f, 1e9f, 0, -1e9f, -1e9f, 0};
+        float box[6] = {1e9f, 1e9f, 1e9f, -1e9f, -1e9f, -1e9f};
         for (size_t i = 0; i < positions.size(); i += 3)
-            for (int a = 0; a < 2; ++a)
+            for (int a = 0; a < 3; ++a)
             {
                 box[a] = std::min(box[a], positions[i + a]);
                 box[3 + a] = std::max(box[3 + a], positions[i + a]);
@@ -154,8 +159,14 @@ SkinnedPanels buildCharacter()
         c.skin.inverseBinds.push_back(translation(-j.x, -j.y, 0));
     }
     c.skin.weights = {1.0f};
+    // Every panel twice, back to back a little apart: the lights reach the
+    // side that faces them, whichever way the figure is turned, and the
+    // nearer side hides the other.
     for (const Panel& p : kPanels)
+    {
         c.add(p);
+        c.add(p, true, sample::FigureDepth);
+    }
     return c;
 }
 

@@ -104,6 +104,8 @@ constexpr Pose Poses[5] = {{0, 0, 0}, {500, 90, 30}, {1000, 0, 0}, {1100, 45, 0}
 //! The figure's height (feet to the top of the head) and its feet's y.
 constexpr float FigureHeight = 25;
 constexpr float FeetY = -11;
+//! How far the figure's backs lie behind its faces (along +z).
+constexpr float FigureDepth = 1;
 
 //! Triggered events: times (ms) and values.
 constexpr int32_t EventTimes[3] = {250, 750, 1500};

@@ -1,6 +1,7 @@
 // Level 0 of the sample data: the pad held up-left at the start of the path
 // turns the hero; the turn ends, at 33 ms frames as at 71 ms frames, and so
-// does the turn back.
+// does the turn back; his figure is on screen before, after the turn and
+// after the turn back.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -12,6 +13,8 @@
 #include "CLevel.h"
 #include "CMainGame.h"
 #include "Folders.h"
+#include "HeadlessGL.h"
+#include "HeroColours.h"
 #include "LevelZeroRun.h"
 #include "SampleData.h"
 #include "TouchDriver.h"
@@ -34,6 +37,7 @@ struct TurnSeen
 {
     int motionAfterTurn = -1, motionAfterBack = -1;
     bool forwardAfterTurn = true, forwardAfterBack = false;
+    int heroBefore = -1, heroAfterTurn = -1, heroAfterBack = -1; //!< pixels of his colours
 };
 
 TurnSeen turnAndBack(int frameMs)
@@ -53,12 +57,14 @@ TurnSeen turnAndBack(int frameMs)
             return false;
         if (n == k_landed)
         {
+            seen.heroBefore = velmora::testing::heroPixels(velmora::testing::readPixelsRGBA());
             pushPad(game, SDL_MOUSEBUTTONDOWN, -37, -37);
         }
         if (n == k_landed + 60)
         {
             seen.motionAfterTurn = boy->m_Motion;
             seen.forwardAfterTurn = _is_forward;
+            seen.heroAfterTurn = velmora::testing::heroPixels(velmora::testing::readPixelsRGBA());
             pushPad(game, SDL_MOUSEBUTTONUP, -37, -37);
         }
         if (n == k_landed + 70)
@@ -69,6 +75,7 @@ TurnSeen turnAndBack(int frameMs)
         {
             seen.motionAfterBack = boy->m_Motion;
             seen.forwardAfterBack = _is_forward;
+            seen.heroAfterBack = velmora::testing::heroPixels(velmora::testing::readPixelsRGBA());
         }
         return n < k_landed + 130;
     });
@@ -80,13 +87,17 @@ class HeroTurn : public ::testing::TestWithParam<int>
 {
 };
 
-TEST_P(HeroTurn, TheTurnAndTheTurnBackEnd)
+TEST_P(HeroTurn, TheTurnAndTheTurnBackEndWithHimInSight)
 {
     const TurnSeen seen = turnAndBack(GetParam());
     EXPECT_NE(seen.motionAfterTurn, MOTION_PLAY_CLIP);
     EXPECT_FALSE(seen.forwardAfterTurn);
     EXPECT_NE(seen.motionAfterBack, MOTION_PLAY_CLIP);
     EXPECT_TRUE(seen.forwardAfterBack);
+    // His figure's colours, seen from either side: some hundreds of pixels.
+    EXPECT_GT(seen.heroBefore, 100);
+    EXPECT_GT(seen.heroAfterTurn, 100);
+    EXPECT_GT(seen.heroAfterBack, 100);
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameTimes, HeroTurn, ::testing::Values(33, 71),

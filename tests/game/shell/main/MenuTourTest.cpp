@@ -32,6 +32,7 @@
 #include "GameUtils.h"
 #include "HUD.h"
 #include "HeadlessGL.h"
+#include "HeroColours.h"
 #include "ISceneNode.h"
 #include "ImageFiles.h"
 #include "MenuEffect.h"
@@ -56,6 +57,8 @@ namespace sd = velmora::sampledata;
 using velmora::testing::PaintRecord;
 using velmora::testing::PaintRecorder;
 using velmora::testing::RGBAPixels;
+using velmora::testing::isHero;
+using velmora::testing::isLit;
 
 namespace
 {
@@ -255,32 +258,6 @@ void holdTillTheLogoEnds(const MenuManager& menus)
         SDL_Delay(3000 - shown);
 }
 
-//! Whether p shows that colour (ARGB) in the scene's light: every channel
-//! scaled by the same factor (the figure's texture modulated by the light).
-bool isLit(const Pixel& p, uint32_t argb)
-{
-    const int c[3] = {int(argb >> 16 & 0xFF), int(argb >> 8 & 0xFF), int(argb & 0xFF)};
-    const int brightest = int(std::max_element(c, c + 3) - c);
-    const float f = float(p[brightest]) / float(c[brightest]);
-    if (f < 0.5f || f > 1.5f)
-        return false;
-    for (int k = 0; k < 3; ++k)
-        if (std::abs(float(p[k]) - float(c[k]) * f) > 4.0f)
-            return false;
-    return true;
-}
-
-uint32_t argbOf(const formats::sample::Colour& c)
-{
-    return 0xFF000000u | uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b;
-}
-
-//! Whether p shows the sample hero's body or limbs in some light.
-bool isHero(const Pixel& p)
-{
-    return isLit(p, argbOf(formats::PlayerKit::HeroBody)) || isLit(p, argbOf(formats::PlayerKit::HeroLimb));
-}
-
 //! The pixels of the hero's body colour (the menus show the sample hero as
 //! their boy) on his run from loading point step to the next: the box from
 //! the one point to the other, as high as he stands there (some 1700
@@ -289,7 +266,7 @@ int boyBodyPixels(const RGBAPixels& px, int step)
 {
     const int* from = BOY_POS_IN_LOADING_MENU[step];
     const int* to = BOY_POS_IN_LOADING_MENU[std::min(step + 1, 9)];
-    const uint32_t body = argbOf(formats::PlayerKit::HeroBody);
+    const uint32_t body = velmora::testing::argbOf(formats::PlayerKit::HeroBody);
     const int top = std::min(from[1], to[1]) - 1700 / from[2], bottom = std::max(from[1], to[1]);
     int count = 0;
     for (int y = std::max(top, 0); y <= std::min(bottom, 319); ++y)
