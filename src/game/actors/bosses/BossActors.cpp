@@ -1,8 +1,28 @@
 #include "BossActors.h"
 
 #include "ActorFactory.h"
+#include "CBossBee.h"
+#include "CBossBeeBullet.h"
+#include "WaypointKinds.h"
+
+namespace
+{
+
+CDynamicObject* MakeBossBee(const ActorRecipe& r)
+{
+    return new CBossBee(r.typeId);
+}
+
+CDynamicObject* MakeBossBeeBullet(const ActorRecipe& r)
+{
+    return new CBossBeeBullet(r.typeId);
+}
+
+} // namespace
 
 void RegisterBossActors()
 {
-    // Each class adds its kinds here with RegisterActorCreatorIfFree.
+    RegisterActorCreatorIfFree(WP_BOSS_BEE, &MakeBossBee);
+    RegisterActorCreatorIfFree(BULLET_BEE, &MakeBossBeeBullet);
+    RegisterActorCreatorIfFree(BULLET_BEE_ALT, &MakeBossBeeBullet);
 }

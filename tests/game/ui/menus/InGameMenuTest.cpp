@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ActorFlags.h"
+#include "CBossBee.h"
 #include "CBoy.h"
 #include "CEnemy.h"
 #include "CTimelineController.h"
@@ -413,6 +414,36 @@ TEST_F(InGameMenuTest, KillTheBossByWorld)
         }
         EXPECT_TRUE(static_cast<TestBoss*>(Level.m_Actors[0])->States.empty());
     }
+}
+
+TEST_F(InGameMenuTest, KillTheRealBee)
+{
+    // The bee row above with the bee's own class: its death, then the
+    // result once its dying time is over.
+    Level.m_nLevel = 11;
+    CBossBee* bee = new CBossBee(67);
+    ASSERT_TRUE(Level.AddActor(bee, WP_BOSS_BEE));
+    Menus->PushPage(cheat());
+    tapGrid(1);
+    EXPECT_EQ(bee->m_State, CBossBee::STATE_DYING);
+    EXPECT_TRUE(_is_boss_dead);
+    EXPECT_EQ(SoundRecorder::count(SoundCall::PlayMusic, 96), 1);
+    EXPECT_FALSE(Hud->m_showResult);
+    int frames = 0;
+    while (!Hud->m_showResult && frames < 200)
+    {
+        bee->m_Step = 0.03f;
+        bee->Update(30);
+        ++frames;
+    }
+    EXPECT_TRUE(Hud->m_showResult);
+    EXPECT_EQ(frames, 102); // past 3000 ms
+    EXPECT_EQ(bee->m_State, CBossBee::STATE_DEAD);
+    Hud->m_showResult = false;
+    for (int i = 0; i < 50; ++i)
+        bee->Update(30);
+    EXPECT_FALSE(Hud->m_showResult);
+    EXPECT_EQ(SoundRecorder::count(SoundCall::PlayMusic, 96), 1);
 }
 
 TEST_F(InGameMenuTest, FinishFlagsAndForms)
