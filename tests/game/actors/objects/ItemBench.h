@@ -76,12 +76,13 @@ struct ItemLevel
         if (!bench->ok())
             return false;
         // Every bank: one 50 x 50 pixel picture, x -25..25 and y -50..0 (1
-        // unit wide, standing on its origin), and one animation.
+        // unit wide, standing on its origin), and `anims` animations.
         formats::SpriteBank bank;
         bank.modules = {{0, 0, 4, 4}};
         formats::SpriteAFrame frame;
         frame.frame = static_cast<uint8_t>(bank.addFrame({formats::SpriteFModule()}, -25, -50, 50, 50));
-        bank.addAnim({frame, frame});
+        for (int a = 0; a < anims; ++a)
+            bank.addAnim({frame, frame});
         if (!formats::writeSpriteLibrary(bench->folder() + "/spriteslib.bar",
                                          std::vector<formats::Bytes>(SPRITE_TABLE_SIZE, formats::buildSpriteBank(bank))))
             return false;
@@ -146,6 +147,8 @@ struct ItemLevel
 
     formats::LevelFiles files;
     int index;
+    //! Animations of two frames in every sprite bank.
+    int anims = 1;
     std::unique_ptr<LevelContext> bench;
     CBoy* boy = nullptr;
 };
