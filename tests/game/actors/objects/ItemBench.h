@@ -7,6 +7,7 @@
 // origin), the effect slots idle. The way points a test adds go after the
 // player's two; the level is loaded by DoLoad and restarted.
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,6 +63,22 @@ struct ItemLevel
         }
         files.level.entry.waypoint(0, {0, 0, 0}).kindIs(WP_PLAYER).withParams({0, 1}).link(1);
         files.level.entry.waypoint(1, {0, 50, 0}).kindIs(WP_PLAYER);
+    }
+
+    //! For each type a mesh model: a 1 x 1 x 1 box standing on its origin,
+    //! with the clips "idle", "walk" and "turn" of 300 ms.
+    void addBoxModels(std::initializer_list<int> types)
+    {
+        for (int type : types)
+        {
+            formats::ModelSpec m(gameModelNames()(type));
+            m.boxLo = {-0.5f, -0.5f, 0.0f};
+            m.boxHi = {0.5f, 0.5f, 1.0f};
+            m.scopeBone = "";
+            for (const char* c : {"idle", "walk", "turn"})
+                m.clip(c, 300);
+            files.models.push_back(m);
+        }
     }
 
     formats::LevelWaypoint& waypoint(int16_t id, std::array<float, 3> pos, int16_t kind)

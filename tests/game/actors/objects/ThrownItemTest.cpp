@@ -61,22 +61,6 @@ int justThrown(CLevel& level, int kind)
     return n;
 }
 
-//! The mesh models the tests' actors use besides the sprites: the wooden
-//! box, the blocks and a mob of type 1 (17) and of type 5 (40).
-void addMeshModels(ItemLevel& l)
-{
-    for (int type : {51, 33, 34, 35, 49, 17, 40})
-    {
-        formats::ModelSpec m(velmora::testing::gameModelNames()(type));
-        m.boxLo = {-0.5f, -0.5f, 0.0f};
-        m.boxHi = {0.5f, 0.5f, 1.0f};
-        m.scopeBone = "";
-        for (const char* c : {"idle", "walk", "turn"})
-            m.clip(c, 300);
-        l.files.models.push_back(m);
-    }
-}
-
 const vector3df k_statueAt(0, 8, 0);
 
 //! A level with an enabled statue at k_statueAt (way point 2), run by the
@@ -127,7 +111,7 @@ TEST(ThrownItem, BreakablesAndThrownItemsHaveTheirClasses)
 {
     ItemLevel l;
     l.anims = 20;
-    addMeshModels(l);
+    l.addBoxModels({51, 33, 34, 49, 17, 40});
     l.waypoint(2, {0, 5, 0}, WP_ITEM_STATUE).withParams({0, 0, 0, 1});
     l.waypoint(3, {0, 6, 0}, WP_VALUABLE_BOX).withParams({1, 0, 1, 2, 1});
     l.waypoint(4, {0, 7, 0}, WP_BISCUIT).withParams({2, 1, 0, 101});
@@ -291,7 +275,7 @@ struct BoxLevel
     explicit BoxLevel(std::initializer_list<int16_t> params, int mobType = -1)
     {
         l.anims = 6;
-        addMeshModels(l);
+        l.addBoxModels({51, 33, 34, 49, 17, 40});
         l.waypoint(2, {k_boxAt.X, k_boxAt.Y, k_boxAt.Z}, WP_VALUABLE_BOX).withParams(params);
         if (mobType >= 0)
             l.waypoint(3, {k_boxAt.X, k_boxAt.Y + 5, k_boxAt.Z}, WP_MOB).withParams({static_cast<int16_t>(mobType)});
