@@ -18,6 +18,7 @@
 #include "CMotionSensor.h"
 #include "CProvisionalItem.h"
 #include "CValuableBox.h"
+#include "GamePad.h"
 #include "IParticleSystemSceneNode.h"
 #include "ItemBench.h"
 #include "StandingObjectKit.h"
@@ -692,4 +693,68 @@ TEST(ProvisionalItem, ItemThrownStraightUpAgainstAWallStaysInPlace)
         EXPECT_EQ(d->m_Pos.X, 0.0f) << f;
         EXPECT_NEAR(d->m_Pos.Y, 10.45f, 1e-3f) << f;
     }
+}
+
+// End to end: the kit's player attacks a statue on the floor once through
+// the pad; three diamonds fly, land and slide, and he collects them by
+// walking over them. Hurt by a mob, he then loses them through the pool.
+TEST(ItemStatue, PlayerAttacksItAndCollectsTheDiamonds)
+{
+    ItemLevel l;
+    l.anims = 6;
+    l.addBoxModels({17});
+    l.waypoint(2, {0, 2.0f, 0}, WP_ITEM_STATUE).withParams({0, 0, 0, 1});
+    l.waypoint(3, {0, 12, 0}, WP_MOB).withParams({1});
+    ASSERT_TRUE(l.load());
+    CLevel& level = l.level();
+    CItemStatue* statue = l.actor<CItemStatue>(2);
+    ASSERT_NE(statue, nullptr);
+    level.m_nDiamonds = 0;
+    // His entrance first.
+    for (int f = 0; f < 200 && l.boy->m_Motion != MOTION_IDLE; ++f)
+        l.run(1, 30);
+    ASSERT_EQ(l.boy->m_Motion, MOTION_IDLE);
+    const int start = l.bench->frameIndex();
+    l.bench->pads.hold(start + 3, start + 4, GAMEPAD_KEY_ATTACK);
+    l.run(40, 30);
+    EXPECT_EQ(statue->m_HitsLeft, 3);
+    EXPECT_EQ(statue->m_State, CItemStatue::STATUE_WAITING);
+    std::vector<CProvisionalItem*> thrown;
+    for (CProvisionalItem* d : pool(level, BULLET_THROWN_DIAMOND))
+        if (d->m_Pos != k_magic)
+            thrown.push_back(d);
+    ASSERT_EQ(static_cast<int>(thrown.size()), 3);
+    for (CProvisionalItem* d : thrown)
+    {
+        // On the floor, done sliding or still sliding.
+        EXPECT_TRUE(d->m_State == CProvisionalItem::PROVISIONAL_ROLLING ||
+                    d->m_State == CProvisionalItem::PROVISIONAL_LANDED);
+        EXPECT_NEAR(d->m_Pos.Z, 0.1f, 1e-4f);
+    }
+    EXPECT_EQ(level.m_nDiamonds, 0);
+
+    // He walks up to the statue, over the diamonds.
+    l.bench->pads.hold(start + 40, start + 70, GAMEPAD_KEY_RUN_RIGHT);
+    l.run(40, 30);
+    EXPECT_EQ(level.m_nDiamonds, 3);
+    EXPECT_EQ(lent(level, BULLET_THROWN_DIAMOND), 0);
+    EXPECT_EQ(plays(37), 3);
+
+    // A mob hurts him: the three diamonds fly out of the pool again, his own.
+    CDynamicObject* mob = l.level().FindObj(level.GetObjUidOnWaypiont(3));
+    ASSERT_NE(mob, nullptr);
+    ExtraMsg extra = {};
+    extra.m_Vec = mob->m_Pos;
+    mob->SendMsg(MSG_HURT_PLAYER, l.boy->m_ActorUid, &extra);
+    l.run(2, 30);
+    EXPECT_EQ(level.m_nDiamonds, 0);
+    int lost = 0;
+    for (CProvisionalItem* d : pool(level, BULLET_THROWN_DIAMOND))
+        if (d->m_Pos != k_magic)
+        {
+            ++lost;
+            EXPECT_EQ(d->m_SpawnParam, CProvisionalItem::THROWN_BY_PLAYER);
+            EXPECT_EQ(d->m_State, CProvisionalItem::PROVISIONAL_FLYING);
+        }
+    EXPECT_EQ(lost, 3);
 }
