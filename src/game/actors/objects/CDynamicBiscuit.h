@@ -1,12 +1,12 @@
 #ifndef VELMORA_C_DYNAMIC_BISCUIT_H
 #define VELMORA_C_DYNAMIC_BISCUIT_H
 
-// A breakable block (wood, cookie or ice). So far it holds what a gate
-// standing on it needs: it stands whole in state 1, an attack or a stone's
-// crush in that state breaks it (state 2), and the next update hides it
-// for good (state 3, until the level restarts). The type's start scale, the
-// bump from below, the crash sprite and the break sound grow here with the
-// breakable blocks.
+// A breakable block (wood, cookie or ice). It stands whole in state 1; an
+// attack, a bump from below (not while the player swims) or a stone's crush
+// breaks it (state 2), and the next update hides it with its crash sprite
+// and break sound (state 3, until the level restarts).
+
+#include <cstdint>
 
 #include "CDynamicObject.h"
 
@@ -21,16 +21,24 @@ public:
         BISCUIT_BROKEN = 3
     };
 
-    //! State 0, range class 7.
+    //! State 0, range class 7, the type's break sound preloaded.
     explicit CDynamicBiscuit(int typeId);
     ~CDynamicBiscuit() override;
 
-    //! MSG_ATTACKED (keeping its attack kind) and MSG_CRUSHED break a whole
-    //! block; anything else is ignored.
+    //! When the first linked way point has no links itself, the block faces
+    //! it (horizontally); otherwise nothing.
+    void InitializePathList(WAYPOINT* wp, CGameResource* res, bool once) override;
+    //! MSG_ATTACKED (keeping its attack kind), MSG_TOUCH from below and
+    //! MSG_CRUSHED break a whole block; anything else is ignored.
     void OnMessage(MsgObject* msg) override;
-    //! Messages first; state 0 shows it as a breakable box that does not
-    //! turn (state 1), state 2 hides it (state 3); then the box follows.
+    //! Messages first; state 0 shows it at its type's scale as a breakable
+    //! box that does not turn (state 1), state 2 breaks it (state 3).
     void Update(long dt) override;
+
+    //! The break sound of the type id now (-1 none).
+    int BreakSound() const;
+
+    int32_t m_Unused;
 };
 
 #endif

@@ -12,6 +12,7 @@
 #include "GameUtils.h"
 #include "IBillboardSceneNode.h"
 #include "ISceneNode.h"
+#include "ObjectFx.h"
 #include "Scene3d.h"
 #include "WaypointKinds.h"
 #include "line3d.h"
@@ -36,9 +37,6 @@ const int k_maxLives = 99;
 const int k_fatTimeStep = 5000;
 const int k_maxFatTime = 20000;
 const uint32_t k_noSparkle = 0xFFFFFFFFu;
-
-//! The comic word of the one-up: "word_yeah.tga" of the kept words.
-const int k_oneUpWord = 7;
 
 //! The horizontal unit direction from `from` to `to`; false when there is
 //! none (straight above or below).
@@ -254,15 +252,7 @@ void CItem::TakeIfTouched()
             }
         }
         if (m_ItemType == 2)
-        {
-            if (SFX_BILLBOARD* word = fx->getBillboard(BILLBOARD_SOUND_WORD))
-            {
-                if (word->node && fx->m_wordTextures[k_oneUpWord])
-                    word->node->setMaterialTexture(0, fx->m_wordTextures[k_oneUpWord]);
-                word->setPosition(m_Pos + vector3df(0.0f, 0.0f, 0.5f), 5.0f);
-            }
-            fx->m_soundWordScale = 0.0f;
-        }
+            objects::ShowOneUpWord(m_Pos + vector3df(0.0f, 0.0f, 0.5f));
         return;
     }
     CDynamicObject* player = g_pLevel ? g_pLevel->m_pPlayer : nullptr;

@@ -3,6 +3,8 @@
 #include "ActorFactory.h"
 #include "CCheckpoint.h"
 #include "CCloud.h"
+#include "CDynamicBiscuit.h"
+#include "CDynamicBook.h"
 #include "CDynamicBounce.h"
 #include "CDynamicFallGround.h"
 #include "CDynamicFallObject.h"
@@ -16,8 +18,11 @@
 #include "CHugeRock.h"
 #include "CItem.h"
 #include "CItemBonus.h"
+#include "CItemStatue.h"
 #include "CItemSwitch.h"
+#include "CProvisionalItem.h"
 #include "CTrailerActor.h"
+#include "CValuableBox.h"
 #include "WaypointKinds.h"
 
 namespace
@@ -156,6 +161,43 @@ CDynamicObject* MakeTrailerActor(const ActorRecipe& r)
     return new CTrailerActor(r.typeId, Int(r, 0));
 }
 
+//! Arguments: parameters 0-2 (not used), enabled.
+CDynamicObject* MakeItemStatue(const ActorRecipe& r)
+{
+    if (r.args.size() < 4)
+        return nullptr;
+    return new CItemStatue(r.typeId, Flag(r, 3));
+}
+
+//! Arguments: the bullet kinds of the three hits, enabled.
+CDynamicObject* MakeValuableBox(const ActorRecipe& r)
+{
+    if (r.args.size() < 4)
+        return nullptr;
+    return new CValuableBox(r.typeId, Int(r, 0), Int(r, 1), Int(r, 2), Flag(r, 3));
+}
+
+CDynamicObject* MakeBiscuit(const ActorRecipe& r)
+{
+    return new CDynamicBiscuit(r.typeId);
+}
+
+//! Arguments: the tutorial entry.
+CDynamicObject* MakeBook(const ActorRecipe& r)
+{
+    if (r.args.size() < 1)
+        return nullptr;
+    return new CDynamicBook(r.typeId, Int(r, 0));
+}
+
+//! Arguments: the bullet kind.
+CDynamicObject* MakeProvisionalItem(const ActorRecipe& r)
+{
+    if (r.args.size() < 1)
+        return nullptr;
+    return new CProvisionalItem(r.typeId, Int(r, 0));
+}
+
 } // namespace
 
 void RegisterObjectActors()
@@ -182,4 +224,11 @@ void RegisterObjectActors()
     RegisterActorCreatorIfFree(WP_CHECKPOINT_ALT2, &MakeCheckpoint);
     RegisterActorCreatorIfFree(WP_GATE, &MakeGate);
     RegisterActorCreatorIfFree(WP_TRAILER_ACTOR, &MakeTrailerActor);
+    RegisterActorCreatorIfFree(WP_ITEM_STATUE, &MakeItemStatue);
+    RegisterActorCreatorIfFree(WP_VALUABLE_BOX, &MakeValuableBox);
+    RegisterActorCreatorIfFree(WP_BISCUIT, &MakeBiscuit);
+    RegisterActorCreatorIfFree(WP_BISCUIT_ALT, &MakeBiscuit);
+    RegisterActorCreatorIfFree(WP_BOOK, &MakeBook);
+    for (int kind : {BULLET_THROWN_DIAMOND, BULLET_THROWN_BIG_DIAMOND, BULLET_THROWN_ONE_UP})
+        RegisterActorCreatorIfFree(kind, &MakeProvisionalItem);
 }

@@ -53,6 +53,22 @@ void ShowSoundWord(const char* texture, const vector3df& p)
     fx->m_soundWordScale = 0.0f;
 }
 
+void ShowOneUpWord(const vector3df& p)
+{
+    // "word_yeah.tga" of the kept words.
+    const int oneUpWord = 7;
+    SpecialFXManager* fx = getGame()->m_pSpecialFX;
+    if (!fx)
+        return;
+    if (SFX_BILLBOARD* word = fx->getBillboard(BILLBOARD_SOUND_WORD))
+    {
+        if (word->node && fx->m_wordTextures[oneUpWord])
+            word->node->setMaterialTexture(0, fx->m_wordTextures[oneUpWord]);
+        word->setPosition(p, 5.0f);
+    }
+    fx->m_soundWordScale = 0.0f;
+}
+
 void HurtPlayer(CDynamicObject& sender)
 {
     CDynamicObject* player = riding::Player();

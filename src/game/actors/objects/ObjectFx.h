@@ -26,6 +26,10 @@ void StartHitFlash(const irr::core::vector3df& p, float pull, bool big);
 //! 5 toward the camera.
 void ShowSoundWord(const char* texture, const irr::core::vector3df& p);
 
+//! The comic word billboard with the kept one-up word, restarted, at p
+//! pulled 5 toward the camera (a taken one-up).
+void ShowOneUpWord(const irr::core::vector3df& p);
+
 //! MSG_HURT_PLAYER from sender to the player: its position, integer 0.
 void HurtPlayer(CDynamicObject& sender);
 

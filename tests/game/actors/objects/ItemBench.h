@@ -7,6 +7,7 @@
 // origin), the effect slots idle. The way points a test adds go after the
 // player's two; the level is loaded by DoLoad and restarted.
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,6 +65,22 @@ struct ItemLevel
         files.level.entry.waypoint(1, {0, 50, 0}).kindIs(WP_PLAYER);
     }
 
+    //! For each type a mesh model: a 1 x 1 x 1 box standing on its origin,
+    //! with the clips "idle", "walk" and "turn" of 300 ms.
+    void addBoxModels(std::initializer_list<int> types)
+    {
+        for (int type : types)
+        {
+            formats::ModelSpec m(gameModelNames()(type));
+            m.boxLo = {-0.5f, -0.5f, 0.0f};
+            m.boxHi = {0.5f, 0.5f, 1.0f};
+            m.scopeBone = "";
+            for (const char* c : {"idle", "walk", "turn"})
+                m.clip(c, 300);
+            files.models.push_back(m);
+        }
+    }
+
     formats::LevelWaypoint& waypoint(int16_t id, std::array<float, 3> pos, int16_t kind)
     {
         return files.level.entry.waypoint(id, pos).kindIs(kind);
@@ -76,12 +93,13 @@ struct ItemLevel
         if (!bench->ok())
             return false;
         // Every bank: one 50 x 50 pixel picture, x -25..25 and y -50..0 (1
-        // unit wide, standing on its origin), and one animation.
+        // unit wide, standing on its origin), and `anims` animations.
         formats::SpriteBank bank;
         bank.modules = {{0, 0, 4, 4}};
         formats::SpriteAFrame frame;
         frame.frame = static_cast<uint8_t>(bank.addFrame({formats::SpriteFModule()}, -25, -50, 50, 50));
-        bank.addAnim({frame, frame});
+        for (int a = 0; a < anims; ++a)
+            bank.addAnim({frame, frame});
         if (!formats::writeSpriteLibrary(bench->folder() + "/spriteslib.bar",
                                          std::vector<formats::Bytes>(SPRITE_TABLE_SIZE, formats::buildSpriteBank(bank))))
             return false;
@@ -146,6 +164,8 @@ struct ItemLevel
 
     formats::LevelFiles files;
     int index;
+    //! Animations of two frames in every sprite bank.
+    int anims = 1;
     std::unique_ptr<LevelContext> bench;
     CBoy* boy = nullptr;
 };
