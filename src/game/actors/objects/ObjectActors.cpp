@@ -1,6 +1,8 @@
 #include "ObjectActors.h"
 
 #include "ActorFactory.h"
+#include "CBlackHole.h"
+#include "CCannon.h"
 #include "CCheckpoint.h"
 #include "CCloud.h"
 #include "CDynamicBounce.h"
@@ -12,11 +14,15 @@
 #include "CDynamicSeagull.h"
 #include "CDynamicUFO.h"
 #include "CDynamicWheelPlatform.h"
+#include "CEddy.h"
+#include "CFire.h"
 #include "CGate.h"
+#include "CGuidePost.h"
 #include "CHugeRock.h"
 #include "CItem.h"
 #include "CItemBonus.h"
 #include "CItemSwitch.h"
+#include "CReverseGravityDevice.h"
 #include "CTrailerActor.h"
 #include "WaypointKinds.h"
 
@@ -156,6 +162,42 @@ CDynamicObject* MakeTrailerActor(const ActorRecipe& r)
     return new CTrailerActor(r.typeId, Int(r, 0));
 }
 
+//! Arguments: off time, burn time, style.
+CDynamicObject* MakeFire(const ActorRecipe& r)
+{
+    if (r.args.size() < 3)
+        return nullptr;
+    return new CFire(r.typeId, Int(r, 0), Int(r, 1), Int(r, 2));
+}
+
+CDynamicObject* MakeEddy(const ActorRecipe& r)
+{
+    return new CEddy(r.typeId);
+}
+
+//! Arguments: turns, reversed, enabled.
+CDynamicObject* MakeBlackHole(const ActorRecipe& r)
+{
+    if (r.args.size() < 3)
+        return nullptr;
+    return new CBlackHole(r.typeId, Int(r, 0), Flag(r, 1), Flag(r, 2));
+}
+
+CDynamicObject* MakeCannon(const ActorRecipe& r)
+{
+    return new CCannon(r.typeId);
+}
+
+CDynamicObject* MakeReverseGravityDevice(const ActorRecipe& r)
+{
+    return new CReverseGravityDevice(r.typeId);
+}
+
+CDynamicObject* MakeGuidePost(const ActorRecipe& r)
+{
+    return new CGuidePost(r.typeId);
+}
+
 } // namespace
 
 void RegisterObjectActors()
@@ -182,4 +224,10 @@ void RegisterObjectActors()
     RegisterActorCreatorIfFree(WP_CHECKPOINT_ALT2, &MakeCheckpoint);
     RegisterActorCreatorIfFree(WP_GATE, &MakeGate);
     RegisterActorCreatorIfFree(WP_TRAILER_ACTOR, &MakeTrailerActor);
+    RegisterActorCreatorIfFree(WP_FIRE, &MakeFire);
+    RegisterActorCreatorIfFree(WP_EDDY, &MakeEddy);
+    RegisterActorCreatorIfFree(WP_BLACK_HOLE, &MakeBlackHole);
+    RegisterActorCreatorIfFree(WP_CANNON, &MakeCannon);
+    RegisterActorCreatorIfFree(WP_REVERSE_GRAVITY_DEVICE, &MakeReverseGravityDevice);
+    RegisterActorCreatorIfFree(WP_GUIDE_POST, &MakeGuidePost);
 }
