@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ActorKit.h"
+#include "InboxWaiting.h"
 #include "CDynamicObject.h"
 #include "CLevel.h"
 #include "LevelBuilder.h"
@@ -61,24 +62,6 @@ inline void step(CDynamicObject* a, long dt)
 {
     a->m_Step = static_cast<float>(dt) / 1000.0f;
     a->Update(dt);
-}
-
-//! Messages of that id waiting in the actor's inbox.
-inline int waiting(const CDynamicObject* a, int msgId)
-{
-    int n = 0;
-    for (int i = a->m_InboxRead; i != a->m_InboxWrite; i = (i + 1) % ACTOR_INBOX_SIZE)
-        n += a->m_Inbox[i].m_MsgId == msgId ? 1 : 0;
-    return n;
-}
-
-//! The first waiting message of that id, or null.
-inline const MsgObject* firstWaiting(const CDynamicObject* a, int msgId)
-{
-    for (int i = a->m_InboxRead; i != a->m_InboxWrite; i = (i + 1) % ACTOR_INBOX_SIZE)
-        if (a->m_Inbox[i].m_MsgId == msgId)
-            return &a->m_Inbox[i];
-    return nullptr;
 }
 
 //! A message handed straight to the actor's inbox, as the level delivers a
