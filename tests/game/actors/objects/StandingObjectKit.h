@@ -13,6 +13,7 @@
 
 #include "ActorKit.h"
 #include "InboxWaiting.h"
+#include "ObjectModels.h"
 #include "CDynamicObject.h"
 #include "CLevel.h"
 #include "LevelBuilder.h"
@@ -25,19 +26,6 @@ namespace velmora
 {
 namespace testing
 {
-
-//! The model file of an actor type: a box from lo to hi with the clips
-//! given, each 300 ms long.
-inline formats::ModelSpec modelOfType(int type, const formats::Vec3& lo, const formats::Vec3& hi,
-                                      std::initializer_list<const char*> clips = {})
-{
-    formats::ModelSpec m(gameModelNames()(type));
-    m.boxLo = lo;
-    m.boxHi = hi;
-    for (const char* c : clips)
-        m.clip(c, 300);
-    return m;
-}
 
 //! "spriteslib.bar" in folder: every bank with five animations of two
 //! frames (each frame one engine tick), so a sprite actor's animations end.
