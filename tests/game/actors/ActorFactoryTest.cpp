@@ -276,6 +276,8 @@ TEST(ActorFactory, BulletKinds)
 TEST(ActorFactory, UnknownKindsAndKindsWithoutClassGiveNullAndALine)
 {
     velmora::testing::ActorLevel level;
+    // A creator that makes nothing: the factory says so as for a kind without one.
+    RegisterActorCreator(WP_CANNON, [](const ActorRecipe&) -> CDynamicObject* { return nullptr; });
     struct Case
     {
         int kind;

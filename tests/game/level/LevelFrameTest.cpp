@@ -98,12 +98,15 @@ CountingActor* ActorOf(CLevel& level, int id)
     return nullptr;
 }
 
-//! Positions of the active list by way point id.
+//! Positions of the active list by way point id: the counting actors only
+//! (each static object's cannon, made from the same way point with a range
+//! class of its own, is left out).
 std::vector<int> ActiveIds(CLevel& level)
 {
     std::vector<int> out;
     for (irr::u32 i = 0; i < level.m_ActiveList.size(); ++i)
-        out.push_back(level.m_ActiveList[i]->m_WaypointId);
+        if (dynamic_cast<CountingActor*>(level.m_ActiveList[i]))
+            out.push_back(level.m_ActiveList[i]->m_WaypointId);
     return out;
 }
 

@@ -92,12 +92,9 @@ void CDynamicRotatePlatform::SetPlatformRotation(float& angle)
     if (std::fabs(angle) > limit)
         angle = angle > 0.0f ? limit : -limit;
 
-    const float d = std::max(-1.0f, std::min(1.0f, m_FaceDir.dotProduct(k_right_vec)));
-    float yaw = std::acos(d);
-    if (m_FaceDir.X < 0.0f)
-        yaw = -yaw;
     if (m_pNode)
-        m_pNode->setRotation(irr::core::quaternion(0.0f, 0.0f, yaw) * irr::core::quaternion(angle, 0.0f, 0.0f));
+        m_pNode->setRotation(irr::core::quaternion(0.0f, 0.0f, objects::FacingYaw(m_FaceDir)) *
+                             irr::core::quaternion(angle, 0.0f, 0.0f));
 }
 
 void CDynamicRotatePlatform::Update(long dt)

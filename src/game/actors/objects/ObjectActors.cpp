@@ -1,6 +1,8 @@
 #include "ObjectActors.h"
 
 #include "ActorFactory.h"
+#include "CBlackHole.h"
+#include "CCannon.h"
 #include "CCheckpoint.h"
 #include "CCloud.h"
 #include "CDynamicBiscuit.h"
@@ -14,13 +16,17 @@
 #include "CDynamicSeagull.h"
 #include "CDynamicUFO.h"
 #include "CDynamicWheelPlatform.h"
+#include "CEddy.h"
+#include "CFire.h"
 #include "CGate.h"
+#include "CGuidePost.h"
 #include "CHugeRock.h"
 #include "CItem.h"
 #include "CItemBonus.h"
 #include "CItemStatue.h"
 #include "CItemSwitch.h"
 #include "CProvisionalItem.h"
+#include "CReverseGravityDevice.h"
 #include "CTrailerActor.h"
 #include "CValuableBox.h"
 #include "WaypointKinds.h"
@@ -198,6 +204,42 @@ CDynamicObject* MakeProvisionalItem(const ActorRecipe& r)
     return new CProvisionalItem(r.typeId, Int(r, 0));
 }
 
+//! Arguments: off time, burn time, style.
+CDynamicObject* MakeFire(const ActorRecipe& r)
+{
+    if (r.args.size() < 3)
+        return nullptr;
+    return new CFire(r.typeId, Int(r, 0), Int(r, 1), Int(r, 2));
+}
+
+CDynamicObject* MakeEddy(const ActorRecipe& r)
+{
+    return new CEddy(r.typeId);
+}
+
+//! Arguments: turns, reversed, enabled.
+CDynamicObject* MakeBlackHole(const ActorRecipe& r)
+{
+    if (r.args.size() < 3)
+        return nullptr;
+    return new CBlackHole(r.typeId, Int(r, 0), Flag(r, 1), Flag(r, 2));
+}
+
+CDynamicObject* MakeCannon(const ActorRecipe& r)
+{
+    return new CCannon(r.typeId);
+}
+
+CDynamicObject* MakeReverseGravityDevice(const ActorRecipe& r)
+{
+    return new CReverseGravityDevice(r.typeId);
+}
+
+CDynamicObject* MakeGuidePost(const ActorRecipe& r)
+{
+    return new CGuidePost(r.typeId);
+}
+
 } // namespace
 
 void RegisterObjectActors()
@@ -231,4 +273,10 @@ void RegisterObjectActors()
     RegisterActorCreatorIfFree(WP_BOOK, &MakeBook);
     for (int kind : {BULLET_THROWN_DIAMOND, BULLET_THROWN_BIG_DIAMOND, BULLET_THROWN_ONE_UP})
         RegisterActorCreatorIfFree(kind, &MakeProvisionalItem);
+    RegisterActorCreatorIfFree(WP_FIRE, &MakeFire);
+    RegisterActorCreatorIfFree(WP_EDDY, &MakeEddy);
+    RegisterActorCreatorIfFree(WP_BLACK_HOLE, &MakeBlackHole);
+    RegisterActorCreatorIfFree(WP_CANNON, &MakeCannon);
+    RegisterActorCreatorIfFree(WP_REVERSE_GRAVITY_DEVICE, &MakeReverseGravityDevice);
+    RegisterActorCreatorIfFree(WP_GUIDE_POST, &MakeGuidePost);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "CDynamicObject.h"
+#include "CGameResource.h"
 #include "CMainGame.h"
 #include "CSfxPlayer.h"
 #include "IBillboardSceneNode.h"
@@ -11,6 +12,7 @@
 #include "MsgObject.h"
 #include "RidingCommon.h"
 #include "SpecialFXManager.h"
+#include "WaypointKinds.h"
 
 using irr::core::vector3df;
 
@@ -71,11 +73,16 @@ void ShowOneUpWord(const vector3df& p)
 
 void HurtPlayer(CDynamicObject& sender)
 {
+    HurtPlayer(sender, sender.m_Pos);
+}
+
+void HurtPlayer(CDynamicObject& sender, const vector3df& at)
+{
     CDynamicObject* player = riding::Player();
     if (!player)
         return;
     ExtraMsg extra = {};
-    extra.m_Vec = sender.m_Pos;
+    extra.m_Vec = at;
     sender.SendMsg(MSG_HURT_PLAYER, player->m_ActorUid, &extra);
 }
 
@@ -83,6 +90,36 @@ float TurnedBoxScale(const vector3df& facing)
 {
     const float d = std::max(-1.0f, std::min(1.0f, facing.dotProduct(k_right_vec)));
     return 1.0f / (std::fabs(d) + std::sqrt(1.0f - d * d));
+}
+
+void ReadLinks(CDynamicObject& actor, const WAYPOINT* wp, CGameResource* res, int kind,
+               const std::function<void(const WAYPOINT&)>& take)
+{
+    if (!wp)
+        return;
+    for (int k = 0; k < wp->linkCount; ++k)
+    {
+        const WAYPOINT* link = riding::Linked(wp, res, k);
+        if (!link)
+            continue;
+        if (link->kind == kind)
+            take(*link);
+        else if (link->kind == WP_PATH_POINT)
+            actor.m_FaceDir = riding::FlatFacing(link->pos - actor.m_Pos, actor.m_FaceDir);
+    }
+}
+
+float FacingYaw(const vector3df& facing)
+{
+    const float d = std::max(-1.0f, std::min(1.0f, facing.dotProduct(k_right_vec)));
+    const float yaw = std::acos(d);
+    return facing.X < 0.0f ? -yaw : yaw;
+}
+
+irr::core::quaternion TurnedPitchRotation(const vector3df& facing, float pitch)
+{
+    return irr::core::quaternion(0.0f, 0.0f, FacingYaw(facing) + irr::core::PI) *
+           irr::core::quaternion(pitch, 0.0f, 0.0f);
 }
 
 } // namespace objects

@@ -7,9 +7,14 @@
 // large form, the comic word, the hurt message, and the box scale of a
 // turned model.
 
+#include <functional>
+
+#include "quaternion.h"
 #include "vector3d.h"
 
 class CDynamicObject;
+class CGameResource;
+struct WAYPOINT;
 
 namespace objects
 {
@@ -32,10 +37,24 @@ void ShowOneUpWord(const irr::core::vector3df& p);
 
 //! MSG_HURT_PLAYER from sender to the player: its position, integer 0.
 void HurtPlayer(CDynamicObject& sender);
+//! The same with the point at given in place of the sender's position.
+void HurtPlayer(CDynamicObject& sender, const irr::core::vector3df& at);
 
 //! 1 / (|d| + sqrt(1 - d²)), d = facing · k_right_vec (clamped): how much a
 //! box shrinks so that it fits the model turned away from the scrolling axis.
 float TurnedBoxScale(const irr::core::vector3df& facing);
+
+//! Walks wp's links in order: a path point turns actor toward it (its
+//! horizontal direction), a link of kind `kind` goes to take; others and
+//! links past the way points are passed over.
+void ReadLinks(CDynamicObject& actor, const WAYPOINT* wp, CGameResource* res, int kind,
+               const std::function<void(const WAYPOINT&)>& take);
+
+//! The yaw of a facing: the angle from k_right_vec, negative when x < 0.
+float FacingYaw(const irr::core::vector3df& facing);
+//! A model turned to face -facing and then tipped by pitch about its own x
+//! axis: quaternion(0, 0, yaw + pi) x quaternion(pitch, 0, 0).
+irr::core::quaternion TurnedPitchRotation(const irr::core::vector3df& facing, float pitch);
 
 } // namespace objects
 

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "ActorKit.h"
+#include "InboxWaiting.h"
+#include "ObjectModels.h"
 #include "CDynamicObject.h"
 #include "CLevel.h"
 #include "LevelBuilder.h"
@@ -24,19 +26,6 @@ namespace velmora
 {
 namespace testing
 {
-
-//! The model file of an actor type: a box from lo to hi with the clips
-//! given, each 300 ms long.
-inline formats::ModelSpec modelOfType(int type, const formats::Vec3& lo, const formats::Vec3& hi,
-                                      std::initializer_list<const char*> clips = {})
-{
-    formats::ModelSpec m(gameModelNames()(type));
-    m.boxLo = lo;
-    m.boxHi = hi;
-    for (const char* c : clips)
-        m.clip(c, 300);
-    return m;
-}
 
 //! "spriteslib.bar" in folder: every bank with five animations of two
 //! frames (each frame one engine tick), so a sprite actor's animations end.
@@ -61,24 +50,6 @@ inline void step(CDynamicObject* a, long dt)
 {
     a->m_Step = static_cast<float>(dt) / 1000.0f;
     a->Update(dt);
-}
-
-//! Messages of that id waiting in the actor's inbox.
-inline int waiting(const CDynamicObject* a, int msgId)
-{
-    int n = 0;
-    for (int i = a->m_InboxRead; i != a->m_InboxWrite; i = (i + 1) % ACTOR_INBOX_SIZE)
-        n += a->m_Inbox[i].m_MsgId == msgId ? 1 : 0;
-    return n;
-}
-
-//! The first waiting message of that id, or null.
-inline const MsgObject* firstWaiting(const CDynamicObject* a, int msgId)
-{
-    for (int i = a->m_InboxRead; i != a->m_InboxWrite; i = (i + 1) % ACTOR_INBOX_SIZE)
-        if (a->m_Inbox[i].m_MsgId == msgId)
-            return &a->m_Inbox[i];
-    return nullptr;
 }
 
 //! A message handed straight to the actor's inbox, as the level delivers a
