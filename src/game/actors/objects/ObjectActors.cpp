@@ -17,6 +17,7 @@
 #include "CItem.h"
 #include "CItemBonus.h"
 #include "CItemSwitch.h"
+#include "CLightBall.h"
 #include "CTrailerActor.h"
 #include "WaypointKinds.h"
 
@@ -156,6 +157,13 @@ CDynamicObject* MakeTrailerActor(const ActorRecipe& r)
     return new CTrailerActor(r.typeId, Int(r, 0));
 }
 
+CDynamicObject* MakeLightBall(const ActorRecipe& r)
+{
+    if (r.args.size() < 1)
+        return nullptr;
+    return new CLightBall(r.typeId, Flag(r, 0));
+}
+
 } // namespace
 
 void RegisterObjectActors()
@@ -182,4 +190,5 @@ void RegisterObjectActors()
     RegisterActorCreatorIfFree(WP_CHECKPOINT_ALT2, &MakeCheckpoint);
     RegisterActorCreatorIfFree(WP_GATE, &MakeGate);
     RegisterActorCreatorIfFree(WP_TRAILER_ACTOR, &MakeTrailerActor);
+    RegisterActorCreatorIfFree(WP_LIGHT_BALL, &MakeLightBall);
 }
