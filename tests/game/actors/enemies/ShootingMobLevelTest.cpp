@@ -11,6 +11,7 @@
 #include "CShellPearl.h"
 #include "CSnowBall.h"
 #include "GamePad.h"
+#include "IVideoDriver.h"
 #include "ObjectLevel.h"
 #include "ShootingMobWorld.h"
 
@@ -123,9 +124,9 @@ TEST(ShootingMobLevel, APlayerKicksTheYetisSnowballBack)
     ASSERT_TRUE(velmora::testing::writeSnowmanTexture(lv.bench));
     CMobSnow* yeti = lv.actor<CMobSnow>(2);
     ASSERT_NE(yeti, nullptr);
-    // The restart set the models up; the texture is there now.
-    yeti->m_bSnowMeshReady = false;
-    yeti->ReInit();
+    // The restart set the models up before the texture was written.
+    ASSERT_TRUE(yeti->m_bSnowMeshReady);
+    yeti->m_pSnowTexture[1] = lv.bench.scene().m_pDriver->getTexture("snow_man.tga");
     ASSERT_NE(yeti->m_pSnowTexture[1], nullptr);
     EXPECT_EQ(yeti->m_FaceDir, vector3df(0, 1, 0));
 

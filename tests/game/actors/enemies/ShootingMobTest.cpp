@@ -288,21 +288,23 @@ TEST(ShootingMob, TheYetiSetsUpItsTwoModelsOnce)
 // he is ahead at its height and it takes aim.
 TEST(ShootingMob, TheYetiTurnsEvery2250MsAndAimsAtAPlayerAhead)
 {
-    YetiBench b(1);
-    ASSERT_NE(b.yeti, nullptr);
-    b.w.bench.frame(30);
-    EXPECT_EQ(b.yeti->m_State, 1);
-    b.w.bench.frames(75, 30); // 2250 ms
-    EXPECT_EQ(b.yeti->m_State, 1);
-    b.w.bench.frame(30);
-    EXPECT_EQ(b.yeti->m_State, 2);
-    EXPECT_EQ(clipOf(b.yeti), "turn");
-    b.w.until([&] { return b.yeti->m_State != 2; }, 20, 30);
-    expectVec(b.yeti->m_FaceDir, vector3df(0, -1, 0));
-    EXPECT_EQ(b.yeti->m_State, 1);
-    b.w.bench.frame(30);
-    EXPECT_EQ(b.yeti->m_State, 3);
-    // Ahead but 2 higher: no aim.
+    {
+        YetiBench b(1);
+        ASSERT_NE(b.yeti, nullptr);
+        b.w.bench.frame(30);
+        EXPECT_EQ(b.yeti->m_State, 1);
+        b.w.bench.frames(75, 30); // 2250 ms
+        EXPECT_EQ(b.yeti->m_State, 1);
+        b.w.bench.frame(30);
+        EXPECT_EQ(b.yeti->m_State, 2);
+        EXPECT_EQ(clipOf(b.yeti), "turn");
+        b.w.until([&] { return b.yeti->m_State != 2; }, 20, 30);
+        expectVec(b.yeti->m_FaceDir, vector3df(0, -1, 0));
+        EXPECT_EQ(b.yeti->m_State, 1);
+        b.w.bench.frame(30);
+        EXPECT_EQ(b.yeti->m_State, 3);
+    }
+    // Ahead but 2 higher: no aim (one bench level at a time).
     YetiBench high(1, vector3df(0, 3, 2.0f));
     ASSERT_NE(high.yeti, nullptr);
     high.w.bench.frames(10, 30);
@@ -656,27 +658,30 @@ TEST(ShootingMob, TheDandelionTakesHalfTheAreaAndTheThirdParameter)
 // ms here); at 15 and beyond it waits.
 TEST(ShootingMob, TheDandelionBlowsEveryIntervalOnlyWithin15)
 {
-    FlowerBench b(8, vector3df(0, -14.9f, 0));
-    ASSERT_NE(b.flower, nullptr);
-    std::vector<int> spawned;
-    b.w.bench.onUpdate = [&, inner = b.w.bench.onUpdate](unsigned int dt) {
-        const int before = b.flower->m_State;
-        inner(dt);
-        if (before == 2 && b.flower->m_State == 1)
-            spawned.push_back(b.w.bench.frameIndex());
-    };
-    b.w.bench.frames(90, 30);
-    // Frame 0 waits, frame 1 blows (timer full) for its 300 ms clip; then
-    // 510 ms idle and the clip again.
-    ASSERT_EQ(spawned.size(), 3u);
-    EXPECT_EQ(spawned[0], 1 + 11);
-    EXPECT_EQ(spawned[1] - spawned[0], 17 + 11);
-    EXPECT_EQ(spawned[2] - spawned[1], 17 + 11);
-    int lent = 0;
-    for (int i = 0; i < 8; ++i)
-        lent += Lent(b.w.level(), i);
-    EXPECT_GE(lent, 1);
+    {
+        FlowerBench b(8, vector3df(0, -14.9f, 0));
+        ASSERT_NE(b.flower, nullptr);
+        std::vector<int> spawned;
+        b.w.bench.onUpdate = [&, inner = b.w.bench.onUpdate](unsigned int dt) {
+            const int before = b.flower->m_State;
+            inner(dt);
+            if (before == 2 && b.flower->m_State == 1)
+                spawned.push_back(b.w.bench.frameIndex());
+        };
+        b.w.bench.frames(90, 30);
+        // Frame 0 waits, frame 1 blows (timer full) for its 300 ms clip; then
+        // 510 ms idle and the clip again.
+        ASSERT_EQ(spawned.size(), 3u);
+        EXPECT_EQ(spawned[0], 1 + 11);
+        EXPECT_EQ(spawned[1] - spawned[0], 17 + 11);
+        EXPECT_EQ(spawned[2] - spawned[1], 17 + 11);
+        int lent = 0;
+        for (int i = 0; i < 8; ++i)
+            lent += Lent(b.w.level(), i);
+        EXPECT_GE(lent, 1);
+    }
 
+    // One bench level at a time.
     FlowerBench far(8, vector3df(0, -15.0f, 0));
     ASSERT_NE(far.flower, nullptr);
     far.w.bench.frames(60, 30);
