@@ -292,6 +292,9 @@ TEST(ActorFactory, UnknownKindsAndKindsWithoutClassGiveNullAndALine)
         EXPECT_EQ(CDynamicObject::CreateObj(&wp.w, nullptr, nullptr, vector3df(), 0), nullptr);
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.line);
     }
+    // The snowball has a class: a creator that gives null stands in for a
+    // kind without one.
+    RegisterActorCreator(BULLET_SNOWBALL, [](const ActorRecipe&) -> CDynamicObject* { return nullptr; });
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(CDynamicObject::CreateBulletObj(218, nullptr, nullptr), nullptr);
     EXPECT_EQ(CDynamicObject::CreateBulletObj(BULLET_SNOWBALL, nullptr, nullptr), nullptr);

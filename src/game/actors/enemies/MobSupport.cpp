@@ -46,14 +46,11 @@ CBoy* Boy()
     return level ? dynamic_cast<CBoy*>(level->m_pPlayer) : nullptr;
 }
 
-namespace
-{
 CDynamicObject* Player()
 {
     CLevel* level = CDynamicObject::g_pLevel;
     return level ? level->m_pPlayer : nullptr;
 }
-} // namespace
 
 void HurtPlayer(CDynamicObject& mob)
 {

@@ -27,6 +27,8 @@ irr::core::vector3df Flat(const irr::core::vector3df& v);
 irr::core::aabbox3df Moved(irr::core::aabbox3df b, const irr::core::vector3df& d);
 //! The level's player as CBoy, or null.
 CBoy* Boy();
+//! The level's player, or null.
+CDynamicObject* Player();
 //! MSG_HURT_PLAYER from the mob with its position and 0.
 void HurtPlayer(CDynamicObject& mob);
 //! MSG_STOMPED from the mob; with zeroPayload a zero payload, else none.

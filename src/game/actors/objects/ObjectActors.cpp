@@ -27,6 +27,7 @@
 #include "CItemSwitch.h"
 #include "CProvisionalItem.h"
 #include "CReverseGravityDevice.h"
+#include "CLightBall.h"
 #include "CTrailerActor.h"
 #include "CValuableBox.h"
 #include "WaypointKinds.h"
@@ -240,6 +241,13 @@ CDynamicObject* MakeGuidePost(const ActorRecipe& r)
     return new CGuidePost(r.typeId);
 }
 
+CDynamicObject* MakeLightBall(const ActorRecipe& r)
+{
+    if (r.args.size() < 1)
+        return nullptr;
+    return new CLightBall(r.typeId, Flag(r, 0));
+}
+
 } // namespace
 
 void RegisterObjectActors()
@@ -279,4 +287,5 @@ void RegisterObjectActors()
     RegisterActorCreatorIfFree(WP_CANNON, &MakeCannon);
     RegisterActorCreatorIfFree(WP_REVERSE_GRAVITY_DEVICE, &MakeReverseGravityDevice);
     RegisterActorCreatorIfFree(WP_GUIDE_POST, &MakeGuidePost);
+    RegisterActorCreatorIfFree(WP_LIGHT_BALL, &MakeLightBall);
 }

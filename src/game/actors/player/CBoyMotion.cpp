@@ -13,6 +13,7 @@
 #include "CLevel.h"
 #include "CMainGame.h"
 #include "CSfxPlayer.h"
+#include "CSnowBall.h"
 #include "GameUtils.h"
 #include "HUD.h"
 #include "IBillboardSceneNode.h"
@@ -422,6 +423,8 @@ bool CBoy::EnterMotion(int& motion, const char* clip, bool loop)
         if (m_pKickTarget && m_pKickTarget->m_Kind == BULLET_SNOWBALL)
         {
             m_pHeld = m_pKickTarget;
+            if (CSnowBall* ball = dynamic_cast<CSnowBall*>(m_pHeld))
+                ball->m_bKicked = true;
             m_pHeld->m_State = ACTOR_STATE_HIDDEN;
         }
         ZeroSpeeds(true);

@@ -7,6 +7,7 @@
 #include "ICameraSceneNode.h"
 #include "CDynamicPlatform.h"
 #include "CMob.h"
+#include "CMobSnow.h"
 #include "CSmallMobs.h"
 #include "MobWorld.h"
 
@@ -102,19 +103,22 @@ bool IsClass(CDynamicObject* a, const std::string& name)
         return dynamic_cast<CMobStarfish*>(a) != nullptr;
     if (name == "CMobPenguin")
         return dynamic_cast<CMobPenguin*>(a) != nullptr;
+    if (name == "CMobSnow")
+        return dynamic_cast<CMobSnow*>(a) != nullptr;
     if (name == "CMobBalloonfish")
         return dynamic_cast<CMobBalloonfish*>(a) != nullptr;
     return false;
 }
 
 // Every mob parameter gives its class and type id without the factory's
-// "no class" line; in world 4 the bee is model 101; the yeti has no class yet.
+// "no class" line; in world 4 the bee is model 101.
 TEST(Mob, TheFactoryMakesEveryMobTypeAndTheBalloonFish)
 {
     const std::vector<Made> table = {{1, "CMob", 17},          {2, "CMob", 18},         {3, "CMob", 19},
                                      {4, "CMob", 22},          {5, "CMob", 40},         {10, "CMob", 47},
                                      {11, "CMob", 55},         {12, "CMobStarfish", 56}, {13, "CMobStarfish", 60},
-                                     {14, "CMobPenguin", 82},  {16, "CMob", 86},        {99, "CMob", 8}};
+                                     {14, "CMobPenguin", 82},  {15, "CMobSnow", 83},    {16, "CMob", 86},
+                                     {99, "CMob", 8}};
     formats::LevelFiles files = velmora::testing::mobFiles(1);
     auto& e = files.level.entry;
     for (size_t i = 0; i < table.size(); ++i)
@@ -123,7 +127,6 @@ TEST(Mob, TheFactoryMakesEveryMobTypeAndTheBalloonFish)
             .withParams({static_cast<int16_t>(table[i].param)});
     const int fish = static_cast<int>(table.size());
     e.waypoint(static_cast<int16_t>(fish), {0, 0, 0}).kindIs(wpk::WP_MOB_BALLOONFISH).withParams({500, 3000});
-    e.waypoint(static_cast<int16_t>(fish + 1), {0, 0, 0}).kindIs(wpk::WP_MOB).withParams({15});
     MobWorld w(files, flatFloor());
     ASSERT_TRUE(w.ready);
 
@@ -145,11 +148,6 @@ TEST(Mob, TheFactoryMakesEveryMobTypeAndTheBalloonFish)
     EXPECT_EQ(b->m_DeflatedTime, 500);
     EXPECT_EQ(b->m_InflatedTime, 3000);
     EXPECT_EQ(testing::internal::GetCapturedStderr().find("no class"), std::string::npos);
-
-    // The yeti's class comes with the shooting mobs.
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(w.make(fish + 1), nullptr);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("no class CMobSnow for kind 3"), std::string::npos);
 
     // World 4: the bee's other model.
     w.level().m_nLevel = 16;

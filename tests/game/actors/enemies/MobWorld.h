@@ -8,6 +8,7 @@
 // mobs send the player wait in his inbox, where the tests read them.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ActorFactory.h"
@@ -69,9 +70,11 @@ inline formats::LevelFiles mobFiles(int level, int deadClipMs = k_mobClipMs)
 struct MobWorld
 {
     //! files with its way points, at its level index; the collision of
-    //! spec; `stones` stones in the pool; the player at playerPos.
+    //! spec; `stones` stones in the pool, then the factory's projectiles of
+    //! each (bullet kind, count) of bullets; the player at playerPos.
     MobWorld(const formats::LevelFiles& files, const formats::LevelSpec& spec, int stones = 2,
-             const irr::core::vector3df& playerPos = irr::core::vector3df(0, -20, 0))
+             const irr::core::vector3df& playerPos = irr::core::vector3df(0, -20, 0),
+             const std::vector<std::pair<int, int>>& bullets = {})
         : bench(files, atLevel(files.level.level))
     {
         if (!bench.ok() || bench.loadResource() != 0 || !bench.buildWorld(spec))
@@ -90,9 +93,14 @@ struct MobWorld
             CDynamicObject* s = CDynamicObject::CreateBulletObj(BULLET_STONE, nullptr, &bench.scene());
             pool.push_back({BULLET_STONE, s});
         }
+        for (const auto& kind : bullets)
+            for (int i = 0; i < kind.second; ++i)
+                pool.push_back({kind.first, CDynamicObject::CreateBulletObj(kind.first, nullptr, &bench.scene())});
         fillBulletPool(level(), pool);
         for (auto& slot : pool)
         {
+            if (!slot.second)
+                continue;
             level().m_ActiveList.push_back(slot.second);
             showActor(bench.scene(), slot.second);
         }
