@@ -20,6 +20,8 @@
 #include "PlayerBench.h"
 #include "Scene3d.h"
 #include "SoundRecorder.h"
+#include "SpecialFXManager.h"
+#include "StandingObjectKit.h"
 #include "WaypointKinds.h"
 
 namespace velmora
@@ -69,13 +71,21 @@ inline formats::LevelFiles mobFiles(int level, int deadClipMs = k_mobClipMs)
 struct MobWorld
 {
     //! files with its way points, at its level index; the collision of
-    //! spec; `stones` stones in the pool; the player at playerPos.
+    //! spec; `stones` stones and then `cannonBalls` cannon balls in the
+    //! pool; the player at playerPos. With cannon balls the folder gets the
+    //! sprite banks (the balls are sprite actors) and the effects their pools.
     MobWorld(const formats::LevelFiles& files, const formats::LevelSpec& spec, int stones = 2,
-             const irr::core::vector3df& playerPos = irr::core::vector3df(0, -20, 0))
+             const irr::core::vector3df& playerPos = irr::core::vector3df(0, -20, 0), int cannonBalls = 0)
         : bench(files, atLevel(files.level.level))
     {
         if (!bench.ok() || bench.loadResource() != 0 || !bench.buildWorld(spec))
             return;
+        if (cannonBalls > 0)
+        {
+            if (!writeSpriteBanks(bench.folder()))
+                return;
+            bench.effects().Create();
+        }
         // No camera: nothing is out of view unless a test sets one.
         bench.scene().m_pSceneManager->setActiveCamera(nullptr);
         boy = makeActor<CBoy>(bench, 0, WP_PLAYER, playerPos);
@@ -90,6 +100,9 @@ struct MobWorld
             CDynamicObject* s = CDynamicObject::CreateBulletObj(BULLET_STONE, nullptr, &bench.scene());
             pool.push_back({BULLET_STONE, s});
         }
+        for (int i = 0; i < cannonBalls; ++i)
+            pool.push_back({BULLET_CANNON_BALL,
+                            CDynamicObject::CreateBulletObj(BULLET_CANNON_BALL, nullptr, &bench.scene())});
         fillBulletPool(level(), pool);
         for (auto& slot : pool)
         {
