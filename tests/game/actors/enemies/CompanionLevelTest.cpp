@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ActorFactory.h"
+#include "ActorFlags.h"
 #include "CBoomerang.h"
 #include "CBoy.h"
 #include "CCannonBall.h"
@@ -23,6 +24,7 @@
 #include "GamePad.h"
 #include "IVideoDriver.h"
 #include "ImageFiles.h"
+#include "SpecialFXManager.h"
 
 #include <gtest/gtest.h>
 
@@ -49,9 +51,9 @@ formats::LevelFiles levelWithPlayer(int level)
 }
 
 //! The sprite banks and "NO_4.tga" in the bench's folder.
-bool WriteExtras(LevelContext& bench)
+bool WriteExtras(LevelContext& bench, int16_t spriteSize = 4)
 {
-    if (!velmora::testing::writeSpriteBanks(bench.folder()))
+    if (!velmora::testing::writeSpriteBanks(bench.folder(), spriteSize, spriteSize != 4))
         return false;
     const formats::Bytes tga = formats::writeTga32(2, 2, std::vector<uint32_t>(4, 0xFF2040C0u));
     std::ofstream out(bench.folder() + "/NO_4.tga", std::ios::binary);
@@ -177,6 +179,71 @@ TEST(CompanionLevel, TwoTongueMobsClearedWithTheirLevelRemoveTheTextureTwice)
     EXPECT_EQ(driver->findTexture("NO_4.tga"), nullptr);
     // Fetched again it is a new load.
     EXPECT_NE(driver->getTexture("NO_4.tga"), nullptr);
+}
+
+} // namespace
+
+namespace
+{
+
+// A whole level: the kit's player stands in front of a cannon pirate whose
+// cannon faces him, a wall behind him. The pirate fires (CLevel::Update at
+// 30 ms), the ball rolls at him, the pad script makes him jump, and he
+// lands on the ball: it becomes his carrier and he stands on its top
+// unhurt. The ball goes on to the wall and ends there with its impact smoke.
+TEST(CompanionLevel, ThePlayerJumpsOntoABallThatEndsAtAWall)
+{
+    formats::LevelFiles files = levelWithPlayer(4);
+    files.level.collide(formats::ColKind::Solid, shape::box({-3, -6, 0}, {3, -5, 3}));
+    auto& e = files.level.entry;
+    e.waypoint(2, {0, 6, 0}).kindIs(wpk::WP_MOB_CANNON_PIRATE).link(3);
+    e.waypoint(3, {0, 0, 0}).kindIs(wpk::WP_PATH_POINT);
+    LevelContext bench(files, velmora::testing::atLevel(4));
+    ASSERT_TRUE(bench.ok());
+    // Balls of 40 pixels (0.76 units), their middle at their position.
+    ASSERT_TRUE(WriteExtras(bench, 40));
+    ASSERT_TRUE(bench.loadLevel());
+    CLevel& level = bench.level();
+    level.Restart(false);
+    CBoy* boy = dynamic_cast<CBoy*>(level.m_pPlayer);
+    ASSERT_NE(boy, nullptr);
+    CCannonBall* ball = nullptr;
+    int launched = -1, carried = 0, hurtOnIt = 0;
+    bench.onUpdate = [&](unsigned int dt) {
+        level.Update(static_cast<long>(dt));
+        if (!ball)
+            for (irr::u32 i = 0; i < level.m_Actors.size(); ++i)
+                if (CCannonBall* b = dynamic_cast<CCannonBall*>(level.m_Actors[i]))
+                    if (b->m_State == 1)
+                        ball = b, launched = bench.frameIndex();
+        if (ball && ball->m_State == 1 && boy->m_pCarrier == ball)
+        {
+            ++carried;
+            EXPECT_NEAR(boy->GetBox().MinEdge.Z, ball->GetBox().MaxEdge.Z, 0.02f);
+            hurtOnIt += boy->m_HurtTime > 0;
+        }
+    };
+    bench.pads.hold(240, 246, GAMEPAD_KEY_JUMP);
+    bench.frames(290, 30);
+    ASSERT_NE(ball, nullptr);
+    // 5000 ms and both clips (300 and 900 ms) after the start.
+    EXPECT_EQ(launched, (5010 + 330 + 930) / 30 - 1);
+    // From y 2.96 toward the player at 1.3 units/s.
+    EXPECT_NEAR(ball->m_Pos.Y, 6.0f - 1.44f - 1.6f - 1.3f * 0.03f * (289 - launched), 1e-3f);
+    EXPECT_EQ(ball->m_State, 1);
+    EXPECT_EQ(boy->m_pCarrier, ball);
+    EXPECT_EQ(hurtOnIt, 0);
+    EXPECT_GT(carried, 0);
+
+    float lastY = ball->m_Pos.Y;
+    int frames = 0;
+    while (ball->m_State == 1 && frames < 300)
+        lastY = ball->m_Pos.Y, bench.frame(30), ++frames;
+    EXPECT_EQ(ball->m_State, ACTOR_STATE_HIDDEN);
+    // Its last step crossed the wall's face at y -5.
+    EXPECT_GT(lastY, -5.0f);
+    EXPECT_LT(lastY - 1.3f * 0.03f, -5.0f);
+    EXPECT_EQ(getGame()->m_pSpecialFX->getParticle(PARTICLE_CANNON_BALL_SMOKE)->timer, SFX_TIMER_START);
 }
 
 } // namespace
