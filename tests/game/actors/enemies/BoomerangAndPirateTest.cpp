@@ -182,6 +182,10 @@ TEST(Boomerang, KillingTheMobSendsTheBoomerangAway)
             EXPECT_EQ(k.w.level().GetFreeBullet(BULLET_STONE) != -1, true);
             EXPECT_NE(k.b->m_State, ACTOR_STATE_HIDDEN);
             k.w.bench.frame(50);
+            // Dying, it is past another hit: no stone now either.
+            MobWorld::post(k.mob, MSG_ATTACKED, ATTACK_NORMAL);
+            k.w.bench.frame(50);
+            EXPECT_EQ(k.mob->m_StoneUid, -1);
         }
         else
         {
