@@ -203,35 +203,41 @@ TEST(Boomerang, KillingTheMobSendsTheBoomerangAway)
 // without the bounce and its stone hangs below it and falls.
 TEST(Boomerang, StompAndUpsideDownStone)
 {
-    Boomerang k;
-    ASSERT_NE(k.mob, nullptr);
-    k.w.bench.frame(50);
-    k.w.toPlayer();
-    MobWorld::post(k.mob, MSG_TOUCH, CUBE_FACE_BOTTOM);
-    k.w.bench.frame(50);
-    EXPECT_EQ(k.mob->m_State, 3);
-    EXPECT_TRUE(Has(k.w.toPlayer(), MSG_STOMPED));
-    EXPECT_EQ(k.b->m_State, ACTOR_STATE_HIDDEN);
-
-    Boomerang up;
-    ASSERT_NE(up.mob, nullptr);
-    up.mob->m_bUpsideDown = true;
-    up.w.bench.frame(50);
-    MobWorld::post(up.mob, MSG_TOUCH, CUBE_FACE_BOTTOM);
-    up.w.bench.frame(50);
-    EXPECT_FALSE(Has(up.w.toPlayer(), MSG_STOMPED));
-
-    Boomerang hit;
-    ASSERT_NE(hit.mob, nullptr);
-    hit.mob->m_bUpsideDown = true;
-    hit.mob->m_Pos = vector3df(0, 0, 3);
-    hit.w.bench.frame(50);
-    MobWorld::post(hit.mob, MSG_ATTACKED, ATTACK_NORMAL);
-    hit.w.bench.frame(50);
-    CStone* stone = dynamic_cast<CStone*>(hit.mob->m_pStone);
-    ASSERT_NE(stone, nullptr);
-    EXPECT_EQ(stone->m_SpawnParam, 1);
-    EXPECT_LT(stone->m_Pos.Z, 3.0f);
+    // One bench level at a time.
+    {
+        Boomerang k;
+        ASSERT_NE(k.mob, nullptr);
+        k.w.bench.frame(50);
+        k.w.toPlayer();
+        MobWorld::post(k.mob, MSG_TOUCH, CUBE_FACE_BOTTOM);
+        k.w.bench.frame(50);
+        EXPECT_EQ(k.mob->m_State, 3);
+        EXPECT_TRUE(Has(k.w.toPlayer(), MSG_STOMPED));
+        EXPECT_EQ(k.b->m_State, ACTOR_STATE_HIDDEN);
+    }
+    {
+        Boomerang up;
+        ASSERT_NE(up.mob, nullptr);
+        up.mob->m_bUpsideDown = true;
+        up.w.bench.frame(50);
+        MobWorld::post(up.mob, MSG_TOUCH, CUBE_FACE_BOTTOM);
+        up.w.bench.frame(50);
+        EXPECT_EQ(up.mob->m_State, 3);
+        EXPECT_FALSE(Has(up.w.toPlayer(), MSG_STOMPED));
+    }
+    {
+        Boomerang hit;
+        ASSERT_NE(hit.mob, nullptr);
+        hit.mob->m_bUpsideDown = true;
+        hit.mob->m_Pos = vector3df(0, 0, 3);
+        hit.w.bench.frame(50);
+        MobWorld::post(hit.mob, MSG_ATTACKED, ATTACK_NORMAL);
+        hit.w.bench.frame(50);
+        CStone* stone = dynamic_cast<CStone*>(hit.mob->m_pStone);
+        ASSERT_NE(stone, nullptr);
+        EXPECT_EQ(stone->m_SpawnParam, 1);
+        EXPECT_LT(stone->m_Pos.Z, 3.0f);
+    }
 }
 
 // ---- Cannon pirate ----------------------------------------------------------------------
