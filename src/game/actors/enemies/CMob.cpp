@@ -26,6 +26,7 @@ using irr::core::aabbox3df;
 using irr::core::vector3df;
 using mobs::Boy;
 using mobs::IsZero;
+using mobs::k_noPos;
 using mobs::Moved;
 using mobs::PlayOnce;
 using mobs::Probe;
@@ -34,8 +35,6 @@ namespace
 {
 
 const float k_pi = 3.14159265358979f;
-//! CallAttackSFX's marker for "no burst at a position".
-const vector3df k_noPos(10000.0f, 10000.0f, 10000.0f);
 
 const int k_sfxBeeHit = 50;
 const int k_sfxElectric = 51;
@@ -113,19 +112,7 @@ void CMob::InitializePathList(WAYPOINT* wp, CGameResource* res, bool once)
     else if (wp->flags & 2)
     {
         m_bUpsideDown = true;
-        if (m_pNode)
-        {
-            vector3df s = m_pNode->getScale();
-            s.Z = -s.Z;
-            m_pNode->setScale(s);
-        }
-        m_Scale.Z = -m_Scale.Z;
-        if (m_pMeshNode && m_pMeshNode->getMaterialCount() > 0)
-        {
-            irr::video::SMaterial& m = m_pMeshNode->getMaterial(0);
-            m.BackfaceCulling = false;
-            m.FrontfaceCulling = true;
-        }
+        mobs::TurnUpsideDown(*this);
     }
     else if (wp->flags & 4)
     {
@@ -807,13 +794,7 @@ void CMob::TurnIntoStone()
     if (stone && m_bOnBiscuit)
         stone->m_bFallToGround = true;
     if (stone && m_bUpsideDown)
-    {
-        stone->m_Pos.Z -= stone->m_ModelBox.MaxEdge.Z - stone->m_ModelBox.MinEdge.Z;
-        stone->m_SpawnParam = 1;
-        stone->m_MoveVel = vector3df();
-        stone->m_LastPos = vector3df();
-        stone->StartAnim("stone_good", true);
-    }
+        mobs::HangStone(*stone);
     SetAppear(false);
     m_State = ACTOR_STATE_HIDDEN;
 }

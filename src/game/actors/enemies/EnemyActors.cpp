@@ -3,14 +3,23 @@
 #include <cstring>
 
 #include "ActorFactory.h"
+#include "CBoomerang.h"
+#include "CCannonBall.h"
 #include "CDandelionSeed.h"
 #include "CMob.h"
+#include "CMobBoomerang.h"
+#include "CMobCannonPirate.h"
+#include "CMobSatellite.h"
 #include "CMobShell.h"
 #include "CMobSnow.h"
+#include "CMobTongue.h"
 #include "CNPCDandelion.h"
+#include "CPirateCannon.h"
+#include "CSatellite.h"
 #include "CShellPearl.h"
 #include "CSmallMobs.h"
 #include "CSnowBall.h"
+#include "CTongue.h"
 #include "WaypointKinds.h"
 
 namespace
@@ -68,6 +77,26 @@ CDynamicObject* MakeBalloonfish(const ActorRecipe& r)
     return new CMobBalloonfish(r.typeId, Int(r, 0), Int(r, 1));
 }
 
+CDynamicObject* MakeSatelliteCentre(const ActorRecipe& r)
+{
+    if (r.args.size() < 4)
+        return nullptr;
+    return new CMobSatellite(r.typeId, r.args[0] != 0.0f, static_cast<int>(r.args[1]), static_cast<int>(r.args[2]),
+                             r.args[3] != 0.0f);
+}
+
+CDynamicObject* MakeTongueMob(const ActorRecipe& r)
+{
+    return r.args.size() >= 1 ? new CMobTongue(r.typeId, static_cast<int>(r.args[0])) : nullptr;
+}
+
+//! The classes whose constructor takes the type id only.
+template <class T>
+CDynamicObject* MakePlain(const ActorRecipe& r)
+{
+    return new T(r.typeId);
+}
+
 } // namespace
 
 void RegisterEnemyActors()
@@ -80,4 +109,14 @@ void RegisterEnemyActors()
     RegisterActorCreatorIfFree(BULLET_SHELL_PEARL, &MakeShellPearl);
     RegisterActorCreatorIfFree(BULLET_SNOWBALL, &MakeSnowBall);
     RegisterActorCreatorIfFree(BULLET_BIG_SNOWBALL, &MakeSnowBall);
+    // The mobs with a companion made from the next way point (UID + 1).
+    RegisterActorCreatorIfFree(WP_MOB_BOOMERANG, &MakePlain<CMobBoomerang>);
+    RegisterActorCreatorIfFree(WP_BOOMERANG, &MakePlain<CBoomerang>);
+    RegisterActorCreatorIfFree(WP_MOB_CANNON_PIRATE, &MakePlain<CMobCannonPirate>);
+    RegisterActorCreatorIfFree(WP_PIRATE_CANNON, &MakePlain<CPirateCannon>);
+    RegisterActorCreatorIfFree(WP_MOB_SATELLITE, &MakeSatelliteCentre);
+    RegisterActorCreatorIfFree(WP_SATELLITE, &MakePlain<CSatellite>);
+    RegisterActorCreatorIfFree(WP_MOB_TONGUE, &MakeTongueMob);
+    RegisterActorCreatorIfFree(WP_TONGUE, &MakePlain<CTongue>);
+    RegisterActorCreatorIfFree(BULLET_CANNON_BALL, &MakePlain<CCannonBall>);
 }

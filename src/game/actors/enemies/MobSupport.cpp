@@ -4,6 +4,7 @@
 #include "CLevel.h"
 #include "CSfxPlayer.h"
 #include "CStone.h"
+#include "ISceneNode.h"
 #include "Scene3d.h"
 #include "line3d.h"
 
@@ -116,5 +117,33 @@ void DropStone(CStone& stone)
     stone.m_LastPos = vector3df();
     stone.StartAnim("stone_good", true);
 }
+
+void HangStone(CStone& stone)
+{
+    stone.m_Pos.Z -= stone.m_ModelBox.MaxEdge.Z - stone.m_ModelBox.MinEdge.Z;
+    stone.m_SpawnParam = 1;
+    stone.m_MoveVel = vector3df();
+    stone.m_LastPos = vector3df();
+    stone.StartAnim("stone_good", true);
+}
+
+void TurnUpsideDown(CDynamicObject& mob)
+{
+    if (mob.m_pNode)
+    {
+        vector3df s = mob.m_pNode->getScale();
+        s.Z = -s.Z;
+        mob.m_pNode->setScale(s);
+    }
+    mob.m_Scale.Z = -mob.m_Scale.Z;
+    if (mob.m_pMeshNode && mob.m_pMeshNode->getMaterialCount() > 0)
+    {
+        irr::video::SMaterial& m = mob.m_pMeshNode->getMaterial(0);
+        m.BackfaceCulling = false;
+        m.FrontfaceCulling = true;
+    }
+}
+
+const vector3df k_noPos(10000.0f, 10000.0f, 10000.0f);
 
 } // namespace mobs

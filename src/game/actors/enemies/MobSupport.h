@@ -46,6 +46,14 @@ CDynamicObject* FirstOverlapping(const CDynamicObject& self, const irr::core::aa
                                  bool (*test)(const CDynamicObject&));
 //! A stone that drops straight down when released, still, "stone_good".
 void DropStone(CStone& stone);
+//! An upside-down mob's stone: lowered by the height of its own model box,
+//! then falling, still, "stone_good".
+void HangStone(CStone& stone);
+//! Hangs the mob under a ceiling: its root node's and its box's z scale
+//! negated, the first material culling front faces instead of back faces.
+void TurnUpsideDown(CDynamicObject& mob);
+//! CallAttackSFX's marker for "no burst at a position".
+extern const irr::core::vector3df k_noPos;
 
 } // namespace mobs
 

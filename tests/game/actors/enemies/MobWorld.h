@@ -21,6 +21,8 @@
 #include "PlayerBench.h"
 #include "Scene3d.h"
 #include "SoundRecorder.h"
+#include "SpecialFXManager.h"
+#include "StandingObjectKit.h"
 #include "WaypointKinds.h"
 
 namespace velmora
@@ -71,7 +73,9 @@ struct MobWorld
 {
     //! files with its way points, at its level index; the collision of
     //! spec; `stones` stones in the pool, then the factory's projectiles of
-    //! each (bullet kind, count) of bullets; the player at playerPos.
+    //! each (bullet kind, count) of bullets; the player at playerPos. With
+    //! cannon balls among them the folder gets the sprite banks (the balls
+    //! are sprite actors) and the effects their pools.
     MobWorld(const formats::LevelFiles& files, const formats::LevelSpec& spec, int stones = 2,
              const irr::core::vector3df& playerPos = irr::core::vector3df(0, -20, 0),
              const std::vector<std::pair<int, int>>& bullets = {})
@@ -79,6 +83,15 @@ struct MobWorld
     {
         if (!bench.ok() || bench.loadResource() != 0 || !bench.buildWorld(spec))
             return;
+        bool cannonBalls = false;
+        for (const auto& kind : bullets)
+            cannonBalls = cannonBalls || (kind.first == BULLET_CANNON_BALL && kind.second > 0);
+        if (cannonBalls)
+        {
+            if (!writeSpriteBanks(bench.folder()))
+                return;
+            bench.effects().Create();
+        }
         // No camera: nothing is out of view unless a test sets one.
         bench.scene().m_pSceneManager->setActiveCamera(nullptr);
         boy = makeActor<CBoy>(bench, 0, WP_PLAYER, playerPos);
