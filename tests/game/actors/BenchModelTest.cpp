@@ -47,13 +47,14 @@ TEST(BenchModel, KitHeroLoadsByTypeZeroWithItsNodes)
     expectVector(hero.root->getScale(), 1.2f, 1.2f, 1.2f, 1e-5f);
     // The mesh is the skinned figure, standing on the model's bottom as tall
     // as the kit's box (1.2, scaled with the model), turned to the side with
-    // its arms along y; the box mesh is hidden under "bbox".
+    // its arms along y, its backs one figure unit (1.2 / 25, scaled) behind
+    // its faces; the box mesh is hidden under "bbox".
     ISceneNode* figure = hero.root->getSceneNodeFromName("figure");
     ASSERT_NE(figure, nullptr);
     EXPECT_EQ(hero.mesh->getParent(), figure);
     const irr::core::aabbox3df shown = hero.mesh->getTransformedBoundingBox();
     expectVector(shown.MinEdge, 0.0f, -0.3456f, 0.0f, 1e-5f);
-    expectVector(shown.MaxEdge, 0.0f, 0.3456f, 1.44f, 1e-5f);
+    expectVector(shown.MaxEdge, 0.0576f, 0.3456f, 1.44f, 1e-5f);
     ISceneNode* head = hero.root->getSceneNodeFromScopeID("head");
     ASSERT_NE(head, nullptr);
     expectVector(head->getAbsolutePosition(), 0.0f, 0.0f, 1.2096f, 1e-5f);

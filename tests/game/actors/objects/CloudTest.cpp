@@ -15,7 +15,7 @@ namespace
 
 namespace formats = velmora::formats;
 using irr::core::vector3df;
-using velmora::testing::ObjectLevel;
+using velmora::testing::StandInLevel;
 using velmora::testing::SoundCall;
 using velmora::testing::SoundRecorder;
 using velmora::testing::step;
@@ -38,7 +38,7 @@ formats::LevelFiles CloudFiles(int16_t p0, int16_t p1, int linked = 0)
 
 //! Frames of 100 ms through the bench (the sprite animates on the engine
 //! clock) until the cloud's state is `state`; the frames it took, or -1.
-int FramesUntil(ObjectLevel& l, CCloud* c, int state, int most = 100)
+int FramesUntil(StandInLevel& l, CCloud* c, int state, int most = 100)
 {
     for (int f = 1; f <= most; ++f)
     {
@@ -54,7 +54,7 @@ int FramesUntil(ObjectLevel& l, CCloud* c, int state, int most = 100)
 // the frame its gone-count passes 3000 ms (sound 9 again).
 TEST(Cloud, VanishesAfterOneLandingAndComesBack)
 {
-    ObjectLevel l(CloudFiles(1, 0), {0, 50, 0}, true);
+    StandInLevel l(CloudFiles(1, 0), {0, 50, 0}, true);
     ASSERT_TRUE(l.ready());
     CCloud* c = l.actor<CCloud>(0);
     ASSERT_NE(c, nullptr);
@@ -88,7 +88,7 @@ TEST(Cloud, VanishesAfterOneLandingAndComesBack)
 // it with the hit flash.
 TEST(Cloud, ADisabledOneWaitsForAppear)
 {
-    ObjectLevel l(CloudFiles(0, 700), {0, 50, 0}, true);
+    StandInLevel l(CloudFiles(0, 700), {0, 50, 0}, true);
     ASSERT_TRUE(l.ready());
     CCloud* c = l.actor<CCloud>(0);
     ASSERT_NE(c, nullptr);
@@ -116,7 +116,7 @@ TEST(Cloud, LinkedCloudsAppearOnceAndEightAtMost)
     {
         SCOPED_TRACE(linked);
         ::testing::internal::CaptureStderr();
-        ObjectLevel l(CloudFiles(1, 0, linked), {0, 50, 0}, true);
+        StandInLevel l(CloudFiles(1, 0, linked), {0, 50, 0}, true);
         const std::string err = ::testing::internal::GetCapturedStderr();
         ASSERT_TRUE(l.ready());
         const std::string line = "Way point 0: 9 cloud links, room for 8; the rest are left out\n";

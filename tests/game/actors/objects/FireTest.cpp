@@ -22,7 +22,7 @@ namespace
 namespace formats = velmora::formats;
 using irr::core::vector3df;
 using velmora::testing::modelOfType;
-using velmora::testing::ObjectLevel;
+using velmora::testing::StandInLevel;
 using velmora::testing::SoundCall;
 using velmora::testing::SoundRecorder;
 using velmora::testing::step;
@@ -50,7 +50,7 @@ formats::LevelFiles FireFiles(int16_t off, int16_t burn, int16_t style, int boss
 
 //! The fire of way point 0, restarted as the level's restart does, updated
 //! by the bench's frames (which move the system clock).
-CFire* StartFire(ObjectLevel& l)
+CFire* StartFire(StandInLevel& l)
 {
     CFire* f = l.actor<CFire>(0);
     if (!f)
@@ -61,7 +61,7 @@ CFire* StartFire(ObjectLevel& l)
 }
 
 //! Runs of equal states over frames of dt ms: (state, frames).
-std::vector<std::pair<int, int>> StateRuns(ObjectLevel& l, CFire* f, int frames, unsigned int dt)
+std::vector<std::pair<int, int>> StateRuns(StandInLevel& l, CFire* f, int frames, unsigned int dt)
 {
     std::vector<std::pair<int, int>> runs;
     for (int i = 0; i < frames; ++i)
@@ -84,7 +84,7 @@ TEST(Fire, TimedFireFlaresBurnsDiesDownAndRelights)
     for (bool billboard : {true, false})
     {
         SCOPED_TRACE(billboard);
-        ObjectLevel l(FireFiles(500, 1000, 0), k_far);
+        StandInLevel l(FireFiles(500, 1000, 0), k_far);
         ASSERT_TRUE(l.ready());
         CFire* f = l.actor<CFire>(0);
         ASSERT_NE(f, nullptr);
@@ -106,7 +106,7 @@ TEST(Fire, TimedFireFlaresBurnsDiesDownAndRelights)
 // hidden once out. Pictures advance only after more than 100 ms.
 TEST(Fire, FlameGrowsShrinksAndChangesPictureEvery100Ms)
 {
-    ObjectLevel l(FireFiles(500, 1000, 0), k_far);
+    StandInLevel l(FireFiles(500, 1000, 0), k_far);
     ASSERT_TRUE(l.ready());
     CFire* f = StartFire(l);
     ASSERT_NE(f, nullptr);
@@ -158,7 +158,7 @@ TEST(Fire, FlameGrowsShrinksAndChangesPictureEvery100Ms)
 // point, in states 1 to 3 and never when out.
 TEST(Fire, HurtsOnlyAtTheHotPointWhileLit)
 {
-    ObjectLevel l(FireFiles(500, 1000, 0), k_far);
+    StandInLevel l(FireFiles(500, 1000, 0), k_far);
     ASSERT_TRUE(l.ready());
     CFire* f = StartFire(l);
     ASSERT_NE(f, nullptr);
@@ -193,7 +193,7 @@ TEST(Fire, HurtsOnlyAtTheHotPointWhileLit)
 // stops when the fire goes out, and at every update while the game is over.
 TEST(Fire, TorchSoundNearTheFireStopsWhenOutAndAtGameOver)
 {
-    ObjectLevel l(FireFiles(500, 300, 0), k_far);
+    StandInLevel l(FireFiles(500, 300, 0), k_far);
     ASSERT_TRUE(l.ready());
     CFire* f = StartFire(l);
     ASSERT_NE(f, nullptr);
@@ -219,7 +219,7 @@ TEST(Fire, TorchSoundNearTheFireStopsWhenOutAndAtGameOver)
 TEST(Fire, StylesAndTheTimesThatMeanNever)
 {
     {
-        ObjectLevel l(FireFiles(500, 0, 1), k_far);
+        StandInLevel l(FireFiles(500, 0, 1), k_far);
         ASSERT_TRUE(l.ready());
         CFire* f = StartFire(l);
         ASSERT_NE(f, nullptr);
@@ -229,7 +229,7 @@ TEST(Fire, StylesAndTheTimesThatMeanNever)
         EXPECT_EQ(f->m_State, CFire::FIRE_OUT);
         EXPECT_FALSE(f->m_pFlameNode->isVisible());
     }
-    ObjectLevel l(FireFiles(0, 100, 101), k_far);
+    StandInLevel l(FireFiles(0, 100, 101), k_far);
     ASSERT_TRUE(l.ready());
     CFire* f = StartFire(l);
     ASSERT_NE(f, nullptr);
@@ -256,7 +256,7 @@ CDynamicObject* MakeEnemy(const ActorRecipe& r)
 TEST(Fire, LinkedFireFollowsTheFlowerBoss)
 {
     RegisterActorCreator(WP_BOSS_FLOWER, &MakeFlower);
-    ObjectLevel l(FireFiles(0, 0, 0, WP_BOSS_FLOWER), k_far);
+    StandInLevel l(FireFiles(0, 0, 0, WP_BOSS_FLOWER), k_far);
     ASSERT_TRUE(l.ready());
     CBossFlower* boss = l.actor<CBossFlower>(1);
     ASSERT_NE(boss, nullptr);
@@ -285,7 +285,7 @@ TEST(Fire, LinkedFireFollowsTheFlowerBoss)
 TEST(Fire, LinkToAnotherActorLeavesATimedFire)
 {
     RegisterActorCreator(WP_BOSS_FLOWER, &MakeEnemy);
-    ObjectLevel l(FireFiles(200, 300, 0, WP_BOSS_FLOWER), k_far);
+    StandInLevel l(FireFiles(200, 300, 0, WP_BOSS_FLOWER), k_far);
     ASSERT_TRUE(l.ready());
     ASSERT_NE(l.actor<CEnemy>(1), nullptr);
     CFire* f = StartFire(l);

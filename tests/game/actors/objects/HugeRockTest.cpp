@@ -16,7 +16,7 @@ namespace
 
 namespace formats = velmora::formats;
 using irr::core::vector3df;
-using velmora::testing::ObjectLevel;
+using velmora::testing::StandInLevel;
 using velmora::testing::step;
 
 //! A block at way point 0 with the parameters given; with a path it runs
@@ -45,7 +45,7 @@ formats::LevelFiles RockFiles(std::vector<int16_t> params, bool path = true)
 // starts moving, and none while it rests.
 TEST(HugeRock, RestsBThenAThenBAndCarriesOnlyWhileMoving)
 {
-    ObjectLevel l(RockFiles({200, 700, 300, 1, 103}), {0, 0, 0});
+    StandInLevel l(RockFiles({200, 700, 300, 1, 103}), {0, 0, 0});
     ASSERT_TRUE(l.ready());
     CHugeRock* rock = l.actor<CHugeRock>(0);
     ASSERT_NE(rock, nullptr);
@@ -91,7 +91,7 @@ TEST(HugeRock, RestsBThenAThenBAndCarriesOnlyWhileMoving)
 // changes nothing.
 TEST(HugeRock, TriggeredMovesOneLegAndStays)
 {
-    ObjectLevel l(RockFiles({200, 0, 0, 1, 105}), {0, 20, 0});
+    StandInLevel l(RockFiles({200, 0, 0, 1, 105}), {0, 20, 0});
     ASSERT_TRUE(l.ready());
     CHugeRock* rock = l.actor<CHugeRock>(0);
     ASSERT_NE(rock, nullptr);
@@ -123,7 +123,7 @@ TEST(HugeRock, TriggerWithoutAPathIsIgnoredAndAppearFlashesLarge)
 {
     formats::LevelFiles files = RockFiles({0, 0, 0, 1, 105}, false);
     files.level.entry.waypoint(1, {5, 0, 0}).kindIs(WP_HUGE_ROCK).withParams({0, 0, 0, 0, 103});
-    ObjectLevel l(files, {0, 20, 0});
+    StandInLevel l(files, {0, 20, 0});
     ASSERT_TRUE(l.ready());
     CHugeRock* rock = l.actor<CHugeRock>(0);
     ASSERT_NE(rock, nullptr);

@@ -15,7 +15,7 @@ namespace
 
 namespace formats = velmora::formats;
 using irr::core::vector3df;
-using velmora::testing::ObjectLevel;
+using velmora::testing::StandInLevel;
 using velmora::testing::SoundCall;
 using velmora::testing::SoundRecorder;
 using velmora::testing::step;
@@ -48,7 +48,7 @@ float Length(const CDynamicRotatePlatform* p)
 //! The plank rides for frames of dt with the player standing at `out` x L
 //! along its facing (negative: the other side), his touch each frame.
 //! Answers the largest |angle| seen.
-float Ride(ObjectLevel& l, CDynamicRotatePlatform* p, float out, int frames, long dt)
+float Ride(StandInLevel& l, CDynamicRotatePlatform* p, float out, int frames, long dt)
 {
     const float L = Length(p);
     float most = 0.0f;
@@ -67,7 +67,7 @@ float Ride(ObjectLevel& l, CDynamicRotatePlatform* p, float out, int frames, lon
 // node about the cross axis; the side decides the sign and the sound.
 TEST(Seesaw, TiltByHowFarOutTheRiderStands)
 {
-    ObjectLevel l(SeesawFiles(), {0, 50, 0});
+    StandInLevel l(SeesawFiles(), {0, 50, 0});
     ASSERT_TRUE(l.ready());
     CDynamicRotatePlatform* p = l.actor<CDynamicRotatePlatform>(0);
     ASSERT_NE(p, nullptr);
@@ -106,7 +106,7 @@ TEST(Seesaw, TiltByHowFarOutTheRiderStands)
 // and is exactly 0 on the fourth frame, not past it.
 TEST(Seesaw, LevelsOutToExactlyZero)
 {
-    ObjectLevel l(SeesawFiles(), {0, 50, 0});
+    StandInLevel l(SeesawFiles(), {0, 50, 0});
     ASSERT_TRUE(l.ready());
     CDynamicRotatePlatform* p = l.actor<CDynamicRotatePlatform>(0);
     ASSERT_NE(p, nullptr);
@@ -129,7 +129,7 @@ TEST(Seesaw, LevelsOutToExactlyZero)
 // and its angle stays a number.
 TEST(Seesaw, APlankWithoutLengthNeverTilts)
 {
-    ObjectLevel l(SeesawFiles(), {0, 50, 0});
+    StandInLevel l(SeesawFiles(), {0, 50, 0});
     ASSERT_TRUE(l.ready());
     CDynamicRotatePlatform* p = l.actor<CDynamicRotatePlatform>(2);
     ASSERT_NE(p, nullptr);

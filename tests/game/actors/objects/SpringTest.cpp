@@ -18,7 +18,7 @@ namespace
 
 namespace formats = velmora::formats;
 using irr::core::vector3df;
-using velmora::testing::ObjectLevel;
+using velmora::testing::StandInLevel;
 using velmora::testing::RecordingActor;
 using velmora::testing::step;
 using velmora::testing::waiting;
@@ -117,7 +117,7 @@ formats::LevelFiles HostFiles()
 // offset; and it follows the host.
 TEST(Spring, SitsOnItsHostAndFollowsIt)
 {
-    ObjectLevel l(HostFiles(), {0, 50, 0});
+    StandInLevel l(HostFiles(), {0, 50, 0});
     ASSERT_TRUE(l.ready());
     CDynamicPlatform* platform = l.actor<CDynamicPlatform>(0);
     CHugeRock* rock = l.actor<CHugeRock>(2);
@@ -161,7 +161,7 @@ TEST(Spring, AHostThatWasNotMadeIsNone)
     for (ActorCreator creator : {&MakeNothing, &MakeStranger})
     {
         RegisterActorCreator(WP_PLATFORM, creator);
-        ObjectLevel l(HostFiles(), {0, 50, 0});
+        StandInLevel l(HostFiles(), {0, 50, 0});
         ASSERT_TRUE(l.ready());
         CDynamicBounce* s = l.actor<CDynamicBounce>(1);
         ASSERT_NE(s, nullptr);
@@ -175,7 +175,7 @@ TEST(Spring, AHostThatWasNotMadeIsNone)
 
 //! A stand-in platform: kind WP_PLATFORM, a box 2 x 2 x 1 about its
 //! position.
-RecordingActor* StandIn(ObjectLevel& l, const vector3df& at)
+RecordingActor* StandIn(StandInLevel& l, const vector3df& at)
 {
     RecordingActor* p = velmora::testing::makeActor<RecordingActor>(l.bench, 20, WP_PLATFORM, at);
     p->m_ModelBox = irr::core::aabbox3df(-1, -1, -0.5f, 1, 1, 0.5f);
@@ -198,7 +198,7 @@ TEST(Spring, AFreeSpringRidesFallsAndIsPutBack)
     files.level.entry.waypoint(0, {0, 0, 2}).kindIs(WP_BOUNCE).withParams({1}).flagsAre(1).link(1);
     files.level.entry.waypoint(1, {0, 1, 2}).kindIs(WP_PATH_POINT);
     files.models = {SpringModel()};
-    ObjectLevel l(files, {0, 50, 0});
+    StandInLevel l(files, {0, 50, 0});
     ASSERT_TRUE(l.ready());
     CDynamicBounce* s = l.actor<CDynamicBounce>(0);
     ASSERT_NE(s, nullptr);

@@ -86,9 +86,9 @@ inline formats::LevelFiles withKitPlayer(formats::LevelFiles files, const format
 //! collision from files.level; the kit's player made far away), with a
 //! recording actor of a 0.6 x 0.6 x 1.2 box standing in as the level's
 //! player at playerAt.
-struct ObjectLevel
+struct StandInLevel
 {
-    ObjectLevel(const formats::LevelFiles& files, const irr::core::vector3df& playerAt, bool sprites = false)
+    StandInLevel(const formats::LevelFiles& files, const irr::core::vector3df& playerAt, bool sprites = false)
         : bench(withKitPlayer(files))
     {
         if (!bench.ok() || (sprites && !writeSpriteBanks(bench.folder())) || !bench.loadLevel())
