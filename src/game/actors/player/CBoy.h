@@ -94,6 +94,7 @@ extern const float k_swim_jump_init_ver_speed;
 void LimitSpeed(irr::core::vector3df& v, float max);
 
 class Scene3d;
+class SpecialFXManager;
 //! The game's scene service.
 Scene3d* getScene();
 
@@ -421,10 +422,41 @@ private:
     void InputVertical(int code, int event, int& b);
     //! The motion's rule of the frame; false when the frame ends there.
     bool UpdateMotionRule(long dt);
+    //! The rules of single motions (or families of motions), named after them.
     void UpdateIdleRule(long dt);
     void UpdateWalkRule(long dt, bool run);
     void UpdateSwirlRule(long dt);
     void UpdateLevelClearRule(long dt);
+    void UpdateSlowdownRule();
+    void UpdateStopSnowRule();
+    void UpdateJumpStartRule(long dt);
+    void UpdateJumpRule(long dt);
+    void UpdateFastFallRule();
+    void UpdateCapRule();
+    void UpdateLandingRule();
+    void UpdateAttackRule();
+    void UpdateSitdownRule();
+    void UpdateFallHipRule();
+    void UpdatePlayClipRule();
+    void UpdateFlyOutRule();
+    void UpdateNomoveVerRule();
+    void UpdateSwimRule();
+    void UpdateDashRule();
+    void UpdateSnowballRule();
+    void UpdateCastRule();
+    void UpdateEnterDoorRule();
+    void UpdateWalkAutoRule();
+    bool UpdateAltModelRule(long dt);
+    //! On ice (the cookie does not slip) / held by honey (the fat form is not).
+    bool OnIce() const;
+    bool OnGlue() const;
+    //! _is_forward from m_bSavedForward, m_FaceDir along the path that way.
+    void FacePathSaved(bool snap);
+    //! Sitting when the sit-down clip plays, else idle.
+    void SitOrIdle();
+    //! The honey billboard stays on the held player.
+    void HoneyFollows();
+    void UpdateSwimEffects(SpecialFXManager* fx);
     void UpdateTimers(long dt);
     //! The shake of the phone: the enemies in play are cleared away.
     void ShakeClear();
