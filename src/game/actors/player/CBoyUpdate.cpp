@@ -1247,7 +1247,8 @@ bool CBoy::UpdateAltModelRule(long dt)
     return false;
 }
 
-// One rule per motion; the few of a line or two stay here.
+// One rule per motion (or family), named after it; the rules of a line or two
+// stay here. A flat dispatch: its length is the number of motions, not logic.
 bool CBoy::UpdateMotionRule(long dt)
 {
     switch (m_Motion)
