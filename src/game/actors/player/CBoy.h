@@ -474,6 +474,32 @@ private:
     //! level does not hold runs nothing (one line on standard error).
     void RunIntroScript();
 
+    //! Parts of the level contact's answer (NormalCollisionLevel).
+    int LevelLedgeContact();
+    bool ProbePastEdge();
+    bool LeaveEmbeddedTriangle();
+    void OnLevelGroundOrCeiling(int bits, const irr::core::vector3df& D);
+    void OnLevelWall(int bits);
+    bool LevelSlideRule(int bits, const irr::core::vector3df& startPos, const irr::core::vector3df& startMove);
+    int LevelContactMotion(int bits, const irr::core::vector3df& n);
+    //! Parts of the other actor's contact answer (OnCollisionDynamic): go on
+    //! to the touch rule, take the contact back, or the contact is answered.
+    enum BoxAnswer
+    {
+        BOX_TOUCH,
+        BOX_UNDO,
+        BOX_DONE
+    };
+    int OnActorMeshContact(CDynamicObject* t);
+    bool OneWayBoxHolds(CDynamicObject* t);
+    int UndoBoxContact(CDynamicObject* t, const irr::core::vector3df& oldPos, const irr::core::vector3df& oldMove);
+    BoxAnswer OnBoxTopFace(CDynamicObject* t);
+    BoxAnswer OnBoxUnderside(CDynamicObject* t);
+    BoxAnswer OnBoxSide(CDynamicObject* t, const irr::core::aabbox3df& other);
+    //! Parts of PreUpdateSpeed.
+    void LimitGroundSpeed(float u, const irr::core::vector3df& R);
+    void FindCandidates();
+
     // ---- Messages, the hurt and the attacks ----
 public:
     //! The player's reaction to a message from another actor, a script or
