@@ -94,6 +94,7 @@ extern const float k_swim_jump_init_ver_speed;
 void LimitSpeed(irr::core::vector3df& v, float max);
 
 class Scene3d;
+class SpecialFXManager;
 //! The game's scene service.
 Scene3d* getScene();
 
@@ -421,10 +422,41 @@ private:
     void InputVertical(int code, int event, int& b);
     //! The motion's rule of the frame; false when the frame ends there.
     bool UpdateMotionRule(long dt);
+    //! The rules of single motions (or families of motions), named after them.
     void UpdateIdleRule(long dt);
     void UpdateWalkRule(long dt, bool run);
     void UpdateSwirlRule(long dt);
     void UpdateLevelClearRule(long dt);
+    void UpdateSlowdownRule();
+    void UpdateStopSnowRule();
+    void UpdateJumpStartRule(long dt);
+    void UpdateJumpRule(long dt);
+    void UpdateFastFallRule();
+    void UpdateCapRule();
+    void UpdateLandingRule();
+    void UpdateAttackRule();
+    void UpdateSitdownRule();
+    void UpdateFallHipRule();
+    void UpdatePlayClipRule();
+    void UpdateFlyOutRule();
+    void UpdateNomoveVerRule();
+    void UpdateSwimRule();
+    void UpdateDashRule();
+    void UpdateSnowballRule();
+    void UpdateCastRule();
+    void UpdateEnterDoorRule();
+    void UpdateWalkAutoRule();
+    bool UpdateAltModelRule(long dt);
+    //! On ice (the cookie does not slip) / held by honey (the fat form is not).
+    bool OnIce() const;
+    bool OnGlue() const;
+    //! _is_forward from m_bSavedForward, m_FaceDir along the path that way.
+    void FacePathSaved(bool snap);
+    //! Sitting when the sit-down clip plays, else idle.
+    void SitOrIdle();
+    //! The honey billboard stays on the held player.
+    void HoneyFollows();
+    void UpdateSwimEffects(SpecialFXManager* fx);
     void UpdateTimers(long dt);
     //! The shake of the phone: the enemies in play are cleared away.
     void ShakeClear();
@@ -441,6 +473,32 @@ private:
     //! Outside boss levels, the level script row of the intro; a row the
     //! level does not hold runs nothing (one line on standard error).
     void RunIntroScript();
+
+    //! Parts of the level contact's answer (NormalCollisionLevel).
+    int LevelLedgeContact();
+    bool ProbePastEdge();
+    bool LeaveEmbeddedTriangle();
+    void OnLevelGroundOrCeiling(int bits, const irr::core::vector3df& D);
+    void OnLevelWall(int bits);
+    bool LevelSlideRule(int bits, const irr::core::vector3df& startPos, const irr::core::vector3df& startMove);
+    int LevelContactMotion(int bits, const irr::core::vector3df& n);
+    //! Parts of the other actor's contact answer (OnCollisionDynamic): go on
+    //! to the touch rule, take the contact back, or the contact is answered.
+    enum BoxAnswer
+    {
+        BOX_TOUCH,
+        BOX_UNDO,
+        BOX_DONE
+    };
+    int OnActorMeshContact(CDynamicObject* t);
+    bool OneWayBoxHolds(CDynamicObject* t);
+    int UndoBoxContact(CDynamicObject* t, const irr::core::vector3df& oldPos, const irr::core::vector3df& oldMove);
+    BoxAnswer OnBoxTopFace(CDynamicObject* t);
+    BoxAnswer OnBoxUnderside(CDynamicObject* t);
+    BoxAnswer OnBoxSide(CDynamicObject* t, const irr::core::aabbox3df& other);
+    //! Parts of PreUpdateSpeed.
+    void LimitGroundSpeed(float u, const irr::core::vector3df& R);
+    void FindCandidates();
 
     // ---- Messages, the hurt and the attacks ----
 public:

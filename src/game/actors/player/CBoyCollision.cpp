@@ -232,52 +232,7 @@ void CBoy::PreUpdateSpeed()
             m_ExtSpeed.setLength(1.7f);
     }
     if (_is_on_ground)
-    {
-        float limit = m_GroundMaxSpeed;
-        if (m_ColFlags == COL_GLUE_GROUND && m_SubType != SUB_TYPE_FAT)
-            limit = 0.5f;
-        if (m_SubType == SUB_TYPE_UFO_ALT)
-            limit = 1.5f;
-        LimitSpeed(m_ExtSpeed, limit);
-        m_PhysicsMode = 2;
-        if (m_SubType == SUB_TYPE_FAT && !(m_GroundFlags & COL_ACTOR_BOX) && !m_pCarrier)
-            m_PhysicsMode = 3;
-        const bool ice = (m_GroundFlags & (COL_ICE_GROUND | COL_ICE_STEEP)) && m_SubType != SUB_TYPE_COOKIE;
-        if ((m_GroundFlags & (COL_GROUND | COL_STEEP | COL_ICE_GROUND | COL_ICE_STEEP)) &&
-            !(m_GroundFlags & COL_ACTOR_BOX) && !_is_in_water)
-        {
-            // Pressed onto the slope.
-            m_PhysicsMode = 3;
-            if (u > 0.0f)
-            {
-                float vz = R.dotProduct(m_GroundNormal) < -0.35f ? 0.76f : -1.2f * u;
-                if (m_GroundFlags & COL_ACTOR_MESH)
-                    vz = -1.5f;
-                if (ice)
-                    vz = -2.28f;
-                m_Speed.Z = Sign(vz);
-            }
-            else if (ice)
-                m_Speed.Z = Sign(-2.28f);
-        }
-
-        if (!m_pCarrier || !m_pCarrier->m_bActive)
-        {
-            m_bOnCarrier = false;
-            m_pCarrier = nullptr;
-        }
-        else if (m_pCarrier->m_Kind == WP_PLATFORM && m_Step > 0.0f)
-        {
-            const CDynamicObject* c = m_pCarrier;
-            m_Speed.Z = 0.0f;
-            m_CarrierSpeed.Z = 0.0f;
-            m_CarrierSpeed.X += (c->m_Pos.X - c->m_LastPos.X) / m_Step;
-            m_CarrierSpeed.Y += (c->m_Pos.Y - c->m_LastPos.Y) / m_Step;
-            const aabbox3df box = m_pCarrier->GetBox();
-            const float face = _is_G_reverse ? box.MinEdge.Z + 0.1f : box.MaxEdge.Z - 0.1f;
-            m_CarrierRise.Z += (face - m_Pos.Z) / m_Step;
-        }
-    }
+        LimitGroundSpeed(u, R);
     else if (_is_in_air)
     {
         LimitSpeed(m_ExtSpeed, m_AirMaxSpeed);
@@ -303,6 +258,62 @@ void CBoy::PreUpdateSpeed()
     _is_invalid_process = false;
 
     // 8. The actors this step's queries look at.
+    FindCandidates();
+}
+
+// On the ground: the speed limit of the ground, the press onto a slope, the
+// carrier's motion carried over.
+void CBoy::LimitGroundSpeed(float u, const vector3df& R)
+{
+    float limit = m_GroundMaxSpeed;
+    if (m_ColFlags == COL_GLUE_GROUND && m_SubType != SUB_TYPE_FAT)
+        limit = 0.5f;
+    if (m_SubType == SUB_TYPE_UFO_ALT)
+        limit = 1.5f;
+    LimitSpeed(m_ExtSpeed, limit);
+    m_PhysicsMode = 2;
+    if (m_SubType == SUB_TYPE_FAT && !(m_GroundFlags & COL_ACTOR_BOX) && !m_pCarrier)
+        m_PhysicsMode = 3;
+    const bool ice = (m_GroundFlags & (COL_ICE_GROUND | COL_ICE_STEEP)) && m_SubType != SUB_TYPE_COOKIE;
+    if ((m_GroundFlags & (COL_GROUND | COL_STEEP | COL_ICE_GROUND | COL_ICE_STEEP)) &&
+        !(m_GroundFlags & COL_ACTOR_BOX) && !_is_in_water)
+    {
+        // Pressed onto the slope.
+        m_PhysicsMode = 3;
+        if (u > 0.0f)
+        {
+            float vz = R.dotProduct(m_GroundNormal) < -0.35f ? 0.76f : -1.2f * u;
+            if (m_GroundFlags & COL_ACTOR_MESH)
+                vz = -1.5f;
+            if (ice)
+                vz = -2.28f;
+            m_Speed.Z = Sign(vz);
+        }
+        else if (ice)
+            m_Speed.Z = Sign(-2.28f);
+    }
+
+    if (!m_pCarrier || !m_pCarrier->m_bActive)
+    {
+        m_bOnCarrier = false;
+        m_pCarrier = nullptr;
+    }
+    else if (m_pCarrier->m_Kind == WP_PLATFORM && m_Step > 0.0f)
+    {
+        const CDynamicObject* c = m_pCarrier;
+        m_Speed.Z = 0.0f;
+        m_CarrierSpeed.Z = 0.0f;
+        m_CarrierSpeed.X += (c->m_Pos.X - c->m_LastPos.X) / m_Step;
+        m_CarrierSpeed.Y += (c->m_Pos.Y - c->m_LastPos.Y) / m_Step;
+        const aabbox3df box = m_pCarrier->GetBox();
+        const float face = _is_G_reverse ? box.MinEdge.Z + 0.1f : box.MaxEdge.Z - 0.1f;
+        m_CarrierRise.Z += (face - m_Pos.Z) / m_Step;
+    }
+}
+
+// The actors near enough for this step's queries (m_Candidates).
+void CBoy::FindCandidates()
+{
     m_Reach = m_BoxSize.Z + (m_ExtSpeed + m_Speed + m_CarrierSpeed + m_CarrierRise).getLength() * m_Step;
     m_CandidateCount = 0;
     if (!g_pLevel)
@@ -380,178 +391,29 @@ int CBoy::NormalCollisionLevel(int bits)
     const vector3df D = m_PathGraph.GetMoveDirThoughWayPoint(at, true, false);
     const vector3df startPos = m_Pos;
     const vector3df startMove = m_Move;
-    const vector3df up = Up();
-    const bool ground = (bits & k_groundLike) != 0;
-    const bool steep = (bits & k_steep) != 0;
-    const bool wall = (bits & k_wallLike) != 0;
-    const bool ceiling = (bits & k_ceilingLike) != 0;
-    const int level = LevelIndex();
 
     // 3. Ledges and secondary meshes.
-    if (ground && m_SubType != SUB_TYPE_FISH)
+    if ((bits & k_groundLike) && m_SubType != SUB_TYPE_FISH)
     {
-        const float h = LedgeHeight(_out_tri, s_collision_data.contactKind);
-        const bool below = Height(_out_new_pos.Z) < Height(h);
-        if (_is_on_ground)
-        {
-            if (below)
-            {
-                const bool edge = !(m_ColFlags & COL_ACTOR_MESH) && level != k_noLedgeLevel && TestOnEdge(m_Pos);
-                if (_phy_col_index != 0)
-                {
-                    const float d = std::fabs((m_Pos - _out_tri.pointA).dotProduct(_out_normal));
-                    const float bound = (m_ColFlags & COL_ACTOR_BOX) ? 0.7f : 0.2f;
-                    if (d > bound)
-                    {
-                        IgnoreTriangle(s_collision_data.triangleId);
-                        return 1;
-                    }
-                    if (d > 0.0f)
-                    {
-                        m_Pos += _out_normal * (1.1f * d);
-                        return 1;
-                    }
-                }
-                if (edge)
-                {
-                    SetPosOnEdge(m_Pos);
-                    return 1;
-                }
-            }
-        }
-        else if (_phy_col_index != 0)
-        {
-            if (below)
-            {
-                IgnoreTriangle(s_collision_data.triangleId);
-                return 1;
-            }
-        }
-        else if (below || s_collision_data.embedded || !(s_collision_data.contactTime > 0.0f))
-        {
-            if (m_ColFlags & COL_ACTOR_MESH)
-            {
-                if (m_SubType == SUB_TYPE_COOKIE && _is_hang)
-                    SetNextMotion(MOTION_IDLE);
-                removePossibleObj(_out_touched);
-                return 0;
-            }
-            if (s_collision_data.triangleHits > 1 && level != k_noLedgeLevel)
-            {
-                IgnoreTriangle(s_collision_data.triangleId);
-                return 1;
-            }
-            if (_is_fall && level != k_noLedgeLevel)
-            {
-                // Eight small probes around the move find a way past the edge.
-                CMySceneCollisionManager::SCollisionData probe = ProbeRecord(true);
-                irr::core::array<irr::s32> own = probe.ignoredTriangles;
-                const vector3df f = m_FaceDir;
-                const vector3df dirs[8] = {up, up + f, f, -up + f, -up, -up - f, -f, up - f};
-                float best = FLT_MAX;
-                bool taken = false;
-                for (const vector3df& e : dirs)
-                {
-                    const vector3df move = m_Move + e * 0.015f;
-                    probe = s_collision_data;
-                    probe.ignoredTriangles = own;
-                    const int hit = testCollision(m_Pos, move, probe);
-                    if (!hit || !(probe.contactTime < best))
-                        continue;
-                    if (hit & k_probeWall)
-                    {
-                        m_Move = move;
-                        taken = true;
-                        if (probe.contactTime <= 0.0f)
-                        {
-                            s_collision_data.ignoredTriangles = own;
-                            return 1;
-                        }
-                    }
-                    else if (probe.contactTime > 0.0f)
-                    {
-                        m_Move = move;
-                        best = probe.contactTime;
-                        taken = true;
-                    }
-                    else
-                        own.push_back(probe.triangleId);
-                }
-                if (taken)
-                {
-                    s_collision_data.ignoredTriangles = own;
-                    return 1;
-                }
-            }
-        }
+        const int answer = LevelLedgeContact();
+        if (answer >= 0)
+            return answer;
     }
 
-    // 4. Out of a triangle the player is stuck in (in the space where his
-    // box's half sizes are 1).
-    if (_phy_col_index == 0 && (s_collision_data.embedded || s_collision_data.contactTime <= 0.0f))
-    {
-        const vector3df half = m_BoxSize * 0.5f;
-        if (half.X > 0.0f && half.Y > 0.0f && half.Z > 0.0f)
-        {
-            const vector3df centre = _out_col_pt + up * half.Z;
-            const vector3df P = (_out_tri.pointA - centre) / half;
-            const vector3df Q = (_out_tri.pointB - centre) / half;
-            const vector3df R = (_out_tri.pointC - centre) / half;
-            vector3df n = (R - P).crossProduct(Q - P);
-            if (n.getLengthSQ() > 0.0f)
-            {
-                n.normalize();
-                const float s = -P.dotProduct(n);
-                if (s >= -1.0f && s < 1.0f)
-                {
-                    m_Pos += n * (1.001f - s) * half;
-                    return 1;
-                }
-            }
-        }
-    }
+    // 4. Out of a triangle the player is stuck in.
+    if (LeaveEmbeddedTriangle())
+        return 1;
 
-    // 5. The normal response.
+    // 5. The normal response, by what was hit.
     const vector3df n = _out_normal;
     m_ColFlags |= bits;
-    if (!wall && !ceiling)
+    if (!(bits & (k_wallLike | k_ceilingLike)))
         m_GroundFlags = bits;
     m_GroundNormal = n;
     m_Pos = _out_new_pos;
-    if (ground || ceiling)
-    {
-        m_Pos += n * 0.0015f;
-        const bool vertical = _phy_update_flag == 1;
-        if ((_is_on_ground && m_Motion != MOTION_JUMP_START) || (ground && _is_fall && vertical) ||
-            (ceiling && _is_jump && vertical))
-        {
-            m_Speed.Z = 0.0f;
-            if (!ceiling)
-            {
-                m_pCarrier = nullptr;
-                m_bSecondJump = false;
-            }
-        }
-        ExtraMsg extra = {};
-        extra.m_Vec = m_TargetPos;
-        if (bits & (COL_NAIL_GROUND | COL_NAIL_SIDE))
-        {
-            extra.m_Int = 0;
-            TestSendMessage(MSG_HURT_PLAYER, m_ActorUid, &extra);
-        }
-        if (bits & (COL_LIGHT_GROUND | COL_LIGHT_CEILING))
-        {
-            extra.m_Int = MSG_EXTRA_STRONG;
-            TestSendMessage(MSG_HURT_PLAYER, m_ActorUid, &extra);
-        }
-        if (bits & (COL_LEFT_ROLL | COL_RIGHT_ROLL))
-        {
-            ExtraMsg push = {};
-            push.m_Vec = D * ((bits & COL_LEFT_ROLL) ? -m_Step : m_Step);
-            TestSendMessage(MSG_PUSH_PLAYER, m_ActorUid, &push);
-        }
-    }
-    else if (steep)
+    if (bits & (k_groundLike | k_ceilingLike))
+        OnLevelGroundOrCeiling(bits, D);
+    else if (bits & k_steep)
     {
         m_Pos += n * 0.0015f;
         if (_is_on_ground)
@@ -560,88 +422,278 @@ int CBoy::NormalCollisionLevel(int bits)
             m_Speed.Z *= 0.8f;
         }
     }
-    else if (wall)
-    {
-        m_Pos += n * 0.0015f;
-        if (_is_on_ground)
-        {
-            if (m_Motion == MOTION_SLOWDOWN || m_Motion == MOTION_STOP_SNOW)
-                m_ExtSpeed = m_MoveAccel = m_ExtAccel = vector3df(0, 0, 0);
-            else
-                m_ExtSpeed *= 0.9f;
-        }
-        else if (_is_in_water && m_Motion == MOTION_ATTACK_READY)
-        {
-            // The swimming dash bounces off.
-            m_ExtSpeed = -m_ExtSpeed;
-            if (m_ExtSpeed.getLength() < 11.8f)
-                m_ExtSpeed.setLength(11.8f);
-            m_MotionTime = std::max(m_MotionTime, 1400);
-        }
-        if (bits & (COL_LIGHT_WALL | COL_NAIL_WALL))
-        {
-            ExtraMsg extra = {};
-            extra.m_Vec = m_TargetPos;
-            extra.m_Int = (bits & COL_LIGHT_WALL) ? MSG_EXTRA_STRONG : 0;
-            TestSendMessage(MSG_HURT_PLAYER, m_ActorUid, &extra);
-            m_Pos += n * 0.05f;
-        }
-    }
+    else if (bits & k_wallLike)
+        OnLevelWall(bits);
     // The rest of the move slides along the surface.
     const vector3df T = m_TargetPos + n * (_out_new_pos - m_TargetPos).dotProduct(n);
     m_Move = T - _out_new_pos;
 
     // 6.
-    if (!_is_invalid_process)
+    if (!_is_invalid_process && LevelSlideRule(bits, startPos, startMove))
+        return 1;
+    return LevelContactMotion(bits, n);
+}
+
+// A ground contact near a ledge or on a secondary mesh: -1 when the normal
+// response follows, else the answer.
+int CBoy::LevelLedgeContact()
+{
+    const int level = LevelIndex();
+    const float h = LedgeHeight(_out_tri, s_collision_data.contactKind);
+    const bool below = Height(_out_new_pos.Z) < Height(h);
+    if (_is_on_ground)
     {
-        if (ground)
+        if (below)
         {
-            // Standing still on a gentle slope does not slide.
-            if (_is_on_ground && m_ExtSpeed.getLengthSQ() + m_CarrierSpeed.getLengthSQ() < 0.01f &&
-                _out_normal_dot > 0.707f && !(m_ColFlags & COL_ACTOR_MESH))
+            const bool edge = !(m_ColFlags & COL_ACTOR_MESH) && level != k_noLedgeLevel && TestOnEdge(m_Pos);
+            if (_phy_col_index != 0)
             {
-                m_Pos = startPos;
-                m_Move = vector3df(0, 0, 0);
-            }
-            if (m_Motion == MOTION_FALL_HIP)
-                m_Move = vector3df(0, 0, 0);
-        }
-        else if (steep)
-        {
-            if (m_Motion == MOTION_FALL_HIP)
-                m_Move = vector3df(0, 0, 0);
-        }
-        else if (wall)
-        {
-            const bool vertical = _phy_update_flag == 1;
-            if (!(vertical && _is_in_air) && m_SubType != SUB_TYPE_FISH && !(m_ColFlags & COL_ACTOR_MESH))
-            {
-                if (!_is_move || vertical)
+                const float d = std::fabs((m_Pos - _out_tri.pointA).dotProduct(_out_normal));
+                const float bound = (m_ColFlags & COL_ACTOR_BOX) ? 0.7f : 0.2f;
+                if (d > bound)
                 {
-                    if (_is_on_ground && Height(m_Move.Z) > 0.0f)
-                        m_Move.Z = -m_Move.Z;
+                    IgnoreTriangle(s_collision_data.triangleId);
+                    return 1;
                 }
-                else
+                if (d > 0.0f)
                 {
-                    // A low step is climbed.
-                    const vector3df p = m_Pos + m_FaceDir * 0.05f + up * 0.1f;
-                    if (TestCanStandEdge(p))
-                    {
-                        m_Pos = p;
-                        m_Move = startMove;
-                        return 1;
-                    }
+                    m_Pos += _out_normal * (1.1f * d);
+                    return 1;
                 }
             }
-            else
-                m_Move = vector3df(0, 0, 0);
+            if (edge)
+            {
+                SetPosOnEdge(m_Pos);
+                return 1;
+            }
         }
-        else if (ceiling && m_SubType != SUB_TYPE_FISH && !_is_jump)
+    }
+    else if (_phy_col_index != 0)
+    {
+        if (below)
+        {
+            IgnoreTriangle(s_collision_data.triangleId);
+            return 1;
+        }
+    }
+    else if (below || s_collision_data.embedded || !(s_collision_data.contactTime > 0.0f))
+    {
+        if (m_ColFlags & COL_ACTOR_MESH)
+        {
+            if (m_SubType == SUB_TYPE_COOKIE && _is_hang)
+                SetNextMotion(MOTION_IDLE);
+            removePossibleObj(_out_touched);
+            return 0;
+        }
+        if (s_collision_data.triangleHits > 1 && level != k_noLedgeLevel)
+        {
+            IgnoreTriangle(s_collision_data.triangleId);
+            return 1;
+        }
+        if (_is_fall && level != k_noLedgeLevel && ProbePastEdge())
+            return 1;
+    }
+    return -1;
+}
+
+// Eight small probes around the move of a falling player find a way past the
+// edge; true when one is taken.
+bool CBoy::ProbePastEdge()
+{
+    const vector3df up = Up();
+    CMySceneCollisionManager::SCollisionData probe = ProbeRecord(true);
+    irr::core::array<irr::s32> own = probe.ignoredTriangles;
+    const vector3df f = m_FaceDir;
+    const vector3df dirs[8] = {up, up + f, f, -up + f, -up, -up - f, -f, up - f};
+    float best = FLT_MAX;
+    bool taken = false;
+    for (const vector3df& e : dirs)
+    {
+        const vector3df move = m_Move + e * 0.015f;
+        probe = s_collision_data;
+        probe.ignoredTriangles = own;
+        const int hit = testCollision(m_Pos, move, probe);
+        if (!hit || !(probe.contactTime < best))
+            continue;
+        if (hit & k_probeWall)
+        {
+            m_Move = move;
+            taken = true;
+            if (probe.contactTime <= 0.0f)
+            {
+                s_collision_data.ignoredTriangles = own;
+                return true;
+            }
+        }
+        else if (probe.contactTime > 0.0f)
+        {
+            m_Move = move;
+            best = probe.contactTime;
+            taken = true;
+        }
+        else
+            own.push_back(probe.triangleId);
+    }
+    if (taken)
+        s_collision_data.ignoredTriangles = own;
+    return taken;
+}
+
+// Out of a level triangle the player is stuck in, worked in the space where
+// his box's half sizes are 1; true when he was moved.
+bool CBoy::LeaveEmbeddedTriangle()
+{
+    if (_phy_col_index != 0 || !(s_collision_data.embedded || s_collision_data.contactTime <= 0.0f))
+        return false;
+    const vector3df half = m_BoxSize * 0.5f;
+    if (!(half.X > 0.0f && half.Y > 0.0f && half.Z > 0.0f))
+        return false;
+    const vector3df centre = _out_col_pt + Up() * half.Z;
+    const vector3df P = (_out_tri.pointA - centre) / half;
+    const vector3df Q = (_out_tri.pointB - centre) / half;
+    const vector3df R = (_out_tri.pointC - centre) / half;
+    vector3df n = (R - P).crossProduct(Q - P);
+    if (!(n.getLengthSQ() > 0.0f))
+        return false;
+    n.normalize();
+    const float s = -P.dotProduct(n);
+    if (s >= -1.0f && s < 1.0f)
+    {
+        m_Pos += n * (1.001f - s) * half;
+        return true;
+    }
+    return false;
+}
+
+// Ground or a ceiling: the fall or rise stops, and the surface's own effects
+// (nails and lights hurt, rollers push along the path D).
+void CBoy::OnLevelGroundOrCeiling(int bits, const vector3df& D)
+{
+    const bool ground = (bits & k_groundLike) != 0;
+    const bool ceiling = (bits & k_ceilingLike) != 0;
+    m_Pos += _out_normal * 0.0015f;
+    const bool vertical = _phy_update_flag == 1;
+    if ((_is_on_ground && m_Motion != MOTION_JUMP_START) || (ground && _is_fall && vertical) ||
+        (ceiling && _is_jump && vertical))
+    {
+        m_Speed.Z = 0.0f;
+        if (!ceiling)
+        {
+            m_pCarrier = nullptr;
+            m_bSecondJump = false;
+        }
+    }
+    ExtraMsg extra = {};
+    extra.m_Vec = m_TargetPos;
+    if (bits & (COL_NAIL_GROUND | COL_NAIL_SIDE))
+    {
+        extra.m_Int = 0;
+        TestSendMessage(MSG_HURT_PLAYER, m_ActorUid, &extra);
+    }
+    if (bits & (COL_LIGHT_GROUND | COL_LIGHT_CEILING))
+    {
+        extra.m_Int = MSG_EXTRA_STRONG;
+        TestSendMessage(MSG_HURT_PLAYER, m_ActorUid, &extra);
+    }
+    if (bits & (COL_LEFT_ROLL | COL_RIGHT_ROLL))
+    {
+        ExtraMsg push = {};
+        push.m_Vec = D * ((bits & COL_LEFT_ROLL) ? -m_Step : m_Step);
+        TestSendMessage(MSG_PUSH_PLAYER, m_ActorUid, &push);
+    }
+}
+
+// A wall brakes him on the ground, bounces the swimming dash, and hurts when
+// it has nails or lights.
+void CBoy::OnLevelWall(int bits)
+{
+    const vector3df n = _out_normal;
+    m_Pos += n * 0.0015f;
+    if (_is_on_ground)
+    {
+        if (m_Motion == MOTION_SLOWDOWN || m_Motion == MOTION_STOP_SNOW)
+            m_ExtSpeed = m_MoveAccel = m_ExtAccel = vector3df(0, 0, 0);
+        else
+            m_ExtSpeed *= 0.9f;
+    }
+    else if (_is_in_water && m_Motion == MOTION_ATTACK_READY)
+    {
+        // The swimming dash bounces off.
+        m_ExtSpeed = -m_ExtSpeed;
+        if (m_ExtSpeed.getLength() < 11.8f)
+            m_ExtSpeed.setLength(11.8f);
+        m_MotionTime = std::max(m_MotionTime, 1400);
+    }
+    if (bits & (COL_LIGHT_WALL | COL_NAIL_WALL))
+    {
+        ExtraMsg extra = {};
+        extra.m_Vec = m_TargetPos;
+        extra.m_Int = (bits & COL_LIGHT_WALL) ? MSG_EXTRA_STRONG : 0;
+        TestSendMessage(MSG_HURT_PLAYER, m_ActorUid, &extra);
+        m_Pos += n * 0.05f;
+    }
+}
+
+// What is left of the move after a contact, by what was hit: no slide on a
+// gentle slope standing still or in a hip drop, a low step climbed. True when
+// the step was climbed (the contact is answered).
+bool CBoy::LevelSlideRule(int bits, const vector3df& startPos, const vector3df& startMove)
+{
+    if (bits & k_groundLike)
+    {
+        // Standing still on a gentle slope does not slide.
+        if (_is_on_ground && m_ExtSpeed.getLengthSQ() + m_CarrierSpeed.getLengthSQ() < 0.01f &&
+            _out_normal_dot > 0.707f && !(m_ColFlags & COL_ACTOR_MESH))
+        {
+            m_Pos = startPos;
+            m_Move = vector3df(0, 0, 0);
+        }
+        if (m_Motion == MOTION_FALL_HIP)
             m_Move = vector3df(0, 0, 0);
     }
+    else if (bits & k_steep)
+    {
+        if (m_Motion == MOTION_FALL_HIP)
+            m_Move = vector3df(0, 0, 0);
+    }
+    else if (bits & k_wallLike)
+    {
+        const bool vertical = _phy_update_flag == 1;
+        if (!(vertical && _is_in_air) && m_SubType != SUB_TYPE_FISH && !(m_ColFlags & COL_ACTOR_MESH))
+        {
+            if (!_is_move || vertical)
+            {
+                if (_is_on_ground && Height(m_Move.Z) > 0.0f)
+                    m_Move.Z = -m_Move.Z;
+            }
+            else
+            {
+                // A low step is climbed.
+                const vector3df p = m_Pos + m_FaceDir * 0.05f + Up() * 0.1f;
+                if (TestCanStandEdge(p))
+                {
+                    m_Pos = p;
+                    m_Move = startMove;
+                    return true;
+                }
+            }
+        }
+        else
+            m_Move = vector3df(0, 0, 0);
+    }
+    else if ((bits & k_ceilingLike) && m_SubType != SUB_TYPE_FISH && !_is_jump)
+        m_Move = vector3df(0, 0, 0);
+    return false;
+}
 
+// The motion a contact with normal n leads to: wall hangs, a ceiling ends a
+// jump, ground is landed on.
+int CBoy::LevelContactMotion(int bits, const vector3df& n)
+{
+    const bool ground = (bits & k_groundLike) != 0;
+    const bool steep = (bits & k_steep) != 0;
     // 7. Wall hangs.
-    if (wall)
+    if (bits & k_wallLike)
     {
         if (_is_fall)
         {
@@ -666,7 +718,7 @@ int CBoy::NormalCollisionLevel(int bits)
     }
 
     // 8. Ceilings end a jump; ground remembers its height.
-    if (ceiling && _is_jump)
+    if ((bits & k_ceilingLike) && _is_jump)
     {
         SetNextMotion(MOTION_FAST_FALL);
         return 1;
@@ -856,66 +908,16 @@ int CBoy::OnCollisionDynamic(int bits)
         return 1;
     vector3df at = _out_new_pos;
     const vector3df D = m_PathGraph.GetMoveDirThoughWayPoint(at, true, false);
-    const vector3df up = Up();
 
     // 1. An actor's mesh: classed by its slope, then met like the level.
     if (bits & COL_ACTOR_MESH)
-    {
-        _phy_col_index = 0;
-        const float c = _out_normal.dotProduct(up);
-        _out_normal_dot = c;
-        int cls = COL_STEEP, face = CUBE_FACE_BOTTOM;
-        if (c > k_meshGroundDot)
-            cls = COL_GROUND, face = CUBE_FACE_BOTTOM;
-        else if (std::fabs(c) < k_meshWallDot)
-            cls = COL_WALL, face = CUBE_FACE_NONE;
-        else if (c < -k_meshWallDot)
-            cls = COL_CEILING, face = CUBE_FACE_TOP;
-        if (t->m_bOneWay && cls != COL_GROUND)
-        {
-            removePossibleObj(t);
-            return 1;
-        }
-        if (NormalCollisionLevel(cls))
-        {
-            m_pCarrier = nullptr;
-            m_Speed.Z = Sign(c > 0.642f && c < 0.866f ? -3.0f : -1.5f);
-            if (s_collision_data.contactTime <= 0.0f)
-                m_Pos += up * 0.05f;
-            m_GroundFlags |= COL_ACTOR_MESH;
-            ExtraMsg extra = {};
-            extra.m_Vec = _out_col_pt;
-            extra.m_Int = face;
-            TestSendMessage(MSG_TOUCH, t->m_ActorUid, &extra);
-        }
-        return 1;
-    }
+        return OnActorMeshContact(t);
 
     // 2. A one-way box counts only from its standing side.
-    if (t->m_bOneWay)
-    {
-        m_GroundFlags |= PLAYER_ON_ACTOR_BOX;
-        const aabbox3df mine = GetBox(&_out_new_pos);
-        const aabbox3df other = t->GetBox();
-        const int f = GravityFace(BoxesApproximateIntersects(mine, other, -0.03f), false);
-        if (f != CUBE_FACE_BOTTOM || DepthBelowStandingFace(mine, other) > 0.1f)
-        {
-            removePossibleObj(t);
-            m_bOnCarrier = false;
-            m_pCarrier = nullptr;
-            m_GroundFlags &= ~PLAYER_ON_ACTOR_BOX;
-            return 1;
-        }
-        if ((_is_fall || _is_on_ground || _is_hang) && IsCarrierActor(t))
-        {
-            if (t == m_pCarrier)
-                m_bOnCarrier = true;
-            if (t->m_bNoStoneCollision)
-                m_ColFlags |= COL_GLUE_GROUND;
-        }
-    }
+    if (t->m_bOneWay && !OneWayBoxHolds(t))
+        return 1;
 
-    // 3. Every box contact.
+    // 3. Every box contact, by the face that was met.
     const vector3df n = _out_normal;
     const vector3df T = m_TargetPos + n * (_out_new_pos - m_TargetPos).dotProduct(n);
     const vector3df oldPos = m_Pos;
@@ -924,110 +926,24 @@ int CBoy::OnCollisionDynamic(int bits)
     m_Move = m_Motion == MOTION_FALL_HIP ? vector3df(0, 0, 0) : T - _out_new_pos;
     const aabbox3df other = t->GetBox();
     const int f = GravityFace(BoxesApproximateIntersects(GetBox(&m_Pos), other, -0.03f), true);
-    const auto undo = [&]() {
-        removePossibleObj(t);
-        m_Pos = oldPos;
-        m_Move = oldMove;
-        return 1;
-    };
-    const auto sideRule = [&]() {
-        if (m_Motion == MOTION_ATTACK_READY)
-            return false;
-        if (!_is_on_ground)
-            m_ExtSpeed = vector3df(0, 0, 0);
-        else if (m_Motion == MOTION_SLOWDOWN || m_Motion == MOTION_STOP_SNOW)
-            m_ExtSpeed = m_MoveAccel = m_ExtAccel = vector3df(0, 0, 0);
-        else
-            m_ExtSpeed *= 0.9f;
-        return true;
-    };
-
+    BoxAnswer answer;
     if (f == CUBE_FACE_BOTTOM)
-    {
-        m_bSecondJump = false;
-        m_Speed.Z = 0.0f;
-        m_SwimTopZ = m_Pos.Z;
-        if (_is_fall)
-        {
-            if (m_Motion == MOTION_FALL_HIP)
-                HipDropImpact(m_GroundFlags);
-            if (t->m_bBreakable)
-            {
-                if (!m_bStandUp)
-                    return undo(); // the hip drop goes through
-                m_bStandUp = false;
-                DoAttack(ATTACK_HIP_LANDING);
-            }
-            SetNextMotion(MOTION_LANDING);
-        }
-        if (m_Motion == MOTION_NOMOVE_VER_ALT)
-        {
-            m_ExtSpeed = m_MoveAccel = m_ExtAccel = vector3df(0, 0, 0);
-            SetNextMotion(MOTION_LANDING, nullptr, false, true);
-        }
-        if (_is_in_water && !t->m_bEnemyBody)
-            m_ExtSpeed *= 0.8f;
-    }
+        answer = OnBoxTopFace(t);
     else if (f == CUBE_FACE_TOP)
-    {
-        if (!t->m_bBreakable || m_SubType == SUB_TYPE_FISH)
-        {
-            if (t->m_bHarmful && m_HurtTime > 0)
-                return undo();
-            m_Speed.Z = 0.0f;
-        }
-        else
-        {
-            if (!_is_in_water)
-                DoAttack(ATTACK_ROLL);
-            if (m_Motion == MOTION_JUMP && boy::same(GetCurAnimName(), "jump_roll"))
-                return undo(); // the roll breaks through
-            m_Speed.Z = 0.0f;
-        }
-    }
+        answer = OnBoxUnderside(t);
     else if (f == CUBE_FACE_NONE)
     {
-        undo();
+        UndoBoxContact(t, oldPos, oldMove);
         if (ObstacleIndex(t) == 1)
             m_Pos -= D * 0.4f;
         return 1;
     }
-    else if (t->m_bBreakable)
-    {
-        if (m_SubType == SUB_TYPE_FAT && m_Motion == MOTION_WALK)
-        {
-            StartAnim(_is_forward ? "hit_cookie" : "hit_cookie_1", false);
-            DoAttack(ATTACK_NORMAL);
-            return undo();
-        }
-        if (m_Motion == MOTION_FALL_HIP)
-            return undo();
-        if (_is_move)
-        {
-            if (DepthBelowStandingFace(GetBox(), other) <= 0.5f)
-            {
-                // A low side is stepped onto.
-                const vector3df before = m_Pos;
-                m_Pos.Z = _is_G_reverse ? other.MinEdge.Z - 0.1f : other.MaxEdge.Z + 0.1f;
-                m_Pos += m_FaceDir * 0.05f;
-                if (checkValidPosition(m_Pos, 0.0f) == 0)
-                    return 1;
-                m_Pos = before;
-                m_Move = vector3df(0, 0, 0);
-            }
-        }
-        else
-            m_Move = vector3df(0, 0, 0);
-        if (!sideRule())
-            return undo();
-    }
     else
-    {
-        if ((t->m_bHarmful && m_HurtTime > 0) || (t->m_bEnemyBody && m_SubType == SUB_TYPE_FAT))
-            return undo();
-        if (!sideRule())
-            return undo();
-    }
+        answer = OnBoxSide(t, other);
+    if (answer == BOX_DONE)
+        return 1;
+    if (answer == BOX_UNDO)
+        return UndoBoxContact(t, oldPos, oldMove);
 
     // The touch rule.
     ExtraMsg extra = {};
@@ -1045,6 +961,171 @@ int CBoy::OnCollisionDynamic(int bits)
         removePossibleObj(t);
     }
     return 1;
+}
+
+// An actor's mesh: the contact is classed by its slope and answered as a
+// level contact; the actor is told where it was touched.
+int CBoy::OnActorMeshContact(CDynamicObject* t)
+{
+    const vector3df up = Up();
+    _phy_col_index = 0;
+    const float c = _out_normal.dotProduct(up);
+    _out_normal_dot = c;
+    int cls = COL_STEEP, face = CUBE_FACE_BOTTOM;
+    if (c > k_meshGroundDot)
+        cls = COL_GROUND, face = CUBE_FACE_BOTTOM;
+    else if (std::fabs(c) < k_meshWallDot)
+        cls = COL_WALL, face = CUBE_FACE_NONE;
+    else if (c < -k_meshWallDot)
+        cls = COL_CEILING, face = CUBE_FACE_TOP;
+    if (t->m_bOneWay && cls != COL_GROUND)
+    {
+        removePossibleObj(t);
+        return 1;
+    }
+    if (NormalCollisionLevel(cls))
+    {
+        m_pCarrier = nullptr;
+        m_Speed.Z = Sign(c > 0.642f && c < 0.866f ? -3.0f : -1.5f);
+        if (s_collision_data.contactTime <= 0.0f)
+            m_Pos += up * 0.05f;
+        m_GroundFlags |= COL_ACTOR_MESH;
+        ExtraMsg extra = {};
+        extra.m_Vec = _out_col_pt;
+        extra.m_Int = face;
+        TestSendMessage(MSG_TOUCH, t->m_ActorUid, &extra);
+    }
+    return 1;
+}
+
+// A one-way box met from any side but its standing face is let through
+// (false); stood on, it may carry him.
+bool CBoy::OneWayBoxHolds(CDynamicObject* t)
+{
+    m_GroundFlags |= PLAYER_ON_ACTOR_BOX;
+    const aabbox3df mine = GetBox(&_out_new_pos);
+    const aabbox3df other = t->GetBox();
+    const int f = GravityFace(BoxesApproximateIntersects(mine, other, -0.03f), false);
+    if (f != CUBE_FACE_BOTTOM || DepthBelowStandingFace(mine, other) > 0.1f)
+    {
+        removePossibleObj(t);
+        m_bOnCarrier = false;
+        m_pCarrier = nullptr;
+        m_GroundFlags &= ~PLAYER_ON_ACTOR_BOX;
+        return false;
+    }
+    if ((_is_fall || _is_on_ground || _is_hang) && IsCarrierActor(t))
+    {
+        if (t == m_pCarrier)
+            m_bOnCarrier = true;
+        if (t->m_bNoStoneCollision)
+            m_ColFlags |= COL_GLUE_GROUND;
+    }
+    return true;
+}
+
+// The box contact is taken back: t leaves this frame's candidates and the
+// position and move are those before it.
+int CBoy::UndoBoxContact(CDynamicObject* t, const vector3df& oldPos, const vector3df& oldMove)
+{
+    removePossibleObj(t);
+    m_Pos = oldPos;
+    m_Move = oldMove;
+    return 1;
+}
+
+// Standing on a box: the fall ends in a landing (a breakable box takes the
+// hip drop's blow, or lets it through).
+CBoy::BoxAnswer CBoy::OnBoxTopFace(CDynamicObject* t)
+{
+    m_bSecondJump = false;
+    m_Speed.Z = 0.0f;
+    m_SwimTopZ = m_Pos.Z;
+    if (_is_fall)
+    {
+        if (m_Motion == MOTION_FALL_HIP)
+            HipDropImpact(m_GroundFlags);
+        if (t->m_bBreakable)
+        {
+            if (!m_bStandUp)
+                return BOX_UNDO; // the hip drop goes through
+            m_bStandUp = false;
+            DoAttack(ATTACK_HIP_LANDING);
+        }
+        SetNextMotion(MOTION_LANDING);
+    }
+    if (m_Motion == MOTION_NOMOVE_VER_ALT)
+    {
+        m_ExtSpeed = m_MoveAccel = m_ExtAccel = vector3df(0, 0, 0);
+        SetNextMotion(MOTION_LANDING, nullptr, false, true);
+    }
+    if (_is_in_water && !t->m_bEnemyBody)
+        m_ExtSpeed *= 0.8f;
+    return BOX_TOUCH;
+}
+
+// A box's underside stops the rise; the roll breaks through a breakable one,
+// a harmful one lets a hurt player through.
+CBoy::BoxAnswer CBoy::OnBoxUnderside(CDynamicObject* t)
+{
+    if (!t->m_bBreakable || m_SubType == SUB_TYPE_FISH)
+    {
+        if (t->m_bHarmful && m_HurtTime > 0)
+            return BOX_UNDO;
+        m_Speed.Z = 0.0f;
+        return BOX_TOUCH;
+    }
+    if (!_is_in_water)
+        DoAttack(ATTACK_ROLL);
+    if (m_Motion == MOTION_JUMP && boy::same(GetCurAnimName(), "jump_roll"))
+        return BOX_UNDO; // the roll breaks through
+    m_Speed.Z = 0.0f;
+    return BOX_TOUCH;
+}
+
+// A box's side: a breakable one is hit by the fat form's walk or stepped
+// onto when low; any side brakes him (the dash goes through).
+CBoy::BoxAnswer CBoy::OnBoxSide(CDynamicObject* t, const aabbox3df& other)
+{
+    if (t->m_bBreakable)
+    {
+        if (m_SubType == SUB_TYPE_FAT && m_Motion == MOTION_WALK)
+        {
+            StartAnim(_is_forward ? "hit_cookie" : "hit_cookie_1", false);
+            DoAttack(ATTACK_NORMAL);
+            return BOX_UNDO;
+        }
+        if (m_Motion == MOTION_FALL_HIP)
+            return BOX_UNDO;
+        if (_is_move)
+        {
+            if (DepthBelowStandingFace(GetBox(), other) <= 0.5f)
+            {
+                // A low side is stepped onto.
+                const vector3df before = m_Pos;
+                m_Pos.Z = _is_G_reverse ? other.MinEdge.Z - 0.1f : other.MaxEdge.Z + 0.1f;
+                m_Pos += m_FaceDir * 0.05f;
+                if (checkValidPosition(m_Pos, 0.0f) == 0)
+                    return BOX_DONE;
+                m_Pos = before;
+                m_Move = vector3df(0, 0, 0);
+            }
+        }
+        else
+            m_Move = vector3df(0, 0, 0);
+    }
+    else if ((t->m_bHarmful && m_HurtTime > 0) || (t->m_bEnemyBody && m_SubType == SUB_TYPE_FAT))
+        return BOX_UNDO;
+    // The side brakes him; the dash is not stopped by it.
+    if (m_Motion == MOTION_ATTACK_READY)
+        return BOX_UNDO;
+    if (!_is_on_ground)
+        m_ExtSpeed = vector3df(0, 0, 0);
+    else if (m_Motion == MOTION_SLOWDOWN || m_Motion == MOTION_STOP_SNOW)
+        m_ExtSpeed = m_MoveAccel = m_ExtAccel = vector3df(0, 0, 0);
+    else
+        m_ExtSpeed *= 0.9f;
+    return BOX_TOUCH;
 }
 
 // ---- End positions inside another actor ------------------------------------------------

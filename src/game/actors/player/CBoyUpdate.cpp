@@ -211,43 +211,7 @@ void CBoy::Update(long dt)
         fx->m_reverseGravitySFX.m_Centre = m_Pos + vector3df(0, 0, lift);
     }
 
-    // Bubbles around the swimmer.
-    if (fx)
-    {
-        SFX_PARTICLE* bubbles = fx->getParticle(PARTICLE_BUBBLE);
-        const vector3df at = m_Pos + vector3df(0, 0, 0.5f);
-        if (_is_in_water)
-        {
-            if (m_SubType == SUB_TYPE_FISH)
-                for (int slot = PARTICLE_BUBBLE + 1; slot <= PARTICLE_BUBBLE + 2; ++slot)
-                    if (SFX_PARTICLE* dash = fx->getParticle(slot))
-                        if (dash->node)
-                            if (irr::scene::IParticleEmitter* e = dash->node->getEmitter())
-                            {
-                                const irr::u32 rate = m_Motion == MOTION_ATTACK_READY ? 60 : 0;
-                                e->setMinParticlesPerSecond(rate);
-                                e->setMaxParticlesPerSecond(rate);
-                                if (slot == PARTICLE_BUBBLE + 1)
-                                    dash->setPosition(at, 0.5f);
-                            }
-            if (bubbles)
-            {
-                if (bubbles->timer == SFX_TIMER_IDLE)
-                    bubbles->timer = SFX_TIMER_START;
-                bubbles->setPosition(at, 0.5f);
-            }
-        }
-        else if (bubbles && bubbles->timer != SFX_TIMER_IDLE)
-        {
-            bubbles->timer = SFX_TIMER_IDLE;
-            if (bubbles->node)
-                if (irr::scene::IParticleEmitter* e = bubbles->node->getEmitter())
-                {
-                    e->setMinParticlesPerSecond(0);
-                    e->setMaxParticlesPerSecond(0);
-                }
-        }
-    }
+    UpdateSwimEffects(fx);
 
     if (!UpdateMotionRule(dt))
         return;
@@ -273,6 +237,46 @@ void CBoy::Update(long dt)
     m_bNoBrake = false;
     _is_ext_speed = false;
     Place(dt);
+}
+
+// Bubbles around the swimmer, and the fish's dash trail while he dashes.
+void CBoy::UpdateSwimEffects(SpecialFXManager* fx)
+{
+    if (!fx)
+        return;
+    SFX_PARTICLE* bubbles = fx->getParticle(PARTICLE_BUBBLE);
+    const vector3df at = m_Pos + vector3df(0, 0, 0.5f);
+    if (_is_in_water)
+    {
+        if (m_SubType == SUB_TYPE_FISH)
+            for (int slot = PARTICLE_BUBBLE + 1; slot <= PARTICLE_BUBBLE + 2; ++slot)
+                if (SFX_PARTICLE* dash = fx->getParticle(slot))
+                    if (dash->node)
+                        if (irr::scene::IParticleEmitter* e = dash->node->getEmitter())
+                        {
+                            const irr::u32 rate = m_Motion == MOTION_ATTACK_READY ? 60 : 0;
+                            e->setMinParticlesPerSecond(rate);
+                            e->setMaxParticlesPerSecond(rate);
+                            if (slot == PARTICLE_BUBBLE + 1)
+                                dash->setPosition(at, 0.5f);
+                        }
+        if (bubbles)
+        {
+            if (bubbles->timer == SFX_TIMER_IDLE)
+                bubbles->timer = SFX_TIMER_START;
+            bubbles->setPosition(at, 0.5f);
+        }
+    }
+    else if (bubbles && bubbles->timer != SFX_TIMER_IDLE)
+    {
+        bubbles->timer = SFX_TIMER_IDLE;
+        if (bubbles->node)
+            if (irr::scene::IParticleEmitter* e = bubbles->node->getEmitter())
+            {
+                e->setMinParticlesPerSecond(0);
+                e->setMaxParticlesPerSecond(0);
+            }
+    }
 }
 
 void CBoy::UpdateFreeMove()
@@ -618,7 +622,7 @@ void CBoy::UpdateIdleRule(long)
     const bool fat = m_SubType == SUB_TYPE_FAT;
     if (_is_super_muteki)
         SetMotion(MOTION_FREEZE);
-    else if (!fat && (m_ColFlags & COL_GLUE_GROUND))
+    else if (OnGlue())
         SetMotion(MOTION_NOMOVE_IDLE);
     else if (_is_in_water && m_SubType != SUB_TYPE_FISH && !(m_ColFlags & COL_GROUND))
         SetMotion(MOTION_SWIM);
@@ -649,8 +653,8 @@ void CBoy::UpdateIdleRule(long)
 
 void CBoy::UpdateWalkRule(long dt, bool run)
 {
-    const bool onIce = (m_ColFlags & (COL_ICE_GROUND | COL_ICE_STEEP)) && m_SubType != SUB_TYPE_COOKIE;
-    if (m_SubType != SUB_TYPE_FAT && (m_ColFlags & COL_GLUE_GROUND))
+    const bool onIce = OnIce();
+    if (OnGlue())
     {
         SetMotion(MOTION_NOMOVE_WALK);
         return;
@@ -774,31 +778,479 @@ void CBoy::UpdateLevelClearRule(long dt)
     }
 }
 
-bool CBoy::UpdateMotionRule(long dt)
+bool CBoy::OnIce() const
 {
-    CMainGame* game = getGame();
-    const bool fat = m_SubType == SUB_TYPE_FAT;
-    const bool onIce = (m_ColFlags & (COL_ICE_GROUND | COL_ICE_STEEP)) && m_SubType != SUB_TYPE_COOKIE;
-    const bool onGlue = !fat && (m_ColFlags & COL_GLUE_GROUND);
-    const irr::s32 t = m_MotionTime;
+    return (m_ColFlags & (COL_ICE_GROUND | COL_ICE_STEEP)) && m_SubType != SUB_TYPE_COOKIE;
+}
+
+bool CBoy::OnGlue() const
+{
+    return m_SubType != SUB_TYPE_FAT && (m_ColFlags & COL_GLUE_GROUND);
+}
+
+void CBoy::FacePathSaved(bool snap)
+{
+    _is_forward = m_bSavedForward;
+    const vector3df dir = PathDir(snap);
+    m_FaceDir = _is_forward ? dir : -dir;
+}
+
+void CBoy::SitOrIdle()
+{
+    if (same(GetCurAnimName(), "sitdown"))
+        SetMotion(MOTION_SITDOWN, "sitting", true);
+    else
+        SetMotion(MOTION_IDLE);
+}
+
+void CBoy::HoneyFollows()
+{
+    if (SpecialFXManager* fx = effects())
+        if (SFX_BILLBOARD* honey = fx->getBillboard(BILLBOARD_HONEY))
+            honey->setPosition(m_Pos + vector3df(0, 0, 0.3f), 0.5f);
+    UpdateSFXImage();
+}
+
+// The slide after a run: braked along the facing until he stops, sits or
+// turns.
+void CBoy::UpdateSlowdownRule()
+{
+    FacePathSaved(true);
+    Tilt(30.0f);
+    if (OnGlue())
+    {
+        SetMotion(MOTION_NOMOVE_IDLE);
+        ZeroMoveSpeeds();
+        return;
+    }
+    const char* clip = GetCurAnimName();
+    const vector3df& v = m_ExtSpeed;
+    const bool stop = v.getLengthSQ() <= 0.01f || (m_GroundFlags & PLAYER_ON_ACTOR_BOX) || m_pCarrier;
+    if (stop && !m_bNoBrake)
+    {
+        ZeroMoveSpeeds();
+        if (same(clip, "sitdown"))
+            SetMotion(MOTION_SITDOWN, "sitting", true);
+        else if (m_bTurnRequest)
+            SetMotion(MOTION_PLAY_CLIP, "run_turn", false);
+        else
+            SetMotion(MOTION_IDLE);
+        return;
+    }
+    const float brake = same(clip, "sitdown") ? -5.0f : -24.0f;
+    m_ExtAccel = m_bNoBrake ? vector3df(0, 0, 0) : m_FaceDir * brake;
+    if (StopTest() || (!m_bNoBrake && v.dotProduct(m_FaceDir) < 0.0f))
+        ZeroMoveSpeeds();
+}
+
+// The slide on ice, braked along the speed.
+void CBoy::UpdateStopSnowRule()
+{
+    if (!OnIce())
+    {
+        SetMotion(MOTION_IDLE);
+        return;
+    }
+    playOnce(127);
+    const vector3df& v = m_ExtSpeed;
+    if (v.getLengthSQ() > 0.01f)
+    {
+        const float brake = same(GetCurAnimName(), "sitdown") ? -3.0f : -4.0f;
+        m_ExtAccel = m_bNoBrake ? vector3df(0, 0, 0) : unit(v) * brake;
+        if (!StopTest())
+            return;
+    }
+    ZeroMoveSpeeds();
+    SitOrIdle();
+}
+
+// The take-off: the jump's clip follows the start clip.
+void CBoy::UpdateJumpStartRule(long dt)
+{
+    m_MoveAccel = vector3df(0, 0, 0);
+    m_ExtAccel = vector3df(0, 0, 0);
+    const irr::core::stringc name = m_CurAnimName;
+    if (name == "jump_start_1")
+        SetMotion(MOTION_JUMP, "jump_pre_1", false);
+    else if (name == "nomove_jump_start")
+    {
+        SetMotion(MOTION_JUMP, "nomove_jump_pre", false);
+        if (SFX_PARTICLE* splash = particle(PARTICLE_SPLASH))
+        {
+            splash->timer = SFX_TIMER_START;
+            splash->setPosition(m_Pos + vector3df(0, 0, 0.2f), 0.5f);
+        }
+    }
+    else
+        SetMotion(MOTION_JUMP);
+    m_JumpHoldTime += static_cast<irr::s32>(dt);
+}
+
+// The rise: held briefly, the key keeps the take-off speed; at the top he
+// starts to fall.
+void CBoy::UpdateJumpRule(long dt)
+{
     const float vz = VerticalSpeedUp();
     const float g = std::fabs(0.1f * m_Accel.Z);
     const char* clip = GetCurAnimName();
-    const bool finished = IsCurAnimFinished();
-    vector3df& v = m_ExtSpeed;
-    auto sitOrIdle = [&]() {
-        if (same(GetCurAnimName(), "sitdown"))
-            SetMotion(MOTION_SITDOWN, "sitting", true);
-        else
-            SetMotion(MOTION_IDLE);
-    };
-    auto honeyFollows = [&]() {
-        if (SpecialFXManager* fx = effects())
-            if (SFX_BILLBOARD* honey = fx->getBillboard(BILLBOARD_HONEY))
-                honey->setPosition(m_Pos + vector3df(0, 0, 0.3f), 0.5f);
-        UpdateSFXImage();
-    };
+    const bool fat = m_SubType == SUB_TYPE_FAT;
+    m_JumpHoldTime += static_cast<irr::s32>(dt);
+    if (same(clip, "jump_roll"))
+        DoAttack(ATTACK_ROLL);
+    if (std::fabs(vz) <= g || vz <= 0.0f)
+        SetMotion(MOTION_FAST_FALL);
+    else if (m_JumpHoldTime <= 125 && !fat && !same(clip, "fall_jump") && vz < k_jump_init_ver_speed)
+        SetVerticalSpeed(k_jump_init_ver_speed); // holding the key keeps the take-off speed
+}
 
+// The turn from the rise into the fall, clip by clip.
+void CBoy::UpdateFastFallRule()
+{
+    const float vz = VerticalSpeedUp();
+    const char* clip = GetCurAnimName();
+    if (vz <= -1.0f && (IsCurAnimFinished() || m_bAnimEnded))
+    {
+        if (same(clip, "jump_inair") || same(clip, "jump_pre"))
+            StartAnim("jump_begin_fall", false);
+        else if (same(clip, "jump_inair_1") || same(clip, "jump_pre_1"))
+            StartAnim("jump_begin_fall_1", false);
+        else if (same(clip, "jump_begin_fall") || same(clip, "jump_roll"))
+            SetMotion(MOTION_FALL);
+        else if (same(clip, "jump_begin_fall_1"))
+            SetMotion(MOTION_FALL, "fall_1", true);
+    }
+}
+
+// The cap opens, then floats him down facing where he drifts.
+void CBoy::UpdateCapRule()
+{
+    const irr::s32 t = m_MotionTime;
+    if (m_Motion == MOTION_CAP_OPEN && IsCurAnimFinished())
+    {
+        SetMotion(MOTION_CAP_FLOATING);
+        m_MotionTime = t;
+        SetVerticalSpeed(-0.5f);
+    }
+    if (m_Motion != MOTION_CAP_FLOATING)
+        return;
+    if (VerticalSpeedUp() > 0.0f)
+        SetVerticalSpeed(0.0f);
+    const vector3df& v = m_ExtSpeed;
+    if (v.getLengthSQ() > 1e-4f)
+    {
+        m_FaceDir = unit(v);
+        _is_forward = m_FaceDir.dotProduct(PathDir(false)) > 0.0f;
+    }
+    Tilt(30.0f);
+}
+
+// The landing: dust on level ground, then idle when the clip ends.
+void CBoy::UpdateLandingRule()
+{
+    const irr::s32 t = m_MotionTime;
+    if (t == 0 && (m_GroundFlags & (COL_GROUND | COL_STEEP)) && !(m_GroundFlags & (COL_ACTOR_BOX | COL_ACTOR_MESH)))
+        RequestParticle(PARTICLE_MIRAGE + 2, SFX_TIMER_START, true);
+    m_MoveAccel = vector3df(0, 0, 0);
+    m_ExtAccel = vector3df(0, 0, 0);
+    if (t > 0 && IsCurAnimFinished())
+    {
+        SetMotion(OnGlue() ? MOTION_NOMOVE_IDLE : MOTION_IDLE);
+        ZeroMoveSpeeds();
+    }
+}
+
+// The melee attack on the ground or in the air: the hit, the braking on the
+// ground, the cool-down when the clip ends.
+void CBoy::UpdateAttackRule()
+{
+    const bool finished = IsCurAnimFinished();
+    const bool onIce = OnIce();
+    if (m_AttackCoolDown == 0 && DoAttack(ATTACK_NORMAL) >= 1 && m_AttackCoolDown == 0)
+        m_AttackCoolDown = 200;
+    if (m_Motion == MOTION_ATTACK)
+    {
+        if (m_ExtSpeed.getLengthSQ() >= 0.01f)
+        {
+            m_ExtAccel = unit(m_ExtSpeed) * (onIce ? -4.0f : -14.0f);
+            if (StopTest())
+                ZeroMoveSpeeds();
+        }
+        else
+            ZeroMoveSpeeds();
+    }
+    if (!finished)
+        return;
+    if (m_Motion == MOTION_ATTACK)
+    {
+        SetMotion(MOTION_IDLE);
+        if (m_AttackCoolDown == 0)
+            m_AttackCoolDown = 200;
+    }
+    else
+    {
+        SetMotion(MOTION_FALL);
+        m_CapHoldTime = 0;
+        m_StopTime = 0;
+        m_AttackCoolDown = 200;
+    }
+}
+
+// Sitting slides to a stop; a stand-up request plays the clip back to idle.
+void CBoy::UpdateSitdownRule()
+{
+    const char* clip = GetCurAnimName();
+    if (same(clip, "sitting"))
+    {
+        if (m_ExtSpeed.getLengthSQ() > 0.1f)
+            m_ExtAccel = m_bNoBrake ? vector3df(0, 0, 0) : unit(m_ExtSpeed) * -5.0f;
+        if (m_bStandUp && !m_bNoBrake)
+        {
+            m_bStandUp = false;
+            StartAnim("standup", false);
+        }
+    }
+    else if (same(clip, "standup") && IsCurAnimFinished())
+    {
+        m_bStandUp = false;
+        SetMotion(MOTION_IDLE);
+    }
+}
+
+// The hip drop falls straight; its sound is kept quiet over level 3's own.
+void CBoy::UpdateFallHipRule()
+{
+    ZeroMoveSpeeds();
+    CLevel* level = getGame()->m_pLevel;
+    if (level && level->m_nLevel == 3 && playing(161))
+        CSfxPlayer::m_instance.Stop(103);
+    else
+        play(103);
+}
+
+// A turn clip (the run's turn slides back): at its end he faces the other way.
+void CBoy::UpdatePlayClipRule()
+{
+    const bool finished = IsCurAnimFinished();
+    FacePathSaved(false);
+    const bool runTurn = same(GetCurAnimName(), "run_turn");
+    if (runTurn)
+        m_ExtSpeed = m_FaceDir * -4.0f;
+    if (!finished)
+        return;
+    if (runTurn)
+    {
+        SetMotion(MOTION_RUN);
+        ZeroMoveSpeeds();
+    }
+    else
+        SetMotion(MOTION_IDLE);
+    m_FaceDir = -m_FaceDir;
+    m_AimDir = -m_AimDir;
+    _is_forward = !_is_forward;
+    m_bTurnRequest = false;
+    m_bRunReleased = false;
+    if (_is_in_water && (m_GroundFlags & COL_GROUND))
+        SetMotion(MOTION_SWIM);
+}
+
+// The flight out of a cleared level: far enough from the circle, the camera
+// follows and the result flight starts from his screen point.
+void CBoy::UpdateFlyOutRule()
+{
+    vector3df& v = m_ExtSpeed;
+    m_Pos += v * m_Step;
+    if (!(v.getLengthSQ() > 0.0f && m_Pos.getDistanceFrom(m_CircleCenter) >= 8.0f))
+        return;
+    v.Z = 0.0f;
+    m_Pitch = -k_pi_f / 2.0f;
+    if (CCameraControl* cam = camera())
+        if (cam->m_nMode != CAM_FOLLOW_SPEED)
+            cam->SetControl(CAM_FOLLOW_SPEED, true);
+    irr::core::vector2df screen(0.0f, 0.0f);
+    if (Scene3d* scene = getScene())
+    {
+        vector3df at = m_Pos;
+        const irr::core::position2d<irr::s32> sp = scene->GetScreenPos(at, false);
+        screen = irr::core::vector2df(sp.X * g_fScreenScale, sp.Y * g_fScreenScale);
+    }
+    m_ClearScreenPos = screen;
+    m_ClearScreenSpeed = irr::core::vector2df((400.0f - screen.X) / 500.0f, 0.0f);
+    SetMotion(MOTION_LEVEL_CLEAR);
+}
+
+// Held by honey on a wall: still (the vertical hold), or sliding down off it
+// (the cookie's hold).
+void CBoy::UpdateNomoveVerRule()
+{
+    FacePathSaved(false);
+    Tilt(30.0f);
+    if (m_Motion == MOTION_NOMOVE_VER)
+    {
+        SetVerticalSpeed(0.0f);
+        return;
+    }
+    m_ExtSpeed = m_FaceDir * -4.0f;
+    if (!(m_ColFlags & COL_WALL))
+    {
+        SetMotion(MOTION_FALL);
+        ZeroMoveSpeeds();
+    }
+    if (VerticalSpeedUp() >= 0.0f)
+        SetVerticalSpeed(-0.5f);
+}
+
+// Swimming remembers the highest point; at the surface he jumps out.
+void CBoy::UpdateSwimRule()
+{
+    const float vz = VerticalSpeedUp();
+    if (vz > 0.0f)
+        m_SwimTopZ = m_Pos.Z;
+    if (m_SubType == SUB_TYPE_FISH)
+    {
+        if (m_ExtSpeed.getLengthSQ() <= 0.05f && std::fabs(vz) <= 0.05f)
+            SetMotion(MOTION_IDLE);
+        playOnce(143);
+    }
+    if (m_Pos.Z >= m_WaterSurfaceZ && _is_in_water)
+    {
+        SwitchInWater(false);
+        SetMotion(MOTION_JUMP_ROLL);
+    }
+}
+
+// The attack-ready pose, then the dash: a push, a coast, a brake, idle.
+void CBoy::UpdateDashRule()
+{
+    const irr::s32 t = m_MotionTime;
+    if (same(GetCurAnimName(), "attack_ready"))
+    {
+        if (IsCurAnimFinished())
+            StartAnim("attack", true);
+        return;
+    }
+    if (t <= 600)
+        m_MoveAccel = m_FaceDir * 100.0f;
+    else if (t <= 800)
+        m_MoveAccel = m_FaceDir * 20.0f;
+    else if (t >= 1400)
+        m_MoveAccel = m_FaceDir * -4.0f;
+    DoAttack(ATTACK_DASH);
+    playOnce(142);
+    if (t > 1499)
+        SetMotion(MOTION_IDLE);
+}
+
+// Trapped in a snowball: the ball shakes with him until the trap ends.
+void CBoy::UpdateSnowballRule()
+{
+    if (m_pBallNode)
+    {
+        vector3df at = m_Pos;
+        if (m_BallShake > 0)
+            at += m_FaceDir * (m_BallShake % 100 < 50 ? 0.05f : -0.05f);
+        m_pBallNode->setPosition(at);
+    }
+    if (m_SnowballTime > 0)
+        return;
+    play(6);
+    RestoreHudState();
+    if (m_SnowballTime < 0)
+    {
+        // Ended by a second trap: it hurts.
+        ExtraMsg extra = {};
+        extra.m_Vec = m_Pos + m_FaceDir;
+        extra.m_Int = MSG_EXTRA_FORCE;
+        TestSendMessage(MSG_HURT_PLAYER, m_ActorUid, &extra);
+    }
+    else
+        SetMotion(MOTION_IDLE);
+}
+
+// The throw: the held actor rides the hand bone, then flies off.
+void CBoy::UpdateCastRule()
+{
+    if (!m_pHeld)
+    {
+        if (IsCurAnimFinished())
+            SetMotion(MOTION_IDLE);
+        return;
+    }
+    irr::scene::ISceneNode* bone = m_pNode ? m_pNode->getSceneNodeFromName("Bone12") : nullptr;
+    if (bone)
+    {
+        bone->updateAbsolutePosition(false);
+        m_pHeld->m_Pos = bone->getAbsolutePosition() + vector3df(0, 0, 0.1f);
+    }
+    if (m_MotionTime > 299)
+    {
+        m_pHeld->m_State = 1;
+        m_pHeld->m_MoveVel *= -1.5f;
+        m_pHeld = nullptr;
+        play(138);
+    }
+}
+
+// Into a door: he turns to it, then the gate is told and he waits.
+void CBoy::UpdateEnterDoorRule()
+{
+    const irr::s32 t = m_MotionTime;
+    Tilt(-std::min(t * 0.5f, 90.0f));
+    if (t > 500)
+    {
+        if (m_pTouched)
+            SendMsg(MSG_ENTER_GATE, m_pTouched->m_ActorUid, nullptr);
+        SetMotion(MOTION_WAIT);
+    }
+}
+
+// Out of a door: he turns back to the path and stands.
+void CBoy::UpdateWalkAutoRule()
+{
+    const irr::s32 t = m_MotionTime;
+    Tilt(90.0f - std::max(0.0f, std::min(90.0f, (t - 300) * 0.5f)));
+    if (t > 500)
+        SetMotion(MOTION_IDLE);
+    else if (t <= 200)
+        CheckSetPosZ();
+}
+
+// The other model grows in, the player shows, then jumps away. It keeps its
+// own clock, so the frame ends here (false).
+bool CBoy::UpdateAltModelRule(long dt)
+{
+    const irr::s32 t = m_MotionTime;
+    if (t >= 1 && t <= 1000 && m_pAltNode)
+    {
+        m_pAltNode->setPosition(m_Pos);
+        m_pAltNode->setRotation(m_Rotation);
+        const float k = t / 1000.0f;
+        m_pAltNode->setScale(vector3df(k, k, k));
+    }
+    if (m_IntroTime > 0)
+    {
+        m_IntroTime -= static_cast<irr::s32>(dt);
+        if (m_IntroTime <= 0)
+        {
+            m_IntroTime = 0;
+            RequestParticle(PARTICLE_POWER_UP, SFX_TIMER_START, false);
+            RequestParticle(5, SFX_TIMER_START, false);
+            SetVisible(true);
+            m_MotionTime = 2000;
+        }
+    }
+    if (m_IntroTime <= 0 && m_MotionTime > 1999)
+    {
+        SetMotion(MOTION_JUMP_ROLL);
+        m_AltTime = 1000;
+    }
+    m_MotionTime += static_cast<irr::s32>(dt);
+    return false;
+}
+
+// One rule per motion (or family), named after it; the rules of a line or two
+// stay here. A flat dispatch: its length is the number of motions, not logic.
+bool CBoy::UpdateMotionRule(long dt)
+{
     switch (m_Motion)
     {
     case MOTION_IDLE:
@@ -811,410 +1263,107 @@ bool CBoy::UpdateMotionRule(long dt)
         UpdateWalkRule(dt, true);
         break;
     case MOTION_SLOWDOWN:
-    {
-        _is_forward = m_bSavedForward;
-        const vector3df dir = PathDir(true);
-        m_FaceDir = _is_forward ? dir : -dir;
-        Tilt(30.0f);
-        if (onGlue)
-        {
-            SetMotion(MOTION_NOMOVE_IDLE);
-            ZeroMoveSpeeds();
-            break;
-        }
-        const bool stop = v.getLengthSQ() <= 0.01f || (m_GroundFlags & PLAYER_ON_ACTOR_BOX) || m_pCarrier;
-        if (stop && !m_bNoBrake)
-        {
-            ZeroMoveSpeeds();
-            if (same(clip, "sitdown"))
-                SetMotion(MOTION_SITDOWN, "sitting", true);
-            else if (m_bTurnRequest)
-                SetMotion(MOTION_PLAY_CLIP, "run_turn", false);
-            else
-                SetMotion(MOTION_IDLE);
-            break;
-        }
-        const float brake = same(clip, "sitdown") ? -5.0f : -24.0f;
-        m_ExtAccel = m_bNoBrake ? vector3df(0, 0, 0) : m_FaceDir * brake;
-        if (StopTest() || (!m_bNoBrake && v.dotProduct(m_FaceDir) < 0.0f))
-            ZeroMoveSpeeds();
+        UpdateSlowdownRule();
         break;
-    }
     case MOTION_STOP_SNOW:
-        if (!onIce)
-        {
-            SetMotion(MOTION_IDLE);
-            break;
-        }
-        playOnce(127);
-        if (v.getLengthSQ() > 0.01f)
-        {
-            const float brake = same(clip, "sitdown") ? -3.0f : -4.0f;
-            m_ExtAccel = m_bNoBrake ? vector3df(0, 0, 0) : unit(v) * brake;
-            if (!StopTest())
-                break;
-        }
-        ZeroMoveSpeeds();
-        sitOrIdle();
+        UpdateStopSnowRule();
         break;
     case MOTION_JUMP_START:
-    {
-        m_MoveAccel = vector3df(0, 0, 0);
-        m_ExtAccel = vector3df(0, 0, 0);
-        const irr::core::stringc name = m_CurAnimName;
-        if (name == "jump_start_1")
-            SetMotion(MOTION_JUMP, "jump_pre_1", false);
-        else if (name == "nomove_jump_start")
-        {
-            SetMotion(MOTION_JUMP, "nomove_jump_pre", false);
-            if (SFX_PARTICLE* splash = particle(PARTICLE_SPLASH))
-            {
-                splash->timer = SFX_TIMER_START;
-                splash->setPosition(m_Pos + vector3df(0, 0, 0.2f), 0.5f);
-            }
-        }
-        else
-            SetMotion(MOTION_JUMP);
-        m_JumpHoldTime += static_cast<irr::s32>(dt);
+        UpdateJumpStartRule(dt);
         break;
-    }
     case MOTION_JUMP:
-        m_JumpHoldTime += static_cast<irr::s32>(dt);
-        if (same(clip, "jump_roll"))
-            DoAttack(ATTACK_ROLL);
-        if (std::fabs(vz) <= g || vz <= 0.0f)
-            SetMotion(MOTION_FAST_FALL);
-        else if (m_JumpHoldTime <= 125 && !fat && !same(clip, "fall_jump") && vz < k_jump_init_ver_speed)
-            SetVerticalSpeed(k_jump_init_ver_speed); // holding the key keeps the take-off speed
+        UpdateJumpRule(dt);
         break;
     case MOTION_JUMP_ROLL:
-        if (vz <= 0.0f)
+        if (VerticalSpeedUp() <= 0.0f)
         {
             SetMotion(MOTION_FAST_FALL);
             m_AirTime = 300;
         }
         break;
     case MOTION_FAST_FALL:
-        if (vz <= -1.0f && (finished || m_bAnimEnded))
-        {
-            if (same(clip, "jump_inair") || same(clip, "jump_pre"))
-                StartAnim("jump_begin_fall", false);
-            else if (same(clip, "jump_inair_1") || same(clip, "jump_pre_1"))
-                StartAnim("jump_begin_fall_1", false);
-            else if (same(clip, "jump_begin_fall") || same(clip, "jump_roll"))
-                SetMotion(MOTION_FALL);
-            else if (same(clip, "jump_begin_fall_1"))
-                SetMotion(MOTION_FALL, "fall_1", true);
-        }
+        UpdateFastFallRule();
         break;
     case MOTION_FALL:
         m_AirTime += static_cast<irr::s32>(dt);
         break;
     case MOTION_CAP_OPEN:
     case MOTION_CAP_FLOATING:
-        if (m_Motion == MOTION_CAP_OPEN && finished)
-        {
-            SetMotion(MOTION_CAP_FLOATING);
-            m_MotionTime = t;
-            SetVerticalSpeed(-0.5f);
-        }
-        if (m_Motion != MOTION_CAP_FLOATING)
-            break;
-        if (VerticalSpeedUp() > 0.0f)
-            SetVerticalSpeed(0.0f);
-        if (v.getLengthSQ() > 1e-4f)
-        {
-            m_FaceDir = unit(v);
-            _is_forward = m_FaceDir.dotProduct(PathDir(false)) > 0.0f;
-        }
-        Tilt(30.0f);
+        UpdateCapRule();
         break;
     case MOTION_CAP_CLOSE:
-        if (finished)
+        if (IsCurAnimFinished())
             SetMotion(MOTION_FALL);
         break;
     case MOTION_HURT:
-        if (std::fabs(vz) <= g || m_HurtTime < 1333)
+        if (std::fabs(VerticalSpeedUp()) <= std::fabs(0.1f * m_Accel.Z) || m_HurtTime < 1333)
             SetMotion(MOTION_FAST_FALL);
         break;
     case MOTION_LANDING:
-        if (t == 0 && (m_GroundFlags & (COL_GROUND | COL_STEEP)) && !(m_GroundFlags & (COL_ACTOR_BOX | COL_ACTOR_MESH)))
-            RequestParticle(PARTICLE_MIRAGE + 2, SFX_TIMER_START, true);
-        m_MoveAccel = vector3df(0, 0, 0);
-        m_ExtAccel = vector3df(0, 0, 0);
-        if (t > 0 && finished)
-        {
-            SetMotion(onGlue ? MOTION_NOMOVE_IDLE : MOTION_IDLE);
-            ZeroMoveSpeeds();
-        }
+        UpdateLandingRule();
         break;
     case MOTION_ATTACK:
     case MOTION_FLY_ATTACK:
-        if (m_AttackCoolDown == 0 && DoAttack(ATTACK_NORMAL) >= 1 && m_AttackCoolDown == 0)
-            m_AttackCoolDown = 200;
-        if (m_Motion == MOTION_ATTACK)
-        {
-            if (v.getLengthSQ() >= 0.01f)
-            {
-                m_ExtAccel = unit(v) * (onIce ? -4.0f : -14.0f);
-                if (StopTest())
-                    ZeroMoveSpeeds();
-            }
-            else
-                ZeroMoveSpeeds();
-        }
-        if (!finished)
-            break;
-        if (m_Motion == MOTION_ATTACK)
-        {
-            SetMotion(MOTION_IDLE);
-            if (m_AttackCoolDown == 0)
-                m_AttackCoolDown = 200;
-        }
-        else
-        {
-            SetMotion(MOTION_FALL);
-            m_CapHoldTime = 0;
-            m_StopTime = 0;
-            m_AttackCoolDown = 200;
-        }
+        UpdateAttackRule();
         break;
     case MOTION_SITDOWN:
-        if (same(clip, "sitting"))
-        {
-            if (v.getLengthSQ() > 0.1f)
-                m_ExtAccel = m_bNoBrake ? vector3df(0, 0, 0) : unit(v) * -5.0f;
-            if (m_bStandUp && !m_bNoBrake)
-            {
-                m_bStandUp = false;
-                StartAnim("standup", false);
-            }
-        }
-        else if (same(clip, "standup") && finished)
-        {
-            m_bStandUp = false;
-            SetMotion(MOTION_IDLE);
-        }
+        UpdateSitdownRule();
         break;
     case MOTION_FALL_HIP:
-        ZeroMoveSpeeds();
-        if (game->m_pLevel && game->m_pLevel->m_nLevel == 3 && playing(161))
-            CSfxPlayer::m_instance.Stop(103);
-        else
-            play(103);
+        UpdateFallHipRule();
         break;
     case MOTION_PLAY_CLIP:
-    {
-        _is_forward = m_bSavedForward;
-        const vector3df dir = PathDir(false);
-        m_FaceDir = _is_forward ? dir : -dir;
-        const bool runTurn = same(clip, "run_turn");
-        if (runTurn)
-            v = m_FaceDir * -4.0f;
-        if (!finished)
-            break;
-        if (runTurn)
-        {
-            SetMotion(MOTION_RUN);
-            ZeroMoveSpeeds();
-        }
-        else
-            SetMotion(MOTION_IDLE);
-        m_FaceDir = -m_FaceDir;
-        m_AimDir = -m_AimDir;
-        _is_forward = !_is_forward;
-        m_bTurnRequest = false;
-        m_bRunReleased = false;
-        if (_is_in_water && (m_GroundFlags & COL_GROUND))
-            SetMotion(MOTION_SWIM);
+        UpdatePlayClipRule();
         break;
-    }
     case MOTION_FLY_OUT:
-        m_Pos += v * m_Step;
-        if (v.getLengthSQ() > 0.0f && m_Pos.getDistanceFrom(m_CircleCenter) >= 8.0f)
-        {
-            v.Z = 0.0f;
-            m_Pitch = -k_pi_f / 2.0f;
-            if (CCameraControl* cam = camera())
-                if (cam->m_nMode != CAM_FOLLOW_SPEED)
-                    cam->SetControl(CAM_FOLLOW_SPEED, true);
-            irr::core::vector2df screen(0.0f, 0.0f);
-            if (Scene3d* scene = getScene())
-            {
-                vector3df at = m_Pos;
-                const irr::core::position2d<irr::s32> sp = scene->GetScreenPos(at, false);
-                screen = irr::core::vector2df(sp.X * g_fScreenScale, sp.Y * g_fScreenScale);
-            }
-            m_ClearScreenPos = screen;
-            m_ClearScreenSpeed = irr::core::vector2df((400.0f - screen.X) / 500.0f, 0.0f);
-            SetMotion(MOTION_LEVEL_CLEAR);
-        }
+        UpdateFlyOutRule();
         break;
     case MOTION_NOMOVE_IDLE:
-        honeyFollows();
+        HoneyFollows();
         break;
     case MOTION_NOMOVE_WALK:
-        if (!onGlue)
+        if (!OnGlue())
         {
             SetMotion(MOTION_WALK);
             break;
         }
-        honeyFollows();
+        HoneyFollows();
         playOnce(133);
         break;
     case MOTION_NOMOVE_VER:
     case MOTION_NOMOVE_VER_ALT:
-    {
-        _is_forward = m_bSavedForward;
-        const vector3df dir = PathDir(false);
-        m_FaceDir = _is_forward ? dir : -dir;
-        Tilt(30.0f);
-        if (m_Motion == MOTION_NOMOVE_VER)
-        {
-            SetVerticalSpeed(0.0f);
-            break;
-        }
-        v = m_FaceDir * -4.0f;
-        if (!(m_ColFlags & COL_WALL))
-        {
-            SetMotion(MOTION_FALL);
-            ZeroMoveSpeeds();
-        }
-        if (VerticalSpeedUp() >= 0.0f)
-            SetVerticalSpeed(-0.5f);
+        UpdateNomoveVerRule();
         break;
-    }
     case MOTION_SWIM:
-        if (vz > 0.0f)
-            m_SwimTopZ = m_Pos.Z;
-        if (m_SubType == SUB_TYPE_FISH)
-        {
-            if (v.getLengthSQ() <= 0.05f && std::fabs(vz) <= 0.05f)
-                SetMotion(MOTION_IDLE);
-            playOnce(143);
-        }
-        if (m_Pos.Z >= m_WaterSurfaceZ && _is_in_water)
-        {
-            SwitchInWater(false);
-            SetMotion(MOTION_JUMP_ROLL);
-        }
+        UpdateSwimRule();
         break;
     case MOTION_SWIM_WALK:
-        if (vz >= 0.0f)
+        if (VerticalSpeedUp() >= 0.0f)
             m_SwimTopZ = m_Pos.Z;
-        if (v.getLengthSQ() <= 0.05f)
+        if (m_ExtSpeed.getLengthSQ() <= 0.05f)
             SetMotion(MOTION_IDLE);
         break;
     case MOTION_ATTACK_READY:
-        if (same(clip, "attack_ready"))
-        {
-            if (finished)
-                StartAnim("attack", true);
-            break;
-        }
-        // The dash.
-        if (t <= 600)
-            m_MoveAccel = m_FaceDir * 100.0f;
-        else if (t <= 800)
-            m_MoveAccel = m_FaceDir * 20.0f;
-        else if (t >= 1400)
-            m_MoveAccel = m_FaceDir * -4.0f;
-        DoAttack(ATTACK_DASH);
-        playOnce(142);
-        if (t > 1499)
-            SetMotion(MOTION_IDLE);
+        UpdateDashRule();
         break;
     case MOTION_SNOWBALL:
-        if (m_pBallNode)
-        {
-            vector3df at = m_Pos;
-            if (m_BallShake > 0)
-                at += m_FaceDir * (m_BallShake % 100 < 50 ? 0.05f : -0.05f);
-            m_pBallNode->setPosition(at);
-        }
-        if (m_SnowballTime <= 0)
-        {
-            play(6);
-            RestoreHudState();
-            if (m_SnowballTime < 0)
-            {
-                // Ended by a second trap: it hurts.
-                ExtraMsg extra = {};
-                extra.m_Vec = m_Pos + m_FaceDir;
-                extra.m_Int = MSG_EXTRA_FORCE;
-                TestSendMessage(MSG_HURT_PLAYER, m_ActorUid, &extra);
-            }
-            else
-                SetMotion(MOTION_IDLE);
-        }
+        UpdateSnowballRule();
         break;
     case MOTION_CAST:
-        if (m_pHeld)
-        {
-            irr::scene::ISceneNode* bone = m_pNode ? m_pNode->getSceneNodeFromName("Bone12") : nullptr;
-            if (bone)
-            {
-                bone->updateAbsolutePosition(false);
-                m_pHeld->m_Pos = bone->getAbsolutePosition() + vector3df(0, 0, 0.1f);
-            }
-            if (t > 299)
-            {
-                m_pHeld->m_State = 1;
-                m_pHeld->m_MoveVel *= -1.5f;
-                m_pHeld = nullptr;
-                play(138);
-            }
-        }
-        else if (finished)
-            SetMotion(MOTION_IDLE);
+        UpdateCastRule();
         break;
     case MOTION_SWIRL:
     case MOTION_SWALLOWED:
         UpdateSwirlRule(dt);
         break;
     case MOTION_ENTER_DOOR:
-        Tilt(-std::min(t * 0.5f, 90.0f));
-        if (t > 500)
-        {
-            if (m_pTouched)
-                SendMsg(MSG_ENTER_GATE, m_pTouched->m_ActorUid, nullptr);
-            SetMotion(MOTION_WAIT);
-        }
+        UpdateEnterDoorRule();
         break;
     case MOTION_WALK_AUTO:
-        Tilt(90.0f - std::max(0.0f, std::min(90.0f, (t - 300) * 0.5f)));
-        if (t > 500)
-            SetMotion(MOTION_IDLE);
-        else if (t <= 200)
-            CheckSetPosZ();
+        UpdateWalkAutoRule();
         break;
     case MOTION_ALT_MODEL:
-        if (t >= 1 && t <= 1000 && m_pAltNode)
-        {
-            m_pAltNode->setPosition(m_Pos);
-            m_pAltNode->setRotation(m_Rotation);
-            const float k = t / 1000.0f;
-            m_pAltNode->setScale(vector3df(k, k, k));
-        }
-        if (m_IntroTime > 0)
-        {
-            m_IntroTime -= static_cast<irr::s32>(dt);
-            if (m_IntroTime <= 0)
-            {
-                m_IntroTime = 0;
-                RequestParticle(PARTICLE_POWER_UP, SFX_TIMER_START, false);
-                RequestParticle(5, SFX_TIMER_START, false);
-                SetVisible(true);
-                m_MotionTime = 2000;
-            }
-        }
-        if (m_IntroTime <= 0 && m_MotionTime > 1999)
-        {
-            SetMotion(MOTION_JUMP_ROLL);
-            m_AltTime = 1000;
-        }
-        m_MotionTime += static_cast<irr::s32>(dt);
-        return false;
+        return UpdateAltModelRule(dt);
     case MOTION_INTRO_SCRIPT:
         if (m_bIntro)
         {
@@ -1226,11 +1375,11 @@ bool CBoy::UpdateMotionRule(long dt)
         UpdateLevelClearRule(dt);
         break;
     case MOTION_FLY_LEFT:
-        if (finished)
+        if (IsCurAnimFinished())
             StartAnim("fly_left", true);
         break;
     case MOTION_FLY_RIGHT:
-        if (finished)
+        if (IsCurAnimFinished())
             StartAnim("fly_right", true);
         break;
     case MOTION_HURT_ALT:

@@ -156,18 +156,18 @@ void MenuPage_About::Update(unsigned int dt)
     zqMenu::Update(dt);
     if (!m_isTouching && --m_scroll < -m_scrollLimit)
         m_scroll = 0;
-    if (m_actionTime != -1 && ActionDue(m_actionTime))
+    if (ActionIsDue())
     {
         m_actionTime = -1;
         if (m_pCommandItem == &m_items[BACK_ITEM])
             m_isActive = false;
     }
-    if (!m_isReady && RestingItems(*this) == m_itemCount - 1)
+    if (!m_isReady && SlideEnded())
     {
         m_isReady = true;
         SwitchRects({WHOLE_SCREEN, BACK}, true);
     }
-    if (!m_isActive && RestingItems(*this) == m_itemCount - 1)
+    if (!m_isActive && SlideEnded())
         FinishLeaving(*this);
 }
 

@@ -136,7 +136,7 @@ void MenuPage_Cheat::OnMouseAction(int x, int y, int id, bool inside)
 void MenuPage_Cheat::Update(unsigned int dt)
 {
     zqMenu::Update(dt);
-    if (m_actionTime == -1 || !ActionDue(m_actionTime))
+    if (!ActionIsDue())
         return;
     m_actionTime = -1;
     if (!m_pCommandItem)

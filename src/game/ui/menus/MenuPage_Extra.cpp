@@ -134,7 +134,7 @@ void MenuPage_Extra::OnMouseAction(int x, int y, int id, bool inside)
 void MenuPage_Extra::Update(unsigned int dt)
 {
     zqMenu::Update(dt);
-    if (m_actionTime != -1 && ActionDue(m_actionTime))
+    if (ActionIsDue())
     {
         m_actionTime = -1;
         MenuItem* chosen = m_pCommandItem;
@@ -154,12 +154,12 @@ void MenuPage_Extra::Update(unsigned int dt)
             SlideOut(m_items[LINK_ITEM], LINK_X, false);
         }
     }
-    if (!m_isReady && RestingItems(*this) == m_itemCount - 1)
+    if (!m_isReady && SlideEnded())
     {
         m_isReady = true;
         SwitchRects({0, 1, 2, BACK}, true);
     }
-    if (!m_isActive && RestingItems(*this) == m_itemCount - 1)
+    if (!m_isActive && SlideEnded())
         FinishLeaving(*this);
 }
 

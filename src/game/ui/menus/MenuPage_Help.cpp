@@ -167,7 +167,7 @@ void MenuPage_Help::OnMouseAction(int x, int y, int id, bool inside)
 void MenuPage_Help::Update(unsigned int dt)
 {
     zqMenu::Update(dt);
-    if (m_actionTime != -1 && ActionDue(m_actionTime))
+    if (ActionIsDue())
     {
         m_actionTime = -1;
         // The command item stays: the next accepted touch replaces it.

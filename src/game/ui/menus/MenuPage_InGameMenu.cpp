@@ -240,7 +240,7 @@ void MenuPage_InGameMenu::Update(unsigned int dt)
     ConfirmDialogue* confirm = menus ? &menus->m_confirm : nullptr;
     if (!confirm || !confirm->IsShown())
     {
-        if (m_actionTime != -1 && ActionDue(m_actionTime))
+        if (ActionIsDue())
         {
             m_actionTime = -1;
             MenuItem* command = m_pCommandItem;
@@ -275,7 +275,7 @@ void MenuPage_InGameMenu::Update(unsigned int dt)
         }
     }
     // Resume never slides, so all the others resting ends a slide.
-    const bool slideEnded = RestingItems(*this) == m_itemCount - 1;
+    const bool slideEnded = SlideEnded();
     if (!m_isReady && slideEnded)
     {
         m_isReady = true;

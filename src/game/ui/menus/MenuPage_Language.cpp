@@ -205,7 +205,7 @@ void MenuPage_Language::ChangeLanguage(int k)
 void MenuPage_Language::Update(unsigned int dt)
 {
     zqMenu::Update(dt);
-    if (m_actionTime != -1 && ActionDue(m_actionTime))
+    if (ActionIsDue())
     {
         m_actionTime = -1;
         if (m_pCommandItem == &m_items[BACK_ITEM])
@@ -230,7 +230,7 @@ void MenuPage_Language::Update(unsigned int dt)
     StringManager* text = getStrMgr();
     if (text && hasFlag(text->m_nLanguage))
         SelectItem(text->m_nLanguage);
-    if (!m_isReady && RestingItems(*this) == m_itemCount - 1)
+    if (!m_isReady && SlideEnded())
     {
         m_isReady = true;
         if (InLevel())
@@ -246,7 +246,7 @@ void MenuPage_Language::Update(unsigned int dt)
                 SwitchRect(BACK, true);
         }
     }
-    if (!m_isActive && RestingItems(*this) == m_itemCount - 1)
+    if (!m_isActive && SlideEnded())
         FinishLeaving(*this);
 }
 

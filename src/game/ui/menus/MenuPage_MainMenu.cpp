@@ -128,21 +128,20 @@ void MenuPage_MainMenu::Update(unsigned int dt)
     if (menus && menus->m_confirm.IsShown())
         return;
     zqMenu::Update(dt);
-    if (m_actionTime != -1 && ActionDue(m_actionTime))
+    if (ActionIsDue())
     {
         m_actionTime = -1;
         if (m_pCommandItem)
             RequestToNextPage();
     }
-    // The corner button never moves, so the others resting is the end of a slide.
-    if (!m_isReady && RestingItems(*this) == m_itemCount - 1)
+    if (!m_isReady && SlideEnded())
     {
         m_isReady = true;
         switchRects(true);
         m_touchHistory.clear();
     }
     // The page only leaves with a requested page (see RequestToNextPage).
-    if (!m_isActive && RestingItems(*this) == m_itemCount - 1)
+    if (!m_isActive && SlideEnded())
         FinishLeaving(*this);
 }
 

@@ -124,19 +124,18 @@ void MenuPage_Options::Update(unsigned int dt)
     if (menus && menus->m_confirm.IsShown())
         return;
     zqMenu::Update(dt);
-    if (m_actionTime != -1 && ActionDue(m_actionTime))
+    if (ActionIsDue())
     {
         m_actionTime = -1;
         if (m_pCommandItem)
             RequestToNextPage();
     }
-    // The back button never moves, so all the others resting is the end of a slide.
-    if (!m_isReady && RestingItems(*this) == m_itemCount - 1)
+    if (!m_isReady && SlideEnded())
     {
         m_isReady = true;
         SwitchRects(true);
     }
-    if (!m_isActive && RestingItems(*this) == m_itemCount - 1)
+    if (!m_isActive && SlideEnded())
         FinishLeaving(*this);
 }
 

@@ -145,7 +145,7 @@ void MenuPage_Play::Update(unsigned int dt)
         return;
     }
     zqMenu::Update(dt);
-    if (m_actionTime != -1 && ActionDue(m_actionTime))
+    if (ActionIsDue())
     {
         m_actionTime = -1;
         if (m_pCommandItem)
@@ -161,13 +161,12 @@ void MenuPage_Play::Update(unsigned int dt)
                 RequestToNextPage();
         }
     }
-    // Back never moves, so the others resting is the end of a slide.
-    if (!m_isReady && RestingItems(*this) == m_itemCount - 1)
+    if (!m_isReady && SlideEnded())
     {
         m_isReady = true;
         switchRects(true);
     }
-    if (!m_isActive && RestingItems(*this) == m_itemCount - 1)
+    if (!m_isActive && SlideEnded())
         Leave();
 }
 

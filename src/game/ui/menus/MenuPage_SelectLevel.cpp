@@ -850,7 +850,7 @@ void MenuPage_SelectLevel::Update(unsigned int dt)
     zqMenu::Update(dt);
     MenuManager* menus = Menus();
     const int iris = IrisState();
-    if ((m_actionTime != -1 && ActionDue(m_actionTime)) || (m_isLeaving && iris == 2))
+    if (ActionIsDue() || (m_isLeaving && iris == 2))
     {
         m_actionTime = -1;
         if (m_isBackRequested)

@@ -140,6 +140,11 @@ private:
     bool SceneFits(int w, int l) const;
     //! A text page is turned by a tap; true once its last lines were shown.
     bool TurnTextPage();
+    //! The scenes' steps (PlayCutScene), one function a scene or part of one.
+    void PlayFirstVisitArrival();
+    void PlayVillainSpeech();
+    void PlayNewWorldScene(int w);
+    void PlayNextLevelScene(int w, int l);
     //! The scene ends at once: marks by the step reached, the boy and the
     //! camera at the scene's door (with `marks` false only the doors, the
     //! boy's index and the hint line).

@@ -230,7 +230,6 @@ bool MenuPage_SelectLevel::TurnTextPage()
 
 void MenuPage_SelectLevel::PlayCutScene()
 {
-    MenuManager* menus = Menus();
     CLevel* level = getGame()->m_pLevel;
     const int w = level ? level->GetCurWorld() : 0;
     const int l = level ? level->GetCurLevel() : 0;
@@ -239,17 +238,29 @@ void MenuPage_SelectLevel::PlayCutScene()
         SkipCutScene(false);
         return;
     }
+    // Each scene owns its range of steps.
+    const int step = m_cutSceneStep;
+    if (step >= 200 && step < 300)
+        PlayNextLevelScene(w, l);
+    else if (step >= 100 && step < 200)
+        PlayNewWorldScene(w);
+    else if (step >= 20 && step < 100)
+        PlayVillainSpeech();
+    else
+        PlayFirstVisitArrival();
+}
+
+// The first visit and the final level, the boy's arrival: he runs in, the
+// camera turns to him, then (first visit) a burst brings him and the room
+// text is read.
+void MenuPage_SelectLevel::PlayFirstVisitArrival()
+{
+    MenuManager* menus = Menus();
     const bool sixth = m_id == MENU_PAGE_SELECT_LEVEL + 5;
-    CDynamicObject* villain = menus ? menus->m_pBossActor : nullptr;
-    irr::scene::ISceneNode* girl = menus ? menus->m_pGirlNode : nullptr;
     CDynamicObject* thrower = menus ? menus->m_pBoyActor : nullptr;
     int& step = m_cutSceneStep;
-    // The camera turns of the new-world scene: toward the new world's door.
-    const float d = w <= 4 ? MENU_WORLD_DOOR_ANGLE[w] - MENU_WORLD_DOOR_ANGLE[w + 1] : 0.0f;
-
     switch (step)
     {
-    // The first visit and the final level.
     case 300:
         CameraBack(270.0f);
         PlaceBoy(MENU_BOY_WORLD_OUTSIDE_POS[6], MENU_BOY_WORLD_POS[6], "run");
@@ -308,6 +319,23 @@ void MenuPage_SelectLevel::PlayCutScene()
         if (TurnTextPage())
             step = 20;
         break;
+    default:
+        break;
+    }
+}
+
+// The first visit and the final level, the villain's speech: the camera
+// turns up to him and the girl, he laughs and speaks, then they go and the
+// boy walks to his door.
+void MenuPage_SelectLevel::PlayVillainSpeech()
+{
+    MenuManager* menus = Menus();
+    const bool sixth = m_id == MENU_PAGE_SELECT_LEVEL + 5;
+    CDynamicObject* villain = menus ? menus->m_pBossActor : nullptr;
+    irr::scene::ISceneNode* girl = menus ? menus->m_pGirlNode : nullptr;
+    int& step = m_cutSceneStep;
+    switch (step)
+    {
     case 20:
         MoveCamera(0.0f, 140.0f, 2000);
         step = 25;
@@ -374,8 +402,22 @@ void MenuPage_SelectLevel::PlayCutScene()
             step = 90;
         }
         break;
+    default:
+        break;
+    }
+}
 
-    // A new world after its boss.
+// A new world after its boss: the boy comes in, the villain speaks by the
+// new world's door, the boy walks to it.
+void MenuPage_SelectLevel::PlayNewWorldScene(int w)
+{
+    MenuManager* menus = Menus();
+    CDynamicObject* villain = menus ? menus->m_pBossActor : nullptr;
+    // The camera turns toward the new world's door.
+    const float d = w <= 4 ? MENU_WORLD_DOOR_ANGLE[w] - MENU_WORLD_DOOR_ANGLE[w + 1] : 0.0f;
+    int& step = m_cutSceneStep;
+    switch (step)
+    {
     case 100:
         ComeInAt(MENU_WORLD_DOOR_ANGLE[w], MENU_BOY_WORLD_OUTSIDE_POS[w], MENU_BOY_WORLD_POS[w]);
         step = 110;
@@ -445,8 +487,19 @@ void MenuPage_SelectLevel::PlayCutScene()
             step = 180;
         }
         break;
+    default:
+        break;
+    }
+}
 
-    // The next level of a world.
+// The next level of a world: the boy comes in, the camera turns to the next
+// door, it opens and he walks to it.
+void MenuPage_SelectLevel::PlayNextLevelScene(int w, int l)
+{
+    MenuManager* menus = Menus();
+    int& step = m_cutSceneStep;
+    switch (step)
+    {
     case 200:
         ComeInAt(MENU_LEVEL_DOOR_ANGLE[l], MENU_BOY_LEVEL_OUTSIDE_POS[l], MENU_BOY_LEVEL_POS[l]);
         step = 210;

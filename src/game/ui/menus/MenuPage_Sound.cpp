@@ -244,7 +244,7 @@ void MenuPage_Sound::OnMouseAction(int x, int y, int id, bool inside)
 void MenuPage_Sound::Update(unsigned int dt)
 {
     zqMenu::Update(dt);
-    if (m_actionTime == -1 || !ActionDue(m_actionTime))
+    if (!ActionIsDue())
         return;
     m_actionTime = -1;
     CMainGame* game = getGame();

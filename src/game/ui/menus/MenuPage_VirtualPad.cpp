@@ -139,7 +139,7 @@ void MenuPage_VirtualPad::Apply(bool on)
 void MenuPage_VirtualPad::Update(unsigned int dt)
 {
     zqMenu::Update(dt);
-    if (m_actionTime != -1 && ActionDue(m_actionTime))
+    if (ActionIsDue())
     {
         m_actionTime = -1;
         if (m_pCommandItem == &m_items[BACK_ITEM])
@@ -154,7 +154,7 @@ void MenuPage_VirtualPad::Update(unsigned int dt)
             m_chosenRect = -1;
         }
     }
-    if (!m_isReady && RestingItems(*this) == m_itemCount - 1)
+    if (!m_isReady && SlideEnded())
     {
         m_isReady = true;
         if (InLevel())
@@ -168,7 +168,7 @@ void MenuPage_VirtualPad::Update(unsigned int dt)
             SwitchRect(BACK, true);
         }
     }
-    if (!m_isActive && RestingItems(*this) == m_itemCount - 1)
+    if (!m_isActive && SlideEnded())
         FinishLeaving(*this);
     const MenuManager* menus = getGame()->m_pMenuManager;
     const bool on = menus && menus->m_virtualPadOption;

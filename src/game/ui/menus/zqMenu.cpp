@@ -1,5 +1,7 @@
 #include "zqMenu.h"
 
+#include "MenuPageTools.h"
+
 zqMenu::zqMenu(int id, bool touchSelects) : m_id(id), m_touchSelects(touchSelects)
 {
     m_pDefaultItem = new MenuItem();
@@ -99,3 +101,13 @@ void zqMenu::OnMouseAction(int, int, int id, bool)
 }
 
 void zqMenu::OnMouseDrag(int, int, int, int, int, bool) {}
+
+bool zqMenu::SlideEnded() const
+{
+    return menu_page::RestingItems(*this) == m_itemCount - 1;
+}
+
+bool zqMenu::ActionIsDue() const
+{
+    return m_actionTime != -1 && menu_page::ActionDue(m_actionTime);
+}

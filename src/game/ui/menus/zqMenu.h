@@ -53,6 +53,13 @@ public:
     //! Clears the command flag of every button of both arrays; no command item.
     void CleanCommandItem();
 
+    //! The pages' shared checks. The enter or exit slide has ended: every
+    //! button but the last rests at its place (the last, the back or corner
+    //! button, never moves).
+    bool SlideEnded() const;
+    //! A touched action is pending and its time has come.
+    bool ActionIsDue() const;
+
     int32_t m_id;                     //!< MENU_PAGE_ id; -1 for the blank page
     MenuItem* m_pTitleItem = nullptr; //!< made and deleted by the page
     MenuItem* m_pDefaultItem = nullptr;
