@@ -104,6 +104,7 @@ BENCHMARK(BM_LevelUpdate)
     ->Args({0, 1})
     ->Args({100, 0})
     ->Args({100, 1})
+    ->Args({400, 0})
     ->Args({900, 0})
     ->Args({900, 1})
     ->Unit(benchmark::kMicrosecond);
