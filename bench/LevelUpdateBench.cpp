@@ -1,5 +1,5 @@
 // The level's frame (CLevel::Update) on a writer-made boss level loaded by
-// DoLoad: the player runs right along a floor among 0, 100 and 900 plain
+// DoLoad: the player runs right along a floor among 0, 100, 400 and 900 plain
 // actors (the base update) spread around his lane (the level's pools leave room for about 930
 // actors of its own, so 900 stands for the thousand). Each frame is 30 ms
 // with the run key held; every 300 frames he is put back at the start
@@ -104,6 +104,7 @@ BENCHMARK(BM_LevelUpdate)
     ->Args({0, 1})
     ->Args({100, 0})
     ->Args({100, 1})
+    ->Args({400, 0})
     ->Args({900, 0})
     ->Args({900, 1})
     ->Unit(benchmark::kMicrosecond);

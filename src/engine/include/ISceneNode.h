@@ -264,6 +264,33 @@ private:
     //! Only addChild calls it; it does not add the node to the new parent's
     //! children.
     void setParent(ISceneNode* newParent);
+    //! Whether the absolute matrix would come out as it stands: the same
+    //! relative matrix, the same parent with the same absolute matrix.
+    bool absoluteIsCurrent(u64 parentStamp, bool parentIdentity, bool relativeIdentity) const;
+    //! Forgets what the matrices were built from (after they were copied or
+    //! set whole).
+    void forgetBuiltTransforms();
+
+    //! This node's entry in its parent's children (valid while Parent is set).
+    core::list<ISceneNode*>::Iterator ParentEntry;
+
+    // What the cached matrices were made from, so that the matrix work is
+    // skipped when nothing it reads has changed. Stamps are unique across
+    // all nodes and change whenever their matrix does; 0 is none.
+    mutable core::vector3df BuiltTranslation;
+    mutable core::quaternion BuiltRotation;
+    mutable core::vector3df BuiltScale;
+    mutable bool RelativeBuilt;
+    mutable u64 RelativeStamp;
+    u64 AbsoluteStamp;
+    u64 AbsoluteFromRelative;
+    u64 AbsoluteFromParent;
+    const ISceneNode* AbsoluteParent;
+    bool AbsoluteParentIdentity;
+    bool AbsoluteRelativeIdentity;
+    bool AbsoluteIdentity;
+    mutable core::aabbox3d<f32> BoxFrom;
+    mutable u64 BoxFromAbsolute;
     void removeAnimatorEntries(core::list<ISceneNodeAnimator*>& list);
     void removeFirstAnimatorEntry(core::list<ISceneNodeAnimator*>& list, ISceneNodeAnimator* animator);
 };

@@ -28,13 +28,26 @@ const u32 ABSOLUTE_BITS = RELATIVE_BITS | ESNF_PARENT_CHANGED;
 
 const u32 INITIAL_FLAGS = CHANGED_BITS;
 
+// A new stamp for a matrix that changed; unique for the process's life.
+u64 nextStamp()
+{
+    static u64 last = 0;
+    return ++last;
+}
+
+// Bit for bit, so that -0 and 0 or two NaNs are told apart as the matrix
+// work would.
+template <class T> bool sameBits(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
+
 } // namespace
 
 ISceneNode::ISceneNode(ISceneNode* parent, ISceneManager* manager, s32 id, const core::vector3df& position,
                        const core::quaternion& rotation, const core::vector3df& scale)
     : RelativeTranslation(position), RelativeRotation(rotation), RelativeScale(scale), Parent(0), ID(id),
       SceneManager(manager), TriangleSelector(0), AutomaticCullingState(EAC_BOX), Options(0), Flags(INITIAL_FLAGS),
-      Visible(1), DebugDataVisible(0), GameData(0), CameraOffset(0.0f), RenderingLayer(0)
+      Visible(1), DebugDataVisible(0), GameData(0), CameraOffset(0.0f), RenderingLayer(0), RelativeBuilt(false),
+      RelativeStamp(0), AbsoluteStamp(0), AbsoluteFromRelative(0), AbsoluteFromParent(0), AbsoluteParent(0),
+      AbsoluteParentIdentity(false), AbsoluteRelativeIdentity(false), AbsoluteIdentity(false), BoxFromAbsolute(0)
 {
     if (parent)
         parent->addChild(this);
@@ -45,7 +58,9 @@ ISceneNode::ISceneNode(s32 id, const core::vector3df& position, const core::quat
                        const core::vector3df& scale)
     : RelativeTranslation(position), RelativeRotation(rotation), RelativeScale(scale), Parent(0), ID(id),
       SceneManager(0), TriangleSelector(0), AutomaticCullingState(EAC_BOX), Options(0), Flags(INITIAL_FLAGS),
-      Visible(1), DebugDataVisible(0), GameData(0), CameraOffset(0.0f), RenderingLayer(0)
+      Visible(1), DebugDataVisible(0), GameData(0), CameraOffset(0.0f), RenderingLayer(0), RelativeBuilt(false),
+      RelativeStamp(0), AbsoluteStamp(0), AbsoluteFromRelative(0), AbsoluteFromParent(0), AbsoluteParent(0),
+      AbsoluteParentIdentity(false), AbsoluteRelativeIdentity(false), AbsoluteIdentity(false), BoxFromAbsolute(0)
 {
     ISceneNode::updateAbsolutePosition(false);
 }
@@ -144,8 +159,18 @@ const core::matrix4& ISceneNode::getRelativeTransformation() const
         return RelativeTransformation;
 
     core::matrix4& m = RelativeTransformation;
+    const core::matrix4& built = m;
     if (Flags & REBUILD_BITS)
     {
+        // The matrix is made from the fields alone: made from the same bits
+        // again, it would come out the same.
+        if (RelativeBuilt && sameBits(BuiltRotation, RelativeRotation) && sameBits(BuiltScale, RelativeScale) &&
+            sameBits(BuiltTranslation, RelativeTranslation))
+        {
+            m.setDefinitelyIdentityMatrix(false);
+            Flags |= CHANGED_BITS;
+            return m;
+        }
         RelativeRotation.getMatrix(m);
         const f32 eps = 0.000001f;
         if (std::fabs(RelativeScale.X - 1.0f) > eps || std::fabs(RelativeScale.Y - 1.0f) > eps ||
@@ -156,10 +181,20 @@ const core::matrix4& ISceneNode::getRelativeTransformation() const
                 for (u32 col = 0; col < 3; ++col)
                     m[4 * row + col] *= s[row];
         }
+        BuiltRotation = RelativeRotation;
+        BuiltScale = RelativeScale;
+        RelativeBuilt = true;
+        RelativeStamp = nextStamp();
+    }
+    else if (std::memcmp(&built[12], &RelativeTranslation, 3 * sizeof(f32)) != 0)
+    {
+        // Only the translation is written: it changes the matrix.
+        RelativeStamp = nextStamp();
     }
     m[12] = RelativeTranslation.X;
     m[13] = RelativeTranslation.Y;
     m[14] = RelativeTranslation.Z;
+    BuiltTranslation = RelativeTranslation;
     m.setDefinitelyIdentityMatrix(false);
 
     // Set, not cleared: from now on the matrix is rebuilt at every update
@@ -174,13 +209,35 @@ void ISceneNode::setRelativeTransformation(const core::matrix4& m)
     setRotation(core::quaternion(m));
     setScale(m.getScale());
     RelativeTransformation = m;
+    RelativeBuilt = false;
+    RelativeStamp = nextStamp();
     Flags &= ~CHANGED_BITS;
 }
 
 void ISceneNode::setAbsoluteTransformation(core::matrix4& m)
 {
     AbsoluteTransformation = m;
+    AbsoluteStamp = nextStamp();
+    AbsoluteFromRelative = 0;
     Flags |= ESNF_ABSOLUTE_CHANGED;
+}
+
+void ISceneNode::forgetBuiltTransforms()
+{
+    RelativeBuilt = false;
+    RelativeStamp = nextStamp();
+    AbsoluteStamp = nextStamp();
+    AbsoluteFromRelative = 0;
+}
+
+bool ISceneNode::absoluteIsCurrent(u64 parentStamp, bool parentIdentity, bool relativeIdentity) const
+{
+    // The identity flags choose the arithmetic, so they count too; a reader
+    // that found the matrix to be the identity may have set its flag.
+    return AbsoluteFromRelative != 0 && AbsoluteFromRelative == RelativeStamp && AbsoluteParent == Parent &&
+           AbsoluteFromParent == parentStamp && AbsoluteParentIdentity == parentIdentity &&
+           AbsoluteRelativeIdentity == relativeIdentity &&
+           AbsoluteIdentity == AbsoluteTransformation.getDefinitelyIdentityMatrix();
 }
 
 void ISceneNode::updateAbsolutePosition(bool recursive)
@@ -188,21 +245,44 @@ void ISceneNode::updateAbsolutePosition(bool recursive)
     const bool parentMoved = Parent && (Parent->Flags & ESNF_ABSOLUTE_CHANGED);
     if (parentMoved || (Flags & ABSOLUTE_BITS))
     {
+        // The matrix work is skipped when its inputs are those of the last
+        // time; the flags say what they always said.
         if (Parent)
         {
             const core::matrix4& p = Parent->getAbsoluteTransformation();
             const core::matrix4& r = getRelativeTransformation();
-            if (p.getDefinitelyIdentityMatrix())
-                AbsoluteTransformation = r;
-            else if (r.getDefinitelyIdentityMatrix())
-                AbsoluteTransformation = p;
-            else
-                core::multiplyAffine(AbsoluteTransformation, p, r);
+            const bool pIdentity = p.getDefinitelyIdentityMatrix();
+            const bool rIdentity = r.getDefinitelyIdentityMatrix();
+            if (!absoluteIsCurrent(Parent->AbsoluteStamp, pIdentity, rIdentity))
+            {
+                if (pIdentity)
+                    AbsoluteTransformation = r;
+                else if (rIdentity)
+                    AbsoluteTransformation = p;
+                else
+                    core::multiplyAffine(AbsoluteTransformation, p, r);
+                AbsoluteFromParent = Parent->AbsoluteStamp;
+                AbsoluteParentIdentity = pIdentity;
+                AbsoluteRelativeIdentity = rIdentity;
+                AbsoluteStamp = nextStamp();
+            }
         }
         else
         {
-            AbsoluteTransformation = getRelativeTransformation();
+            const core::matrix4& r = getRelativeTransformation();
+            const bool rIdentity = r.getDefinitelyIdentityMatrix();
+            if (!absoluteIsCurrent(0, false, rIdentity))
+            {
+                AbsoluteTransformation = r;
+                AbsoluteFromParent = 0;
+                AbsoluteParentIdentity = false;
+                AbsoluteRelativeIdentity = rIdentity;
+                AbsoluteStamp = nextStamp();
+            }
         }
+        AbsoluteFromRelative = RelativeStamp;
+        AbsoluteParent = Parent;
+        AbsoluteIdentity = AbsoluteTransformation.getDefinitelyIdentityMatrix();
         Flags |= ESNF_ABSOLUTE_CHANGED | ESNF_BOX_STALE;
         Flags &= ~(u32)ESNF_PARENT_CHANGED;
     }
@@ -218,8 +298,15 @@ const core::aabbox3d<f32>& ISceneNode::getTransformedBoundingBox() const
 {
     if (Flags & ESNF_BOX_STALE)
     {
-        TransformedBoundingBox = getBoundingBox();
-        getAbsoluteTransformation().transformBoxEx(TransformedBoundingBox);
+        // The same local box through the same matrix gives the same box.
+        const core::aabbox3d<f32>& local = getBoundingBox();
+        if (BoxFromAbsolute == 0 || BoxFromAbsolute != AbsoluteStamp || !sameBits(BoxFrom, local))
+        {
+            BoxFrom = local;
+            TransformedBoundingBox = local;
+            getAbsoluteTransformation().transformBoxEx(TransformedBoundingBox);
+            BoxFromAbsolute = AbsoluteStamp;
+        }
         Flags &= ~(u32)ESNF_BOX_STALE;
     }
     return TransformedBoundingBox;
@@ -234,6 +321,7 @@ void ISceneNode::addChild(ISceneNode* child)
     child->grab();
     child->remove();
     Children.push_back(child);
+    child->ParentEntry = Children.getLast();
     child->setParent(this);
 }
 
@@ -258,18 +346,15 @@ void ISceneNode::setSceneManager(ISceneManager* manager)
 
 bool ISceneNode::removeChild(ISceneNode* child)
 {
-    for (core::list<ISceneNode*>::Iterator it = Children.begin(); it != Children.end(); ++it)
-    {
-        if (*it == child)
-        {
-            child->Parent = 0;
-            child->SceneManager = 0;
-            Children.erase(it);
-            child->drop();
-            return true;
-        }
-    }
-    return false;
+    // A child knows its entry in its parent's list; a node that is not a
+    // child of this one is not in it.
+    if (!child || child->Parent != this)
+        return false;
+    child->Parent = 0;
+    child->SceneManager = 0;
+    Children.erase(child->ParentEntry);
+    child->drop();
+    return true;
 }
 
 void ISceneNode::removeAll()
@@ -624,6 +709,7 @@ void ISceneNode::cloneMembers(ISceneNode* toCopyFrom)
     RelativeTranslation = toCopyFrom->RelativeTranslation;
     RelativeRotation = toCopyFrom->RelativeRotation;
     RelativeScale = toCopyFrom->RelativeScale;
+    forgetBuiltTransforms();
     setTriangleSelector(toCopyFrom->TriangleSelector);
     AutomaticCullingState = toCopyFrom->AutomaticCullingState;
     DebugDataVisible = toCopyFrom->DebugDataVisible;

@@ -138,20 +138,47 @@ template <u32 B> u64 decodeRunLength(const u8* in, u64 inSize, u8* data, u64 siz
     return u64(out - data);
 }
 
-// Turns the rows of a picture upside down in place.
+// Turns the rows of a picture upside down in place, a block of bytes at a
+// time through a small buffer (a byte-by-byte exchange costs several times
+// as much).
 void flipRows(u8* data, u64 rowBytes, u32 rows)
 {
+    const u64 chunk = 512;
+    u8 buffer[chunk];
     for (u32 top = 0, bottom = rows ? rows - 1 : 0; top < bottom; ++top, --bottom)
     {
         u8* a = data + top * rowBytes;
-        std::swap_ranges(a, a + rowBytes, data + bottom * rowBytes);
+        u8* b = data + bottom * rowBytes;
+        for (u64 done = 0; done < rowBytes; done += chunk)
+        {
+            const size_t n = size_t(rowBytes - done < chunk ? rowBytes - done : chunk);
+            std::memcpy(buffer, a + done, n);
+            std::memcpy(a + done, b + done, n);
+            std::memcpy(b + done, buffer, n);
+        }
     }
 }
 
-// Exchanges bytes 0 and 2 of every 3-byte pixel in place.
+// Exchanges bytes 0 and 2 of every 3-byte pixel in place: four pixels (three
+// 32-bit words, read as little-endian) at a time, the last few byte by byte.
 void swapRedAndBlue24(u8* data, u64 size)
 {
-    for (u64 i = 0; i + 2 < size; i += 3)
+    u64 i = 0;
+    for (; i + 12 <= size; i += 12)
+    {
+        u8* p = data + i;
+        const u32 w0 = core::readLE32(p);
+        const u32 w1 = core::readLE32(p + 4);
+        const u32 w2 = core::readLE32(p + 8);
+        // Bytes 0..11 become 2 1 0 5 | 4 3 8 7 | 6 11 10 9.
+        const u32 n0 = ((w0 >> 16) & 0xFFu) | (w0 & 0xFF00u) | ((w0 & 0xFFu) << 16) | (((w1 >> 8) & 0xFFu) << 24);
+        const u32 n1 = (w1 & 0xFFu) | ((w0 >> 24) << 8) | ((w2 & 0xFFu) << 16) | (w1 & 0xFF000000u);
+        const u32 n2 = ((w1 >> 16) & 0xFFu) | ((w2 >> 24) << 8) | (w2 & 0xFF0000u) | (((w2 >> 8) & 0xFFu) << 24);
+        core::writeLE32(p, n0);
+        core::writeLE32(p + 4, n1);
+        core::writeLE32(p + 8, n2);
+    }
+    for (; i + 2 < size; i += 3)
     {
         const u8 first = data[i];
         data[i] = data[i + 2];

@@ -58,4 +58,31 @@ extern int _phy_update_loop;
 //! Every global above back to zero (for tests).
 void ResetPhysicsState();
 
+//! A box moved by d at each of the sub-steps 1..k; when swept, the box at a
+//! sub-step also takes in where it was one sub-step before. Made once for
+//! all the candidates of a sweep.
+class CSubStepSweep
+{
+public:
+    CSubStepSweep(const irr::core::aabbox3df& box, const irr::core::vector3df& d, int k, bool swept);
+    //! The first sub-step at which the box touches other (bounds
+    //! included), 0 for none.
+    int FirstContact(const irr::core::aabbox3df& other) const;
+
+private:
+    //! Boxes of the first sub-steps kept made.
+    enum { KEPT = 16 };
+    irr::core::aabbox3df At(int i) const;
+    bool LeadingPast(const irr::core::aabbox3df& at, const irr::core::aabbox3df& other) const;
+    bool TrailingBefore(const irr::core::aabbox3df& at, const irr::core::aabbox3df& other) const;
+
+    irr::core::aabbox3df m_Box;
+    irr::core::vector3df m_D;
+    int m_K;
+    bool m_Swept;
+    //! Every edge moves one way only as the sub-step grows (finite values).
+    bool m_Monotone;
+    irr::core::aabbox3df m_At[KEPT];
+};
+
 #endif

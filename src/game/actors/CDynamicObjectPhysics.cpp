@@ -87,6 +87,82 @@ aabbox3df Shifted(aabbox3df box, const vector3df& by)
     return box;
 }
 
+bool Finite(const vector3df& v) { return std::isfinite(v.X) && std::isfinite(v.Y) && std::isfinite(v.Z); }
+
+//! The box at sub-step i of a sweep.
+aabbox3df BoxAtSubStep(const aabbox3df& box, const vector3df& d, int i, bool swept)
+{
+    aabbox3df at = Shifted(box, d * (float)i);
+    if (swept)
+        at.addInternalBox(Shifted(box, d * (float)(i - 1)));
+    return at;
+}
+
+} // namespace
+
+CSubStepSweep::CSubStepSweep(const aabbox3df& box, const vector3df& d, int k, bool swept)
+    : m_Box(box), m_D(d), m_K(k), m_Swept(swept),
+      m_Monotone(Finite(box.MinEdge) && Finite(box.MaxEdge) && Finite(d))
+{
+    for (int i = 1; i <= k && i <= KEPT; ++i)
+        m_At[i - 1] = BoxAtSubStep(box, d, i, swept);
+}
+
+aabbox3df CSubStepSweep::At(int i) const
+{
+    return i <= KEPT ? m_At[i - 1] : BoxAtSubStep(m_Box, m_D, i, m_Swept);
+}
+
+// The bounds tests on the sides the box moves towards (on an axis it does
+// not move along, the maximum side).
+bool CSubStepSweep::LeadingPast(const aabbox3df& at, const aabbox3df& other) const
+{
+    return (m_D.X < 0.0f ? at.MinEdge.X <= other.MaxEdge.X : at.MaxEdge.X >= other.MinEdge.X) &&
+           (m_D.Y < 0.0f ? at.MinEdge.Y <= other.MaxEdge.Y : at.MaxEdge.Y >= other.MinEdge.Y) &&
+           (m_D.Z < 0.0f ? at.MinEdge.Z <= other.MaxEdge.Z : at.MaxEdge.Z >= other.MinEdge.Z);
+}
+
+// The other three.
+bool CSubStepSweep::TrailingBefore(const aabbox3df& at, const aabbox3df& other) const
+{
+    return (m_D.X < 0.0f ? at.MaxEdge.X >= other.MinEdge.X : at.MinEdge.X <= other.MaxEdge.X) &&
+           (m_D.Y < 0.0f ? at.MaxEdge.Y >= other.MinEdge.Y : at.MinEdge.Y <= other.MaxEdge.Y) &&
+           (m_D.Z < 0.0f ? at.MaxEdge.Z >= other.MinEdge.Z : at.MinEdge.Z <= other.MaxEdge.Z);
+}
+
+int CSubStepSweep::FirstContact(const aabbox3df& other) const
+{
+    if (!m_Monotone || m_K <= 4)
+    {
+        for (int i = 1; i <= m_K; ++i)
+            if (At(i).intersectsWithBox(other))
+                return i;
+        return 0;
+    }
+    // Each edge of the box at sub-step i moves one way only as i grows
+    // (rounding keeps the order of finite sums), so the bounds tests on the
+    // trailing sides hold up to some sub-step and those on the leading sides
+    // from some sub-step on. The first contact is the first sub-step past
+    // every leading side, if the trailing ones still hold there. A NaN in
+    // other fails one of the tests everywhere, as it fails the whole test.
+    if (!TrailingBefore(m_At[0], other) || !LeadingPast(At(m_K), other))
+        return 0;
+    int lo = 1, hi = m_K;
+    while (lo < hi)
+    {
+        const int mid = lo + (hi - lo) / 2;
+        if (LeadingPast(At(mid), other))
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    // Confirmed with the whole test.
+    return At(lo).intersectsWithBox(other) ? lo : 0;
+}
+
+namespace
+{
+
 //! The first face of a that b touches over the tolerance ladder, 0 for none.
 int FaceOnLadder(const aabbox3df& a, const aabbox3df& b)
 {
@@ -452,9 +528,25 @@ int CDynamicObject::checkDynamicWithAABBox(const vector3df& moveIn, float& dist)
     else if (length >= 0.01f)
         step = 0.01f;
 
+    // Each candidate's box, taken once for the sweep's sub-steps (kept as
+    // plain numbers: only the candidates' entries are filled).
+    float others[TOUCHABLE_LIST_SIZE][6];
+    auto otherBox = [&others](int j) {
+        const float* b = others[j];
+        return aabbox3df(b[0], b[1], b[2], b[3], b[4], b[5]);
+    };
     int remaining = 0;
     for (int j = 0; j < count; ++j)
-        remaining += _touchable_list[j] != nullptr;
+    {
+        if (CDynamicObject* c = _touchable_list[j])
+        {
+            const aabbox3df b = c->GetBox();
+            float* to = others[j];
+            to[0] = b.MinEdge.X, to[1] = b.MinEdge.Y, to[2] = b.MinEdge.Z;
+            to[3] = b.MaxEdge.X, to[4] = b.MaxEdge.Y, to[5] = b.MaxEdge.Z;
+            ++remaining;
+        }
+    }
     while (remaining > 0)
     {
         int k = (int)std::ceil(length / step);
@@ -463,6 +555,9 @@ int CDynamicObject::checkDynamicWithAABBox(const vector3df& moveIn, float& dist)
         const vector3df d = move / (float)k;
 
         // The first overlapping sub-step of each candidate; the nearest.
+        // The coarse levels test the box swept over each sub-step, so that a
+        // box thinner than the sub-step is not jumped over.
+        const CSubStepSweep sweep(box, d, k, level < 3);
         int nearest = k + 1;
         int nearestIndex = -1;
         for (int j = 0; j < count; ++j)
@@ -470,18 +565,7 @@ int CDynamicObject::checkDynamicWithAABBox(const vector3df& moveIn, float& dist)
             CDynamicObject* c = _touchable_list[j];
             if (!c)
                 continue;
-            const aabbox3df other = c->GetBox();
-            // The coarse levels test the box swept over each sub-step, so
-            // that a box thinner than the sub-step is not jumped over.
-            int first = 0;
-            for (int i = 1; i <= k && !first; ++i)
-            {
-                aabbox3df at = Shifted(box, d * (float)i);
-                if (level < 3)
-                    at.addInternalBox(Shifted(box, d * (float)(i - 1)));
-                if (at.intersectsWithBox(other))
-                    first = i;
-            }
+            const int first = sweep.FirstContact(otherBox(j));
             if (!first)
             {
                 _touchable_list[j] = nullptr;
@@ -545,6 +629,7 @@ int CDynamicObject::checkDynamicWithAABBox(const vector3df& moveIn, float& dist)
             continue;
         }
 
+        // The contact's own tests ask the candidate for its box again.
         const int face = FaceOnLadder(Shifted(box, d * (float)nearest), c->GetBox());
         const vector3df n = GetBoxFaceNormal((CUBE_FACE)(-1 - face));
         if (face == CUBE_FACE_NONE || u.dotProduct(n) > -0.607f)

@@ -359,6 +359,11 @@ public:
     irr::core::array<CDynamicObject*> m_Actors;
     //! The actors that run this frame (the player is never among them).
     irr::core::array<CDynamicObject*> m_ActiveList;
+    //! Per index in m_Actors: the group pass of UpdateActiveList that last
+    //! took the actor (a member is taken once per pass). Passes are numbered
+    //! by m_ActivePass; 0 is none.
+    irr::core::array<irr::u32> m_ActiveTaken;
+    irr::u32 m_ActivePass = 0;
     //! UID to index in m_Actors (UID_TABLE_SIZE entries, -1 for none); made
     //! by the first registration.
     int* m_pUidIndex = nullptr;

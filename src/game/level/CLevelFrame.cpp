@@ -294,12 +294,21 @@ void CLevel::UpdateActiveList()
     const int actorCount = static_cast<int>(m_Actors.size());
     // Only the group arrays that were made; the count may have grown since.
     const int groups = m_nGroups < m_nGroupArrays ? m_nGroups : m_nGroupArrays;
+    // Marks for every actor, unset (0) for actors added since the last frame.
+    while (m_ActiveTaken.size() < m_Actors.size())
+        m_ActiveTaken.push_back(0);
 
     for (int g = 0; g < groups; ++g)
     {
         const irr::core::array<int>& members = m_pGroups[g];
-        // Where this group's members start in the active list.
-        const irr::u32 groupStart = m_ActiveList.size();
+        // A new pass number marks the members this group takes.
+        if (++m_ActivePass == 0)
+        {
+            for (irr::u32 i = 0; i < m_ActiveTaken.size(); ++i)
+                m_ActiveTaken[i] = 0;
+            m_ActivePass = 1;
+        }
+        const irr::u32 pass = m_ActivePass;
         for (irr::u32 m = 0; m < members.size(); ++m)
         {
             const int index = members[m];
@@ -313,7 +322,10 @@ void CLevel::UpdateActiveList()
             const bool inRange = allInRange || Within(a->m_Pos, player, limits.radiusSq, limits.height);
 
             if (inRange || rangeClass == 8 || rangeClass == 9)
+            {
                 m_ActiveList.push_back(a);
+                m_ActiveTaken[index] = pass;
+            }
             if (!inRange && ResetOutOfRange(rangeClass))
                 a->ReUpdate();
 
@@ -355,11 +367,11 @@ void CLevel::UpdateActiveList()
                     CDynamicObject* b = m_Actors[other];
                     if (b == m_pPlayer || b->m_Kind == WP_PLAYER || b->m_ActiveRange == 0)
                         continue;
-                    bool taken = false;
-                    for (irr::u32 j = groupStart; j < m_ActiveList.size() && !taken; ++j)
-                        taken = m_ActiveList[j] == b;
-                    if (!taken)
+                    if (m_ActiveTaken[other] != pass)
+                    {
                         m_ActiveList.push_back(b);
+                        m_ActiveTaken[other] = pass;
+                    }
                     ShowObj(b);
                 }
                 break;

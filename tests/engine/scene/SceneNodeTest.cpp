@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -228,6 +229,130 @@ TEST(SceneNode, RemovingChildren)
     a->drop();
     b->drop();
     smgr->drop();
+}
+
+// A removed child leaves the others in their order, wherever it stood; a
+// node is removed only by its own parent.
+TEST(SceneNode, RemovingAChildKeepsTheOrderOfTheRest)
+{
+    TestNode* parent = new TestNode();
+    TestNode* other = new TestNode();
+    std::vector<TestNode*> kids;
+    for (int i = 0; i < 5; ++i)
+    {
+        kids.push_back(new TestNode());
+        kids.back()->setID(i);
+        parent->addChild(kids.back());
+    }
+    auto ids = [parent]() {
+        std::vector<s32> out;
+        for (ISceneNode* child : parent->getChildren())
+            out.push_back(child->getID());
+        return out;
+    };
+    EXPECT_FALSE(other->removeChild(kids[2]));
+    EXPECT_EQ(kids[2]->getParent(), parent);
+    EXPECT_TRUE(parent->removeChild(kids[2]));
+    EXPECT_EQ(ids(), (std::vector<s32>{0, 1, 3, 4}));
+    kids[0]->remove();
+    kids[4]->remove();
+    EXPECT_EQ(ids(), (std::vector<s32>{1, 3}));
+    // Moved to another parent and back: at the end of the list.
+    other->addChild(kids[1]);
+    EXPECT_EQ(ids(), (std::vector<s32>{3}));
+    parent->addChild(kids[0]);
+    parent->addChild(kids[1]);
+    EXPECT_EQ(ids(), (std::vector<s32>{3, 0, 1}));
+    EXPECT_TRUE(other->getChildren().empty());
+    EXPECT_EQ(kids[1]->getReferenceCount(), 2);
+    for (TestNode* kid : kids)
+        kid->drop();
+    other->drop();
+    parent->drop();
+}
+
+// The matrices follow every change of what they are made from, however it
+// was made: through the setters, through the field references an animator
+// writes, a parent that moved, a new parent, a matrix set whole, a changed
+// local box; and they stay as they are while nothing changes.
+TEST(SceneNode, MatricesFollowEveryChangeOfTheirFields)
+{
+    TestNode* root = new TestNode(core::vector3df(1, 0, 0));
+    TestNode* other = new TestNode(core::vector3df(0, 0, 50));
+    TestNode* node = new TestNode(core::vector3df(0, 2, 0));
+    root->addChild(node);
+    auto frame = [&]() {
+        root->OnAnimate(0);
+        other->OnAnimate(0);
+    };
+    frame();
+    expectVector(node->getAbsolutePosition(), 1, 2, 0);
+    frame();
+    expectVector(node->getAbsolutePosition(), 1, 2, 0);
+
+    node->getPositionRef() = core::vector3df(0, 3, 0);
+    frame();
+    expectVector(node->getAbsolutePosition(), 1, 3, 0);
+
+    // A quarter turn about Z (X onto -Y), then a scale of 2 along X: the
+    // local box's X extent becomes a Y extent of 4.
+    const f32 h = 0.70710677f;
+    node->getRotationRef() = core::quaternion(0, 0, h, h);
+    frame();
+    const core::matrix4& turned = node->getAbsoluteTransformation();
+    EXPECT_NEAR(turned[1], -1.0f, 1e-6f);
+    node->getScaleRef() = core::vector3df(2, 1, 1);
+    frame();
+    expectVector(node->getTransformedBoundingBox().MinEdge, 0, 1, -1);
+    expectVector(node->getTransformedBoundingBox().MaxEdge, 2, 5, 1);
+
+    // The local box alone changes: X from -2 to 6 after the scale, turned
+    // onto -Y.
+    node->Box = core::aabbox3d<f32>(-1, -1, -1, 3, 1, 1);
+    frame();
+    expectVector(node->getTransformedBoundingBox().MinEdge, 0, -3, -1);
+    expectVector(node->getTransformedBoundingBox().MaxEdge, 2, 5, 1);
+
+    root->setPosition(core::vector3df(10, 0, 0));
+    frame();
+    expectVector(node->getAbsolutePosition(), 10, 3, 0);
+
+    other->addChild(node);
+    frame();
+    expectVector(node->getAbsolutePosition(), 0, 3, 50);
+
+    // A matrix set whole is replaced at the next update from the fields.
+    core::matrix4 away;
+    away.setTranslation(core::vector3df(-7, -7, -7));
+    node->setAbsoluteTransformation(away);
+    expectVector(node->getAbsolutePosition(), -7, -7, -7);
+    frame();
+    expectVector(node->getAbsolutePosition(), 0, 3, 50);
+
+    // A relative matrix set whole keeps its own rotation part until a
+    // rotation is set again.
+    core::matrix4 shifted;
+    shifted.setTranslation(core::vector3df(0, 0, 1));
+    node->setRelativeTransformation(shifted);
+    frame();
+    EXPECT_EQ(node->getAbsoluteTransformation()[0], 1.0f);
+    expectVector(node->getAbsolutePosition(), 0, 0, 51);
+    node->setRotation(core::quaternion(0, 0, h, h));
+    frame();
+    EXPECT_NEAR(node->getAbsoluteTransformation()[1], -1.0f, 1e-6f);
+    EXPECT_NEAR(node->getAbsoluteTransformation()[0], 0.0f, 1e-6f);
+
+    // The sign of a zero reaches the matrix.
+    node->getPositionRef() = core::vector3df(-0.0f, 0, 0);
+    frame();
+    EXPECT_TRUE(std::signbit(node->getRelativeTransformation()[12]));
+    node->getPositionRef() = core::vector3df(0.0f, 0, 0);
+    frame();
+    EXPECT_FALSE(std::signbit(node->getRelativeTransformation()[12]));
+
+    node->drop();
+    other->drop();
+    root->drop();
 }
 
 TEST(SceneNode, RelativeMatrixFromSetRelativeTransformationIsKeptUntilTheNextChange)

@@ -290,3 +290,45 @@ TEST(ImageLoaderTGA, RunLengthStreamsRoundTrip)
     EXPECT_EQ(pixelBytes(image), pixels);
     image->drop();
 }
+
+// Rows longer than the loader handles at once, and 24-bit rows whose pixel
+// count is no multiple of four: every byte lands where the file's order puts
+// it (rows reversed for a bottom-up file, R and B of each 24-bit pixel
+// exchanged).
+TEST(ImageLoaderTGA, LongAndOddRowsKeepEveryByte)
+{
+    struct Case
+    {
+        u16 width, height;
+        u8 depth, descriptor;
+    };
+    const Case cases[] = {{7, 3, 24, 0}, {5, 4, 24, 0x20}, {301, 5, 32, 0}, {700, 3, 24, 0}, {999, 2, 16, 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << "x" << int(c.depth));
+        const size_t bpp = c.depth / 8, rowBytes = c.width * bpp;
+        Bytes pixels(rowBytes * c.height);
+        for (size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = u8(i * 7 + i / 251);
+        Bytes expected(pixels.size());
+        for (size_t r = 0; r < c.height; ++r)
+        {
+            const size_t from = (c.descriptor & 0x20 ? r : c.height - 1 - r) * rowBytes;
+            for (size_t b = 0; b < rowBytes; ++b)
+            {
+                const size_t inPixel = b % bpp;
+                const size_t source = bpp == 3 && inPixel != 1 ? b - inPixel + (2 - inPixel) : b;
+                expected[r * rowBytes + b] = pixels[from + source];
+            }
+        }
+        for (u8 type : {u8(2), u8(10)})
+        {
+            const Bytes stored =
+                type == 2 ? pixels : formats::encodeTgaRle(pixels.data(), size_t(c.width) * c.height, unsigned(bpp));
+            IImage* image = load(formats::writeTga(picture(type, c.width, c.height, c.depth, stored, c.descriptor)));
+            ASSERT_TRUE(image) << int(type);
+            EXPECT_EQ(pixelBytes(image), expected) << int(type);
+            image->drop();
+        }
+    }
+}

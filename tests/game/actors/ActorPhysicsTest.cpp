@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -280,6 +281,82 @@ TEST(ActorPhysics, APushFadesByTwentyEightTimesItsSpeed)
         expectVec(a.m_ExtAccel, c.accel.X, c.accel.Y, c.accel.Z, 1e-5f);
         expectVec(a.m_ExtSpeed, c.kept.X, c.kept.Y, c.kept.Z, 0);
     }
+}
+
+// A sweep's first contact sub-step is the first of 1..k whose box (with
+// the one before it when swept) touches the other box, bounds included: over
+// boxes on a quarter grid, where edges meet exactly at sub-steps, and over
+// irregular ones, in every direction, against a plain walk of the sub-steps.
+TEST(ActorPhysics, FirstContactSubStepIsTheFirstTouchingSubStep)
+{
+    auto walk = [](const aabbox3df& box, const vector3df& d, int k, bool swept, const aabbox3df& other) {
+        for (int i = 1; i <= k; ++i)
+        {
+            aabbox3df at(box.MinEdge + d * (float)i, box.MaxEdge + d * (float)i);
+            if (swept)
+                at.addInternalBox(aabbox3df(box.MinEdge + d * (float)(i - 1), box.MaxEdge + d * (float)(i - 1)));
+            if (at.intersectsWithBox(other))
+                return i;
+        }
+        return 0;
+    };
+    // A fixed table first: touching exactly at sub-step 3 (bounds included),
+    // a box thinner than a sub-step that only the swept box meets, moves
+    // backwards, and a miss to the side.
+    const aabbox3df unit(vector3df(0, 0, 0), vector3df(1, 1, 1));
+    struct Case
+    {
+        vector3df d;
+        int k;
+        bool swept;
+        aabbox3df other;
+        int first;
+    };
+    const Case cases[] = {
+        {{0, 1, 0}, 10, false, aabbox3df(vector3df(0, 4, 0), vector3df(1, 5, 1)), 3},
+        {{0, 1, 0}, 10, false, aabbox3df(vector3df(0, 4.5f, 0), vector3df(1, 4.6f, 1)), 4},
+        {{0, 2, 0}, 10, false, aabbox3df(vector3df(0, 3.2f, 0), vector3df(1, 3.4f, 1)), 0},
+        {{0, 2, 0}, 10, true, aabbox3df(vector3df(0, 3.2f, 0), vector3df(1, 3.4f, 1)), 2},
+        {{0, -1, 0}, 10, false, aabbox3df(vector3df(0, -6, 0), vector3df(1, -4, 1)), 4},
+        {{0, 1, 0}, 10, true, aabbox3df(vector3df(1.5f, 4, 0), vector3df(2, 5, 1)), 0},
+        {{0, 1, 0}, 2, false, aabbox3df(vector3df(0, 4, 0), vector3df(1, 5, 1)), 0},
+        {{0, 0, 0}, 4, false, aabbox3df(vector3df(1, 1, 1), vector3df(2, 2, 2)), 1},
+        {{0, 0.5f, 0}, 30, false, aabbox3df(vector3df(0, 10.5f, 0), vector3df(1, 11, 1)), 19},
+        {{0, -0.5f, 0}, 30, true, aabbox3df(vector3df(0, -10.2f, 0), vector3df(1, -10.1f, 1)), 21},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(CSubStepSweep(unit, c.d, c.k, c.swept).FirstContact(c.other), c.first)
+            << c.d.X << "," << c.d.Y << "," << c.d.Z << " k " << c.k << " swept " << c.swept;
+        EXPECT_EQ(walk(unit, c.d, c.k, c.swept, c.other), c.first);
+    }
+
+    uint32_t seed = 7;
+    auto next = [&seed]() { return seed = seed * 1664525u + 1013904223u; };
+    auto grid = [&next]() { return (float)((int)(next() >> 24) % 41 - 20) * 0.25f; };
+    auto any = [&next]() { return ((float)(next() >> 8) / 16777216.0f - 0.5f) * 13.0f; };
+    int contacts = 0;
+    for (int n = 0; n < 20000; ++n)
+    {
+        auto value = [&]() { return n % 2 ? any() : grid(); };
+        auto boxOf = [&value]() {
+            aabbox3df b(vector3df(value(), value(), value()));
+            b.addInternalPoint(value(), value(), value());
+            return b;
+        };
+        const aabbox3df box = boxOf();
+        const aabbox3df other = boxOf();
+        const vector3df d = n % 3 ? vector3df(value(), value(), value()) * 0.25f
+                                  : vector3df(0.0f, value() * 0.25f, n % 5 ? 0.0f : -0.0f);
+        const int k = 1 + (int)(next() >> 26);
+        const bool swept = (next() >> 31) != 0;
+        const int expected = walk(box, d, k, swept, other);
+        contacts += expected != 0;
+        ASSERT_EQ(CSubStepSweep(box, d, k, swept).FirstContact(other), expected) << n;
+    }
+    // Both answers are well represented.
+    EXPECT_GT(contacts, 2000);
+    EXPECT_LT(contacts, 18000);
 }
 
 // The box sweep at 12 units a frame stops one sub-step short of a box 5
