@@ -60,7 +60,7 @@ function(velmora_tests folder)
   # after discovery, over the list of discovered tests: a list handed through
   # the discovery's PROPERTIES loses its separators (only the first entry
   # would reach the tests).
-  set(env "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;EGL_PLATFORM=surfaceless;LIBGL_ALWAYS_SOFTWARE=1;ASAN_OPTIONS=alloc_dealloc_mismatch=0:allocator_may_return_null=1;ALSOFT_CONF=${CMAKE_SOURCE_DIR}/tests/support/alsoft.conf")
+  set(env "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;EGL_PLATFORM=surfaceless;LIBGL_ALWAYS_SOFTWARE=1;ASAN_OPTIONS=allocator_may_return_null=1;ALSOFT_CONF=${CMAKE_SOURCE_DIR}/tests/support/alsoft.conf")
   set(env_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake")
   file(WRITE "${env_file}"
     "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT \"${env}\")\nendif()\n")

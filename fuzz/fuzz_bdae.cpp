@@ -15,6 +15,7 @@
 #include "ResFile.h"
 #include "SColladaRecords.h"
 #include "SceneFileValidation.h"
+#include "irrHintedArray.h"
 
 using namespace irr;
 
@@ -132,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         res::File blob;
         blob.Init(&reader);
         walk(blob);
-        delete[] blob.data;
+        irr::deleteHinted(blob.data);
         file->drop();
     }
     return 0;

@@ -22,6 +22,12 @@
 #include "SpriteBankWriter.h"
 #include "TextFiles.h"
 #include "ZipWriter.h"
+// The game targets: the sample data's level entries.
+#include "PackedEntries.h"
+#include "MenuScenes.h"
+#include "SampleData.h"
+#include "SampleLevel.h"
+#include "SceneSpec.h"
 // The scene database test files: every record kind the validation checks,
 // skins, morphs and animations.
 #include "AnimatedSceneFile.h"
@@ -457,6 +463,67 @@ void scriptsSeeds()
 
     seed("scripts", "empty", LevelEntry().bytes());
 }
+// fuzz_level: the level byte, the entry, then the pad keys of 20 frames (run
+// right, jumping every fifth frame, attacking every seventh).
+Bytes levelSeed(int level, const Bytes& entry)
+{
+    Bytes b{static_cast<uint8_t>(level)};
+    b.insert(b.end(), entry.begin(), entry.end());
+    for (int f = 0; f < 20; ++f)
+        b.push_back(static_cast<uint8_t>(0x02 | (f % 5 == 4 ? 0x10 : 0) | (f % 7 == 6 ? 0x20 : 0)));
+    return b;
+}
+
+void levelSeeds()
+{
+    // Every level entry of the sample data ("scripts.bar" entry 0 is level
+    // 27, entry e level e - 1).
+    const std::vector<Bytes> entries =
+        fuzz::packedEntries(velmora::sampledata::levelZeroScripts());
+    const Bytes empty = LevelEntry().bytes();
+    for (size_t e = 0; e < entries.size(); ++e)
+        if (entries[e] != empty)
+        {
+            const int level = e == 0 ? 27 : static_cast<int>(e) - 1;
+            seed("level", "sample_level_" + std::to_string(level), levelSeed(level, entries[e]));
+        }
+
+    // The sample level with the player's way point at y = -2.48e28: its
+    // path and camera once met a NaN that became an integer.
+    const LevelEntry sample = velmora::sampledata::levelZero().level.entry;
+    LevelEntry far = sample;
+    for (LevelWaypoint& w : far.waypoints)
+        if (w.kind == 13)
+            w.pos[1] = -2.48e28f;
+    seed("level", "player_far_away", levelSeed(0, far.bytes()));
+
+    // The sample level whose script with id 0, run as the loading ends,
+    // hurts the player strongly: he is asked for the stunned form before
+    // the restart has loaded his forms' models.
+    LevelEntry hurt = sample;
+    hurt.script(0).action(14, {1});
+    seed("level", "strong_hurt_at_load", levelSeed(0, hurt.bytes()));
+}
+
+// fuzz_frontend: the first byte chooses the file the rest replaces (k % 3:
+// door room scene, its first animator file, a menu bank). The rooms' own
+// files come from the writers of the front end's rooms.
+void frontendSeeds()
+{
+    for (int n = 0; n < 7; ++n)
+    {
+        const MenuRoom room = velmora::sampledata::menuRoom(n);
+        Bytes scene{static_cast<uint8_t>(3 * n)};
+        const Bytes roomBytes = sceneBytes(menuRoomScene(room));
+        scene.insert(scene.end(), roomBytes.begin(), roomBytes.end());
+        seed("frontend", "room_" + std::to_string(n), scene);
+        Bytes animator{static_cast<uint8_t>(3 * n + 1)};
+        const Bytes animatorBytes = sceneBytes(menuRoomAnimator(room, 1));
+        animator.insert(animator.end(), animatorBytes.begin(), animatorBytes.end());
+        seed("frontend", "room_" + std::to_string(n) + "_ani1", animator);
+    }
+}
+
 // Musepack: silent SV7 files as the game's own (no Debian tool writes SV7),
 // and short SV8 tones from Debian's encoder when it is installed.
 void mpcSeeds()
@@ -487,6 +554,8 @@ int main(int argc, char** argv)
     gameSeeds();
     saveSeeds();
     scriptsSeeds();
+    levelSeeds();
+    frontendSeeds();
     mpcSeeds();
     return 0;
 }

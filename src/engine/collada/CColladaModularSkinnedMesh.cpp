@@ -7,6 +7,7 @@
 #include "CColladaDatabase.h"
 #include "SColladaRecords.h"
 #include "irrMemHint.h"
+#include "irrHintedArray.h"
 #include "os.h"
 
 namespace irr
@@ -298,7 +299,7 @@ CColladaModularSkinnedMesh::~CColladaModularSkinnedMesh()
 {
     for (u32 i = 0; i < MeshBuffers.size(); ++i)
         MeshBuffers[i]->drop();
-    delete[] Buffer;
+    irr::deleteHinted(Buffer);
     resizeModules(0);
 }
 
@@ -420,7 +421,7 @@ bool CColladaModularSkinnedMesh::replaceBlock(u32 size)
     u8* block = allocBlock(size);
     if (size && !block)
         return false;
-    delete[] Buffer;
+    irr::deleteHinted(Buffer);
     Buffer = block;
     BufferCapacity = size;
     return true;

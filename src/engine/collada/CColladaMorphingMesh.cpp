@@ -4,6 +4,7 @@
 
 #include "CColladaMeshBuffer.h"
 #include "irrMemHint.h"
+#include "irrHintedArray.h"
 
 namespace irr
 {
@@ -101,8 +102,8 @@ CColladaMorphingMesh::~CColladaMorphingMesh()
             Meshes[i]->drop();
     for (u32 i = 0; i < Buffers.size(); ++i)
         Buffers[i]->drop();
-    delete[] static_cast<f32*>(MorphArrays.Position.Data);
-    delete[] static_cast<f32*>(MorphArrays.Normal.Data);
+    irr::deleteHinted(static_cast<f32*>(MorphArrays.Position.Data));
+    irr::deleteHinted(static_cast<f32*>(MorphArrays.Normal.Data));
 }
 
 bool CColladaMorphingMesh::instanciateMesh()

@@ -8,6 +8,7 @@
 #include "ISceneNode.h"
 #include "SceneFileValidation.h"
 #include "irrMemHint.h"
+#include "irrHintedArray.h"
 
 namespace irr
 {
@@ -107,7 +108,7 @@ CColladaSkinnedMesh::~CColladaSkinnedMesh()
         Proxies[i]->drop();
     if (Source)
         Source->drop();
-    delete[] OwnData;
+    irr::deleteHinted(OwnData);
 }
 
 void CColladaSkinnedMesh::instanciateMesh(collada::IRootSceneNode* root)
@@ -133,7 +134,7 @@ void CColladaSkinnedMesh::prepareSkinBuffer(bool externalBuffer)
     const u32 n = buffer->getVertexCount();
     RenderArrays = *source;
 
-    delete[] OwnData;
+    irr::deleteHinted(OwnData);
     OwnData = 0;
     SkinBufferArrays.Position.Data = SkinBufferArrays.Normal.Data = 0;
     if (!externalBuffer)

@@ -6,6 +6,7 @@
 #include "ITexture.h"
 #include "IVideoDriver.h"
 #include "SColladaRecords.h"
+#include "irrHintedArray.h"
 
 namespace irr
 {
@@ -41,7 +42,7 @@ CResFile::~CResFile()
     if (File)
         File->drop();
     else
-        delete[] Blob.data;
+        irr::deleteHinted(Blob.data);
     Blob.data = 0;
 }
 

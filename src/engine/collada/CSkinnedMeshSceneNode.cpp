@@ -7,6 +7,7 @@
 #include "ISceneManager.h"
 #include "IVideoDriver.h"
 #include "irrMemHint.h"
+#include "irrHintedArray.h"
 #include "irrProcessBufferHeap.h"
 
 namespace irr
@@ -23,7 +24,7 @@ CSkinnedMeshSceneNode::CSkinnedMeshSceneNode(scene::IColladaMesh* mesh, IRootSce
     setAutomaticCulling(scene::EAC_FRUSTUM_BOX);
 }
 
-CSkinnedMeshSceneNode::~CSkinnedMeshSceneNode() { delete[] OwnBuffer; }
+CSkinnedMeshSceneNode::~CSkinnedMeshSceneNode() { irr::deleteHinted(OwnBuffer); }
 
 void CSkinnedMeshSceneNode::setIsSkinningEnabled(bool on)
 {
@@ -79,7 +80,7 @@ void CSkinnedMeshSceneNode::render()
                 const size_t floats = static_cast<size_t>(bytes / 4);
                 if (OwnBufferFloats < floats)
                 {
-                    delete[] OwnBuffer;
+                    irr::deleteHinted(OwnBuffer);
                     OwnBuffer = new (MEMHINT_NONE) f32[floats];
                     OwnBufferFloats = OwnBuffer ? floats : 0;
                 }

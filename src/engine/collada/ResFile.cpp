@@ -4,6 +4,7 @@
 #include <new>
 
 #include "irrMemHint.h"
+#include "irrHintedArray.h"
 
 namespace irr
 {
@@ -95,7 +96,7 @@ bool checkTable(const u8* block, u64 blockSize, const u8* entries, u32 count, co
         else
             ok = word < m.fileSize && !m.inTable(word, 1) && m.toBlock(word) != slot;
     }
-    delete[] seen;
+    irr::deleteHinted(seen);
     // An unlisted root would be a raw offset, used as a distance.
     return ok && (rootListed || readWord(block + ROOT_FIELD_OFFSET) == 0);
 }
@@ -189,7 +190,7 @@ int File::Init(FileReader* reader)
             !(flagsOf(data) & FLAG_RELOCATED) && readWord(data + 8) == HEADER_SIZE &&
             relocate(data, imageSize, reinterpret_cast<const u8*>(table), static_cast<u32>(count),
                      Mapping{fileSize, HEADER_SIZE, HEADER_SIZE + tableBytes, true}, false);
-    delete[] reinterpret_cast<u8*>(table);
+    irr::deleteHinted(reinterpret_cast<u8*>(table));
     table = nullptr;
     return valid ? 0 : 1;
 }

@@ -128,7 +128,7 @@ public:
 
 //! One loaded blob. In place, the owner sets data and size to the held
 //! buffer and calls Init(); the reading form allocates data itself (released
-//! by the owner with delete[], also after a failed load).
+//! by the owner with irr::deleteHinted, also after a failed load).
 class File
 {
 public:

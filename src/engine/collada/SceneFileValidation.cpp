@@ -8,6 +8,7 @@
 #include "SColladaRecords.h"
 #include "irrArray.h"
 #include "irrMemHint.h"
+#include "irrHintedArray.h"
 
 namespace irr
 {
@@ -25,7 +26,7 @@ class Validator
 {
 public:
     Validator(const res::File& blob, bool fixedUp) : Blob(blob), FixedUp(fixedUp), Marks(0), Failed(0) {}
-    ~Validator() { delete[] Marks; }
+    ~Validator() { irr::deleteHinted(Marks); }
 
     const char* run();
 

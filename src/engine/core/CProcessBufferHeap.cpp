@@ -5,6 +5,7 @@
 #include <new>
 
 #include "irrMemHint.h"
+#include "irrHintedArray.h"
 #include "irrProcessBufferHeap.h"
 #include "os.h"
 
@@ -54,11 +55,9 @@ bool CProcessBufferHeap::allocate(u64 words)
 
 void CProcessBufferHeap::freeMemory()
 {
-    // Given back through the hooks that provided it (IrrFree, like the plain
-    // delete[] of an int array would): this runs at process exit, also in
-    // programs whose sanitizer checks allocation/deallocation pairs.
+    // Given back through the hooks that provided it.
     if (Begin)
-        operator delete[](Begin - 1, MEMHINT_NONE);
+        irr::deleteHinted(Begin - 1);
     Begin = End = Top = 0;
 }
 

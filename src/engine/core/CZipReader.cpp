@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <new>
 #include <vector>
 
 #include "diskFile.h"
@@ -56,10 +57,12 @@ void parseLocalHeader(const u8* raw, SZipFileDataHeader& h)
     h.ExtraFieldLength = core::readLE16(raw + 28);
 }
 
-// A hinted block of at least one byte, so an empty entry still has a buffer.
+// A block of at least one byte, so an empty entry still has a buffer. Not
+// hinted: the memory read file it is handed to frees it with delete[], as it
+// does every caller's block. Null when the heap is exhausted.
 c8* allocBlock(u64 size)
 {
-    return new (MEMHINT_NONE) c8[size ? size : 1];
+    return new (std::nothrow) c8[size ? size : 1];
 }
 
 u64 readLE64(const u8* p)

@@ -5,6 +5,7 @@
 #include "ITexture.h"
 #include "IVideoDriver.h"
 #include "irrMemHint.h"
+#include "irrHintedArray.h"
 #include "utf8.h"
 
 #include FT_BITMAP_H
@@ -110,7 +111,7 @@ CGUITTGlyph::CGUITTGlyph()
 
 CGUITTGlyph::~CGUITTGlyph()
 {
-    delete[] Coverage;
+    irr::deleteHinted(Coverage);
     if (Texture)
         Texture->drop();
     if (Texture16)
@@ -136,7 +137,7 @@ void CGUITTGlyph::cache(u32 idx, FT_Face face, video::IVideoDriver* driver, bool
     const FT_Bitmap& bitmap = slot->bitmap;
     const u32 width = bitmap.width;
     const u32 rows = bitmap.rows;
-    delete[] Coverage;
+    irr::deleteHinted(Coverage);
     Coverage = (width && rows) ? new (MEMHINT_NONE) u8[(size_t)width * rows] : 0;
     if (Coverage)
         copyCoverage(bitmap, Coverage);

@@ -13,8 +13,9 @@ enum MemHint : int
 };
 } // namespace irr
 
-// Allocation hooks supplied by the game: malloc and free, since the engine
-// gives hinted memory back with the ordinary delete.
+// Allocation hooks supplied by the game: the ordinary operator new and
+// delete, since the engine gives hinted objects back with the plain delete
+// (hinted buffers go back through irr::deleteHinted, irrHintedArray.h).
 void* IrrAlloc(size_t size, irr::MemHint hint);
 void* IrrAlloc(size_t size, irr::MemHint hint, int, const char*, int);
 void IrrFree(void* p);

@@ -1,6 +1,7 @@
 #include "CCompressedImage.h"
 
 #include "irrMemHint.h"
+#include "irrHintedArray.h"
 
 #include <cstring>
 
@@ -45,7 +46,11 @@ CCompressedImage::CCompressedImage(CCompressedImage* other)
 
 CCompressedImage::~CCompressedImage()
 {
-    if (DeleteMemory && Data)
+    if (!DeleteMemory || !Data)
+        return;
+    if (HintedData)
+        irr::deleteHinted(Data);
+    else
         delete[] Data;
 }
 
@@ -70,6 +75,7 @@ void CCompressedImage::initData()
     if (!Data && DataSize)
     {
         Data = new (MEMHINT_NONE) u8[DataSize];
+        HintedData = Data != 0;
         if (!Data)
             DataSize = 0;
     }

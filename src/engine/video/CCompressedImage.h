@@ -65,6 +65,8 @@ private:
     u32 DataSize;
     ECOLOR_FORMAT Format;
     bool DeleteMemory;
+    //! Data is the image's own hinted block (else a block handed over, from new[]).
+    bool HintedData = false;
 };
 
 } // namespace video

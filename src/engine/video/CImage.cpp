@@ -3,6 +3,7 @@
 #include "CBlit.h"
 #include "CColorConverter.h"
 #include "irrMemHint.h"
+#include "irrHintedArray.h"
 #include "pixelAccess.h"
 
 #include <cmath>
@@ -35,14 +36,14 @@ const u64 MaxImageBytes = 0x7FFFFFFFu;
 } // namespace
 
 CImage::CImage(ECOLOR_FORMAT format, const core::dimension2d<s32>& size)
-    : Data(0), Size(size), Format(format), DeleteMemory(true)
+    : Data(0), Size(size), Format(format), DeleteMemory(true), HintedData(false)
 {
     initData();
 }
 
 CImage::CImage(ECOLOR_FORMAT format, const core::dimension2d<s32>& size, void* data, bool ownForeignMemory,
                bool deleteForeignMemory)
-    : Data(0), Size(size), Format(format), DeleteMemory(deleteForeignMemory)
+    : Data(0), Size(size), Format(format), DeleteMemory(deleteForeignMemory), HintedData(false)
 {
     if (ownForeignMemory)
         Data = static_cast<u8*>(data);
@@ -58,7 +59,7 @@ CImage::CImage(ECOLOR_FORMAT format, const core::dimension2d<s32>& size, void* d
 }
 
 CImage::CImage(ECOLOR_FORMAT format, IImage* source)
-    : Data(0), Size(0, 0), Format(format), DeleteMemory(true)
+    : Data(0), Size(0, 0), Format(format), DeleteMemory(true), HintedData(false)
 {
     if (!source)
     {
@@ -73,7 +74,7 @@ CImage::CImage(ECOLOR_FORMAT format, IImage* source)
 }
 
 CImage::CImage(IImage* source, const core::position2d<s32>& pos, const core::dimension2d<s32>& size)
-    : Data(0), Size(0, 0), Format(source ? source->getColorFormat() : ECF_UNKNOWN), DeleteMemory(true)
+    : Data(0), Size(0, 0), Format(source ? source->getColorFormat() : ECF_UNKNOWN), DeleteMemory(true), HintedData(false)
 {
     if (!source)
     {
@@ -92,7 +93,11 @@ CImage::CImage(IImage* source, const core::position2d<s32>& pos, const core::dim
 
 CImage::~CImage()
 {
-    if (DeleteMemory)
+    if (!DeleteMemory)
+        return;
+    if (HintedData)
+        irr::deleteHinted(Data);
+    else
         delete[] Data;
 }
 
@@ -146,6 +151,7 @@ void CImage::initData()
     {
         Data = new (MEMHINT_NONE) u8[size_t(Pitch) * size_t(Size.Height)];
         DeleteMemory = true;
+        HintedData = true;
         if (!Data)
         {
             Size = core::dimension2d<s32>(0, 0);

@@ -80,6 +80,8 @@ private:
     u32 Pitch;
     ECOLOR_FORMAT Format;
     bool DeleteMemory;
+    //! Data is the image's own hinted block (else a block handed over, from new[]).
+    bool HintedData;
     u32 RedMask;
     u32 GreenMask;
     u32 BlueMask;

@@ -6,6 +6,7 @@
 #include "os.h"
 
 #include <cstring>
+#include <new>
 
 namespace irr
 {
@@ -133,7 +134,8 @@ IImage* CImageLoaderDDS::loadImage(io::IReadFile* file) const
     if (fileSize < DataOffset || dataSize > u64(fileSize - DataOffset) || dataSize > 0x7FFFFFFFu)
         return 0;
 
-    u8* data = new (MEMHINT_NONE) u8[size_t(dataSize)];
+    // Handed over to the image, which frees a foreign block with delete[].
+    u8* data = new (std::nothrow) u8[size_t(dataSize)];
     if (!data)
         return 0;
     if (file->read(data, u32(dataSize)) != s32(dataSize))

@@ -4,6 +4,7 @@
 #include "CImage.h"
 #include "IReadFile.h"
 #include "irrMemHint.h"
+#include "irrHintedArray.h"
 #include "os.h"
 
 #include <algorithm>
@@ -215,7 +216,7 @@ u64 CImageLoaderTGA::loadCompressedImage(io::IReadFile* file, u8* data, u64 size
         else
             filled = decodeRunLength<1>(packets, u64(got), data, size);
     }
-    delete[] packets;
+    irr::deleteHinted(packets);
     return filled;
 }
 

@@ -5,6 +5,7 @@
 #include "CImageLoaderTGA.h"
 #include "IFileSystem.h"
 #include "irrMemHint.h"
+#include "irrHintedArray.h"
 #include "os.h"
 
 #include <cmath>
@@ -519,8 +520,8 @@ s32 CNullDriver::addHighLevelShaderMaterialFromFiles(
         addHighLevelShaderMaterial(vs, vertexShaderEntryPointName, vsCompileTarget, ps,
                                    pixelShaderEntryPointName, psCompileTarget, callback,
                                    baseMaterial, userData);
-    delete[] vs;
-    delete[] ps;
+    irr::deleteHinted(vs);
+    irr::deleteHinted(ps);
     return result;
 }
 
@@ -532,8 +533,8 @@ s32 CNullDriver::addShaderMaterialFromFiles(io::IReadFile* vertexShaderProgram,
     c8* vs = readProgram(vertexShaderProgram);
     c8* ps = readProgram(pixelShaderProgram);
     const s32 result = addShaderMaterial(vs, ps, callback, baseMaterial, userData);
-    delete[] vs;
-    delete[] ps;
+    irr::deleteHinted(vs);
+    irr::deleteHinted(ps);
     return result;
 }
 

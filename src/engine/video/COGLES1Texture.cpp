@@ -3,6 +3,7 @@
 #include "CColorConverter.h"
 #include "CCompressedTextureDecoder.h"
 #include "irrMemHint.h"
+#include "irrHintedArray.h"
 #include "os.h"
 
 #include <EGL/egl.h>
@@ -411,7 +412,7 @@ void COpenGLESTexture::flipRows(IImage* image)
                 std::memcpy(a, b, pitch);
                 std::memcpy(b, row, pitch);
             }
-            delete[] row;
+            irr::deleteHinted(row);
         }
     }
     image->unlock();
@@ -497,7 +498,7 @@ void COpenGLESTexture::copyTexture(bool newTexture, IImage* image)
             glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, size.Width, size.Height, PixelFormat, PixelType, upload);
         }
     }
-    delete[] converted;
+    irr::deleteHinted(converted);
     image->unlock();
     if (checkGLError())
         os::Printer::log("Could not glTexImage2D", ELL_ERROR);
@@ -543,7 +544,7 @@ void COpenGLESTexture::uploadMipMapLevels(IImage* image)
         convertPixelsToGL(format, buffer, size_t(width) * size_t(height));
         glTexImage2D(GL_TEXTURE_2D, level, InternalFormat, width, height, 0, PixelFormat, PixelType, buffer);
     } while (width != 1 || height != 1);
-    delete[] buffer;
+    irr::deleteHinted(buffer);
 }
 
 void* COpenGLESTexture::lock(bool readOnly)

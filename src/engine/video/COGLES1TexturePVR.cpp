@@ -4,6 +4,7 @@
 #include "irrLittleEndian.h"
 #include "CCompressedTextureDecoder.h"
 #include "irrMemHint.h"
+#include "irrHintedArray.h"
 #include "os.h"
 
 #include <GLES/gl.h>
@@ -116,7 +117,7 @@ bool uploadDecodedLevel(const SPVRPixelType& t, bool alpha, s32 level, u32 width
                      rgba);
         ok = !checkGLError();
     }
-    delete[] rgba;
+    irr::deleteHinted(rgba);
     return ok;
 }
 
@@ -283,7 +284,7 @@ u32 loadPVRTexture(io::IReadFile* file, core::dimension2d<s32>& size, u32& inter
         }
     } while (false);
 
-    delete[] buffer;
+    irr::deleteHinted(buffer);
     return uploaded ? name : 0;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ResFile.h"
+#include "irrHintedArray.h"
 
 namespace blobtest
 {
@@ -78,7 +79,7 @@ struct Read
         MemoryReader reader(bytes);
         result = blob.Init(&reader);
     }
-    ~Read() { delete[] blob.data; }
+    ~Read() { irr::deleteHinted(blob.data); }
     Read(const Read&) = delete;
     Read& operator=(const Read&) = delete;
 

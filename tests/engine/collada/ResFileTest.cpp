@@ -389,7 +389,7 @@ TEST(ResFile, ShortInputIsRefusedByTheReader)
         res::File blob;
         EXPECT_EQ(blob.Init(&reader), 1);
         EXPECT_FALSE(blob.valid);
-        delete[] blob.data;
+        irr::deleteHinted(blob.data);
     }
     res::File none;
     EXPECT_EQ(none.Init(nullptr), 1);
@@ -443,7 +443,7 @@ TEST(ResFile, LoadsFromAnEngineReadFile)
         collada::CResFileReader reader(f);
         res::File blob;
         EXPECT_EQ(blob.Init(&reader), 1);
-        delete[] blob.data;
+        irr::deleteHinted(blob.data);
     }
     f->seek(0);
     {
@@ -451,7 +451,7 @@ TEST(ResFile, LoadsFromAnEngineReadFile)
         res::File blob;
         ASSERT_EQ(blob.Init(&reader), 0);
         expectSmallScene(blob);
-        delete[] blob.data;
+        irr::deleteHinted(blob.data);
     }
 
     // In place over the file's own buffer.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "IReferenceCounted.h"
+#include "irrHintedArray.h"
 #include "irrMemHint.h"
 
 namespace
@@ -24,6 +25,10 @@ struct Huge
     char payload[1];
 };
 
+// Hinted objects go back through the ordinary delete, hinted buffers through
+// deleteHinted: the sanitizer build, which reports memory given back in
+// another family than it came from, stops here when the hooks and the frees
+// do not match.
 TEST(MemHint, HintedMemoryGoesBackThroughOrdinaryDelete)
 {
     for (int hint : {0, 1, 7, -3, 0x7FFFFFFF})
@@ -34,7 +39,7 @@ TEST(MemHint, HintedMemoryGoesBackThroughOrdinaryDelete)
         int* block = new (irr::MEMHINT_NONE) int[100];
         ASSERT_NE(block, nullptr);
         block[99] = 1;
-        delete[] block;
+        irr::deleteHinted(block);
     }
 }
 

@@ -104,9 +104,10 @@ TEST(MemoryReadFile, BufferNameAndValidity)
 
 TEST(MemoryReadFile, OwnsItsBlockOnlyWhenAsked)
 {
-    // An owned block is freed by the last drop (the sanitizer build sees a leak
-    // or a double free otherwise); a borrowed one stays usable.
-    char* owned = new (irr::MEMHINT_NONE) char[16];
+    // An owned block (from new[], as every owner's) is freed by the last drop
+    // with delete[] (the sanitizer build sees a leak, a double free or a free
+    // of another family otherwise); a borrowed one stays usable.
+    char* owned = new char[16];
     IReadFile* a = irr::io::createMemoryReadFile(owned, 16, "owned", true);
     ASSERT_NE(a, nullptr);
     EXPECT_TRUE(a->drop());

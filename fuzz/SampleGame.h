@@ -1,0 +1,149 @@
+#ifndef VELMORA_FUZZ_SAMPLE_GAME_H
+#define VELMORA_FUZZ_SAMPLE_GAME_H
+
+// What the targets that run the game itself share: the game started once, as
+// the program starts it (CMainGame::FirstTimeInit twice), on the null driver,
+// in the private working folder holding the sample data that the generator
+// writes there; a clock the game and the engine read that the targets move
+// by hand; the state the game keeps between inputs put back to its start; and
+// one game frame (CMainGame::Update and Paint) in a game state.
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "ActorFactory.h"
+#include "ActorFlags.h"
+#include "ActorPhysics.h"
+#include "CMainGame.h"
+#include "CollisionState.h"
+#include "FuzzInput.h"
+#include "GamePad.h"
+#include "GameUtils.h"
+#include "IFileSystem.h"
+#include "ILogger.h"
+#include "IrrlichtDevice.h"
+#include "LevelFlags.h"
+#include "SampleData.h"
+#include "os.h"
+
+namespace fuzz
+{
+
+//! The clock of every input: game milliseconds and the engine timer.
+struct GameTime
+{
+    static inline unsigned int Now = 1000;
+    static unsigned int now() { return Now; }
+};
+
+//! The sample data made once for every target and run (the generator's
+//! stamp keeps it while it is current; a lock keeps targets started together
+//! from making it at the same time), copied into the working folder, where
+//! the targets change it. Aborts when it cannot be made.
+inline void copySampleData()
+{
+    namespace fs = std::filesystem;
+    const std::string base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    const std::string shared = base + "/velmora_fuzz_sample_data_" + std::to_string(getuid());
+    const int lock = open((shared + ".lock").c_str(), O_CREAT | O_RDWR, 0600);
+    if (lock >= 0)
+        flock(lock, LOCK_EX);
+    std::ostringstream log;
+    const velmora::sampledata::Result made = velmora::sampledata::generate(shared, log);
+    std::error_code error;
+    if (made == velmora::sampledata::Result::Written || made == velmora::sampledata::Result::UpToDate)
+        fs::copy(shared, ".", fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
+    if (lock >= 0)
+        close(lock);
+    if ((made != velmora::sampledata::Result::Written && made != velmora::sampledata::Result::UpToDate) || error)
+    {
+        std::fprintf(stderr, "fuzz: the sample data could not be made in %s: %s%s\n", shared.c_str(),
+                     error.message().c_str(), log.str().c_str());
+        std::abort();
+    }
+}
+
+//! The started game. prepare, when given, runs once on the sample data
+//! before start-up reads it. Aborts when the data or the device cannot be made.
+inline CMainGame* sampleGame(void (*prepare)() = nullptr)
+{
+    static CMainGame* game = [prepare] {
+        enterPrivateFolder();
+        copySampleData();
+        if (prepare)
+            prepare();
+        SetGameClockSource(&GameTime::now);
+        irr::os::Timer::setRealTimeSource(&GameTime::now);
+        irr::IrrlichtDevice* device = irr::createDevice(irr::video::EDT_NULL, irr::core::dimension2d<irr::s32>(320, 480), 32);
+        if (!device)
+        {
+            std::fprintf(stderr, "fuzz: no null-driver device\n");
+            std::abort();
+        }
+        device->getLogger()->setLogLevel(irr::ELL_NONE);
+        // The engine opens files under its working folder, as the program's
+        // install folder: this one.
+        device->getFileSystem()->getWorkingDirectory();
+        CMainGame* g = getGame();
+        g->m_pDevice = device;
+        g->m_pDriver = device->getVideoDriver();
+        g->FirstTimeInit();
+        if (!g->FirstTimeInit())
+        {
+            std::fprintf(stderr, "fuzz: the game did not start\n");
+            std::abort();
+        }
+        RegisterBaseActors();
+        return g;
+    }();
+    return game;
+}
+
+//! The state the game keeps between inputs back to its start: the clocks,
+//! the random seed, the game-wide flags, the physics and collision records,
+//! the pads and the save record as start-up read it.
+inline void resetGame(CMainGame* game)
+{
+    static const USER_DATA record = game->m_userData;
+    GameTime::Now = 1000;
+    irr::os::Timer::setTime(0);
+    game->m_nFrameTimeStamp = static_cast<int>(GameTime::Now);
+    game->m_nGameClock = 0;
+    game->m_nFrameTime = 0;
+    game->m_bPaused = false;
+    setRand(12345);
+    ResetActorFlags();
+    ResetLevelFlags();
+    ResetPhysicsState();
+    ResetCollisionState();
+    game->m_userData = record;
+    if (game->m_pGamePads)
+    {
+        game->m_pGamePads->GetGamePad(0)->Reset();
+        game->m_pGamePads->ResetKeys();
+    }
+}
+
+//! One frame of dt ms in the game's current state, as the frame loop runs
+//! it after the pads: the game's update, then its paint.
+inline void gameFrame(CMainGame* game, unsigned int dt)
+{
+    GameTime::Now += dt;
+    irr::os::Timer::tick();
+    game->m_nFrameTime = dt;
+    game->m_nGameClock = static_cast<int>(static_cast<unsigned int>(game->m_nGameClock) + dt);
+    game->m_nFrameTimeStamp = static_cast<int>(GameTime::Now);
+    game->Update(dt);
+    game->Paint();
+}
+
+} // namespace fuzz
+
+#endif

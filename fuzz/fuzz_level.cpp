@@ -1,0 +1,164 @@
+// A level entry of "scripts.bar" played the whole way. The input's first byte
+// is the level index it loads as (byte % 28: the per-level tables, pools,
+// banks and forms vary with it), the bytes after it are the entry, and its
+// last 20 bytes, when it has more than 20 after the first, are the pad keys
+// of the 20 frames (one byte a frame, a bit per key). The entry is the only
+// one of "scripts.bar" in the private folder that holds the sample data; the
+// scene, its collision and the models are the sample level's, written once
+// under every level's file names. The game, started once as the program
+// starts it, loads the level as its loading state does (the HUD made,
+// CLevel::DoLoad to its end with the game's own actor creators, the effects
+// made, the level restarted), plays 20 frames of 33 ms in the level's state
+// (CMainGame::Update and Paint: the level, the effects and the HUD, drawn
+// on the null driver) and leaves it as the shell does. Everything the game
+// keeps between inputs is put back, so a finding reproduces from its file.
+// Leak detection stays on.
+//
+// Loader: src/game/level/CLevel.cpp src/game/level/CLevelFrame.cpp src/game/level/CLevelScript.cpp src/game/level/CLevelResult.cpp src/game/level/CLevelBackground.cpp src/game/actors/CDynamicObject.cpp src/game/actors/CDynamicObjectPhysics.cpp src/game/actors/player/CBoy.cpp src/game/actors/player/CBoyUpdate.cpp src/game/actors/player/CBoyForms.cpp src/game/ui/hud/HUD.cpp src/game/ui/effects/SpecialFXManager.cpp
+
+#include <new>
+#include <vector>
+
+#include "ByteOutput.h"
+#include "CLevel.h"
+#include "CSfxPlayer.h"
+#include "HUD.h"
+#include "LevelBuilder.h"
+#include "LevelResource.h"
+#include "PackedFile.h"
+#include "PadScript.h"
+#include "SGS_Game.h"
+#include "SampleGame.h"
+#include "SampleLevel.h"
+#include "SpecialFXManager.h"
+
+namespace
+{
+const int kLevels = 28;
+const int kFrames = 20;
+const unsigned int kFrameMs = 33;
+//! The pad key of each bit of a frame's byte.
+const unsigned int kKeys[8] = {GAMEPAD_KEY_RUN_LEFT, GAMEPAD_KEY_RUN_RIGHT, GAMEPAD_KEY_RUN_UP,
+                               GAMEPAD_KEY_RUN_DOWN, GAMEPAD_KEY_JUMP,      GAMEPAD_KEY_ATTACK,
+                               GAMEPAD_KEY_ACTION,   GAMEPAD_KEY_WALK_RIGHT};
+
+//! The started game, with the sample level's scene and animator files under
+//! every level's names.
+CMainGame* game()
+{
+    static CMainGame* g = [] {
+        CMainGame* started = fuzz::sampleGame();
+        const formats::LevelFiles zero = velmora::sampledata::levelZero();
+        const std::vector<std::pair<std::string, formats::Bytes>> files = zero.sceneFiles();
+        for (int level = 0; level < kLevels; ++level)
+        {
+            formats::LevelSpec spec(level);
+            formats::saveBytes(spec.sceneFile(), files[0].second);
+            for (size_t n = 1; n <= zero.level.animators.size(); ++n)
+                formats::saveBytes(spec.animatorFile(static_cast<int>(n)), files[n].second);
+        }
+        started->PushState(started->m_pGameState);
+        return started;
+    }();
+    return g;
+}
+
+//! The level's place in a new object of its own, so nothing of the last
+//! input's level (background, camera, clocks) is left.
+CLevel* freshLevel(CMainGame* g, int index)
+{
+    CLevel* level = g->m_pLevel;
+    Scene3d* scene = level->m_pScene;
+    level->~CLevel();
+    new (level) CLevel();
+    level->m_pScene = scene;
+    level->m_nLevel = index;
+    return level;
+}
+
+//! As the loading state: the HUD, DoLoad to its end, then the effects and
+//! the restart. True when the level is in play.
+bool load(CMainGame* g, CLevel* level)
+{
+    g->m_nGameState = GAME_STATE_LEVEL_LOADING;
+    g->m_pHUD = new HUD();
+    g->m_pHUD->Init();
+    level->m_nLoadStep = 0;
+    int answer = 0;
+    for (int call = 0; call < 5000 && answer == 0; ++call)
+        answer = level->DoLoad();
+    if (answer != 1)
+        return false;
+    if (g->m_pSpecialFX)
+        g->m_pSpecialFX->Create();
+    level->Restart(false);
+    g->m_nGameState = GAME_STATE_IN_LEVEL;
+    return true;
+}
+
+//! As the shell leaves a level: sounds stopped, the effects, the level, the
+//! level's banks; the HUD goes with the level as it does on the way to the
+//! menus.
+void leave(CMainGame* g, CLevel* level)
+{
+    CSfxPlayer::m_instance.StopAll();
+    if (g->m_pSpecialFX)
+        g->m_pSpecialFX->Clear();
+    level->ClearLevel();
+    CSfxPlayer::m_instance.EmptyBuffer();
+    g->UnLoadAllSprite();
+    delete g->m_pHUD;
+    g->m_pHUD = nullptr;
+    // A cut-scene level hands over to the menus' loading at its end: the
+    // level's state is the current one again for the next input.
+    g->m_nNextGameState = -1;
+    g->m_nGameState = GAME_STATE_LEVEL_LOADING;
+    while (g->CurrentState() && g->CurrentState() != g->m_pGameState)
+        g->PopState();
+    if (!g->CurrentState())
+        g->PushState(g->m_pGameState);
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    CMainGame* g = game();
+    fuzz::resetGame(g);
+    const int index = data[0] % kLevels;
+    const size_t keyBytes = size > 1 + kFrames ? kFrames : 0;
+    const formats::Bytes entry(data + 1, data + size - keyBytes);
+
+    // The entry at the level's index of "scripts.bar", an empty one before it.
+    const int at = formats::levelScriptsEntry(index);
+    std::vector<size_t> entryOf(static_cast<size_t>(at) + 1, 0);
+    entryOf[static_cast<size_t>(at)] = 1;
+    formats::PackedFileOptions fast;
+    fast.level = 1;
+    if (!formats::writePackedFile("scripts.bar",
+                                  formats::buildScriptsContent({formats::LevelEntry().bytes(), entry}, entryOf), fast))
+        return 0;
+
+    CLevel* level = freshLevel(g, index);
+    if (load(g, level))
+    {
+        velmora::testing::PadScript pads;
+        for (int f = 0; f < kFrames && keyBytes; ++f)
+        {
+            unsigned int keys = 0;
+            for (int bit = 0; bit < 8; ++bit)
+                if (data[size - keyBytes + static_cast<size_t>(f)] & (1u << bit))
+                    keys |= kKeys[bit];
+            if (keys)
+                pads.hold(f, f, keys);
+        }
+        for (int f = 0; f < kFrames; ++f)
+        {
+            pads.step(f, kFrameMs);
+            fuzz::gameFrame(g, kFrameMs);
+        }
+    }
+    leave(g, level);
+    return 0;
+}
