@@ -1,6 +1,8 @@
 #include "ObjectActors.h"
 
 #include "ActorFactory.h"
+#include "CAutoTrackCannon.h"
+#include "CAutoTrackCannonBall.h"
 #include "CCheckpoint.h"
 #include "CCloud.h"
 #include "CDynamicBounce.h"
@@ -156,6 +158,19 @@ CDynamicObject* MakeTrailerActor(const ActorRecipe& r)
     return new CTrailerActor(r.typeId, Int(r, 0));
 }
 
+//! Arguments: the ball speed in hundredths of a unit per second.
+CDynamicObject* MakeAutoTrackCannon(const ActorRecipe& r)
+{
+    if (r.args.size() < 1)
+        return nullptr;
+    return new CAutoTrackCannon(r.typeId, Int(r, 0));
+}
+
+CDynamicObject* MakeAutoTrackCannonBall(const ActorRecipe& r)
+{
+    return new CAutoTrackCannonBall(r.typeId);
+}
+
 } // namespace
 
 void RegisterObjectActors()
@@ -182,4 +197,6 @@ void RegisterObjectActors()
     RegisterActorCreatorIfFree(WP_CHECKPOINT_ALT2, &MakeCheckpoint);
     RegisterActorCreatorIfFree(WP_GATE, &MakeGate);
     RegisterActorCreatorIfFree(WP_TRAILER_ACTOR, &MakeTrailerActor);
+    RegisterActorCreatorIfFree(WP_AUTO_TRACK_CANNON, &MakeAutoTrackCannon);
+    RegisterActorCreatorIfFree(BULLET_AUTO_TRACK_BALL, &MakeAutoTrackCannonBall);
 }

@@ -17,7 +17,7 @@
 #include "LevelBuilder.h"
 #include "LevelContext.h"
 #include "SoundRecorder.h"
-#include "SpriteBankWriter.h"
+#include "SpriteBanks.h"
 #include "WaypointKinds.h"
 
 namespace velmora
@@ -36,24 +36,6 @@ inline formats::ModelSpec modelOfType(int type, const formats::Vec3& lo, const f
     for (const char* c : clips)
         m.clip(c, 300);
     return m;
-}
-
-//! "spriteslib.bar" in folder: every bank with five animations of two
-//! frames (each frame one engine tick), so a sprite actor's animations end.
-inline bool writeSpriteBanks(const std::string& folder)
-{
-    std::vector<formats::Bytes> banks;
-    for (int i = 0; i < 64; ++i)
-    {
-        formats::SpriteBank b;
-        b.modules = {{0, 0, 4, 4}};
-        formats::SpriteAFrame f;
-        f.frame = static_cast<uint8_t>(b.addFrame({formats::SpriteFModule()}, 0, 0, 4, 4));
-        for (int anim = 0; anim < 5; ++anim)
-            b.addAnim({f, f});
-        banks.push_back(formats::buildSpriteBank(b));
-    }
-    return formats::writeSpriteLibrary(folder + "/spriteslib.bar", banks);
 }
 
 //! One frame of an actor as the level runs it: the step, then Update.
