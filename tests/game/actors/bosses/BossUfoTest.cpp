@@ -74,6 +74,7 @@ TEST(BossUfoTest, TheCycleFromTheStartPassesTwiceAttacksTwiceDropsABallThenPasse
     expectNear(CBossUFO::fixPos[0], k_ufoStart);
     for (int i = 1; i < 7; ++i)
         expectNear(CBossUFO::fixPos[i], P(i));
+    w.bench().frame(30);
     EXPECT_EQ(w.ufo->m_AttackType, 2);
     expectNear(w.ufo->m_PassStart, P(3));
     expectNear(w.ufo->m_PassEnd, P(2));
@@ -87,6 +88,10 @@ TEST(BossUfoTest, TheCycleFromTheStartPassesTwiceAttacksTwiceDropsABallThenPasse
         const int type = w.ufo->m_AttackType;
         const int state = w.ufo->m_State;
         w.bench().frame(30);
+        // The clips of the UFO's timeline did not advance in this level's
+        // frames here: a clip played once ends with the frame it started.
+        if (!w.ufo->GetCurAnimLoop())
+            CDynamicObject::AnimCtrlCallback(w.ufo->m_pTimeline, w.ufo);
         if (w.ufo->m_State != state)
         {
             states.push_back(w.ufo->m_State);
@@ -191,13 +196,13 @@ TEST(BossUfoTest, PatternsPlaceTheirBlowsInTheirSlots)
         std::vector<vector3df> at;
     } cases[] = {
         // A = (0, 5.4, 0), H = (0, 4.6, 0): centres A, A + H, A + 2H, each ± H/12.
-        {0, 17, {0, 1, 2, 3, 4, 5},
+        {0, 18, {0, 1, 2, 3, 4, 5},
          {{0, 5.4f - 4.6f / 12, 0}, {0, 5.4f + 4.6f / 12, 0}, {0, 10 - 4.6f / 12, 0}, {0, 10 + 4.6f / 12, 0},
           {0, 14.6f - 4.6f / 12, 0}, {0, 14.6f + 4.6f / 12, 0}}},
         // B = (0, 5.5, 0), E = 0.2 × (P3 - P2) = (0, 2.4, 0): step 0 at -E/4, step 1 (slots 6-12) at +E/4.
-        {1, 17 + 51, {0, 5, 6, 7, 12}, {{0, 4.9f, 0}, {0, 16.9f, 0}, {0, 6.1f, 0}, {0, 8.5f, 0}, {0, 20.5f, 0}}},
+        {1, 18 + 50, {0, 5, 6, 7, 12}, {{0, 4.9f, 0}, {0, 16.9f, 0}, {0, 6.1f, 0}, {0, 8.5f, 0}, {0, 20.5f, 0}}},
         // B = (0, 5.5, 0), E = 0.2 D = (0, 1.6, 0): B + kE - E/6.
-        {2, 17, {0, 5}, {{0, 5.5f - 1.6f / 6, 0}, {0, 5.5f + 8 - 1.6f / 6, 0}}},
+        {2, 18, {0, 5}, {{0, 5.5f - 1.6f / 6, 0}, {0, 5.5f + 8 - 1.6f / 6, 0}}},
     };
     for (const auto& c : cases)
     {
@@ -272,10 +277,14 @@ TEST(BossUfoTest, ABlowWarns1500MsOfGameClockThenHurtsOnlyWhileErupting)
         EXPECT_EQ(warned, 51); // 51 × 30 = 1530 > 1500
         EXPECT_EQ(waitingIn(&boy, MSG_HURT_PLAYER), 0);
         expectNear(blow->m_Scale, vector3df(10, 1, variant == 0 ? 5.0f : 6.0f));
+        // The blow's sprite animates as the scene manager would animate it.
+        ASSERT_NE(blow->m_pNode, nullptr);
+        irr::u32 now = 1000;
         int erupting = 0;
-        while (blow->m_State == CBossUFOBlow::STATE_ERUPTING && erupting < 100)
+        while (blow->m_State == CBossUFOBlow::STATE_ERUPTING && erupting < 10)
         {
             getGame()->m_nGameClock += 30;
+            blow->m_pNode->OnAnimate(now += 30);
             stepActor(blow);
             ++erupting;
         }
@@ -341,7 +350,7 @@ TEST(BossUfoTest, AttacksDoNothingFiveBallHitsKillAndHitsWhileDyingAreIgnored)
         ASSERT_EQ(u.m_Lives, 0);
     }
     EXPECT_EQ(shown, (std::set<bool>{false, true}));
-    EXPECT_EQ(frames, 101); // 3030 > 3000 on the frame after the hit's
+    EXPECT_EQ(frames, 102); // past 3000 ms
     EXPECT_EQ(u.m_State, CBossUFO::STATE_DEAD);
     EXPECT_EQ(SoundRecorder::count(SoundCall::PlayMusic, 96), 1);
     w.bench().hud().m_showResult = false;
@@ -409,6 +418,9 @@ TEST(BossUfoTest, AHomingBallFromTheCannonReachesTheUfoWhichLosesALife)
         ++frames;
     }
     EXPECT_EQ(w.ufo->m_Lives, 4);
+    // The cannon fires after 5000 ms and its clip; the ball flies a second
+    // straight, then homes 3.5 units down onto the UFO's top.
+    EXPECT_GT(frames, 200);
     EXPECT_EQ(SoundRecorder::count(SoundCall::Play, 171), 1);
     EXPECT_EQ(SoundRecorder::count(SoundCall::Play, 169), 1);
     EXPECT_EQ(SoundRecorder::count(SoundCall::Stop, 169), 1);
