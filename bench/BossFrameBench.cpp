@@ -3,8 +3,10 @@
 //   0: level 11, the bee throwing its volleys (put back into the throw
 //      whenever a volley ends), its two shots flying, sticking and
 //      returning to the pool.
-//   1: level 19, the UFO in blow pattern 1 (its 14 blows warning, erupting
-//      and returning to the pool; the pattern restarted when it ends).
+//   1: level 19, the UFO in blow pattern 1: its 14 blows placed, warning
+//      and erupting (the level's frame alone does not animate their
+//      sprites, so they stay erupting, each testing the player's box every
+//      frame; "patterns" counts the restarts).
 // Frames per second.
 
 #include <benchmark/benchmark.h>
@@ -59,8 +61,7 @@ void UfoBlows(benchmark::State& state)
     }
     // The blows erupt away from the player: nothing ends the fight.
     _is_muteki = true;
-    CLevel& level = w.level();
-    level.Update(30);
+    w.level().Update(30);
     int patterns = 0;
     for (auto _ : state)
     {
@@ -75,7 +76,7 @@ void UfoBlows(benchmark::State& state)
             ++patterns;
         }
         getGame()->m_nGameClock += 30;
-        level.Update(30);
+        w.level().Update(30);
     }
     state.counters["patterns"] = patterns;
     state.counters["frames/s"] =
