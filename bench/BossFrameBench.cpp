@@ -3,6 +3,10 @@
 //   0: level 11, the bee throwing its volleys (put back into the throw
 //      whenever a volley ends), its two shots flying, sticking and
 //      returning to the pool.
+//   1: level 19, the UFO in blow pattern 1: its 14 blows placed, warning
+//      and erupting (the level's frame alone does not animate their
+//      sprites, so they stay erupting, each testing the player's box every
+//      frame; "patterns" counts the restarts).
 // Frames per second.
 
 #include <benchmark/benchmark.h>
@@ -11,6 +15,7 @@
 #include "BeeLevel.h"
 #include "CMainGame.h"
 #include "LevelFrameBench.h"
+#include "UfoLevel.h"
 
 namespace
 {
@@ -46,6 +51,38 @@ void BeeVolleys(benchmark::State& state)
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+void UfoBlows(benchmark::State& state)
+{
+    velmora::testing::UfoLevel w;
+    if (!w.ufo)
+    {
+        state.SkipWithError("no UFO level");
+        return;
+    }
+    // The blows erupt away from the player: nothing ends the fight.
+    _is_muteki = true;
+    w.level().Update(30);
+    int patterns = 0;
+    for (auto _ : state)
+    {
+        if (w.ufo->m_State != CBossUFO::STATE_BLOWS)
+        {
+            w.ufo->m_State = CBossUFO::STATE_BLOWS;
+            w.ufo->m_StateTime = 0;
+            w.ufo->m_AttackType = 1;
+            w.ufo->m_AttackStep = 0;
+            for (CDynamicObject*& b : w.ufo->m_pBlows)
+                b = nullptr;
+            ++patterns;
+        }
+        getGame()->m_nGameClock += 30;
+        w.level().Update(30);
+    }
+    state.counters["patterns"] = patterns;
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 void BM_BossFrame(benchmark::State& state)
 {
     switch (state.range(0))
@@ -53,11 +90,14 @@ void BM_BossFrame(benchmark::State& state)
     case 0:
         BeeVolleys(state);
         break;
+    case 1:
+        UfoBlows(state);
+        break;
     default:
         state.SkipWithError("no such boss");
         break;
     }
 }
-BENCHMARK(BM_BossFrame)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BossFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "ActorFactory.h"
 #include "CBossBee.h"
 #include "CBossBeeBullet.h"
+#include "CBossUFO.h"
+#include "CBossUFOBlow.h"
 #include "WaypointKinds.h"
 
 namespace
@@ -18,6 +20,16 @@ CDynamicObject* MakeBossBeeBullet(const ActorRecipe& r)
     return new CBossBeeBullet(r.typeId);
 }
 
+CDynamicObject* MakeBossUFO(const ActorRecipe& r)
+{
+    return new CBossUFO(r.typeId);
+}
+
+CDynamicObject* MakeBossUFOBlow(const ActorRecipe& r)
+{
+    return new CBossUFOBlow(r.typeId);
+}
+
 } // namespace
 
 void RegisterBossActors()
@@ -25,4 +37,6 @@ void RegisterBossActors()
     RegisterActorCreatorIfFree(WP_BOSS_BEE, &MakeBossBee);
     RegisterActorCreatorIfFree(BULLET_BEE, &MakeBossBeeBullet);
     RegisterActorCreatorIfFree(BULLET_BEE_ALT, &MakeBossBeeBullet);
+    RegisterActorCreatorIfFree(WP_BOSS_UFO, &MakeBossUFO);
+    RegisterActorCreatorIfFree(BULLET_UFO_BLOW, &MakeBossUFOBlow);
 }

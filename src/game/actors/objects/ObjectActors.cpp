@@ -1,6 +1,8 @@
 #include "ObjectActors.h"
 
 #include "ActorFactory.h"
+#include "CAutoTrackCannon.h"
+#include "CAutoTrackCannonBall.h"
 #include "CBlackHole.h"
 #include "CCannon.h"
 #include "CCheckpoint.h"
@@ -248,6 +250,19 @@ CDynamicObject* MakeLightBall(const ActorRecipe& r)
     return new CLightBall(r.typeId, Flag(r, 0));
 }
 
+//! Arguments: the ball speed in hundredths of a unit per second.
+CDynamicObject* MakeAutoTrackCannon(const ActorRecipe& r)
+{
+    if (r.args.size() < 1)
+        return nullptr;
+    return new CAutoTrackCannon(r.typeId, Int(r, 0));
+}
+
+CDynamicObject* MakeAutoTrackCannonBall(const ActorRecipe& r)
+{
+    return new CAutoTrackCannonBall(r.typeId);
+}
+
 } // namespace
 
 void RegisterObjectActors()
@@ -288,4 +303,6 @@ void RegisterObjectActors()
     RegisterActorCreatorIfFree(WP_REVERSE_GRAVITY_DEVICE, &MakeReverseGravityDevice);
     RegisterActorCreatorIfFree(WP_GUIDE_POST, &MakeGuidePost);
     RegisterActorCreatorIfFree(WP_LIGHT_BALL, &MakeLightBall);
+    RegisterActorCreatorIfFree(WP_AUTO_TRACK_CANNON, &MakeAutoTrackCannon);
+    RegisterActorCreatorIfFree(BULLET_AUTO_TRACK_BALL, &MakeAutoTrackCannonBall);
 }

@@ -101,7 +101,9 @@ enum
 enum
 {
     SPRITE3D_BISCUIT_CRASH = 0,
-    SPRITE3D_BOMB = 16
+    SPRITE3D_BOMB = 16,
+    //! The UFO boss's hit (one slot, no ring).
+    SPRITE3D_UFO_HIT = 20
 };
 
 //! The comic words, fire frames and honey frames the manager keeps loaded.

@@ -14,6 +14,7 @@
 #include "LevelContext.h"
 #include "PlayerBench.h"
 #include "Shapes.h"
+#include "SpriteBanks.h"
 #include "WaypointKinds.h"
 
 namespace velmora
@@ -54,9 +55,10 @@ private:
 struct ObjectLevel
 {
     //! Loaded and restarted; ready() tells whether it worked.
-    ObjectLevel(const formats::LevelFiles& files, int level) : bench(files, atLevel(level))
+    //! With sprites, sprite banks whose animations end for the sprite actors.
+    ObjectLevel(const formats::LevelFiles& files, int level, bool sprites = false) : bench(files, atLevel(level))
     {
-        if (!bench.ok() || !bench.loadLevel())
+        if (!bench.ok() || (sprites && !writeSpriteBanks(bench.folder())) || !bench.loadLevel())
             return;
         boy = dynamic_cast<CBoy*>(bench.level().m_pPlayer);
         if (!boy)

@@ -11,6 +11,7 @@
 
 #include "ActorFlags.h"
 #include "CBossBee.h"
+#include "CBossUFO.h"
 #include "CBoy.h"
 #include "CEnemy.h"
 #include "CTimelineController.h"
@@ -416,34 +417,53 @@ TEST_F(InGameMenuTest, KillTheBossByWorld)
     }
 }
 
-TEST_F(InGameMenuTest, KillTheRealBee)
+TEST_F(InGameMenuTest, KillTheRealBosses)
 {
-    // The bee row above with the bee's own class: its death, then the
-    // result once its dying time is over.
-    Level.m_nLevel = 11;
-    CBossBee* bee = new CBossBee(67);
-    ASSERT_TRUE(Level.AddActor(bee, WP_BOSS_BEE));
-    Menus->PushPage(cheat());
-    tapGrid(1);
-    EXPECT_EQ(bee->m_State, CBossBee::STATE_DYING);
-    EXPECT_TRUE(_is_boss_dead);
-    EXPECT_EQ(SoundRecorder::count(SoundCall::PlayMusic, 96), 1);
-    EXPECT_FALSE(Hud->m_showResult);
-    int frames = 0;
-    while (!Hud->m_showResult && frames < 200)
+    // The bee's and the UFO's rows above with their own classes: the death,
+    // then the result once the dying time is over, once.
+    struct Case
     {
-        bee->m_Step = 0.03f;
-        bee->Update(30);
-        ++frames;
+        const char* name;
+        int level, kind, dying, dead;
+        std::function<CEnemy*()> make;
+    };
+    const Case cases[] = {
+        {"bee", 11, WP_BOSS_BEE, CBossBee::STATE_DYING, CBossBee::STATE_DEAD, [] { return new CBossBee(67); }},
+        {"UFO", 19, WP_BOSS_UFO, CBossUFO::STATE_DYING, CBossUFO::STATE_DEAD, [] { return new CBossUFO(95); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Level.ClearLevel();
+        Level.m_nLevel = c.level;
+        _is_boss_dead = false;
+        Hud->m_showResult = false;
+        SoundRecorder::clear();
+        CEnemy* boss = c.make();
+        ASSERT_TRUE(Level.AddActor(boss, c.kind));
+        Menus->ClearMenuStack();
+        Menus->PushPage(cheat());
+        tapGrid(1);
+        EXPECT_EQ(boss->m_State, c.dying);
+        EXPECT_TRUE(_is_boss_dead);
+        EXPECT_EQ(SoundRecorder::count(SoundCall::PlayMusic, 96), 1);
+        EXPECT_FALSE(Hud->m_showResult);
+        int frames = 0;
+        while (!Hud->m_showResult && frames < 200)
+        {
+            boss->m_Step = 0.03f;
+            boss->Update(30);
+            ++frames;
+        }
+        EXPECT_TRUE(Hud->m_showResult);
+        EXPECT_EQ(frames, 102); // past 3000 ms
+        EXPECT_EQ(boss->m_State, c.dead);
+        Hud->m_showResult = false;
+        for (int i = 0; i < 50; ++i)
+            boss->Update(30);
+        EXPECT_FALSE(Hud->m_showResult);
+        EXPECT_EQ(SoundRecorder::count(SoundCall::PlayMusic, 96), 1);
     }
-    EXPECT_TRUE(Hud->m_showResult);
-    EXPECT_EQ(frames, 102); // past 3000 ms
-    EXPECT_EQ(bee->m_State, CBossBee::STATE_DEAD);
-    Hud->m_showResult = false;
-    for (int i = 0; i < 50; ++i)
-        bee->Update(30);
-    EXPECT_FALSE(Hud->m_showResult);
-    EXPECT_EQ(SoundRecorder::count(SoundCall::PlayMusic, 96), 1);
 }
 
 TEST_F(InGameMenuTest, FinishFlagsAndForms)
