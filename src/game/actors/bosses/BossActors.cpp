@@ -3,6 +3,8 @@
 #include "ActorFactory.h"
 #include "CBossBee.h"
 #include "CBossBeeBullet.h"
+#include "CBossWizard.h"
+#include "CBossWizardFire.h"
 #include "WaypointKinds.h"
 
 namespace
@@ -18,6 +20,16 @@ CDynamicObject* MakeBossBeeBullet(const ActorRecipe& r)
     return new CBossBeeBullet(r.typeId);
 }
 
+CDynamicObject* MakeBossWizard(const ActorRecipe& r)
+{
+    return new CBossWizard(r.typeId);
+}
+
+CDynamicObject* MakeBossWizardFire(const ActorRecipe& r)
+{
+    return new CBossWizardFire(r.typeId);
+}
+
 } // namespace
 
 void RegisterBossActors()
@@ -25,4 +37,6 @@ void RegisterBossActors()
     RegisterActorCreatorIfFree(WP_BOSS_BEE, &MakeBossBee);
     RegisterActorCreatorIfFree(BULLET_BEE, &MakeBossBeeBullet);
     RegisterActorCreatorIfFree(BULLET_BEE_ALT, &MakeBossBeeBullet);
+    RegisterActorCreatorIfFree(WP_BOSS_WIZARD, &MakeBossWizard);
+    RegisterActorCreatorIfFree(BULLET_WIZARD_FIRE, &MakeBossWizardFire);
 }
