@@ -466,7 +466,8 @@ void CBossWizard::OnFloor()
             SetState(1);
             return;
         }
-        if (ClipDone())
+        // The looping idle never ends; only the last call's clip does.
+        if (std::strcmp(m_BossAnim, "idle_ground") != 0 && ClipDone())
         {
             m_StateTime = 0;
             StartBossAnim("idle_ground", true);
