@@ -5,6 +5,8 @@
 #include "CBossBeeBullet.h"
 #include "CBossUFO.h"
 #include "CBossUFOBlow.h"
+#include "CBossWizard.h"
+#include "CBossWizardFire.h"
 #include "WaypointKinds.h"
 
 namespace
@@ -30,6 +32,16 @@ CDynamicObject* MakeBossUFOBlow(const ActorRecipe& r)
     return new CBossUFOBlow(r.typeId);
 }
 
+CDynamicObject* MakeBossWizard(const ActorRecipe& r)
+{
+    return new CBossWizard(r.typeId);
+}
+
+CDynamicObject* MakeBossWizardFire(const ActorRecipe& r)
+{
+    return new CBossWizardFire(r.typeId);
+}
+
 } // namespace
 
 void RegisterBossActors()
@@ -39,4 +51,6 @@ void RegisterBossActors()
     RegisterActorCreatorIfFree(BULLET_BEE_ALT, &MakeBossBeeBullet);
     RegisterActorCreatorIfFree(WP_BOSS_UFO, &MakeBossUFO);
     RegisterActorCreatorIfFree(BULLET_UFO_BLOW, &MakeBossUFOBlow);
+    RegisterActorCreatorIfFree(WP_BOSS_WIZARD, &MakeBossWizard);
+    RegisterActorCreatorIfFree(BULLET_WIZARD_FIRE, &MakeBossWizardFire);
 }

@@ -61,6 +61,15 @@ bool FillArenaPoints(vector3df* points, int count, const CDynamicObject& boss)
     return true;
 }
 
+void ReturnToPool(CDynamicObject& shot)
+{
+    if (CDynamicObject::g_pLevel)
+        CDynamicObject::g_pLevel->SetBulletFree(static_cast<int>(shot.m_ActorUid));
+    shot.SetAppear(false);
+    shot.m_State = 0;
+    shot.m_bActive = false;
+}
+
 bool InCutScene()
 {
     return CDynamicObject::g_pLevel && CDynamicObject::g_pLevel->m_bInCutScene;

@@ -59,6 +59,10 @@ bool FlyTo(CDynamicObject& boss, const irr::core::vector3df& target, float speed
 //! True when it filled them.
 bool FillArenaPoints(irr::core::vector3df* points, int count, const CDynamicObject& boss);
 
+//! A boss's spent projectile goes back to the level's pool: slot freed,
+//! hidden, state 0, inactive.
+void ReturnToPool(CDynamicObject& shot);
+
 //! The level runs a cut-scene.
 bool InCutScene();
 //! A boss's frame during a cut-scene: its manual move when one is set and

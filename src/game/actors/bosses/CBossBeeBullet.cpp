@@ -1,5 +1,6 @@
 #include "CBossBeeBullet.h"
 
+#include "BossRules.h"
 #include "CLevel.h"
 #include "CMainGame.h"
 #include "ISceneNode.h"
@@ -27,11 +28,7 @@ void CBossBeeBullet::Update(long)
         Stuck();
         break;
     default:
-        if (g_pLevel)
-            g_pLevel->SetBulletFree(static_cast<int>(m_ActorUid));
-        SetAppear(false);
-        m_State = STATE_FREE;
-        m_bActive = false;
+        boss::ReturnToPool(*this);
         break;
     }
 }
