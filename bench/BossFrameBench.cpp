@@ -3,12 +3,15 @@
 //   0: level 11, the bee throwing its volleys (put back into the throw
 //      whenever a volley ends), its two shots flying, sticking and
 //      returning to the pool.
+//   1: level 3, the flower through its volleys and rests, its 15 seeds kept
+//      in flight (a freed seed is spat again at once).
 // Frames per second.
 
 #include <benchmark/benchmark.h>
 
 #include "ActorFlags.h"
 #include "BeeLevel.h"
+#include "FlowerLevel.h"
 #include "CMainGame.h"
 #include "LevelFrameBench.h"
 
@@ -46,6 +49,29 @@ void BeeVolleys(benchmark::State& state)
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+void FlowerSeeds(benchmark::State& state)
+{
+    velmora::testing::FlowerLevel w;
+    if (!w.ready())
+    {
+        state.SkipWithError("no flower level");
+        return;
+    }
+    _is_muteki = true;
+    CLevel& level = w.level();
+    level.Update(30);
+    for (auto _ : state)
+    {
+        // Tired spells end by themselves; the seeds are refilled each frame.
+        for (int i = 0; i < 15; ++i)
+            w.flower->SpawnSeed();
+        getGame()->m_nGameClock += 30;
+        level.Update(30);
+    }
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 void BM_BossFrame(benchmark::State& state)
 {
     switch (state.range(0))
@@ -53,11 +79,14 @@ void BM_BossFrame(benchmark::State& state)
     case 0:
         BeeVolleys(state);
         break;
+    case 1:
+        FlowerSeeds(state);
+        break;
     default:
         state.SkipWithError("no such boss");
         break;
     }
 }
-BENCHMARK(BM_BossFrame)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BossFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "ActorFactory.h"
 #include "CBossBee.h"
 #include "CBossBeeBullet.h"
+#include "CBossFlower.h"
+#include "CBossFlowerHead.h"
 #include "WaypointKinds.h"
 
 namespace
@@ -18,6 +20,16 @@ CDynamicObject* MakeBossBeeBullet(const ActorRecipe& r)
     return new CBossBeeBullet(r.typeId);
 }
 
+CDynamicObject* MakeBossFlower(const ActorRecipe& r)
+{
+    return new CBossFlower(r.typeId);
+}
+
+CDynamicObject* MakeBossFlowerHead(const ActorRecipe& r)
+{
+    return new CBossFlowerHead(r.typeId);
+}
+
 } // namespace
 
 void RegisterBossActors()
@@ -25,4 +37,6 @@ void RegisterBossActors()
     RegisterActorCreatorIfFree(WP_BOSS_BEE, &MakeBossBee);
     RegisterActorCreatorIfFree(BULLET_BEE, &MakeBossBeeBullet);
     RegisterActorCreatorIfFree(BULLET_BEE_ALT, &MakeBossBeeBullet);
+    RegisterActorCreatorIfFree(WP_BOSS_FLOWER, &MakeBossFlower);
+    RegisterActorCreatorIfFree(WP_BOSS_FLOWER_HEAD, &MakeBossFlowerHead);
 }
