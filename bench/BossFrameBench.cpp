@@ -7,6 +7,8 @@
 //      and erupting (the level's frame alone does not animate their
 //      sprites, so they stay erupting, each testing the player's box every
 //      frame; "patterns" counts the restarts).
+//   2: level 3, the flower through its volleys and rests, its 15 seeds kept
+//      in flight (a freed seed is spat again at once).
 // Frames per second.
 
 #include <benchmark/benchmark.h>
@@ -14,6 +16,7 @@
 #include "ActorFlags.h"
 #include "BeeLevel.h"
 #include "CMainGame.h"
+#include "FlowerLevel.h"
 #include "LevelFrameBench.h"
 #include "UfoLevel.h"
 
@@ -79,6 +82,27 @@ void UfoBlows(benchmark::State& state)
         w.level().Update(30);
     }
     state.counters["patterns"] = patterns;
+}
+
+void FlowerSeeds(benchmark::State& state)
+{
+    velmora::testing::FlowerLevel w;
+    if (!w.ready())
+    {
+        state.SkipWithError("no flower level");
+        return;
+    }
+    _is_muteki = true;
+    CLevel& level = w.level();
+    level.Update(30);
+    for (auto _ : state)
+    {
+        // Tired spells end by themselves; the seeds are refilled each frame.
+        for (int i = 0; i < 15; ++i)
+            w.flower->SpawnSeed();
+        getGame()->m_nGameClock += 30;
+        level.Update(30);
+    }
     state.counters["frames/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
@@ -93,11 +117,14 @@ void BM_BossFrame(benchmark::State& state)
     case 1:
         UfoBlows(state);
         break;
+    case 2:
+        FlowerSeeds(state);
+        break;
     default:
         state.SkipWithError("no such boss");
         break;
     }
 }
-BENCHMARK(BM_BossFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BossFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "ActorFactory.h"
 #include "CBossBee.h"
 #include "CBossBeeBullet.h"
+#include "CBossFlower.h"
+#include "CBossFlowerHead.h"
 #include "CBossUFO.h"
 #include "CBossUFOBlow.h"
 #include "CBossWizard.h"
@@ -42,6 +44,16 @@ CDynamicObject* MakeBossWizardFire(const ActorRecipe& r)
     return new CBossWizardFire(r.typeId);
 }
 
+CDynamicObject* MakeBossFlower(const ActorRecipe& r)
+{
+    return new CBossFlower(r.typeId);
+}
+
+CDynamicObject* MakeBossFlowerHead(const ActorRecipe& r)
+{
+    return new CBossFlowerHead(r.typeId);
+}
+
 } // namespace
 
 void RegisterBossActors()
@@ -53,4 +65,6 @@ void RegisterBossActors()
     RegisterActorCreatorIfFree(BULLET_UFO_BLOW, &MakeBossUFOBlow);
     RegisterActorCreatorIfFree(WP_BOSS_WIZARD, &MakeBossWizard);
     RegisterActorCreatorIfFree(BULLET_WIZARD_FIRE, &MakeBossWizardFire);
+    RegisterActorCreatorIfFree(WP_BOSS_FLOWER, &MakeBossFlower);
+    RegisterActorCreatorIfFree(WP_BOSS_FLOWER_HEAD, &MakeBossFlowerHead);
 }
