@@ -3,6 +3,7 @@
 // cut-scenes, and the fight end to end; and the shared flash rule.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -476,10 +477,18 @@ TEST(BossBeeTest, TheFightEndToEnd)
     BeeLevel w;
     ASSERT_TRUE(w.ready());
     // The first volley: a shot reaches the player and hurts him once.
-    w.until([&] { return w.bee->m_State == CBossBee::STATE_HOME && w.bee->m_ShotCount == 2; }, 1000);
+    // The hurt costs him 20 of his 30 diamonds; those he throws land as
+    // pick-ups that he may take back later, so the lowest count tells.
+    int fewest = w.level().m_nDiamonds;
+    w.until(
+        [&] {
+            fewest = std::min(fewest, w.level().m_nDiamonds);
+            return w.bee->m_State == CBossBee::STATE_HOME && w.bee->m_ShotCount == 2;
+        },
+        1000);
     ASSERT_EQ(w.bee->m_ShotCount, 2);
     EXPECT_EQ(SoundRecorder::count(SoundCall::Play, 105) + SoundRecorder::count(SoundCall::Play, 106), 1);
-    EXPECT_EQ(w.level().m_nDiamonds, 10);
+    EXPECT_EQ(fewest, 10);
 
     // Five attacks, each past the hurt before it.
     for (int i = 0; i < 5; ++i)
