@@ -3,6 +3,7 @@
 #include "ActorFactory.h"
 #include "CBossBee.h"
 #include "CBossBeeBullet.h"
+#include "CBossSnowMan.h"
 #include "WaypointKinds.h"
 
 namespace
@@ -18,6 +19,11 @@ CDynamicObject* MakeBossBeeBullet(const ActorRecipe& r)
     return new CBossBeeBullet(r.typeId);
 }
 
+CDynamicObject* MakeBossSnowMan(const ActorRecipe& r)
+{
+    return new CBossSnowMan(r.typeId);
+}
+
 } // namespace
 
 void RegisterBossActors()
@@ -25,4 +31,5 @@ void RegisterBossActors()
     RegisterActorCreatorIfFree(WP_BOSS_BEE, &MakeBossBee);
     RegisterActorCreatorIfFree(BULLET_BEE, &MakeBossBeeBullet);
     RegisterActorCreatorIfFree(BULLET_BEE_ALT, &MakeBossBeeBullet);
+    RegisterActorCreatorIfFree(WP_BOSS_SNOWMAN, &MakeBossSnowMan);
 }

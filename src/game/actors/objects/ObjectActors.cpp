@@ -28,6 +28,8 @@
 #include "CProvisionalItem.h"
 #include "CReverseGravityDevice.h"
 #include "CLightBall.h"
+#include "CSnowBoard.h"
+#include "CSnowBoardSwitch.h"
 #include "CTrailerActor.h"
 #include "CValuableBox.h"
 #include "WaypointKinds.h"
@@ -241,6 +243,16 @@ CDynamicObject* MakeGuidePost(const ActorRecipe& r)
     return new CGuidePost(r.typeId);
 }
 
+CDynamicObject* MakeSnowBoard(const ActorRecipe& r)
+{
+    return new CSnowBoard(r.typeId);
+}
+
+CDynamicObject* MakeSnowBoardSwitch(const ActorRecipe& r)
+{
+    return new CSnowBoardSwitch(r.typeId);
+}
+
 CDynamicObject* MakeLightBall(const ActorRecipe& r)
 {
     if (r.args.size() < 1)
@@ -288,4 +300,6 @@ void RegisterObjectActors()
     RegisterActorCreatorIfFree(WP_REVERSE_GRAVITY_DEVICE, &MakeReverseGravityDevice);
     RegisterActorCreatorIfFree(WP_GUIDE_POST, &MakeGuidePost);
     RegisterActorCreatorIfFree(WP_LIGHT_BALL, &MakeLightBall);
+    RegisterActorCreatorIfFree(WP_SNOW_BOARD, &MakeSnowBoard);
+    RegisterActorCreatorIfFree(WP_SNOW_BOARD_SWITCH, &MakeSnowBoardSwitch);
 }
