@@ -813,6 +813,9 @@ void CBossSnowMan::Update(long dt)
         return;
     }
     StateStep(dt);
+    // The states move m_Pos directly: the box follows for contact and the
+    // switches.
+    UpdateBBox();
     boss::ContactDamage(*this, m_Pos);
     FallOff();
     CEnemy::Update(dt);

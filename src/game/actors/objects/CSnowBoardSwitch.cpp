@@ -66,6 +66,7 @@ void CSnowBoardSwitch::Sink(long dt)
     if (m_StateTime > k_sinkFromMs)
     {
         m_Pos.Z -= k_sinkSpeed * s;
+        UpdateBBox();
         if (m_StateTime > k_doneMs)
             m_State = 3;
     }
