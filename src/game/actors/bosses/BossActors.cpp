@@ -5,6 +5,7 @@
 #include "CBossBeeBullet.h"
 #include "CBossFlower.h"
 #include "CBossFlowerHead.h"
+#include "CBossSnowMan.h"
 #include "CBossUFO.h"
 #include "CBossUFOBlow.h"
 #include "CBossWizard.h"
@@ -54,6 +55,11 @@ CDynamicObject* MakeBossFlowerHead(const ActorRecipe& r)
     return new CBossFlowerHead(r.typeId);
 }
 
+CDynamicObject* MakeBossSnowMan(const ActorRecipe& r)
+{
+    return new CBossSnowMan(r.typeId);
+}
+
 } // namespace
 
 void RegisterBossActors()
@@ -67,4 +73,5 @@ void RegisterBossActors()
     RegisterActorCreatorIfFree(BULLET_WIZARD_FIRE, &MakeBossWizardFire);
     RegisterActorCreatorIfFree(WP_BOSS_FLOWER, &MakeBossFlower);
     RegisterActorCreatorIfFree(WP_BOSS_FLOWER_HEAD, &MakeBossFlowerHead);
+    RegisterActorCreatorIfFree(WP_BOSS_SNOWMAN, &MakeBossSnowMan);
 }

@@ -30,6 +30,8 @@
 #include "CLightBall.h"
 #include "CProvisionalItem.h"
 #include "CReverseGravityDevice.h"
+#include "CSnowBoard.h"
+#include "CSnowBoardSwitch.h"
 #include "CTrailerActor.h"
 #include "CValuableBox.h"
 #include "WaypointKinds.h"
@@ -243,6 +245,16 @@ CDynamicObject* MakeGuidePost(const ActorRecipe& r)
     return new CGuidePost(r.typeId);
 }
 
+CDynamicObject* MakeSnowBoard(const ActorRecipe& r)
+{
+    return new CSnowBoard(r.typeId);
+}
+
+CDynamicObject* MakeSnowBoardSwitch(const ActorRecipe& r)
+{
+    return new CSnowBoardSwitch(r.typeId);
+}
+
 CDynamicObject* MakeLightBall(const ActorRecipe& r)
 {
     if (r.args.size() < 1)
@@ -305,4 +317,6 @@ void RegisterObjectActors()
     RegisterActorCreatorIfFree(WP_LIGHT_BALL, &MakeLightBall);
     RegisterActorCreatorIfFree(WP_AUTO_TRACK_CANNON, &MakeAutoTrackCannon);
     RegisterActorCreatorIfFree(BULLET_AUTO_TRACK_BALL, &MakeAutoTrackCannonBall);
+    RegisterActorCreatorIfFree(WP_SNOW_BOARD, &MakeSnowBoard);
+    RegisterActorCreatorIfFree(WP_SNOW_BOARD_SWITCH, &MakeSnowBoardSwitch);
 }

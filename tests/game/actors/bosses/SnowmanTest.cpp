@@ -1,0 +1,327 @@
+// The snowman boss of level 15, its snow boards and their switches, in a
+// writer-made level run through the level's own frame.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "CBoy.h"
+#include "CMainGame.h"
+#include "CSnowBall.h"
+#include "SnowmanLevel.h"
+
+using irr::core::vector3df;
+using namespace velmora::testing;
+
+namespace
+{
+
+struct SnowWorld
+{
+    explicit SnowWorld(const formats::LevelFiles& files = snowmanFiles()) : world(files, 15)
+    {
+        if (!world.ready())
+            return;
+        man = world.actor<CBossSnowMan>(k_snowmanWp);
+        for (int i = 0; i < 3; ++i)
+        {
+            boards[i] = world.actor<CSnowBoard>(k_boardWp + i);
+            switches[i] = world.actor<CSnowBoardSwitch>(k_switchWp + i);
+        }
+        // On the ledge, level with the stand points.
+        boy().m_Pos = vector3df(0, 0, 3);
+    }
+    bool ready() const { return man != nullptr; }
+    CLevel& level() { return world.level(); }
+    CBoy& boy() { return *world.boy; }
+    void frames(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            world.bench.frame(30);
+    }
+    template <class Pred>
+    int until(Pred pred, int max = 1000)
+    {
+        int n = 0;
+        while (!pred() && n < max)
+            world.bench.frame(30), ++n;
+        return n;
+    }
+    void send(CDynamicObject* to, int id, int attack = -1)
+    {
+        MsgObject m = {};
+        m.m_MsgId = id;
+        if (attack >= 0)
+        {
+            m.m_bHasExtra = true;
+            m.m_Extra.m_Int = attack;
+            m.m_Extra.m_Vec = to->m_Pos;
+        }
+        to->ReciveMsg(&m);
+    }
+    //! A kicked ball's hit.
+    void kick() { send(man, MSG_ATTACKED, ATTACK_SNOWBALL); }
+    //! Takes every free ball so that no throw flies.
+    void emptyPools()
+    {
+        for (int kind : {BULLET_SNOWBALL, BULLET_BIG_SNOWBALL})
+            while (level().GetFreeBullet(kind) != -1)
+            {
+            }
+    }
+
+    ObjectLevel world;
+    CBossSnowMan* man = nullptr;
+    CSnowBoard* boards[3] = {};
+    CSnowBoardSwitch* switches[3] = {};
+};
+
+} // namespace
+
+TEST(SnowmanTest, LevelFifteenMakesTheFightsClassesAndSnowballPools)
+{
+    testing::internal::CaptureStderr();
+    SnowWorld w;
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(w.ready()) << err;
+    EXPECT_EQ(err.find("no class"), std::string::npos) << err;
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_NE(w.boards[i], nullptr) << i;
+        EXPECT_NE(w.switches[i], nullptr) << i;
+    }
+    EXPECT_EQ(w.man->m_ActiveRange, 9);
+    // Facing toward the facing point; the floor points in link order.
+    EXPECT_NEAR(w.man->m_FaceDir.Y, -1.0f, 1e-6f);
+    EXPECT_NEAR(w.man->m_StartFaceDir.Y, -1.0f, 1e-6f);
+    ASSERT_EQ(w.man->m_StandPoints.size(), 3u);
+    ASSERT_EQ(w.man->m_SwitchPositions.size(), 3u);
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_TRUE(w.man->m_StandPoints[i] == k_floorPos[i]) << i;
+        EXPECT_TRUE(w.man->m_SwitchPositions[i] == k_switchPos[i]) << i;
+    }
+    EXPECT_TRUE(w.man->m_Pos == k_switchPos[0] + vector3df(0, 0, 0.1f));
+    ASSERT_NE(w.man->m_pAirPath, nullptr);
+    EXPECT_TRUE(w.man->m_pAirPath->m_Start == vector3df(12 + 5.2f, 10, 3 + 4.2f));
+    EXPECT_TRUE(w.man->m_pAirPath->m_End == vector3df(12 - 5.2f, 10, 3 + 4.2f));
+    EXPECT_TRUE(boss_second_stage);
+    int small = 0, big = 0;
+    for (int i = 0; i < w.level().m_nBulletCount; ++i)
+    {
+        CSnowBall* ball = w.level().FindObjAs<CSnowBall>(w.level().m_pBulletUids[i]);
+        if (w.level().m_pBulletKinds[i] == BULLET_SNOWBALL && ball)
+            ++small;
+        if (w.level().m_pBulletKinds[i] == BULLET_BIG_SNOWBALL && ball)
+        {
+            ++big;
+            EXPECT_TRUE(ball->m_Scale == vector3df(5, 1, 1));
+        }
+    }
+    EXPECT_EQ(small, 3);
+    EXPECT_EQ(big, 10);
+}
+
+TEST(SnowmanTest, StageZeroThrowsOneSmallBallFromTheHandTowardThePlayer)
+{
+    SnowWorld w;
+    ASSERT_TRUE(w.ready());
+    w.until([&] { return w.man->m_State == 3; }, 5);
+    ASSERT_EQ(w.man->m_State, 3);
+    ASSERT_NE(w.man->m_pBall, nullptr);
+    CDynamicObject* ball = w.man->m_pBall;
+    EXPECT_EQ(ball->m_State, ACTOR_STATE_HIDDEN);
+    EXPECT_EQ(ball->m_SpawnParam, 1);
+    EXPECT_TRUE(w.man->m_bLeft); // the player is in front
+    EXPECT_STREQ(w.man->GetCurAnimName(), "attack_snow_mid_l");
+    w.until([&] { return w.man->m_State != 3; });
+    EXPECT_EQ(w.man->m_State, 1);
+    EXPECT_NE(ball->m_State, ACTOR_STATE_HIDDEN); // thrown: the ball flies on its own
+    // Thrown from 2.9 ahead, 0.5 up, at 4 units/s along the facing.
+    EXPECT_NEAR(ball->m_MoveVel.Y, -4.0f, 1e-5f);
+    EXPECT_NEAR(ball->m_MoveVel.X, 0.0f, 1e-6f);
+}
+
+TEST(SnowmanTest, AKickedBallPushesBackExactlyOnePointEightAndTheFourthOnlyPauses)
+{
+    SnowWorld w;
+    ASSERT_TRUE(w.ready());
+    w.emptyPools();
+    w.until([&] { return w.man->m_State == 1; });
+    const float y0 = w.man->m_Pos.Y;
+    w.kick();
+    w.until([&] { return w.man->m_State == 4; });
+    EXPECT_EQ(w.man->m_PushCount, 1);
+    EXPECT_STREQ(w.man->GetCurAnimName(), "be_attack_back_l");
+    const int n = w.until([&] { return w.man->m_State != 4; });
+    EXPECT_EQ(n, 41);
+    EXPECT_EQ(w.man->m_State, 1);
+    EXPECT_NEAR(w.man->m_Pos.Y - y0, 1.8f, 1e-4f);
+
+    // A fourth push: 500 ms without a move, then three pushes in effect.
+    w.man->m_PushCount = 3;
+    const vector3df at = w.man->m_Pos;
+    w.kick();
+    w.until([&] { return w.man->m_State == 4; });
+    const int m = w.until([&] { return w.man->m_State != 4; });
+    EXPECT_EQ(m, 17);
+    EXPECT_TRUE(w.man->m_Pos == at);
+    EXPECT_EQ(w.man->m_PushCount, 3);
+}
+
+TEST(SnowmanTest, ABallEndingMidPushLaughsAndJumpsForwardTheDistancePushed)
+{
+    SnowWorld w;
+    ASSERT_TRUE(w.ready());
+    w.emptyPools();
+    w.until([&] { return w.man->m_State == 1; });
+    const float y0 = w.man->m_Pos.Y;
+    w.kick();
+    w.until([&] { return w.man->m_State == 4; });
+    w.frames(20);
+    const float pushed = w.man->m_Pos.Y - y0;
+    EXPECT_GT(pushed, 0.5f);
+    w.send(w.man, MSG_SNOWBALL_OVER);
+    w.until([&] { return w.man->m_State == 5; });
+    EXPECT_GT(w.man->m_PushTimeLeft, 0);
+    EXPECT_STREQ(w.man->GetCurAnimName(), "laugh_l");
+    w.until([&] { return w.man->m_State == 6; });
+    w.until([&] { return w.man->m_State != 6; });
+    EXPECT_EQ(w.man->m_State, 1);
+    EXPECT_EQ(w.man->m_PushCount, 0);
+    EXPECT_NEAR(w.man->m_Pos.Y, y0, 1e-4f);
+}
+
+TEST(SnowmanTest, AnOpenBoardDropsTheSnowmanOnlyAfterTwoPushesAndClosesUnlessItDropped)
+{
+    SnowWorld w;
+    ASSERT_TRUE(w.ready());
+    w.emptyPools();
+    w.until([&] { return w.man->m_State == 1; });
+    // The snowman stands on switch 0: pressed, board 0 open.
+    EXPECT_TRUE(w.switches[0]->m_bPressed);
+    EXPECT_EQ(w.boards[0]->m_State, 2);
+    EXPECT_FALSE(w.switches[1]->m_bPressed);
+    EXPECT_EQ(w.boards[1]->m_State, 1);
+    // One push off the switch: released, the board closes.
+    w.kick();
+    w.until([&] { return w.man->m_State == 4; });
+    w.until([&] { return w.man->m_State == 1; });
+    EXPECT_FALSE(w.switches[0]->m_bPressed);
+    EXPECT_EQ(w.boards[0]->m_State, 1);
+    // The player holds the switch: open again; one push keeps it up.
+    w.boy().m_Pos = k_switchPos[0] + vector3df(0, 0, 0.1f);
+    w.frames(2);
+    EXPECT_TRUE(w.switches[0]->m_bPressed);
+    EXPECT_EQ(w.boards[0]->m_State, 2);
+    EXPECT_NE(w.man->m_State, 7);
+    // The second push puts it over the board: it falls, the board stays open.
+    w.kick();
+    w.until([&] { return w.man->m_State == 4; });
+    w.until([&] { return w.man->m_State == 7; }, 60);
+    EXPECT_EQ(w.man->m_State, 7);
+    EXPECT_TRUE(w.boards[0]->m_bDropped);
+    EXPECT_EQ(w.boards[0]->m_State, 3);
+    EXPECT_EQ(w.switches[0]->m_State, 2);
+    EXPECT_EQ(w.boy().m_Motion, MOTION_WAIT);
+    w.frames(3);
+    EXPECT_EQ(w.boards[0]->m_State, 3);
+}
+
+TEST(SnowmanTest, ACheckPointRestartsAtTheSavedStageClampedWithOneLine)
+{
+    SnowWorld w;
+    ASSERT_TRUE(w.ready());
+    struct Case
+    {
+        bool checkPoint;
+        int saved;
+        int stage;
+        bool line;
+    };
+    const Case cases[] = {{true, 1, 1, false}, {true, 7, 2, true}, {true, -1, 0, true}, {false, 2, 0, false}};
+    for (const Case& c : cases)
+    {
+        w.boy().m_CheckPointPos = c.checkPoint ? vector3df(1, 2, 3) : vector3df(0, 0, 0);
+        getGame()->m_SavedBossStage = c.saved;
+        testing::internal::CaptureStderr();
+        w.man->ReInit();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(w.man->m_Stage, c.stage) << c.saved;
+        EXPECT_TRUE(w.man->m_Pos == k_switchPos[c.stage] + vector3df(0, 0, 0.1f)) << c.saved;
+        EXPECT_TRUE(w.man->m_LandPos == k_switchPos[c.stage]) << c.saved;
+        EXPECT_EQ(err.find("saved stage " + std::to_string(c.saved)) != std::string::npos, c.line) << err;
+    }
+}
+
+TEST(SnowmanTest, APlayerFallenBelowTheStandPointIsDestroyedOnlyInTheFightStates)
+{
+    struct Case
+    {
+        int state;
+        bool destroyed;
+    };
+    for (const Case c : {Case{1, true}, Case{0, false}, Case{9, false}})
+    {
+        SnowWorld w;
+        ASSERT_TRUE(w.ready());
+        w.emptyPools();
+        w.until([&] { return w.man->m_State == 1; });
+        w.man->m_State = c.state;
+        w.man->m_StateTime = -100000; // no state change in the frame
+        w.boy().m_Pos = w.man->m_LandPos - vector3df(0, 0, 1.1f);
+        CBoy& boy = w.boy();
+        boy.m_InboxRead = boy.m_InboxWrite = 0;
+        w.man->m_PrevState = c.state;
+        w.man->Update(0);
+        bool found = false;
+        for (int i = boy.m_InboxRead; i != boy.m_InboxWrite; i = (i + 1) % ACTOR_INBOX_SIZE)
+        {
+            const MsgObject& m = boy.m_Inbox[i];
+            if (m.m_MsgId != MSG_DESTROY)
+                continue;
+            found = true;
+            EXPECT_EQ(m.m_Extra.GetVecXInt(), 1);
+            EXPECT_EQ(m.m_Extra.m_Vec.Y, 0.0f);
+            EXPECT_EQ(m.m_Extra.m_Vec.Z, 0.0f);
+            EXPECT_EQ(m.m_Extra.m_Int, 0);
+        }
+        EXPECT_EQ(found, c.destroyed) << c.state;
+    }
+}
+
+TEST(SnowmanTest, ShortArenaDataFallsBackToTheSpawnPointAndAnEmptyPoolThrowsNothing)
+{
+    testing::internal::CaptureStderr();
+    SnowWorld w(snowmanFiles(1, 0));
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(w.ready());
+    EXPECT_NE(err.find("1 of 3 snow-board switches and 0 of 3 floor points"), std::string::npos) << err;
+    ASSERT_EQ(w.man->m_SwitchPositions.size(), 3u);
+    ASSERT_EQ(w.man->m_StandPoints.size(), 3u);
+    EXPECT_TRUE(w.man->m_SwitchPositions[1] == w.man->m_SpawnPos);
+    EXPECT_TRUE(w.man->m_StandPoints[2] == w.man->m_SpawnPos);
+    w.emptyPools();
+    w.until([&] { return w.man->m_State == 3; }, 5);
+    EXPECT_EQ(w.man->m_pBall, nullptr);
+    w.until([&] { return w.man->m_State == 1; }, 50);
+    EXPECT_EQ(w.man->m_State, 1);
+}
+
+TEST(SnowmanTest, BoardsAndSwitchesWithoutASnowmanDoNothing)
+{
+    formats::LevelFiles files = snowmanFiles();
+    files.level.entry.waypoints[k_snowmanWp].kind = WP_MARKER;
+    SnowWorld w(files);
+    ASSERT_EQ(w.man, nullptr);
+    ASSERT_NE(w.boards[0], nullptr);
+    w.world.boy->m_Pos = k_switchPos[0] + vector3df(0, 0, 0.1f);
+    for (int i = 0; i < 20; ++i)
+        w.world.bench.frame(30);
+    EXPECT_EQ(w.boards[0]->m_pSnowMan, nullptr);
+    EXPECT_FALSE(w.boards[0]->m_bDropped);
+    w.send(w.switches[0], MSG_TRIGGER);
+    w.frames(3);
+    EXPECT_EQ(w.switches[0]->m_State, 2);
+}
