@@ -14,9 +14,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "ActorFactory.h"
 #include "ActorFlags.h"
@@ -104,6 +106,45 @@ inline CMainGame* sampleGame(void (*prepare)() = nullptr)
         return g;
     }();
     return game;
+}
+
+//! Runs start (making the sample data and starting the game) before the
+//! first input, so that it does not count against an input's time limit on
+//! a slow machine. The game then works in its private folder: the file
+//! arguments (inputs, corpus folders, the paths of the flags below) are made
+//! absolute first, as libFuzzer reads them after this.
+inline void startBeforeInputs(int* argc, char*** argv, void (*start)())
+{
+    namespace fs = std::filesystem;
+    static std::vector<std::string> kept;
+    static std::vector<char*> args;
+    const char* const pathFlags[] = {"-artifact_prefix=", "-exact_artifact_path=", "-dict=", "-merge_control_file=",
+                                     "-features_dir=", "-mutation_graph_file="};
+    kept.assign(*argv, *argv + *argc);
+    for (size_t i = 1; i < kept.size(); ++i)
+    {
+        std::string& arg = kept[i];
+        if (arg.empty())
+            continue;
+        if (arg[0] != '-')
+        {
+            arg = fs::absolute(arg).string();
+            continue;
+        }
+        for (const char* flag : pathFlags)
+        {
+            const size_t n = std::strlen(flag);
+            if (arg.compare(0, n, flag) == 0 && arg.size() > n && arg[n] != '/')
+                arg = flag + fs::absolute(arg.substr(n)).string();
+        }
+    }
+    args.clear();
+    for (std::string& arg : kept)
+        args.push_back(arg.data());
+    args.push_back(nullptr);
+    *argc = static_cast<int>(kept.size());
+    *argv = args.data();
+    start();
 }
 
 //! The state the game keeps between inputs back to its start: the clocks,

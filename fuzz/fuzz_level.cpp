@@ -120,6 +120,12 @@ void leave(CMainGame* g, CLevel* level)
 }
 } // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    fuzz::startBeforeInputs(argc, argv, [] { game(); });
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1)

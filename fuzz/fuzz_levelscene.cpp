@@ -41,6 +41,12 @@ irr::core::aabbox3df queryBox(irr::scene::ISceneNode* root)
 }
 } // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    fuzz::startBeforeInputs(argc, argv, [] { fuzz::sampleGame(); });
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     CMainGame* g = fuzz::sampleGame();
