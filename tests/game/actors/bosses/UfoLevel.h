@@ -2,10 +2,14 @@
 #define VELMORA_TESTS_UFO_LEVEL_H
 
 // Writer-made levels for the UFO boss and the auto-track cannon, with the
-// kit's player at the origin on the floor at z 0. Level 19: the UFO's way
-// point at arena point 1 with the chain of markers to points 2-6, its model
-// with its clips, "Plane02" and "Cylinder01"; optionally auto-track cannons.
-// Before its first frame the UFO is put at its start (point 0).
+// kit's player on the floor at z 0. Level 19: the UFO's way point at arena
+// point 1 with the chain of markers to points 2-6, its model with its clips,
+// "Plane02" and "Cylinder01"; optionally auto-track cannons. Before its
+// first frame the UFO is put at its start (point 0) and the player in the
+// arena's middle, under the hover point: the level animates a boss whose
+// node it has taken out of the scene only while the boss is within its
+// range of the player (15 units here), and the pass ends lie 6 units to
+// either side. Without the UFO the player stays at the origin.
 
 #include <string>
 #include <vector>
@@ -29,6 +33,8 @@ namespace testing
 const irr::core::vector3df k_ufoStart(0, 10, 5);
 const irr::core::vector3df k_ufoPoints[6] = {{0, 10, 3}, {0, 4, 3}, {0, 16, 3},
                                              {0, 10, 0}, {0, 6, 0}, {0, 14, 0}};
+//! Where the UFO level puts the player.
+const irr::core::vector3df k_ufoPlayer(0, 10, 0);
 //! Way-point index of the UFO (its chain follows).
 const int k_ufoWp = 2;
 const int k_ufoClipMs = 300;
@@ -115,7 +121,8 @@ struct UfoLevel
             ufo->m_Pos = k_ufoStart;
             ufo->UpdateBBox();
         }
-        boy().m_Pos = irr::core::vector3df(0, 0, 0);
+        boy().m_Pos = boy().m_LastPos = ufo ? k_ufoPlayer : irr::core::vector3df(0, 0, 0);
+        boy().UpdateBBox();
         SoundRecorder::clear();
     }
 
