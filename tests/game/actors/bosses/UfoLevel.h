@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ActorFlags.h"
+#include "BossLevel.h"
 #include "CAutoTrackCannon.h"
 #include "CAutoTrackCannonBall.h"
 #include "CBossUFO.h"
@@ -90,16 +91,6 @@ inline void stepActor(CDynamicObject* a, long dt = 30)
     a->Update(dt);
 }
 
-//! A message of that id into the actor's inbox, its payload position at.
-inline void sendTo(CDynamicObject* a, int msgId, const irr::core::vector3df& at = irr::core::vector3df())
-{
-    MsgObject m = {};
-    m.m_MsgId = msgId;
-    m.m_bHasExtra = true;
-    m.m_Extra.m_Vec = at;
-    a->ReciveMsg(&m);
-}
-
 //! Messages of that id waiting in the actor's inbox.
 inline int waitingIn(const CDynamicObject* a, int msgId)
 {
@@ -109,7 +100,7 @@ inline int waitingIn(const CDynamicObject* a, int msgId)
     return n;
 }
 
-struct UfoLevel
+struct UfoLevel : BossLevelKit<UfoLevel>
 {
     explicit UfoLevel(const formats::LevelFiles& files = ufoFiles(), int level = 19) : world(files, level, true)
     {
@@ -127,36 +118,6 @@ struct UfoLevel
     }
 
     bool ready() const { return world.ready(); }
-    CLevel& level() { return world.level(); }
-    CBoy& boy() { return *world.boy; }
-    LevelContext& bench() { return world.bench; }
-
-    //! Frames of 30 ms until pred holds (at most max); the count run.
-    template <class Pred>
-    int until(Pred pred, int max = 2000)
-    {
-        int n = 0;
-        while (!pred() && n < max)
-            bench().frame(30), ++n;
-        return n;
-    }
-    //! The pooled actors of a bullet kind.
-    std::vector<CDynamicObject*> pool(int kind)
-    {
-        std::vector<CDynamicObject*> out;
-        for (int i = 0; i < level().m_nBulletCount; ++i)
-            if (level().m_pBulletKinds[i] == kind)
-                out.push_back(level().FindObj(level().m_pBulletUids[i]));
-        return out;
-    }
-    //! Takes every free slot of the kind.
-    void takePool(int kind)
-    {
-        while (level().GetFreeBullet(kind) != -1)
-        {
-        }
-    }
-
     ObjectLevel world;
     CBossUFO* ufo = nullptr;
 };
