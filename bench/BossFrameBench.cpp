@@ -62,7 +62,7 @@ void UfoBlows(benchmark::State& state)
         state.SkipWithError("no UFO level");
         return;
     }
-    // The blows erupt away from the player: nothing ends the fight.
+    // The blows erupt under the player: unhurt, he ends nothing.
     _is_muteki = true;
     w.level().Update(30);
     int patterns = 0;

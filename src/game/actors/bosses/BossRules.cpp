@@ -75,11 +75,22 @@ bool InCutScene()
     return CDynamicObject::g_pLevel && CDynamicObject::g_pLevel->m_bInCutScene;
 }
 
-void CutSceneFrame(CEnemy& boss, long dt, bool manualMove)
+bool CutSceneFrame(CEnemy& boss, long dt, bool manualMove)
 {
+    if (!InCutScene())
+        return false;
     if (manualMove && boss.m_ManualMoveTime != -1)
         boss.UpdateManualMove(dt);
     boss.CEnemy::Update(dt);
+    return true;
+}
+
+void BeginFight(CEnemy& boss, vector3df* points, int count)
+{
+    boss.m_bHarmful = true;
+    boss.SetAppear(true);
+    boss.m_bActive = false;
+    FillArenaPoints(points, count, boss);
 }
 
 bool ContactDamage(CDynamicObject& boss, const vector3df& at, int value)

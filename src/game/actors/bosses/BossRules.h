@@ -17,7 +17,8 @@
 // - the death: the flag and the level-clear music (BeginDeath), the blink
 //   while dying (DeathBlinkVisible), the result requested once (EndFight);
 // - cut-scenes: no state step, no contact, no timers (InCutScene,
-//   CutSceneFrame).
+//   CutSceneFrame);
+// - the start of a flying boss's fight (BeginFight).
 //
 // Every boss, its projectiles and the mobs it commands use range class
 // k_bossRange, so the level updates them wherever the player is.
@@ -66,8 +67,13 @@ void ReturnToPool(CDynamicObject& shot);
 //! The level runs a cut-scene.
 bool InCutScene();
 //! A boss's frame during a cut-scene: its manual move when one is set and
-//! manualMove (the bee and the UFO), then CEnemy::Update.
-void CutSceneFrame(CEnemy& boss, long dt, bool manualMove);
+//! manualMove (the bee and the UFO), then CEnemy::Update. Nothing outside
+//! one; true when it ran, and the boss's own frame is then left out.
+bool CutSceneFrame(CEnemy& boss, long dt, bool manualMove);
+
+//! State 0 of a flying boss (the bee, the UFO): harmful, shown, inactive,
+//! its arena points filled (FillArenaPoints).
+void BeginFight(CEnemy& boss, irr::core::vector3df* points, int count);
 
 //! When the boss's box meets the player's: MSG_HURT_PLAYER from the boss
 //! to the player with at and value as payload. True when sent.

@@ -124,21 +124,15 @@ void CBossBee::SetState(int state)
 
 void CBossBee::Update(long dt)
 {
-    if (boss::InCutScene())
-    {
-        boss::CutSceneFrame(*this, dt, true);
+    if (boss::CutSceneFrame(*this, dt, true))
         return;
-    }
     switch (m_State)
     {
     case STATE_START:
-        m_bHarmful = true;
-        SetAppear(true);
+        boss::BeginFight(*this, fixPos, k_fixPosCount);
         m_pFirstShot = m_pSecondShot = nullptr;
-        m_bActive = false;
         m_Lives = 4;
         m_StateTime = m_ShotCount = m_Phase = 0;
-        boss::FillArenaPoints(fixPos, k_fixPosCount, *this);
         SetState(STATE_HOME);
         break;
     case STATE_HOME:

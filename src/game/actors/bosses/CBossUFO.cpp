@@ -183,22 +183,16 @@ void CBossUFO::SetState(int state)
 
 void CBossUFO::Update(long dt)
 {
-    if (boss::InCutScene())
-    {
-        boss::CutSceneFrame(*this, dt, true);
+    if (boss::CutSceneFrame(*this, dt, true))
         return;
-    }
     switch (m_State)
     {
     case STATE_START:
-        m_bHarmful = true;
-        SetAppear(true);
+        boss::BeginFight(*this, fixPos, k_fixPosCount);
         m_Lives = k_lives;
         m_AttackType = 0;
-        m_bActive = false;
         m_StateTime = 0;
         m_CycleCount = 0;
-        boss::FillArenaPoints(fixPos, k_fixPosCount, *this);
         SetState(STATE_TO_PASS);
         if (!_is_magnetic)
             if (CDynamicObject* p = g_pLevel ? g_pLevel->m_pPlayer : nullptr)

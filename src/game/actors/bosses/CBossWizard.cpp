@@ -533,11 +533,8 @@ void CBossWizard::StageChange()
 
 void CBossWizard::Update(long dt)
 {
-    if (boss::InCutScene())
-    {
-        boss::CutSceneFrame(*this, dt, false);
+    if (boss::CutSceneFrame(*this, dt, false))
         return;
-    }
     switch (m_State)
     {
     case 0:

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ActorFlags.h"
+#include "BossLevel.h"
 #include "CBossBee.h"
 #include "CBossBeeBullet.h"
 #include "CBullet.h"
@@ -67,7 +68,7 @@ inline CDynamicObject* makePlainBullet(const ActorRecipe&)
     return new CBullet(68);
 }
 
-struct BeeLevel
+struct BeeLevel : BossLevelKit<BeeLevel>
 {
     explicit BeeLevel(const formats::LevelFiles& files = beeFiles())
         : diamonds(BULLET_THROWN_BIG_DIAMOND, &makePlainBullet), world(files, 11)
@@ -85,44 +86,8 @@ struct BeeLevel
     }
 
     bool ready() const { return bee != nullptr; }
-    CLevel& level() { return world.level(); }
-    CBoy& boy() { return *world.boy; }
-    LevelContext& bench() { return world.bench; }
-
-    //! Frames of 30 ms until pred holds (at most max); the count run.
-    template <class Pred>
-    int until(Pred pred, int max = 1000)
-    {
-        int n = 0;
-        while (!pred() && n < max)
-            bench().frame(30), ++n;
-        return n;
-    }
     //! A MSG_ATTACKED with the payload position at into the bee's inbox.
-    void attack(const irr::core::vector3df& at = irr::core::vector3df(0, 10, 6))
-    {
-        MsgObject m = {};
-        m.m_MsgId = MSG_ATTACKED;
-        m.m_bHasExtra = true;
-        m.m_Extra.m_Vec = at;
-        bee->ReciveMsg(&m);
-    }
-    //! The pooled actors of a bullet kind.
-    std::vector<CDynamicObject*> pool(int kind)
-    {
-        std::vector<CDynamicObject*> out;
-        for (int i = 0; i < level().m_nBulletCount; ++i)
-            if (level().m_pBulletKinds[i] == kind)
-                out.push_back(level().FindObj(level().m_pBulletUids[i]));
-        return out;
-    }
-    //! Takes every free slot of the kind.
-    void takePool(int kind)
-    {
-        while (level().GetFreeBullet(kind) != -1)
-        {
-        }
-    }
+    void attack(const irr::core::vector3df& at = irr::core::vector3df(0, 10, 6)) { sendTo(bee, MSG_ATTACKED, at); }
 
     CreatorSwap diamonds;
     ObjectLevel world;

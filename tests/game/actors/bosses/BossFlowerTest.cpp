@@ -80,7 +80,7 @@ TEST(BossFlowerTest, LevelThreeMakesTheFlowerItsHeadAndFifteenSeeds)
     EXPECT_EQ(w.head->m_ActorUid, w.flower->m_ActorUid + 1);
     EXPECT_EQ(w.head->m_Kind, WP_PLATFORM);
     EXPECT_TRUE(w.head->m_bCarrier);
-    const auto seeds = w.seeds();
+    const auto seeds = w.pool(BULLET_DANDELION_SEED);
     ASSERT_EQ(seeds.size(), 15u);
     for (CDynamicObject* s : seeds)
         EXPECT_NE(dynamic_cast<CDandelionSeed*>(s), nullptr);
@@ -126,7 +126,7 @@ TEST(BossFlowerTest, ASeedLeavesAboveTheFlowerTowardThePlayer)
     w.until([&] { return plays(52) > 0; });
     ASSERT_EQ(plays(52), 1);
     CDynamicObject* seed = nullptr;
-    for (CDynamicObject* s : w.seeds())
+    for (CDynamicObject* s : w.pool(BULLET_DANDELION_SEED))
         if (s->m_bVisible)
             seed = s;
     ASSERT_NE(seed, nullptr);
@@ -145,7 +145,7 @@ TEST(BossFlowerTest, WithTheSeedPoolTakenTheVolleyEndsWithoutSeeds)
 {
     FlowerLevel w;
     ASSERT_TRUE(w.ready());
-    w.takeSeeds();
+    w.takePool(BULLET_DANDELION_SEED);
     w.bench().frame(30);
     const VolleyRun run = runVolleys(w);
     EXPECT_EQ(w.flower->m_State, CBossFlower::STATE_TIRED);

@@ -80,24 +80,27 @@ TEST(BossUfoTest, TheCycleFromTheStartPassesTwiceAttacksTwiceDropsABallThenPasse
     expectNear(w.ufo->m_PassEnd, P(2));
 
     std::vector<int> states = {w.ufo->m_State};
+    std::vector<int> framesIn = {0};
     vector3df turn, passEnd, ballFrom;
     bool turned = false;
     int balls = 0;
+    int formState = -1;
+    float formY = 0;
     for (int n = 0; n < 3000 && !(w.ufo->m_CycleCount == 4 && w.ufo->m_State == CBossUFO::STATE_PASS); ++n)
     {
         const int type = w.ufo->m_AttackType;
         const int state = w.ufo->m_State;
         w.bench().frame(30);
-        // The clips of the UFO's timeline did not advance in this level's
-        // frames here: a clip played once ends with the frame it started.
-        if (!w.ufo->GetCurAnimLoop())
-            CDynamicObject::AnimCtrlCallback(w.ufo->m_pTimeline, w.ufo);
+        ++framesIn.back();
         if (w.ufo->m_State != state)
         {
             states.push_back(w.ufo->m_State);
+            framesIn.push_back(0);
             if (w.ufo->m_State == CBossUFO::STATE_LIGHT_OFF)
                 passEnd = w.ufo->m_Pos;
         }
+        if (w.boy().m_SubType == CBoy::SUB_TYPE_UFO_ALT && formState < 0)
+            formState = w.ufo->m_State, formY = w.ufo->m_Pos.Y;
         if (state == CBossUFO::STATE_PASS && type == 2 && w.ufo->m_AttackType == 1 && !turned)
             turn = w.ufo->m_Pos, turned = true;
         if (state == CBossUFO::STATE_HOMING_BALL && w.boy().m_bGravityZones && balls == 0)
@@ -110,6 +113,26 @@ TEST(BossUfoTest, TheCycleFromTheStartPassesTwiceAttacksTwiceDropsABallThenPasse
     }
     const std::vector<int> expected = {1, 2, 3, 4, 5, 6, 5, 6, 7, 8, 1, 2, 3};
     EXPECT_EQ(states, expected);
+    // The one-time clips run on the level's frames: a state that waits for
+    // a run of them lasts their length, and at most one frame more per clip
+    // for the step that reads its end and starts the next.
+    const struct
+    {
+        size_t entry;
+        int clips;
+    } waits[] = {{1, 1}, {3, 1}, {6, 2}, {8, 1}, {9, 3}, {11, 1}};
+    ASSERT_EQ(framesIn.size(), expected.size());
+    for (const auto& c : waits)
+    {
+        SCOPED_TRACE(c.entry);
+        const int ms = c.clips * velmora::testing::k_ufoClipMs;
+        EXPECT_GE(framesIn[c.entry] * 30, ms);
+        EXPECT_LE(framesIn[c.entry] * 30, ms + 30 * c.clips);
+    }
+    // The beam turned the player below the pass into the UFO form.
+    EXPECT_EQ(formState, CBossUFO::STATE_PASS);
+    EXPECT_NEAR(formY, velmora::testing::k_ufoPlayer.Y, 0.5f);
+    EXPECT_GE(SoundRecorder::count(SoundCall::Play, 172), 1);
     EXPECT_TRUE(turned);
     expectNear(turn, P(2), 0.1f);
     expectNear(passEnd, P(3), 0.1f);

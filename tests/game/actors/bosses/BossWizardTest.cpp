@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ActorFlags.h"
+#include "BossLevel.h"
 #include "CBossWizard.h"
 #include "CBossWizardFire.h"
 #include "CLevel.h"
@@ -49,7 +50,7 @@ formats::LevelFiles wizardFiles(int mobs)
     return files;
 }
 
-struct WizardLevel
+struct WizardLevel : BossLevelKit<WizardLevel>
 {
     explicit WizardLevel(int mobs = 14) : world(wizardFiles(mobs), 25)
     {
@@ -59,19 +60,10 @@ struct WizardLevel
         SoundRecorder::clear();
     }
     bool ready() const { return wizard != nullptr; }
-    CLevel& level() { return world.level(); }
     void frame(int n = 1)
     {
         for (int i = 0; i < n; ++i)
-            world.bench.frame(30);
-    }
-    template <class Pred>
-    int until(Pred pred, int max = 2000)
-    {
-        int n = 0;
-        while (!pred() && n < max)
-            frame(), ++n;
-        return n;
+            bench().frame(30);
     }
     void hit(MsgName id)
     {
@@ -81,14 +73,6 @@ struct WizardLevel
         m.m_Extra.m_Vec = wizard->m_Pos;
         wizard->ReciveMsg(&m);
         wizard->OnMessage(&m);
-    }
-    std::vector<CDynamicObject*> pool(int kind)
-    {
-        std::vector<CDynamicObject*> out;
-        for (int i = 0; i < level().m_nBulletCount; ++i)
-            if (level().m_pBulletKinds[i] == kind)
-                out.push_back(level().FindObj(level().m_pBulletUids[i]));
-        return out;
     }
 
     ObjectLevel world;

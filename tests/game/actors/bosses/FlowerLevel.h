@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ActorFlags.h"
+#include "BossLevel.h"
 #include "CBossFlower.h"
 #include "CBossFlowerHead.h"
 #include "CLevel.h"
@@ -58,7 +59,7 @@ inline formats::LevelFiles flowerFiles()
     return files;
 }
 
-struct FlowerLevel
+struct FlowerLevel : BossLevelKit<FlowerLevel>
 {
     explicit FlowerLevel(const formats::LevelFiles& files = flowerFiles()) : world(files, 3)
     {
@@ -71,41 +72,10 @@ struct FlowerLevel
     }
 
     bool ready() const { return flower != nullptr && head != nullptr; }
-    CLevel& level() { return world.level(); }
-    CBoy& boy() { return *world.boy; }
-    LevelContext& bench() { return world.bench; }
-
-    //! Frames of 30 ms until pred holds (at most max); the count run.
-    template <class Pred>
-    int until(Pred pred, int max = 2000)
-    {
-        int n = 0;
-        while (!pred() && n < max)
-            bench().frame(30), ++n;
-        return n;
-    }
     //! A MSG_ATTACKED with a payload into an actor's inbox.
     static void attack(CDynamicObject* to, const irr::core::vector3df& at = irr::core::vector3df(0, 10, 3))
     {
-        MsgObject m = {};
-        m.m_MsgId = MSG_ATTACKED;
-        m.m_bHasExtra = true;
-        m.m_Extra.m_Vec = at;
-        to->ReciveMsg(&m);
-    }
-    std::vector<CDynamicObject*> seeds()
-    {
-        std::vector<CDynamicObject*> out;
-        for (int i = 0; i < level().m_nBulletCount; ++i)
-            if (level().m_pBulletKinds[i] == BULLET_DANDELION_SEED)
-                out.push_back(level().FindObj(level().m_pBulletUids[i]));
-        return out;
-    }
-    void takeSeeds()
-    {
-        while (level().GetFreeBullet(BULLET_DANDELION_SEED) != -1)
-        {
-        }
+        sendTo(to, MSG_ATTACKED, at);
     }
 
     ObjectLevel world;

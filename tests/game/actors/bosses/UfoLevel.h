@@ -2,15 +2,20 @@
 #define VELMORA_TESTS_UFO_LEVEL_H
 
 // Writer-made levels for the UFO boss and the auto-track cannon, with the
-// kit's player at the origin on the floor at z 0. Level 19: the UFO's way
-// point at arena point 1 with the chain of markers to points 2-6, its model
-// with its clips, "Plane02" and "Cylinder01"; optionally auto-track cannons.
-// Before its first frame the UFO is put at its start (point 0).
+// kit's player on the floor at z 0. Level 19: the UFO's way point at arena
+// point 1 with the chain of markers to points 2-6, its model with its clips,
+// "Plane02" and "Cylinder01"; optionally auto-track cannons. Before its
+// first frame the UFO is put at its start (point 0) and the player in the
+// arena's middle, under the hover point: the level animates a boss whose
+// node it has taken out of the scene only while the boss is within its
+// range of the player (15 units here), and the pass ends lie 6 units to
+// either side. Without the UFO the player stays at the origin.
 
 #include <string>
 #include <vector>
 
 #include "ActorFlags.h"
+#include "BossLevel.h"
 #include "CAutoTrackCannon.h"
 #include "CAutoTrackCannonBall.h"
 #include "CBossUFO.h"
@@ -29,6 +34,8 @@ namespace testing
 const irr::core::vector3df k_ufoStart(0, 10, 5);
 const irr::core::vector3df k_ufoPoints[6] = {{0, 10, 3}, {0, 4, 3}, {0, 16, 3},
                                              {0, 10, 0}, {0, 6, 0}, {0, 14, 0}};
+//! Where the UFO level puts the player.
+const irr::core::vector3df k_ufoPlayer(0, 10, 0);
 //! Way-point index of the UFO (its chain follows).
 const int k_ufoWp = 2;
 const int k_ufoClipMs = 300;
@@ -84,16 +91,6 @@ inline void stepActor(CDynamicObject* a, long dt = 30)
     a->Update(dt);
 }
 
-//! A message of that id into the actor's inbox, its payload position at.
-inline void sendTo(CDynamicObject* a, int msgId, const irr::core::vector3df& at = irr::core::vector3df())
-{
-    MsgObject m = {};
-    m.m_MsgId = msgId;
-    m.m_bHasExtra = true;
-    m.m_Extra.m_Vec = at;
-    a->ReciveMsg(&m);
-}
-
 //! Messages of that id waiting in the actor's inbox.
 inline int waitingIn(const CDynamicObject* a, int msgId)
 {
@@ -103,7 +100,7 @@ inline int waitingIn(const CDynamicObject* a, int msgId)
     return n;
 }
 
-struct UfoLevel
+struct UfoLevel : BossLevelKit<UfoLevel>
 {
     explicit UfoLevel(const formats::LevelFiles& files = ufoFiles(), int level = 19) : world(files, level, true)
     {
@@ -115,41 +112,12 @@ struct UfoLevel
             ufo->m_Pos = k_ufoStart;
             ufo->UpdateBBox();
         }
-        boy().m_Pos = irr::core::vector3df(0, 0, 0);
+        boy().m_Pos = boy().m_LastPos = ufo ? k_ufoPlayer : irr::core::vector3df(0, 0, 0);
+        boy().UpdateBBox();
         SoundRecorder::clear();
     }
 
     bool ready() const { return world.ready(); }
-    CLevel& level() { return world.level(); }
-    CBoy& boy() { return *world.boy; }
-    LevelContext& bench() { return world.bench; }
-
-    //! Frames of 30 ms until pred holds (at most max); the count run.
-    template <class Pred>
-    int until(Pred pred, int max = 2000)
-    {
-        int n = 0;
-        while (!pred() && n < max)
-            bench().frame(30), ++n;
-        return n;
-    }
-    //! The pooled actors of a bullet kind.
-    std::vector<CDynamicObject*> pool(int kind)
-    {
-        std::vector<CDynamicObject*> out;
-        for (int i = 0; i < level().m_nBulletCount; ++i)
-            if (level().m_pBulletKinds[i] == kind)
-                out.push_back(level().FindObj(level().m_pBulletUids[i]));
-        return out;
-    }
-    //! Takes every free slot of the kind.
-    void takePool(int kind)
-    {
-        while (level().GetFreeBullet(kind) != -1)
-        {
-        }
-    }
-
     ObjectLevel world;
     CBossUFO* ufo = nullptr;
 };
