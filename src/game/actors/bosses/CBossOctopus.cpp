@@ -197,8 +197,9 @@ void CBossOctopus::Update(long dt)
         }
         break;
     case STATE_DYING:
-        // The test page enters here with its own clip: no entry step.
-        if (ClipDone())
+        // The test page enters here with its own clip and no entry step:
+        // without clips the death is over at once.
+        if (!m_pTimeline || IsCurAnimFinished())
         {
             m_State = STATE_DEAD;
             boss::EndFight();

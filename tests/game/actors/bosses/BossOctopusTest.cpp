@@ -4,6 +4,7 @@
 // the tied spell, hits and death, and links to nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -686,4 +687,50 @@ TEST(BossOctopusTest, InACutSceneItOnlyRestartsIdle)
     w.level().m_bInCutScene = false;
     step(&o);
     EXPECT_EQ(o.m_StateTime, t + 30);
+}
+
+TEST(BossOctopusTest, TheFightEndToEnd)
+{
+    // The level's own frames throughout; the kit's player hip-drops onto
+    // the tied octopus five times and is put back at the origin after each
+    // bounce. Tentacles and inks miss him there.
+    OctopusLevel w;
+    ASSERT_TRUE(w.ready());
+    CBossOctopus& o = *w.octopus;
+    CBoy& boy = w.boy();
+    const int saves = saveCounter(w);
+    int inksInFlight = 0;
+    for (int hit = 1; hit <= 5; ++hit)
+    {
+        SCOPED_TRACE(hit);
+        w.until([&] {
+            int n = 0;
+            for (CDynamicObject* ink : w.inks())
+                n += ink->m_bVisible ? 1 : 0;
+            inksInFlight = std::max(inksInFlight, n);
+            return o.m_State == CBossOctopus::STATE_TIED && o.m_bActive;
+        });
+        ASSERT_TRUE(o.m_bActive);
+        boy.m_Pos = boy.m_LastPos = vector3df(0, 10, o.GetBox().MaxEdge.Z + 1.0f);
+        boy.SetMotion(MOTION_FALL_HIP);
+        const int frames = w.until([&] { return o.m_State != CBossOctopus::STATE_TIED; }, 100);
+        EXPECT_LT(frames, 100);
+        EXPECT_EQ(o.m_Lives, 4 - hit);
+        EXPECT_EQ(o.m_State, hit < 5 ? CBossOctopus::STATE_HURT : CBossOctopus::STATE_DYING);
+        EXPECT_EQ(_is_boss_dead, hit == 5); // until the result clears it
+        // The hit sends him up.
+        w.bench().frames(3, 30);
+        EXPECT_GT(boy.m_Pos.Z, o.GetBox().MaxEdge.Z);
+        w.bench().frames(60, 30);
+        boy.m_Pos = boy.m_LastPos = vector3df(0, 0, 0);
+        boy.SetMotion(MOTION_FALL);
+    }
+    EXPECT_EQ(plays(175), 4);
+    EXPECT_GE(inksInFlight, 3);
+    w.untilState(CBossOctopus::STATE_DEAD, 100);
+    EXPECT_EQ(o.m_State, CBossOctopus::STATE_DEAD);
+    EXPECT_EQ(saveCounter(w), saves + 1);
+    w.bench().frames(30, 30);
+    EXPECT_EQ(saveCounter(w), saves + 1);
+    EXPECT_EQ(SoundRecorder::count(SoundCall::PlayMusic, 96), 1);
 }

@@ -11,6 +11,8 @@
 
 #include "ActorFlags.h"
 #include "CBossBee.h"
+#include "CBossFlower.h"
+#include "CBossOctopus.h"
 #include "CBossUFO.h"
 #include "CBoy.h"
 #include "CEnemy.h"
@@ -463,6 +465,52 @@ TEST_F(InGameMenuTest, KillTheRealBosses)
             boss->Update(30);
         EXPECT_FALSE(Hud->m_showResult);
         EXPECT_EQ(SoundRecorder::count(SoundCall::PlayMusic, 96), 1);
+    }
+}
+
+TEST_F(InGameMenuTest, KillTheFlowerAndTheOctopus)
+{
+    // Their rows above with their own classes: the page puts them into
+    // their death clip and state, and their own frames finish it with one
+    // result. The page sets no flag and starts no music for these two.
+    struct Case
+    {
+        const char* name;
+        int level, kind, dying, dead;
+        std::function<CEnemy*()> make;
+    };
+    const Case cases[] = {
+        {"flower", 3, WP_BOSS_FLOWER, CBossFlower::STATE_DYING, CBossFlower::STATE_DEAD,
+         [] { return new CBossFlower(46); }},
+        {"octopus", 7, WP_BOSS_OCTOPUS, CBossOctopus::STATE_DYING, CBossOctopus::STATE_DEAD,
+         [] { return new CBossOctopus(70); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Level.ClearLevel();
+        Level.m_nLevel = c.level;
+        _is_boss_dead = false;
+        Hud->m_showResult = false;
+        SoundRecorder::clear();
+        CEnemy* boss = c.make();
+        ASSERT_TRUE(Level.AddActor(boss, c.kind));
+        Menus->ClearMenuStack();
+        Menus->PushPage(cheat());
+        tapGrid(1);
+        EXPECT_EQ(boss->m_State, c.dying);
+        EXPECT_FALSE(Hud->m_showResult);
+        boss->m_Step = 0.03f;
+        boss->Update(30);
+        EXPECT_TRUE(Hud->m_showResult);
+        EXPECT_EQ(boss->m_State, c.dead);
+        Hud->m_showResult = false;
+        for (int i = 0; i < 50; ++i)
+            boss->Update(30);
+        EXPECT_FALSE(Hud->m_showResult);
+        EXPECT_FALSE(boss->m_bVisible);
+        EXPECT_FALSE(_is_boss_dead);
+        EXPECT_EQ(SoundRecorder::count(SoundCall::PlayMusic, 96), 0);
     }
 }
 
