@@ -184,7 +184,9 @@ TEST(BossOctopusTest, TheCycleRunsOnItsTimes)
         for (size_t k = 1; k < volleys[v].size(); ++k)
             EXPECT_EQ(volleys[v][k] - volleys[v][k - 1], 7) << v;
         if (v > 0)
+        {
             EXPECT_EQ(volleys[v].front() - volleys[v - 1].back(), 200 + 7) << v;
+        }
     }
     // 200 ms after the third volley's wait it dives.
     EXPECT_EQ(frame - volleys[2].back(), 200 + 7);
