@@ -255,8 +255,6 @@ TEST(BossOctopusTest, HeldMobsSitOnTheirBonesThenFlyIn)
                   from[i].getDistanceFrom(w.octopus->m_MobPositions[i]));
     }
     // A mob already out is not thrown again.
-    const int appear = SoundRecorder::count(SoundCall::Play, 0);
-    (void)appear;
     const vector3df at = w.mobs[0]->m_Pos;
     w.octopus->SpawnMob();
     w.bench().frame(30);
