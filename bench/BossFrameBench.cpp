@@ -9,6 +9,8 @@
 //      frame; "patterns" counts the restarts).
 //   2: level 3, the flower through its volleys and rests, its 15 seeds kept
 //      in flight (a freed seed is spat again at once).
+//   3: level 7, the octopus through its cycle, both tentacles kept striking
+//      and its 10 inks kept in flight.
 // Frames per second.
 
 #include <benchmark/benchmark.h>
@@ -18,6 +20,7 @@
 #include "CMainGame.h"
 #include "FlowerLevel.h"
 #include "LevelFrameBench.h"
+#include "OctopusLevel.h"
 #include "UfoLevel.h"
 
 namespace
@@ -107,6 +110,34 @@ void FlowerSeeds(benchmark::State& state)
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+void OctopusStrikes(benchmark::State& state)
+{
+    velmora::testing::OctopusLevel w;
+    if (!w.ready() || !w.tentacles[0] || !w.tentacles[1])
+    {
+        state.SkipWithError("no octopus level");
+        return;
+    }
+    // Tentacles and inks miss the player at the origin; nothing ends the fight.
+    _is_muteki = true;
+    CLevel& level = w.level();
+    level.Update(30);
+    MsgObject strike = {};
+    strike.m_MsgId = MSG_APPEAR;
+    for (auto _ : state)
+    {
+        for (COctopusTentacle* t : w.tentacles)
+            if (t->m_State == COctopusTentacle::STATE_RETRACTED)
+                t->ReciveMsg(&strike);
+        for (int i = 0; i < 10; ++i)
+            w.spit(3, i % 3);
+        getGame()->m_nGameClock += 30;
+        level.Update(30);
+    }
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 void BM_BossFrame(benchmark::State& state)
 {
     switch (state.range(0))
@@ -120,11 +151,14 @@ void BM_BossFrame(benchmark::State& state)
     case 2:
         FlowerSeeds(state);
         break;
+    case 3:
+        OctopusStrikes(state);
+        break;
     default:
         state.SkipWithError("no such boss");
         break;
     }
 }
-BENCHMARK(BM_BossFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BossFrame)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -5,11 +5,14 @@
 #include "CBossBeeBullet.h"
 #include "CBossFlower.h"
 #include "CBossFlowerHead.h"
+#include "CBossOctopus.h"
 #include "CBossSnowMan.h"
 #include "CBossUFO.h"
 #include "CBossUFOBlow.h"
 #include "CBossWizard.h"
 #include "CBossWizardFire.h"
+#include "COctopusInk.h"
+#include "COctopusTentacle.h"
 #include "WaypointKinds.h"
 
 namespace
@@ -55,6 +58,21 @@ CDynamicObject* MakeBossFlowerHead(const ActorRecipe& r)
     return new CBossFlowerHead(r.typeId);
 }
 
+CDynamicObject* MakeBossOctopus(const ActorRecipe& r)
+{
+    return new CBossOctopus(r.typeId);
+}
+
+CDynamicObject* MakeOctopusTentacle(const ActorRecipe& r)
+{
+    return new COctopusTentacle(r.typeId);
+}
+
+CDynamicObject* MakeOctopusInk(const ActorRecipe& r)
+{
+    return new COctopusInk(r.typeId);
+}
+
 CDynamicObject* MakeBossSnowMan(const ActorRecipe& r)
 {
     return new CBossSnowMan(r.typeId);
@@ -73,5 +91,8 @@ void RegisterBossActors()
     RegisterActorCreatorIfFree(BULLET_WIZARD_FIRE, &MakeBossWizardFire);
     RegisterActorCreatorIfFree(WP_BOSS_FLOWER, &MakeBossFlower);
     RegisterActorCreatorIfFree(WP_BOSS_FLOWER_HEAD, &MakeBossFlowerHead);
+    RegisterActorCreatorIfFree(WP_BOSS_OCTOPUS, &MakeBossOctopus);
+    RegisterActorCreatorIfFree(WP_OCTOPUS_TENTACLE, &MakeOctopusTentacle);
+    RegisterActorCreatorIfFree(BULLET_OCTOPUS_INK, &MakeOctopusInk);
     RegisterActorCreatorIfFree(WP_BOSS_SNOWMAN, &MakeBossSnowMan);
 }

@@ -11,6 +11,8 @@
 
 #include "ActorFlags.h"
 #include "CBossBee.h"
+#include "CBossFlower.h"
+#include "CBossOctopus.h"
 #include "CBossUFO.h"
 #include "CBoy.h"
 #include "CEnemy.h"
@@ -419,17 +421,28 @@ TEST_F(InGameMenuTest, KillTheBossByWorld)
 
 TEST_F(InGameMenuTest, KillTheRealBosses)
 {
-    // The bee's and the UFO's rows above with their own classes: the death,
-    // then the result once the dying time is over, once.
+    // The rows above with the bosses' own classes: the death, then the
+    // result once the dying time or clip is over, once. The bee and the UFO
+    // enter their death through their own state machine (flag and music);
+    // the page puts the flower and the octopus straight into their death
+    // clip and state, which sets neither (without clips it is over at once).
     struct Case
     {
         const char* name;
         int level, kind, dying, dead;
+        bool flagged;
+        int frames;
         std::function<CEnemy*()> make;
     };
     const Case cases[] = {
-        {"bee", 11, WP_BOSS_BEE, CBossBee::STATE_DYING, CBossBee::STATE_DEAD, [] { return new CBossBee(67); }},
-        {"UFO", 19, WP_BOSS_UFO, CBossUFO::STATE_DYING, CBossUFO::STATE_DEAD, [] { return new CBossUFO(95); }},
+        {"bee", 11, WP_BOSS_BEE, CBossBee::STATE_DYING, CBossBee::STATE_DEAD, true, 102, // past 3000 ms
+         [] { return new CBossBee(67); }},
+        {"UFO", 19, WP_BOSS_UFO, CBossUFO::STATE_DYING, CBossUFO::STATE_DEAD, true, 102,
+         [] { return new CBossUFO(95); }},
+        {"flower", 3, WP_BOSS_FLOWER, CBossFlower::STATE_DYING, CBossFlower::STATE_DEAD, false, 1,
+         [] { return new CBossFlower(46); }},
+        {"octopus", 7, WP_BOSS_OCTOPUS, CBossOctopus::STATE_DYING, CBossOctopus::STATE_DEAD, false, 1,
+         [] { return new CBossOctopus(70); }},
     };
     for (const Case& c : cases)
     {
@@ -445,8 +458,9 @@ TEST_F(InGameMenuTest, KillTheRealBosses)
         Menus->PushPage(cheat());
         tapGrid(1);
         EXPECT_EQ(boss->m_State, c.dying);
-        EXPECT_TRUE(_is_boss_dead);
-        EXPECT_EQ(SoundRecorder::count(SoundCall::PlayMusic, 96), 1);
+        EXPECT_EQ(_is_boss_dead, c.flagged);
+        const int music = c.flagged ? 1 : 0;
+        EXPECT_EQ(SoundRecorder::count(SoundCall::PlayMusic, 96), music);
         EXPECT_FALSE(Hud->m_showResult);
         int frames = 0;
         while (!Hud->m_showResult && frames < 200)
@@ -456,13 +470,14 @@ TEST_F(InGameMenuTest, KillTheRealBosses)
             ++frames;
         }
         EXPECT_TRUE(Hud->m_showResult);
-        EXPECT_EQ(frames, 102); // past 3000 ms
+        EXPECT_EQ(frames, c.frames);
         EXPECT_EQ(boss->m_State, c.dead);
         Hud->m_showResult = false;
         for (int i = 0; i < 50; ++i)
             boss->Update(30);
         EXPECT_FALSE(Hud->m_showResult);
-        EXPECT_EQ(SoundRecorder::count(SoundCall::PlayMusic, 96), 1);
+        EXPECT_FALSE(boss->m_bVisible);
+        EXPECT_EQ(SoundRecorder::count(SoundCall::PlayMusic, 96), music);
     }
 }
 
