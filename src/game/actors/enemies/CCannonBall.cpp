@@ -46,6 +46,8 @@ bool StopsBall(const CDynamicObject& a)
 CCannonBall::CCannonBall(int typeId) : CBullet(typeId), m_pTailSfx(nullptr), m_bImpact(false)
 {
     m_ActiveRange = 4;
+    // The player standing on it rides along.
+    m_bCarrier = true;
     objects::Preload(k_sfxShell);
 }
 

@@ -65,13 +65,11 @@ void CMobBoomerang::Update(long dt)
     case 3:
         m_bVisible = false;
         m_bActive = false;
-        if (IsCurAnimFinished())
-            SetAppear(false), m_State = ACTOR_STATE_HIDDEN;
+        mobs::HideWhenClipEnds(*this);
         SendBoomerangAway();
         break;
     case ACTOR_STATE_HIDDEN:
-        if (m_bWasHidden)
-            ReInit(), m_bWasHidden = false;
+        mobs::RestartIfMarked(*this);
         break;
     default:
         break;
@@ -81,8 +79,7 @@ void CMobBoomerang::Update(long dt)
 
 void CMobBoomerang::ReUpdate()
 {
-    if (m_State == ACTOR_STATE_HIDDEN)
-        m_bWasHidden = true;
+    mobs::MarkIfHidden(*this);
 }
 
 void CMobBoomerang::SendBoomerangAway()

@@ -62,8 +62,7 @@ void CMobCannonPirate::Update(long dt)
         break;
     case ACTOR_STATE_HIDDEN:
         SetAppear(false);
-        if (m_bWasHidden)
-            ReInit();
+        mobs::RestartIfMarked(*this);
         break;
     default:
         break;
@@ -75,8 +74,7 @@ void CMobCannonPirate::Update(long dt)
 
 void CMobCannonPirate::ReUpdate()
 {
-    if (m_State == ACTOR_STATE_HIDDEN)
-        m_bWasHidden = true;
+    mobs::MarkIfHidden(*this);
 }
 
 void CMobCannonPirate::Die()

@@ -66,23 +66,17 @@ void CMobTongue::InitializePathList(WAYPOINT* wp, CGameResource* res, bool)
 {
     if (!wp || !res)
         return;
-    for (int k = 0; k < wp->linkCount; ++k)
-    {
-        WAYPOINT* linked = res->GetLinkedWaypoint(wp, k);
-        if (!linked)
-            continue;
-        if (linked->kind == WP_PLATFORM)
-        {
-            m_HostId = linked->id;
-            m_HostOffset = m_Pos - linked->pos;
-        }
-        else if (linked->kind == WP_PATH_POINT)
-        {
-            const vector3df d(linked->pos.X - m_Pos.X, linked->pos.Y - m_Pos.Y, 0.0f);
+    mobs::ForEachLink(
+        wp, res,
+        [this](const WAYPOINT& host) {
+            m_HostId = host.id;
+            m_HostOffset = m_Pos - host.pos;
+        },
+        [this](const WAYPOINT& point) {
+            const vector3df d(point.pos.X - m_Pos.X, point.pos.Y - m_Pos.Y, 0.0f);
             if (!mobs::IsZero(d))
                 m_FaceDir = vector3df(d).normalize();
-        }
-    }
+        });
     m_StartFaceDir = m_FaceDir;
 }
 
@@ -206,8 +200,7 @@ void CMobTongue::Update(long dt)
 
 void CMobTongue::ReUpdate()
 {
-    if (m_State == ACTOR_STATE_HIDDEN)
-        m_bWasHidden = true;
+    mobs::MarkIfHidden(*this);
 }
 
 void CMobTongue::Die(const char* clip)

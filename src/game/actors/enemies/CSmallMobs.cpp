@@ -85,27 +85,29 @@ void CMobBalloonfish::Update(long dt)
         StartAnim(2, false);
         break;
     case 1:
-        Phase(dt, 2, m_DeflatedTime, 3);
-        break;
-    case 2:
-        if (IsCurAnimFinished())
-            StartAnim(0, false), m_State = 3;
-        break;
     case 3:
-        Phase(dt, 0, m_InflatedTime, 4);
+    {
+        // Deflated (1) or inflated (3) for its time, then the change.
+        const bool deflated = m_State == 1;
+        Phase(dt, deflated ? 2 : 0, deflated ? m_DeflatedTime : m_InflatedTime, deflated ? 3 : 4);
         break;
+    }
+    case 2:
     case 4:
+        // The change played: inflated (3) or deflated (1).
         if (IsCurAnimFinished())
-            StartAnim(2, false), m_State = 1;
+        {
+            const bool inflating = m_State == 2;
+            StartAnim(inflating ? 0 : 2, false);
+            m_State = inflating ? 3 : 1;
+        }
         break;
     case 5:
         m_bVisible = false;
-        if (IsCurAnimFinished())
-            SetAppear(false), m_State = ACTOR_STATE_HIDDEN;
+        mobs::HideWhenClipEnds(*this);
         break;
     case ACTOR_STATE_HIDDEN:
-        if (m_bWasHidden)
-            ReInit(), m_bWasHidden = false;
+        mobs::RestartIfMarked(*this);
         break;
     default:
         break;
@@ -128,8 +130,7 @@ void CMobBalloonfish::Phase(long dt, int anim, int32_t length, int change)
 
 void CMobBalloonfish::ReUpdate()
 {
-    if (m_State == ACTOR_STATE_HIDDEN)
-        m_bWasHidden = true;
+    mobs::MarkIfHidden(*this);
 }
 
 void CMobBalloonfish::OnMessage(MsgObject* msg)
@@ -207,12 +208,10 @@ void CMobPenguin::Update(long dt)
     case 5:
         m_bActive = false;
         m_bVisible = false;
-        if (IsCurAnimFinished())
-            m_State = ACTOR_STATE_HIDDEN, SetAppear(false);
+        mobs::HideWhenClipEnds(*this);
         break;
     case ACTOR_STATE_HIDDEN:
-        if (m_bWasHidden)
-            ReInit(), m_bWasHidden = false;
+        mobs::RestartIfMarked(*this);
         break;
     default:
         break;
@@ -289,8 +288,7 @@ void CMobPenguin::CheckCollideOthers()
 
 void CMobPenguin::ReUpdate()
 {
-    if (m_State == ACTOR_STATE_HIDDEN)
-        m_bWasHidden = true;
+    mobs::MarkIfHidden(*this);
 }
 
 void CMobPenguin::OnMessage(MsgObject* msg)
@@ -412,12 +410,10 @@ void CMobStarfish::Update(long dt)
         }
         break;
     case 3:
-        if (IsCurAnimFinished())
-            SetAppear(false), m_State = ACTOR_STATE_HIDDEN;
+        mobs::HideWhenClipEnds(*this);
         break;
     case ACTOR_STATE_HIDDEN:
-        if (m_bWasHidden)
-            ReInit(), m_bWasHidden = false;
+        mobs::RestartIfMarked(*this);
         break;
     default:
         break;
@@ -429,8 +425,7 @@ void CMobStarfish::Update(long dt)
 
 void CMobStarfish::ReUpdate()
 {
-    if (m_State == ACTOR_STATE_HIDDEN)
-        m_bWasHidden = true;
+    mobs::MarkIfHidden(*this);
 }
 
 void CMobStarfish::OnMessage(MsgObject* msg)

@@ -7,7 +7,11 @@
 #include "RidingCommon.h"
 #include "WaypointKinds.h"
 
-CTongue::CTongue(int typeId) : CDynamicObject(typeId), m_MobUid(-1) {}
+CTongue::CTongue(int typeId) : CDynamicObject(typeId), m_MobUid(-1)
+{
+    // The player standing on it rides along.
+    m_bCarrier = true;
+}
 
 void CTongue::Update(long dt)
 {

@@ -144,6 +144,28 @@ void TurnUpsideDown(CDynamicObject& mob)
     }
 }
 
+void HideWhenClipEnds(CDynamicObject& mob)
+{
+    if (!mob.IsCurAnimFinished())
+        return;
+    mob.SetAppear(false);
+    mob.m_State = ACTOR_STATE_HIDDEN;
+}
+
+void MarkIfHidden(CDynamicObject& mob)
+{
+    if (mob.m_State == ACTOR_STATE_HIDDEN)
+        mob.m_bWasHidden = true;
+}
+
+void RestartIfMarked(CDynamicObject& mob)
+{
+    if (!mob.m_bWasHidden)
+        return;
+    mob.ReInit();
+    mob.m_bWasHidden = false;
+}
+
 const vector3df k_noPos(10000.0f, 10000.0f, 10000.0f);
 
 } // namespace mobs

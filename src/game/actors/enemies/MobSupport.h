@@ -5,6 +5,8 @@
 // messages and the level's ground query.
 
 #include "CDynamicObject.h"
+#include "CGameResource.h"
+#include "WaypointKinds.h"
 #include "aabbox3d.h"
 #include "triangle3d.h"
 #include "vector3d.h"
@@ -52,6 +54,33 @@ void HangStone(CStone& stone);
 //! Hangs the mob under a ceiling: its root node's and its box's z scale
 //! negated, the first material culling front faces instead of back faces.
 void TurnUpsideDown(CDynamicObject& mob);
+//! A dying mob whose clip has ended is hidden (state ACTOR_STATE_HIDDEN).
+void HideWhenClipEnds(CDynamicObject& mob);
+//! A mob's ReUpdate: the level re-activates it while it is hidden, so it is
+//! marked (m_bWasHidden) to start again.
+void MarkIfHidden(CDynamicObject& mob);
+//! The hidden state's frame: a mob marked by MarkIfHidden re-initialises
+//! itself and is unmarked.
+void RestartIfMarked(CDynamicObject& mob);
+//! The links of a mob's way point in order, those that exist: one of kind
+//! WP_PLATFORM goes to host, one of kind WP_PATH_POINT to pathPoint, others
+//! are passed over.
+template <class Host, class PathPoint>
+void ForEachLink(const WAYPOINT* wp, const CGameResource* res, Host host, PathPoint pathPoint)
+{
+    if (!wp || !res)
+        return;
+    for (int k = 0; k < wp->linkCount; ++k)
+    {
+        WAYPOINT* linked = res->GetLinkedWaypoint(wp, k);
+        if (!linked)
+            continue;
+        if (linked->kind == WP_PLATFORM)
+            host(*linked);
+        else if (linked->kind == WP_PATH_POINT)
+            pathPoint(*linked);
+    }
+}
 //! CallAttackSFX's marker for "no burst at a position".
 extern const irr::core::vector3df k_noPos;
 

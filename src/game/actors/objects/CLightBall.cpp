@@ -5,6 +5,7 @@
 #include "CDynamicPlatform.h"
 #include "CGameResource.h"
 #include "CLevel.h"
+#include "MobSupport.h"
 #include "Scene3d.h"
 #include "WaypointKinds.h"
 
@@ -36,16 +37,9 @@ void CLightBall::InitializePathList(WAYPOINT* wp, CGameResource* res, bool once)
 {
     if (!wp || !res)
         return;
-    for (int k = 0; k < wp->linkCount; ++k)
-    {
-        WAYPOINT* linked = res->GetLinkedWaypoint(wp, k);
-        if (!linked)
-            continue;
-        if (linked->kind == WP_PLATFORM)
-            m_HostId = linked->id;
-        else if (linked->kind == WP_PATH_POINT)
-            CEnemy::InitializePathList(linked, res, once);
-    }
+    mobs::ForEachLink(
+        wp, res, [this](const WAYPOINT& host) { m_HostId = host.id; },
+        [&](WAYPOINT& point) { CEnemy::InitializePathList(&point, res, once); });
     Scene3d* scene = g_pLevel ? g_pLevel->m_pScene : nullptr;
     if (!m_bDottedLine || !scene)
         return;

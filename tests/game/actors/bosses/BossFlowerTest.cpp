@@ -299,3 +299,43 @@ TEST(BossFlowerTest, TheLinkedFireBurnsWhileTheFlowerHurtsAndIsOutWhileItIsTired
     EXPECT_NE(fire->m_State, CFire::FIRE_OUT);
     EXPECT_NE(fire->m_State, CFire::FIRE_DIE_DOWN);
 }
+
+namespace
+{
+
+// The tired flower's head carries the player who lands on it: each frame
+// it tells him it carries him, and he moves by its own move along his path
+// (the head bone is swayed by hand: the test model's clips hold it still).
+TEST(BossFlowerTest, TheTiredHeadCarriesThePlayerStandingOnIt)
+{
+    FlowerLevel w;
+    ASSERT_TRUE(w.ready());
+    w.until([&] { return w.flower->m_State == CBossFlower::STATE_TIRED; });
+    w.bench().frame(30);
+    ASSERT_EQ(w.head->m_State, CBossFlower::STATE_TIRED);
+    CBoy& boy = w.boy();
+    const irr::core::aabbox3df top = w.head->GetBox();
+    boy.m_Pos = boy.m_LastPos = vector3df(0, 10, top.MaxEdge.Z + 0.5f);
+    boy.SetMotion(MOTION_FALL);
+    w.bench().frames(30, 30);
+    EXPECT_NEAR(boy.GetBox().MinEdge.Z, top.MaxEdge.Z, 0.02f);
+
+    irr::scene::ISceneNode* bone = w.flower->m_pNode->getSceneNodeFromName("Bone12");
+    ASSERT_NE(bone, nullptr);
+    for (int i = 0; i < 10; ++i)
+    {
+        bone->setPosition(bone->getPosition() + vector3df(0.0f, 0.02f, 0.0f));
+        const vector3df before = boy.m_Pos;
+        w.bench().frame(30);
+        // The model is drawn at scale 1.2 and faces the player (-y).
+        const vector3df head = w.head->m_Pos - w.head->m_LastPos, moved = boy.m_Pos - before;
+        EXPECT_NEAR(head.X, 0.0f, 1e-5f) << i;
+        EXPECT_NEAR(head.Y, -0.024f, 1e-5f) << i;
+        EXPECT_NEAR(moved.X, 0.0f, 1e-4f) << i;
+        EXPECT_NEAR(moved.Y, -0.024f, 1e-4f) << i;
+        EXPECT_NEAR(boy.GetBox().MinEdge.Z, w.head->GetBox().MaxEdge.Z, 0.02f) << i;
+    }
+    EXPECT_NEAR(boy.m_Pos.Y, 10.0f - 0.24f, 1e-3f);
+}
+
+} // namespace

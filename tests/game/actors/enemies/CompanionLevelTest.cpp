@@ -102,12 +102,13 @@ TEST(CompanionLevel, EveryMobWayPointMakesItsPairAndThePoolIsFilled)
     EXPECT_NE(At<CSatellite>(level, satellite + 1), nullptr);
     const int tongue = level.GetObjUidOnWaypiont(5);
     EXPECT_NE(At<CMobTongue>(level, tongue), nullptr);
-    EXPECT_NE(At<CTongue>(level, tongue + 1), nullptr);
+    ASSERT_NE(At<CTongue>(level, tongue + 1), nullptr);
+    EXPECT_TRUE(At<CTongue>(level, tongue + 1)->m_bCarrier);
 
     int balls = 0;
     for (irr::u32 i = 0; i < level.m_Actors.size(); ++i)
         if (dynamic_cast<CCannonBall*>(level.m_Actors[i]) && level.m_Actors[i]->m_Kind == BULLET_CANNON_BALL)
-            ++balls;
+            balls += level.m_Actors[i]->m_bCarrier;
     EXPECT_EQ(balls, 10);
     EXPECT_NE(level.GetFreeBullet(BULLET_CANNON_BALL), -1);
 }
@@ -186,18 +187,24 @@ TEST(CompanionLevel, TwoTongueMobsClearedWithTheirLevelRemoveTheTextureTwice)
 namespace
 {
 
-// A whole level: the kit's player stands in front of a cannon pirate whose
-// cannon faces him, a wall behind him. The pirate fires (CLevel::Update at
-// 30 ms), the ball rolls at him, the pad script makes him jump, and he
-// lands on the ball: it becomes his carrier and he stands on its top
-// unhurt. The ball goes on to the wall and ends there with its impact smoke.
-TEST(CompanionLevel, ThePlayerJumpsOntoABallThatEndsAtAWall)
+// A whole level: the kit's player stands at (0, 10) on his path, which
+// runs on behind him, in front of a cannon pirate whose cannon faces him,
+// a wall behind him. The pirate fires (CLevel::Update at 30 ms), the ball
+// rolls at him, the pad script makes him jump, and he lands on the ball: it
+// becomes his carrier, he stands on its top unhurt and it carries him
+// 1.3 x 0.03 units a frame toward the wall, where it ends with its impact
+// smoke.
+TEST(CompanionLevel, ThePlayerJumpsOntoABallAndRidesItToAWall)
 {
-    formats::LevelFiles files = levelWithPlayer(4);
-    files.level.collide(formats::ColKind::Solid, shape::box({-3, -6, 0}, {3, -5, 3}));
+    formats::LevelFiles files = velmora::testing::companionFiles(4);
+    files.level.collide(formats::ColKind::Solid, shape::floor(-20, 60, 0, shape::Lane{-20.0f, 20.0f}));
+    files.level.collide(formats::ColKind::Solid, shape::box({-3, 4, 0}, {3, 5, 3}));
     auto& e = files.level.entry;
-    e.waypoint(2, {0, 6, 0}).kindIs(wpk::WP_MOB_CANNON_PIRATE).link(3);
-    e.waypoint(3, {0, 0, 0}).kindIs(wpk::WP_PATH_POINT);
+    // The path from y 0 to 40; his second link is where he starts.
+    e.waypoint(0, {0, 0, 0}).kindIs(wpk::WP_PLAYER).withParams({0, 1}).link(1).link(3);
+    e.waypoint(1, {0, 40, 0}).kindIs(wpk::WP_PLAYER);
+    e.waypoint(2, {0, 16, 0}).kindIs(wpk::WP_MOB_CANNON_PIRATE).link(3);
+    e.waypoint(3, {0, 10, 0}).kindIs(wpk::WP_PATH_POINT);
     LevelContext bench(files, velmora::testing::atLevel(4));
     ASSERT_TRUE(bench.ok());
     // Balls of 40 pixels (0.76 units), their middle at their position.
@@ -208,7 +215,9 @@ TEST(CompanionLevel, ThePlayerJumpsOntoABallThatEndsAtAWall)
     CBoy* boy = dynamic_cast<CBoy*>(level.m_pPlayer);
     ASSERT_NE(boy, nullptr);
     CCannonBall* ball = nullptr;
-    int launched = -1, carried = 0, hurtOnIt = 0;
+    int launched = -1, carried = 0, hurtOnIt = 0, ridden = 0;
+    vector3df boyBefore, ballBefore;
+    bool onBefore = false;
     bench.onUpdate = [&](unsigned int dt) {
         level.Update(static_cast<long>(dt));
         if (!ball)
@@ -216,34 +225,54 @@ TEST(CompanionLevel, ThePlayerJumpsOntoABallThatEndsAtAWall)
                 if (CCannonBall* b = dynamic_cast<CCannonBall*>(level.m_Actors[i]))
                     if (b->m_State == 1)
                         ball = b, launched = bench.frameIndex();
-        if (ball && ball->m_State == 1 && boy->m_pCarrier == ball)
+        const bool on = ball && ball->m_State == 1 && boy->m_pCarrier == ball;
+        if (on)
         {
             ++carried;
             EXPECT_NEAR(boy->GetBox().MinEdge.Z, ball->GetBox().MaxEdge.Z, 0.02f);
             hurtOnIt += boy->m_HurtTime > 0;
         }
+        if (on && onBefore)
+        {
+            // Carried the ball's whole move of the frame, and the ball's
+            // move is its speed's.
+            ++ridden;
+            velmora::testing::ExpectAt(boy->m_Pos - boyBefore, vector3df(0, -1.3f * 0.03f, 0), 1e-4f);
+            velmora::testing::ExpectAt(ball->m_Pos - ballBefore, vector3df(0, -1.3f * 0.03f, 0), 1e-4f);
+        }
+        onBefore = on;
+        boyBefore = boy->m_Pos;
+        if (ball)
+            ballBefore = ball->m_Pos;
     };
     bench.pads.hold(240, 246, GAMEPAD_KEY_JUMP);
     bench.frames(290, 30);
     ASSERT_NE(ball, nullptr);
     // 5000 ms and both clips (300 and 900 ms) after the start.
     EXPECT_EQ(launched, (5010 + 330 + 930) / 30 - 1);
-    // From y 2.96 toward the player at 1.3 units/s.
-    EXPECT_NEAR(ball->m_Pos.Y, 6.0f - 1.44f - 1.6f - 1.3f * 0.03f * (289 - launched), 1e-3f);
+    // From y 12.96 toward the player at 1.3 units/s.
+    EXPECT_NEAR(ball->m_Pos.Y, 16.0f - 1.44f - 1.6f - 1.3f * 0.03f * (289 - launched), 1e-3f);
     EXPECT_EQ(ball->m_State, 1);
     EXPECT_EQ(boy->m_pCarrier, ball);
     EXPECT_EQ(hurtOnIt, 0);
-    EXPECT_GT(carried, 0);
+    EXPECT_GT(ridden, 0);
+    const float boyOnBall = boy->m_Pos.Y - ball->m_Pos.Y;
 
     float lastY = ball->m_Pos.Y;
     int frames = 0;
     while (ball->m_State == 1 && frames < 300)
         lastY = ball->m_Pos.Y, bench.frame(30), ++frames;
     EXPECT_EQ(ball->m_State, ACTOR_STATE_HIDDEN);
-    // Its last step crossed the wall's face at y -5.
-    EXPECT_GT(lastY, -5.0f);
-    EXPECT_LT(lastY - 1.3f * 0.03f, -5.0f);
+    // Its last step crossed the wall's face at y 5.
+    EXPECT_GT(lastY, 5.0f);
+    EXPECT_LT(lastY - 1.3f * 0.03f, 5.0f);
     EXPECT_EQ(getGame()->m_pSpecialFX->getParticle(PARTICLE_CANNON_BALL_SMOKE)->timer, SFX_TIMER_START);
+    // He rode it all the way: from the landing to its last frame, on the
+    // same spot of its top.
+    EXPECT_EQ(hurtOnIt, 0);
+    EXPECT_EQ(ridden, carried - 1);
+    EXPECT_GT(ridden, 100);
+    EXPECT_NEAR(boyBefore.Y - lastY, boyOnBall, 1e-3f);
 }
 
 } // namespace

@@ -246,3 +246,44 @@ TEST(SmallMob, TheJellyfishVanishesAtTheWrapTheStarfishSwimsOn)
 }
 
 } // namespace
+
+namespace
+{
+
+// Killed, each small mob plays its death and hides; hidden it stays so
+// until the level has marked it (ReUpdate), and the next frame starts it
+// again where it began.
+TEST(SmallMob, AHiddenMobMarkedByTheLevelStartsAgain)
+{
+    formats::LevelFiles files = velmora::testing::mobFiles(1);
+    auto& e = files.level.entry;
+    e.waypoint(0, {0, 0, 1}).kindIs(wpk::WP_MOB_BALLOONFISH).withParams({500, 3000});
+    e.waypoint(1, {-4, 0, 0.05f}).kindIs(wpk::WP_MOB).withParams({14}).link(3);
+    e.waypoint(2, {4, 0, 1}).kindIs(wpk::WP_MOB).withParams({13}).link(3);
+    e.waypoint(3, {0, 5, 1}).kindIs(wpk::WP_PATH_POINT);
+    MobWorld w(files, floorAndWall());
+    ASSERT_TRUE(w.ready);
+    writeSpriteBanks(w.bench.folder());
+    const std::vector<CEnemy*> mobs = {w.make<CMobBalloonfish>(0), w.make<CMobPenguin>(1), w.make<CMobStarfish>(2)};
+    for (CEnemy* mob : mobs)
+        ASSERT_NE(mob, nullptr);
+    w.bench.frames(3, 30);
+    for (CEnemy* mob : mobs)
+    {
+        const vector3df start = mob->m_SpawnPos;
+        MobWorld::post(mob, MSG_ATTACKED, ATTACK_FIRE_BALL);
+        w.until([&] { return mob->m_State == ACTOR_STATE_HIDDEN; }, 100, 30);
+        ASSERT_EQ(mob->m_State, ACTOR_STATE_HIDDEN) << mob->m_TypeId;
+        mob->Update(30);
+        EXPECT_EQ(mob->m_State, ACTOR_STATE_HIDDEN) << mob->m_TypeId;
+        mob->ReUpdate();
+        EXPECT_TRUE(mob->m_bWasHidden);
+        mob->Update(30);
+        EXPECT_FALSE(mob->m_bWasHidden);
+        EXPECT_EQ(mob->m_State, 0) << mob->m_TypeId;
+        EXPECT_EQ(mob->m_Pos, start) << mob->m_TypeId;
+        EXPECT_TRUE(mob->m_pNode->isVisible()) << mob->m_TypeId;
+    }
+}
+
+} // namespace
