@@ -75,8 +75,9 @@ private:
     irr::core::aabbox3df At(int i) const;
     bool LeadingPast(const irr::core::aabbox3df& at, const irr::core::aabbox3df& other) const;
     //! First sub-step past every leading side, from an estimate checked
-    //! against the sub-steps' own boxes; 0 when the check fails.
-    int EstimatedLeading(const irr::core::aabbox3df& other) const;
+    //! against the sub-steps' own boxes, with its box in at; 0 when the
+    //! check fails.
+    int EstimatedLeading(const irr::core::aabbox3df& other, irr::core::aabbox3df& at) const;
     int SearchedLeading(const irr::core::aabbox3df& other) const;
 
     irr::core::aabbox3df m_Box;

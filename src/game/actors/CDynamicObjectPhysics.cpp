@@ -130,7 +130,7 @@ bool CSubStepSweep::LeadingPast(const aabbox3df& at, const aabbox3df& other) con
            (m_D.Z < 0.0f ? at.MinEdge.Z <= other.MaxEdge.Z : at.MaxEdge.Z >= other.MinEdge.Z);
 }
 
-int CSubStepSweep::EstimatedLeading(const aabbox3df& other) const
+int CSubStepSweep::EstimatedLeading(const aabbox3df& other, aabbox3df& at) const
 {
     // On each axis moved along, the leading side passes the other's near
     // side after (near - leading) / d sub-steps; the latest axis decides.
@@ -139,24 +139,43 @@ int CSubStepSweep::EstimatedLeading(const aabbox3df& other) const
     const float high[3] = {m_Box.MaxEdge.X, m_Box.MaxEdge.Y, m_Box.MaxEdge.Z};
     const float otherLow[3] = {other.MinEdge.X, other.MinEdge.Y, other.MinEdge.Z};
     const float otherHigh[3] = {other.MaxEdge.X, other.MaxEdge.Y, other.MaxEdge.Z};
-    double need = 1.0;
+    int i = 1;
     for (int a = 0; a < 3; ++a)
     {
         if (d[a] == 0.0f)
             continue;
         const double gap = d[a] < 0.0f ? (double)otherHigh[a] - (double)low[a] : (double)otherLow[a] - (double)high[a];
-        need = std::max(need, std::ceil(gap / (double)d[a]));
+        const double steps = gap / (double)d[a];
+        if (steps <= 1.0)
+            continue;
+        if (!(steps < (double)m_K))
+        {
+            i = m_K;
+            break;
+        }
+        int up = (int)steps;
+        up += (double)up < steps;
+        i = std::max(i, up);
     }
-    if (!(need <= (double)m_K))
-        need = (double)m_K;
     // Rounding may put the estimate one sub-step off: the boxes themselves
     // say which sub-step is the first past.
-    int i = (int)need;
-    if (!LeadingPast(At(i), other))
-        return i < m_K && LeadingPast(At(i + 1), other) ? i + 1 : 0;
-    if (i > 1 && LeadingPast(At(i - 1), other))
-        return i > 2 && LeadingPast(At(i - 2), other) ? 0 : i - 1;
-    return i;
+    at = At(i);
+    if (!LeadingPast(at, other))
+    {
+        if (i >= m_K)
+            return 0;
+        at = At(i + 1);
+        return LeadingPast(at, other) ? i + 1 : 0;
+    }
+    if (i == 1)
+        return 1;
+    const aabbox3df before = At(i - 1);
+    if (!LeadingPast(before, other))
+        return i;
+    if (i > 2 && LeadingPast(At(i - 2), other))
+        return 0;
+    at = before;
+    return i - 1;
 }
 
 int CSubStepSweep::SearchedLeading(const aabbox3df& other) const
@@ -193,11 +212,15 @@ int CSubStepSweep::FirstContact(const aabbox3df& other) const
     }
     // The first contact is the first sub-step past every leading side, if
     // the trailing ones still hold there.
-    int first = EstimatedLeading(other);
+    aabbox3df at;
+    int first = EstimatedLeading(other, at);
     if (!first)
+    {
         first = SearchedLeading(other);
+        at = At(first);
+    }
     // Confirmed with the whole test.
-    return At(first).intersectsWithBox(other) ? first : 0;
+    return at.intersectsWithBox(other) ? first : 0;
 }
 
 namespace
