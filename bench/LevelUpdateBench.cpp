@@ -31,6 +31,12 @@ CDynamicObject* MakePlain(const ActorRecipe& r)
 {
     return new CDynamicObject(r.typeId);
 }
+//! The cannon a static object's way point also makes: left out, so that the
+//! way points stay one plain actor each.
+CDynamicObject* MakeNothing(const ActorRecipe&)
+{
+    return nullptr;
+}
 const int k_resetFrames = 300;
 
 formats::LevelFiles BenchLevel(int actors)
@@ -62,6 +68,7 @@ void BM_LevelUpdate(benchmark::State& state)
     options.level = k_bossLevel;
     LevelContext bench(BenchLevel(actors), options);
     RegisterActorCreator(WP_STATIC_OBJECT, &MakePlain);
+    RegisterActorCreator(WP_CANNON, &MakeNothing);
     CLevel& level = bench.level();
     CBoy* boy = bench.ok() && bench.loadLevel() ? dynamic_cast<CBoy*>(level.m_pPlayer) : nullptr;
     if (!boy)

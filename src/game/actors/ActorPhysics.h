@@ -71,10 +71,14 @@ public:
 
 private:
     //! Boxes of the first sub-steps kept made.
-    enum { KEPT = 16 };
+    enum { KEPT = 4 };
     irr::core::aabbox3df At(int i) const;
     bool LeadingPast(const irr::core::aabbox3df& at, const irr::core::aabbox3df& other) const;
-    bool TrailingBefore(const irr::core::aabbox3df& at, const irr::core::aabbox3df& other) const;
+    //! First sub-step past every leading side, from an estimate checked
+    //! against the sub-steps' own boxes, with its box in at; 0 when the
+    //! check fails.
+    int EstimatedLeading(const irr::core::aabbox3df& other, irr::core::aabbox3df& at) const;
+    int SearchedLeading(const irr::core::aabbox3df& other) const;
 
     irr::core::aabbox3df m_Box;
     irr::core::vector3df m_D;
@@ -82,6 +86,9 @@ private:
     bool m_Swept;
     //! Every edge moves one way only as the sub-step grows (finite values).
     bool m_Monotone;
+    //! The trailing sides of sub-step 1 with the leading sides of sub-step k:
+    //! every sub-step's box lies inside it (when monotone).
+    irr::core::aabbox3df m_Hull;
     irr::core::aabbox3df m_At[KEPT];
 };
 

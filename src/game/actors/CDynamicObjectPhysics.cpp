@@ -106,6 +106,14 @@ CSubStepSweep::CSubStepSweep(const aabbox3df& box, const vector3df& d, int k, bo
 {
     for (int i = 1; i <= k && i <= KEPT; ++i)
         m_At[i - 1] = BoxAtSubStep(box, d, i, swept);
+    if (!m_Monotone || k < 1)
+        return;
+    const aabbox3df first = m_At[0];
+    const aabbox3df last = At(k);
+    m_Hull.MinEdge.set(d.X < 0.0f ? last.MinEdge.X : first.MinEdge.X, d.Y < 0.0f ? last.MinEdge.Y : first.MinEdge.Y,
+                       d.Z < 0.0f ? last.MinEdge.Z : first.MinEdge.Z);
+    m_Hull.MaxEdge.set(d.X < 0.0f ? first.MaxEdge.X : last.MaxEdge.X, d.Y < 0.0f ? first.MaxEdge.Y : last.MaxEdge.Y,
+                       d.Z < 0.0f ? first.MaxEdge.Z : last.MaxEdge.Z);
 }
 
 aabbox3df CSubStepSweep::At(int i) const
@@ -122,31 +130,56 @@ bool CSubStepSweep::LeadingPast(const aabbox3df& at, const aabbox3df& other) con
            (m_D.Z < 0.0f ? at.MinEdge.Z <= other.MaxEdge.Z : at.MaxEdge.Z >= other.MinEdge.Z);
 }
 
-// The other three.
-bool CSubStepSweep::TrailingBefore(const aabbox3df& at, const aabbox3df& other) const
+int CSubStepSweep::EstimatedLeading(const aabbox3df& other, aabbox3df& at) const
 {
-    return (m_D.X < 0.0f ? at.MaxEdge.X >= other.MinEdge.X : at.MinEdge.X <= other.MaxEdge.X) &&
-           (m_D.Y < 0.0f ? at.MaxEdge.Y >= other.MinEdge.Y : at.MinEdge.Y <= other.MaxEdge.Y) &&
-           (m_D.Z < 0.0f ? at.MaxEdge.Z >= other.MinEdge.Z : at.MinEdge.Z <= other.MaxEdge.Z);
+    // On each axis moved along, the leading side passes the other's near
+    // side after (near - leading) / d sub-steps; the latest axis decides.
+    const float d[3] = {m_D.X, m_D.Y, m_D.Z};
+    const float low[3] = {m_Box.MinEdge.X, m_Box.MinEdge.Y, m_Box.MinEdge.Z};
+    const float high[3] = {m_Box.MaxEdge.X, m_Box.MaxEdge.Y, m_Box.MaxEdge.Z};
+    const float otherLow[3] = {other.MinEdge.X, other.MinEdge.Y, other.MinEdge.Z};
+    const float otherHigh[3] = {other.MaxEdge.X, other.MaxEdge.Y, other.MaxEdge.Z};
+    int i = 1;
+    for (int a = 0; a < 3; ++a)
+    {
+        if (d[a] == 0.0f)
+            continue;
+        const double gap = d[a] < 0.0f ? (double)otherHigh[a] - (double)low[a] : (double)otherLow[a] - (double)high[a];
+        const double steps = gap / (double)d[a];
+        if (steps <= 1.0)
+            continue;
+        if (!(steps < (double)m_K))
+        {
+            i = m_K;
+            break;
+        }
+        int up = (int)steps;
+        up += (double)up < steps;
+        i = std::max(i, up);
+    }
+    // Rounding may put the estimate one sub-step off: the boxes themselves
+    // say which sub-step is the first past.
+    at = At(i);
+    if (!LeadingPast(at, other))
+    {
+        if (i >= m_K)
+            return 0;
+        at = At(i + 1);
+        return LeadingPast(at, other) ? i + 1 : 0;
+    }
+    if (i == 1)
+        return 1;
+    const aabbox3df before = At(i - 1);
+    if (!LeadingPast(before, other))
+        return i;
+    if (i > 2 && LeadingPast(At(i - 2), other))
+        return 0;
+    at = before;
+    return i - 1;
 }
 
-int CSubStepSweep::FirstContact(const aabbox3df& other) const
+int CSubStepSweep::SearchedLeading(const aabbox3df& other) const
 {
-    if (!m_Monotone || m_K <= 4)
-    {
-        for (int i = 1; i <= m_K; ++i)
-            if (At(i).intersectsWithBox(other))
-                return i;
-        return 0;
-    }
-    // Each edge of the box at sub-step i moves one way only as i grows
-    // (rounding keeps the order of finite sums), so the bounds tests on the
-    // trailing sides hold up to some sub-step and those on the leading sides
-    // from some sub-step on. The first contact is the first sub-step past
-    // every leading side, if the trailing ones still hold there. A NaN in
-    // other fails one of the tests everywhere, as it fails the whole test.
-    if (!TrailingBefore(m_At[0], other) || !LeadingPast(At(m_K), other))
-        return 0;
     int lo = 1, hi = m_K;
     while (lo < hi)
     {
@@ -156,8 +189,38 @@ int CSubStepSweep::FirstContact(const aabbox3df& other) const
         else
             lo = mid + 1;
     }
+    return lo;
+}
+
+int CSubStepSweep::FirstContact(const aabbox3df& other) const
+{
+    // Each edge of the box at sub-step i moves one way only as i grows
+    // (rounding keeps the order of finite sums), so the bounds tests on the
+    // trailing sides hold up to some sub-step and those on the leading sides
+    // from some sub-step on: a box that misses the hull of the first
+    // sub-step's trailing sides and the last one's leading sides is met at
+    // none. A NaN in other fails one of the tests everywhere, as it fails
+    // the whole test.
+    if (m_Monotone && m_K >= 1 && !m_Hull.intersectsWithBox(other))
+        return 0;
+    if (!m_Monotone || m_K <= KEPT)
+    {
+        for (int i = 1; i <= m_K; ++i)
+            if (At(i).intersectsWithBox(other))
+                return i;
+        return 0;
+    }
+    // The first contact is the first sub-step past every leading side, if
+    // the trailing ones still hold there.
+    aabbox3df at;
+    int first = EstimatedLeading(other, at);
+    if (!first)
+    {
+        first = SearchedLeading(other);
+        at = At(first);
+    }
     // Confirmed with the whole test.
-    return At(lo).intersectsWithBox(other) ? lo : 0;
+    return at.intersectsWithBox(other) ? first : 0;
 }
 
 namespace
@@ -547,6 +610,15 @@ int CDynamicObject::checkDynamicWithAABBox(const vector3df& moveIn, float& dist)
             ++remaining;
         }
     }
+    // Each candidate's first contact sub-step of the sweep in hand. At the
+    // finest level a candidate that gives no contact is dropped and the same
+    // sweep goes on: the next candidate is the next in the order of the
+    // sub-steps found (and of the list on equal ones).
+    int firsts[TOUCHABLE_LIST_SIZE];
+    int order[TOUCHABLE_LIST_SIZE];
+    int ordered = 0;
+    int next = 0;
+    bool scanned = false;
     while (remaining > 0)
     {
         int k = (int)std::ceil(length / step);
@@ -554,28 +626,49 @@ int CDynamicObject::checkDynamicWithAABBox(const vector3df& moveIn, float& dist)
             k = 1;
         const vector3df d = move / (float)k;
 
-        // The first overlapping sub-step of each candidate; the nearest.
-        // The coarse levels test the box swept over each sub-step, so that a
-        // box thinner than the sub-step is not jumped over.
-        const CSubStepSweep sweep(box, d, k, level < 3);
         int nearest = k + 1;
         int nearestIndex = -1;
-        for (int j = 0; j < count; ++j)
+        if (!scanned)
         {
-            CDynamicObject* c = _touchable_list[j];
-            if (!c)
-                continue;
-            const int first = sweep.FirstContact(otherBox(j));
-            if (!first)
+            // The first overlapping sub-step of each candidate; the nearest.
+            // The coarse levels test the box swept over each sub-step, so that
+            // a box thinner than the sub-step is not jumped over.
+            const CSubStepSweep sweep(box, d, k, level < 3);
+            for (int j = 0; j < count; ++j)
             {
-                _touchable_list[j] = nullptr;
-                --remaining;
-                continue;
+                if (!_touchable_list[j])
+                    continue;
+                const int first = sweep.FirstContact(otherBox(j));
+                firsts[j] = first;
+                if (!first)
+                {
+                    _touchable_list[j] = nullptr;
+                    --remaining;
+                }
+                else if (first < nearest)
+                {
+                    nearest = first;
+                    nearestIndex = j;
+                }
             }
-            if (first < nearest)
+            if (level == 3)
             {
-                nearest = first;
-                nearestIndex = j;
+                scanned = true;
+                for (int j = 0; j < count; ++j)
+                    if (_touchable_list[j])
+                        order[ordered++] = j;
+                std::sort(order, order + ordered,
+                          [&firsts](int a, int b) { return firsts[a] != firsts[b] ? firsts[a] < firsts[b] : a < b; });
+            }
+        }
+        else
+        {
+            while (next < ordered && !_touchable_list[order[next]])
+                ++next;
+            if (next < ordered)
+            {
+                nearestIndex = order[next];
+                nearest = firsts[nearestIndex];
             }
         }
         if (remaining == 0 || nearestIndex < 0)

@@ -335,6 +335,14 @@ TEST(ActorPhysics, FirstContactSubStepIsTheFirstTouchingSubStep)
     auto next = [&seed]() { return seed = seed * 1664525u + 1013904223u; };
     auto grid = [&next]() { return (float)((int)(next() >> 24) % 41 - 20) * 0.25f; };
     auto any = [&next]() { return ((float)(next() >> 8) / 16777216.0f - 0.5f) * 13.0f; };
+    // The sweep against the walk, with a direction flag drawn last; true for
+    // a contact.
+    auto agrees = [&](const aabbox3df& box, const vector3df& d, int k, const aabbox3df& other, int n) {
+        const bool swept = (next() >> 31) != 0;
+        const int expected = walk(box, d, k, swept, other);
+        EXPECT_EQ(CSubStepSweep(box, d, k, swept).FirstContact(other), expected) << n;
+        return expected != 0;
+    };
     int contacts = 0;
     for (int n = 0; n < 20000; ++n)
     {
@@ -348,15 +356,69 @@ TEST(ActorPhysics, FirstContactSubStepIsTheFirstTouchingSubStep)
         const aabbox3df other = boxOf();
         const vector3df d = n % 3 ? vector3df(value(), value(), value()) * 0.25f
                                   : vector3df(0.0f, value() * 0.25f, n % 5 ? 0.0f : -0.0f);
-        const int k = 1 + (int)(next() >> 26);
-        const bool swept = (next() >> 31) != 0;
-        const int expected = walk(box, d, k, swept, other);
-        contacts += expected != 0;
-        ASSERT_EQ(CSubStepSweep(box, d, k, swept).FirstContact(other), expected) << n;
+        contacts += agrees(box, d, 1 + (int)(next() >> 26), other, n);
     }
     // Both answers are well represented.
     EXPECT_GT(contacts, 2000);
     EXPECT_LT(contacts, 18000);
+
+    // Long sweeps of short sub-steps (the finest level over a long move):
+    // boxes far from the origin, where adding a sub-step may leave an edge
+    // where it was, and boxes given with their corners swapped.
+    int longContacts = 0;
+    for (int n = 0; n < 4000; ++n)
+    {
+        const float far = n % 4 == 0 ? 65536.0f : n % 4 == 1 ? 3.0e6f : 0.0f;
+        auto at = [&]() { return far + any(); };
+        aabbox3df box(at(), at(), at(), at(), at(), at());
+        if (n % 3)
+            box.repair();
+        aabbox3df other(at(), at(), at(), at(), at(), at());
+        other.repair();
+        const vector3df d(any() * 0.002f, any() * 0.002f, n % 7 ? any() * 0.002f : 0.0f);
+        longContacts += agrees(box, d, 100 + (int)(next() >> 22), other, n);
+    }
+    EXPECT_GT(longContacts, 200);
+    EXPECT_LT(longContacts, 3800);
+}
+
+// At the finest level the candidates are taken in the order of their first
+// contact sub-steps, the earlier in the list first on equal ones; grazed
+// ones are dropped from the list on the way, those after the contact stay.
+TEST(ActorPhysics, BoxSweepTakesCandidatesInTheOrderOfTheirContacts)
+{
+    World w(floorLevel());
+    // The mover spans x and y -0.5..0.5 and moves 0.5 along y.
+    BoxActor side(vector3df(0.5f, 0.2f, 0), vector3df(1.5f, 0.3f, 1));
+    BoxActor left(vector3df(-0.5f, 0.805f, 0), vector3df(0, 1, 1));
+    BoxActor laterSide(vector3df(-1.5f, 0.6f, 0), vector3df(-0.5f, 0.7f, 1));
+    BoxActor right(vector3df(0, 0.805f, 0), vector3df(0.5f, 1, 1));
+    struct Case
+    {
+        std::vector<CDynamicObject*> list;
+        CDynamicObject* touched;
+        std::vector<CDynamicObject*> after;
+    };
+    const Case cases[] = {
+        {{&side, &left, &laterSide, &right}, &left, {nullptr, &left, nullptr, &right}},
+        {{&side, &right, &laterSide, &left}, &right, {nullptr, &right, nullptr, &left}},
+        {{&laterSide, &right, &side, &left}, &right, {nullptr, &right, nullptr, &left}},
+    };
+    for (const Case& c : cases)
+    {
+        ScriptedActor a(vector3df(0, 0, 0));
+        a.candidates = c.list;
+        float dist = 2;
+        ASSERT_EQ(a.checkDynamicWithAABBox(vector3df(0, 0.5f, 0), dist), COL_ACTOR_BOX);
+        EXPECT_EQ(_out_touched, c.touched);
+        expectVec(_out_normal, 0, -1, 0);
+        // Sub-steps of 0.01: the 31st reaches 0.805.
+        expectVec(_out_col_pt, 0, 0.31f, 0, 1e-4f);
+        expectVec(_out_new_pos, 0, 0.30f, 0, 1e-4f);
+        ASSERT_EQ(_touchable_list_size, 4);
+        for (int j = 0; j < 4; ++j)
+            EXPECT_EQ(_touchable_list[j], c.after[j]) << j;
+    }
 }
 
 // The box sweep at 12 units a frame stops one sub-step short of a box 5
