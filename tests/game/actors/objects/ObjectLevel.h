@@ -56,7 +56,13 @@ struct ObjectLevel
 {
     //! Loaded and restarted; ready() tells whether it worked.
     //! With sprites, sprite banks whose animations end for the sprite actors.
-    ObjectLevel(const formats::LevelFiles& files, int level, bool sprites = false) : bench(files, atLevel(level))
+    ObjectLevel(const formats::LevelFiles& files, int level, bool sprites = false)
+        : ObjectLevel(files, atLevel(level), sprites)
+    {
+    }
+    //! The same with the context's options (e.g. a save file in the folder).
+    ObjectLevel(const formats::LevelFiles& files, const LevelContext::Options& options, bool sprites = false)
+        : bench(files, options)
     {
         if (!bench.ok() || (sprites && !writeSpriteBanks(bench.folder())) || !bench.loadLevel())
             return;
