@@ -22,6 +22,12 @@ namespace velmora
 namespace testing
 {
 
+//! A point for the level writer.
+inline formats::Vec3 v3(const irr::core::vector3df& p)
+{
+    return {p.X, p.Y, p.Z};
+}
+
 //! The kit's files of a level: a floor at z 0 over x, y in -20..40 and the
 //! player's path from the origin along +y (way points 0 and 1, list number
 //! 1).
