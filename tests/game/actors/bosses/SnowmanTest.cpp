@@ -529,3 +529,90 @@ TEST(SnowmanTest, ASavedLevelFifteenCheckPointStartsAtStageZeroAfterAProgramRest
     EXPECT_TRUE(w.man->m_Pos == k_switchPos[1] + vector3df(0, 0, 0.1f));
     EXPECT_TRUE(w.man->m_LandPos == k_switchPos[1]);
 }
+
+TEST(SnowmanTest, InTheLastStageAnEndedBallStartsThreeAirAttacksBackToTheStandPoint)
+{
+    SnowWorld w;
+    ASSERT_TRUE(w.ready());
+    _is_muteki = true; // the drops and the landing on him hurt nobody
+    w.boy().m_CheckPointPos = vector3df(1, 2, 3);
+    getGame()->m_SavedBossStage = 2;
+    w.man->ReInit();
+    w.boy().m_Pos = vector3df(12, 6, 3);
+    w.until([&] { return w.man->m_State == 1; });
+    w.send(w.man, MSG_SNOWBALL_OVER);
+    w.until([&] { return w.man->m_State == 11; }, 100);
+    ASSERT_EQ(w.man->m_State, 11);
+    // Rises 6 units/s for 700 ms, the overshoot taken back.
+    w.until([&] { return w.man->m_State != 11; }, 100);
+    ASSERT_EQ(w.man->m_State, 13);
+    EXPECT_NEAR(w.man->m_Pos.Z, k_switchPos[2].Z + 0.1f + 4.2f, 1e-4f);
+    const int throws = w.man->m_AirThrows;
+    EXPECT_EQ(throws, w.man->m_bLeft ? 3 : 5);
+    w.until([&] { return w.man->m_State != 13; }, 100);
+    ASSERT_EQ(w.man->m_State, 14);
+    EXPECT_TRUE(w.man->m_Pos == w.man->m_pAirPath->m_Start);
+    // Along the air path it drops its big balls straight down.
+    int drops = 0;
+    for (int n = 0; n < 400 && w.man->m_State == 14; ++n)
+    {
+        CDynamicObject* held = w.man->m_pBall;
+        w.frames(1);
+        if (held && w.man->m_pBall != held)
+        {
+            ++drops;
+            EXPECT_TRUE(held->m_MoveVel == vector3df(0, 0, -3)) << drops;
+        }
+    }
+    EXPECT_EQ(drops, throws);
+    ASSERT_EQ(w.man->m_State, 12);
+    // Three chases and drops; the last over the stand point, then it fights
+    // on there.
+    w.until([&] { return w.man->m_State == 1; }, 2000);
+    ASSERT_EQ(w.man->m_State, 1);
+    EXPECT_EQ(w.man->m_AirCount, 0);
+    EXPECT_NEAR(w.man->m_Pos.X, k_switchPos[2].X, 1e-3f);
+    EXPECT_NEAR(w.man->m_Pos.Y, k_switchPos[2].Y, 1e-3f);
+    // The air path lies 4.2 over the switch itself: it comes down on the
+    // stand point, not 0.1 over it where it started.
+    EXPECT_NEAR(w.man->m_Pos.Z, k_switchPos[2].Z, 1e-3f);
+}
+
+TEST(SnowmanTest, TheSecondFallThrowsFromTheFloorThenTheLandingRaisesItIntoTheAir)
+{
+    SnowWorld w;
+    ASSERT_TRUE(w.ready());
+    _is_muteki = true;
+    w.boy().m_CheckPointPos = vector3df(1, 2, 3);
+    getGame()->m_SavedBossStage = 1;
+    w.man->ReInit();
+    w.boy().m_Pos = k_switchPos[1] - vector3df(0, 4, 0);
+    w.until([&] { return w.man->m_State == 1; });
+    w.pushOverBoard(1);
+    ASSERT_EQ(w.man->m_State, 7);
+    EXPECT_EQ(w.switches[1]->m_State, 2);
+    w.until([&] { return w.man->m_State == 8; }, 100);
+    // Four floor throws of two big balls each, in stage 1 toward +x.
+    int pairs = 0;
+    for (int n = 0; n < 200 && w.man->m_State == 8; ++n)
+    {
+        CDynamicObject* left = w.man->m_pBall;
+        CDynamicObject* right = w.man->m_pBall2;
+        w.frames(1);
+        if (left && right && w.man->m_pBall != left)
+        {
+            ++pairs;
+            EXPECT_TRUE(left->m_MoveVel == vector3df(8, 0, 8)) << pairs;
+            EXPECT_TRUE(right->m_MoveVel == vector3df(6, 0, 8)) << pairs;
+        }
+    }
+    EXPECT_EQ(pairs, 4);
+    ASSERT_EQ(w.man->m_State, 9);
+    EXPECT_EQ(w.man->m_Stage, 2);
+    EXPECT_TRUE(w.man->m_LandPos == k_switchPos[2]);
+    // The waiting player lands below: in the last stage the snowman rises.
+    w.until([&] { return w.boy().m_Motion != MOTION_WAIT; }, 400);
+    w.frames(1);
+    EXPECT_EQ(w.man->m_State, 11);
+    EXPECT_EQ(w.man->m_MoveTime, 700);
+}
