@@ -11,6 +11,9 @@
 //      in flight (a freed seed is spat again at once).
 //   3: level 7, the octopus through its cycle, both tentacles kept striking
 //      and its 10 inks kept in flight.
+//   4: level 15, the snowman through its throws, all its 3 small and 10
+//      big snowballs kept in flight toward a wall past the player (a freed
+//      ball is thrown again at once).
 // Frames per second.
 
 #include <benchmark/benchmark.h>
@@ -21,6 +24,7 @@
 #include "FlowerLevel.h"
 #include "LevelFrameBench.h"
 #include "OctopusLevel.h"
+#include "SnowmanLevel.h"
 #include "UfoLevel.h"
 
 namespace
@@ -138,6 +142,47 @@ void OctopusStrikes(benchmark::State& state)
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+void SnowmanThrows(benchmark::State& state)
+{
+    using namespace velmora::testing;
+    formats::LevelFiles files = snowmanFiles();
+    // The wall that ends the balls' flight past the player.
+    files.level.collide(formats::ColKind::Solid, formats::shape::box({-20, -6, 2}, {20, -5, 10}));
+    ObjectLevel w(files, 15);
+    CBossSnowMan* man = w.ready() ? w.actor<CBossSnowMan>(k_snowmanWp) : nullptr;
+    if (!man)
+    {
+        state.SkipWithError("no snowman level");
+        return;
+    }
+    _is_muteki = true;
+    // On the ledge, in front of the snowman but off the balls' line.
+    w.boy->m_Pos = irr::core::vector3df(-3, 2, 3);
+    CLevel& level = w.level();
+    level.Update(30);
+    int throws = 0;
+    for (auto _ : state)
+    {
+        CDynamicObject* held = man->m_pBall;
+        for (int kind : {BULLET_SNOWBALL, BULLET_BIG_SNOWBALL})
+            for (;;)
+            {
+                man->m_pBall = nullptr;
+                man->SpawnBullet(kind);
+                if (!man->m_pBall)
+                    break;
+                man->ThrowBullet(0, man->m_pBall);
+                ++throws;
+            }
+        man->m_pBall = held;
+        getGame()->m_nGameClock += 30;
+        level.Update(30);
+    }
+    state.counters["throws"] = throws;
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 void BM_BossFrame(benchmark::State& state)
 {
     switch (state.range(0))
@@ -154,11 +199,14 @@ void BM_BossFrame(benchmark::State& state)
     case 3:
         OctopusStrikes(state);
         break;
+    case 4:
+        SnowmanThrows(state);
+        break;
     default:
         state.SkipWithError("no such boss");
         break;
     }
 }
-BENCHMARK(BM_BossFrame)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BossFrame)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 } // namespace

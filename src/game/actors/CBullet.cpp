@@ -16,11 +16,16 @@ void CBullet::UpdatePos(long dt)
 
 void CBullet::ReInit()
 {
-    SetAppear(false);
-    if (g_pLevel)
-        g_pLevel->SetBulletFree(static_cast<int>(m_ActorUid));
+    ReturnToPool();
     CDynamicObject::ReInit();
     // The users move the spawn point to where they fire from, so the start
     // state alone would leave the projectile at its last launch.
     m_Pos = m_LastPos = k_magic;
+}
+
+void CBullet::ReturnToPool()
+{
+    if (g_pLevel)
+        g_pLevel->SetBulletFree(static_cast<int>(m_ActorUid));
+    SetAppear(false);
 }

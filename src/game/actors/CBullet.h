@@ -17,6 +17,9 @@ public:
     void UpdatePos(long dt) override;
     //! Hidden, handed back to the pool, the base start state, parked at k_magic.
     void ReInit() override;
+    //! Back to the level's pool: its slot freed (parked at k_magic, range
+    //! class 0) and hidden.
+    void ReturnToPool();
 };
 
 #endif

@@ -193,9 +193,7 @@ void CStone::Update(long dt)
         break;
     case STONE_GONE:
         m_PhysicsMode = 0;
-        SetAppear(false);
-        if (level)
-            level->SetBulletFree(static_cast<int>(m_ActorUid));
+        ReturnToPool();
         break;
     default:
         break;
@@ -210,9 +208,7 @@ void CStone::ReUpdate()
     if (m_State == STONE_PLACED)
         return;
     m_State = STONE_PLACED;
-    SetAppear(false);
-    if (CLevel* level = Level())
-        level->SetBulletFree(static_cast<int>(m_ActorUid));
+    ReturnToPool();
 }
 
 void CStone::OnMessage(MsgObject* msg)

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "ActorFlags.h"
+#include "CBullet.h"
 #include "CEnemy.h"
 #include "CGameResource.h"
 #include "CLevel.h"
@@ -61,11 +62,9 @@ bool FillArenaPoints(vector3df* points, int count, const CDynamicObject& boss)
     return true;
 }
 
-void ReturnToPool(CDynamicObject& shot)
+void ReturnToPool(CBullet& shot)
 {
-    if (CDynamicObject::g_pLevel)
-        CDynamicObject::g_pLevel->SetBulletFree(static_cast<int>(shot.m_ActorUid));
-    shot.SetAppear(false);
+    shot.ReturnToPool();
     shot.m_State = 0;
     shot.m_bActive = false;
 }

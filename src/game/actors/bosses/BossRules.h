@@ -26,6 +26,7 @@
 #include "SColor.h"
 #include "vector3d.h"
 
+class CBullet;
 class CDynamicObject;
 class CEnemy;
 
@@ -62,7 +63,7 @@ bool FillArenaPoints(irr::core::vector3df* points, int count, const CDynamicObje
 
 //! A boss's spent projectile goes back to the level's pool: slot freed,
 //! hidden, state 0, inactive.
-void ReturnToPool(CDynamicObject& shot);
+void ReturnToPool(CBullet& shot);
 
 //! The level runs a cut-scene.
 bool InCutScene();

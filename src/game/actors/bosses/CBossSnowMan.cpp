@@ -387,7 +387,9 @@ void CBossSnowMan::UpdatePos(long dt)
         }
         break;
     case 9:
-        if (m_Stage != 3 && m_Pos.Z > m_LandPos.Z)
+        if (m_Stage == 3)
+            break;
+        if (m_Pos.Z > m_LandPos.Z)
         {
             m_Pos.Z -= k_sinkSpeed * s;
             if (m_Pos.Z <= m_LandPos.Z)
@@ -395,6 +397,13 @@ void CBossSnowMan::UpdatePos(long dt)
                 m_Pos.Z = m_LandPos.Z;
                 m_bArrived = true;
             }
+        }
+        else
+        {
+            // A floor at or below the next stand point has nothing to sink
+            // to: it waits there, or the player's landing would never be
+            // answered and the fight would stop.
+            m_bArrived = true;
         }
         break;
     case 10:
@@ -779,7 +788,9 @@ void CBossSnowMan::StateStep(long dt)
     case 17:
         if (ClipDone())
         {
-            if (m_bVisible)
+            // The node's own visibility: m_bVisible (open to hits) is still
+            // false when the last fall began mid-push.
+            if (m_pNode ? m_pNode->isVisible() : m_bVisible)
                 boss::EndFight();
             SetAppear(false);
         }

@@ -58,9 +58,7 @@ void CBossUFOBlow::Update(long)
         }
         break;
     default:
-        if (g_pLevel)
-            g_pLevel->SetBulletFree(static_cast<int>(m_ActorUid));
-        SetAppear(false);
+        ReturnToPool();
         m_State = STATE_FREE;
         m_bActive = false;
         break;

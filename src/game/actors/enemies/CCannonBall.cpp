@@ -105,9 +105,7 @@ void CCannonBall::Update(long dt)
                 piece->setPosition(at, 0.5f);
             m_bImpact = false;
         }
-        if (g_pLevel)
-            g_pLevel->SetBulletFree(static_cast<int>(m_ActorUid));
-        SetAppear(false);
+        ReturnToPool();
     }
     CBullet::Update(dt);
 }

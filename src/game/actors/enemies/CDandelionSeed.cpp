@@ -40,9 +40,7 @@ void CDandelionSeed::Update(long dt)
     {
         mobs::HurtPlayer(*this);
         m_State = SEED_GONE;
-        if (g_pLevel)
-            g_pLevel->SetBulletFree(static_cast<int>(m_ActorUid));
-        SetAppear(false);
+        ReturnToPool();
     }
     else
     {
@@ -82,9 +80,7 @@ void CDandelionSeed::Update(long dt)
             UpdateSeedPos(dt);
             break;
         case SEED_GONE:
-            if (g_pLevel)
-                g_pLevel->SetBulletFree(static_cast<int>(m_ActorUid));
-            SetAppear(false);
+            ReturnToPool();
             break;
         default:
             break;

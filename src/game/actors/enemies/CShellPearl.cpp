@@ -17,9 +17,7 @@ void CShellPearl::Update(long dt)
     {
         mobs::HurtPlayer(*this);
         m_State = 2;
-        if (g_pLevel)
-            g_pLevel->SetBulletFree(static_cast<int>(m_ActorUid));
-        SetAppear(false);
+        ReturnToPool();
     }
     else
     {
@@ -39,9 +37,7 @@ void CShellPearl::Update(long dt)
             break;
         }
         case 2:
-            if (g_pLevel)
-                g_pLevel->SetBulletFree(static_cast<int>(m_ActorUid));
-            SetAppear(false);
+            ReturnToPool();
             break;
         default:
             break;

@@ -111,9 +111,7 @@ void CSnowBall::Update(long dt)
         break;
     }
     case 2:
-        if (g_pLevel)
-            g_pLevel->SetBulletFree(static_cast<int>(m_ActorUid));
-        SetAppear(false);
+        ReturnToPool();
         break;
     case ACTOR_STATE_HIDDEN:
         m_bActive = false;

@@ -79,9 +79,7 @@ void CAutoTrackCannonBall::Update(long dt)
         }
         break;
     case STATE_EXPLODED:
-        if (g_pLevel)
-            g_pLevel->SetBulletFree(static_cast<int>(m_ActorUid));
-        SetAppear(false);
+        ReturnToPool();
         break;
     default:
         break;

@@ -130,9 +130,7 @@ void CProvisionalItem::Update(long dt)
         break;
     case PROVISIONAL_REMOVED:
         m_bTakeable = false;
-        if (g_pLevel)
-            g_pLevel->SetBulletFree(static_cast<int>(m_ActorUid));
-        SetAppear(false);
+        ReturnToPool();
         m_LifeTime = 0.0f;
         break;
     default:

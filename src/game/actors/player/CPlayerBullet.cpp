@@ -175,9 +175,7 @@ void CPlayerBullet::Return()
 {
     if (m_State == STATE_FREE)
         m_ActiveRange = 0;
-    if (g_pLevel)
-        g_pLevel->SetBulletFree(static_cast<int>(m_ActorUid));
-    SetAppear(false);
+    ReturnToPool();
     m_State = STATE_FREE;
     m_bActive = false;
     UpdateAnim();

@@ -28,11 +28,6 @@ const vector3df k_home(0, 10, 8);
 const vector3df k_route[3] = {{0, 4, 6}, {0, 10, 5}, {0, 16, 6}};
 const vector3df k_floorEnds[2] = {{0, 2, 0}, {0, 18, 0}};
 
-formats::Vec3 v3(const vector3df& v)
-{
-    return {v.X, v.Y, v.Z};
-}
-
 formats::LevelFiles wizardFiles(int mobs)
 {
     formats::LevelFiles files = objectFiles(25);

@@ -32,11 +32,6 @@ const int k_boardWp = 10;
 
 //! The level's files with `switches` switches (and boards) and `floors`
 //! floor points.
-inline formats::Vec3 v3(const irr::core::vector3df& p)
-{
-    return {p.X, p.Y, p.Z};
-}
-
 inline formats::LevelFiles snowmanFiles(int switches = 3, int floors = 3)
 {
     formats::LevelFiles files = objectFiles(15);

@@ -8,18 +8,24 @@
 
 #include "CBoy.h"
 #include "CMainGame.h"
+#include "HUD.h"
 #include "CSnowBall.h"
+#include "SaveFile.h"
 #include "SnowmanLevel.h"
+#include "SpecialFXManager.h"
 
 using irr::core::vector3df;
 using namespace velmora::testing;
+using velmora::testing::SoundCall;
+using velmora::testing::SoundRecorder;
 
 namespace
 {
 
 struct SnowWorld
 {
-    explicit SnowWorld(const formats::LevelFiles& files = snowmanFiles()) : world(files, 15)
+    explicit SnowWorld(const formats::LevelFiles& files = snowmanFiles()) : SnowWorld(files, atLevel(15)) {}
+    SnowWorld(const formats::LevelFiles& files, const LevelContext::Options& options) : world(files, options)
     {
         if (!world.ready())
             return;
@@ -62,6 +68,19 @@ struct SnowWorld
     }
     //! A kicked ball's hit.
     void kick() { send(man, MSG_ATTACKED, ATTACK_SNOWBALL); }
+    //! A kicked ball pushes the snowman off switch i, the player steps on
+    //! the switch (the board stays open), a second ball pushes it over board
+    //! i: it falls.
+    void pushOverBoard(int i)
+    {
+        kick();
+        until([&] { return man->m_State == 4; });
+        until([&] { return man->m_State != 4; });
+        boy().m_Pos = k_switchPos[i] + vector3df(0, 0, 0.1f);
+        frames(2);
+        kick();
+        until([&] { return man->m_State == 7; }, 60);
+    }
     //! Takes every free ball so that no throw flies.
     void emptyPools()
     {
@@ -324,4 +343,276 @@ TEST(SnowmanTest, BoardsAndSwitchesWithoutASnowmanDoNothing)
     w.send(w.switches[0], MSG_TRIGGER);
     w.frames(3);
     EXPECT_EQ(w.switches[0]->m_State, 2);
+}
+
+namespace
+{
+
+//! The save file's write counter: one more for each result saved.
+int saveCounter(SnowWorld& w)
+{
+    const auto file = formats::readSaveFile(w.world.bench.folder() + "/velmora.sav");
+    return file ? static_cast<int>(file->counter) : -1;
+}
+
+} // namespace
+
+TEST(SnowmanTest, TheFallSinksTheSwitchFromFiveAndAHalfSecondsAndCarriesOnlyAWaitingPlayer)
+{
+    for (bool waiting : {true, false})
+    {
+        SCOPED_TRACE(waiting ? "waiting" : "not waiting");
+        SnowWorld w;
+        ASSERT_TRUE(w.ready());
+        w.emptyPools();
+        w.until([&] { return w.man->m_State == 1; });
+        // On the ledge over the floor, clear of the snowman.
+        w.boy().m_Pos = vector3df(0, 6, 3);
+        w.frames(2);
+        const vector3df standing = w.boy().m_Pos;
+        w.level().m_Camera.m_nMode = CAM_FIXED;
+        // What the board sends when it drops the snowman: the snowman falls
+        // (and makes the player wait), the switch starts its fall.
+        if (waiting)
+            w.send(w.man, MSG_TRIGGER);
+        w.send(w.switches[0], MSG_TRIGGER);
+        w.frames(1);
+        if (waiting)
+        {
+            EXPECT_EQ(w.boy().m_Motion, MOTION_WAIT);
+            EXPECT_EQ(w.man->m_State, 7);
+        }
+        CSnowBoardSwitch& sw = *w.switches[0];
+        ASSERT_EQ(sw.m_State, 2);
+        EXPECT_EQ(sw.m_StateTime, -4700);
+        // The camera is reset from the first frame past 4700 ms.
+        w.until([&] { return sw.m_StateTime > 0; });
+        EXPECT_EQ(sw.m_StateTime, 10);
+        EXPECT_EQ(w.level().m_Camera.m_nMode, CAM_TARGET);
+        // The switch sinks from the first frame past 5500 ms, at 20 units/s.
+        w.until([&] { return sw.m_Pos.Z < k_switchPos[0].Z; });
+        EXPECT_EQ(sw.m_StateTime, 820);
+        EXPECT_NEAR(sw.m_Pos.Z, k_switchPos[0].Z - 0.6f, 1e-5f);
+        if (!waiting)
+        {
+            w.frames(100);
+            EXPECT_NEAR(w.boy().m_Pos.Z, standing.Z, 1e-4f);
+            EXPECT_EQ(w.man->m_Stage, 0);
+            continue;
+        }
+        // The waiting player sinks at 16 units/s from past 1000 ms on the
+        // switch's clock...
+        w.until([&] { return sw.m_StateTime > 1000; });
+        EXPECT_NEAR(w.boy().m_Pos.Z, standing.Z - 0.48f, 1e-4f);
+        // ...through the ledge (not lower than the switch's start - 4) to the
+        // floor below, where he stands; the snowman waits for him there.
+        w.until([&] { return w.boy().m_Motion != MOTION_WAIT; }, 100);
+        EXPECT_NEAR(w.boy().m_Pos.Z, -5.9f, 0.1f);
+        EXPECT_NEAR(w.boy().m_Pos.Y, standing.Y, 1e-4f);
+        // Landed: the snowman jumps to stand point 1 at 2.5 units/s.
+        w.frames(1);
+        EXPECT_EQ(w.man->m_State, 10);
+        EXPECT_EQ(w.man->m_Stage, 1);
+        const vector3df from = w.man->m_Pos;
+        EXPECT_NEAR(from.Z, k_floorPos[0].Z, 1e-4f);
+        EXPECT_EQ(w.man->m_MoveTime, static_cast<int>(from.getDistanceFrom(k_switchPos[1]) / 2.5f * 1000.0f));
+        w.until([&] { return w.man->m_State != 10; }, 300);
+        EXPECT_EQ(w.man->m_State, 1);
+        EXPECT_NEAR(w.man->m_Pos.getDistanceFrom(k_switchPos[1]), 0.0f, 1e-4f);
+    }
+}
+
+TEST(SnowmanTest, EndToEndTwoKicksDropTheSnowmanAndBothReachStageOne)
+{
+    SnowWorld w;
+    ASSERT_TRUE(w.ready());
+    w.until([&] { return w.man->m_State == 1; });
+    w.pushOverBoard(0);
+    ASSERT_EQ(w.man->m_State, 7);
+    EXPECT_TRUE(w.boards[0]->m_bDropped);
+    EXPECT_EQ(w.boy().m_Motion, MOTION_WAIT);
+    EXPECT_EQ(w.switches[0]->m_State, 2);
+    // The switch sinks with the waiting player; he lands on the floor below.
+    w.until([&] { return w.boy().m_Motion != MOTION_WAIT; }, 400);
+    // Put 0.1 over the floor, he drops onto it.
+    EXPECT_NEAR(w.boy().m_Pos.Z, -5.9f, 0.1f);
+    w.frames(10);
+    EXPECT_EQ(w.boy().m_Motion, MOTION_LANDING);
+    EXPECT_NEAR(w.boy().m_Pos.Z, -6.0f, 0.01f);
+    EXPECT_LT(w.switches[0]->m_Pos.Z, k_switchPos[0].Z - 4.0f);
+    // The snowman jumps up onto stand point 1 and fights on.
+    w.until([&] { return w.man->m_State == 1; }, 400);
+    EXPECT_EQ(w.man->m_State, 1);
+    EXPECT_EQ(w.man->m_Stage, 1);
+    EXPECT_TRUE(w.man->m_LandPos == k_switchPos[1]);
+    EXPECT_NEAR(w.man->m_Pos.getDistanceFrom(k_switchPos[1]), 0.0f, 1e-4f);
+}
+
+TEST(SnowmanTest, TheThirdFallBurnsFiveSecondsThenDiesWithOneResult)
+{
+    SnowWorld w;
+    ASSERT_TRUE(w.ready());
+    w.emptyPools();
+    // Restarted at the last stage from a check point.
+    w.boy().m_CheckPointPos = vector3df(1, 2, 3);
+    getGame()->m_SavedBossStage = 2;
+    w.man->ReInit();
+    ASSERT_EQ(w.man->m_Stage, 2);
+    w.boy().m_Pos = k_switchPos[2] - vector3df(0, 10, 0);
+    w.until([&] { return w.man->m_State == 1; });
+    w.pushOverBoard(2);
+    ASSERT_EQ(w.man->m_State, 7);
+    EXPECT_TRUE(w.boards[2]->m_bDropped);
+    // In the last stage the floor stays: no switch falls.
+    EXPECT_EQ(w.switches[2]->m_State, 1);
+    w.until([&] { return w.man->m_State == 16; }, 100);
+    ASSERT_EQ(w.man->m_State, 16);
+    EXPECT_TRUE(_is_boss_dead);
+    EXPECT_NEAR(w.man->m_Pos.Z, k_floorPos[2].Z, 1e-4f);
+    SoundRecorder::clear();
+    const int saves = saveCounter(w);
+    // Burning: running along its facing at 3 units/s for 5000 ms.
+    const vector3df burnFrom = w.man->m_Pos;
+    w.frames(1);
+    EXPECT_NEAR(w.man->m_Pos.Y - burnFrom.Y, -3.0f * 0.03f, 1e-5f);
+    // The camera follows the run in 100 ms moves.
+    EXPECT_EQ(w.level().m_Camera.m_nMode, CAM_MANUAL);
+    EXPECT_EQ(w.level().m_Camera.m_fMoveDuration, 100.0f);
+    const int burning = 1 + w.until([&] { return w.man->m_State != 16; }, 300);
+    EXPECT_EQ(burning, 167); // past 5000 ms at 30 ms a frame
+    EXPECT_EQ(SoundRecorder::count(SoundCall::Play, 167), 1);
+    ASSERT_EQ(w.man->m_State, 17);
+    const vector3df dead = w.man->m_Pos;
+    EXPECT_STREQ(w.man->GetCurAnimName(), "die");
+    EXPECT_FALSE(boss_second_stage);
+    SpecialFXManager& fx = w.world.bench.effects();
+    EXPECT_EQ(fx.m_bossDieSFX.m_nCount, 5);
+    EXPECT_NEAR(fx.m_bossDieSFX.m_Position.X, dead.X, 1e-4f);
+    EXPECT_NEAR(fx.m_bossDieSFX.m_Position.Y, dead.Y, 1e-4f);
+    EXPECT_NEAR(fx.m_bossDieSFX.m_Position.Z, dead.Z + 1.5f, 1e-4f);
+    EXPECT_EQ(SoundRecorder::count(SoundCall::PlayMusic, 96), 1);
+    // The clip ends: the result once, the snowman gone.
+    EXPECT_FALSE(w.world.bench.hud().m_showResult);
+    w.frames(30);
+    EXPECT_TRUE(w.world.bench.hud().m_showResult);
+    EXPECT_EQ(saveCounter(w), saves + 1);
+    EXPECT_FALSE(w.man->m_bVisible);
+    w.frames(30);
+    EXPECT_EQ(saveCounter(w), saves + 1);
+    EXPECT_EQ(SoundRecorder::count(SoundCall::PlayMusic, 96), 1);
+}
+
+TEST(SnowmanTest, ASavedLevelFifteenCheckPointStartsAtStageZeroAfterAProgramRestart)
+{
+    // The save file holds a level-15 check point (and a stage the record
+    // keeps); the stage of the fight lives in memory only.
+    LevelContext::Options options = atLevel(15);
+    formats::SaveFile save;
+    save.checkPointLevel = 15;
+    save.checkPointPos[0] = 3;
+    save.checkPointPos[1] = 1;
+    save.checkPointPos[2] = 3;
+    save.pathIndex = 0;
+    save.bossStage = 2;
+    options.save = save;
+    getGame()->m_SavedBossStage = 0; // as the program starts
+    SnowWorld w(snowmanFiles(), options);
+    ASSERT_TRUE(w.ready());
+    ASSERT_TRUE(w.boy().m_CheckPointPos == vector3df(3, 1, 3));
+    EXPECT_EQ(w.man->m_Stage, 0);
+    EXPECT_TRUE(w.man->m_LandPos == k_switchPos[0]);
+    // A check point taken in this run: the restart there takes its stage.
+    getGame()->m_SavedBossStage = 1;
+    w.level().Restart(true);
+    ASSERT_TRUE(w.boy().m_CheckPointPos == vector3df(3, 1, 3));
+    EXPECT_EQ(w.man->m_Stage, 1);
+    EXPECT_TRUE(w.man->m_Pos == k_switchPos[1] + vector3df(0, 0, 0.1f));
+    EXPECT_TRUE(w.man->m_LandPos == k_switchPos[1]);
+}
+
+TEST(SnowmanTest, InTheLastStageAnEndedBallStartsThreeAirAttacksBackToTheStandPoint)
+{
+    SnowWorld w;
+    ASSERT_TRUE(w.ready());
+    _is_muteki = true; // the drops and the landing on him hurt nobody
+    w.boy().m_CheckPointPos = vector3df(1, 2, 3);
+    getGame()->m_SavedBossStage = 2;
+    w.man->ReInit();
+    w.boy().m_Pos = vector3df(12, 6, 3);
+    w.until([&] { return w.man->m_State == 1; });
+    w.send(w.man, MSG_SNOWBALL_OVER);
+    w.until([&] { return w.man->m_State == 11; }, 100);
+    ASSERT_EQ(w.man->m_State, 11);
+    // Rises 6 units/s for 700 ms, the overshoot taken back.
+    w.until([&] { return w.man->m_State != 11; }, 100);
+    ASSERT_EQ(w.man->m_State, 13);
+    EXPECT_NEAR(w.man->m_Pos.Z, k_switchPos[2].Z + 0.1f + 4.2f, 1e-4f);
+    const int throws = w.man->m_AirThrows;
+    EXPECT_EQ(throws, w.man->m_bLeft ? 3 : 5);
+    w.until([&] { return w.man->m_State != 13; }, 100);
+    ASSERT_EQ(w.man->m_State, 14);
+    EXPECT_TRUE(w.man->m_Pos == w.man->m_pAirPath->m_Start);
+    // Along the air path it drops its big balls straight down.
+    int drops = 0;
+    for (int n = 0; n < 400 && w.man->m_State == 14; ++n)
+    {
+        CDynamicObject* held = w.man->m_pBall;
+        w.frames(1);
+        if (held && w.man->m_pBall != held)
+        {
+            ++drops;
+            EXPECT_TRUE(held->m_MoveVel == vector3df(0, 0, -3)) << drops;
+        }
+    }
+    EXPECT_EQ(drops, throws);
+    ASSERT_EQ(w.man->m_State, 12);
+    // Three chases and drops; the last over the stand point, then it fights
+    // on there.
+    w.until([&] { return w.man->m_State == 1; }, 2000);
+    ASSERT_EQ(w.man->m_State, 1);
+    EXPECT_EQ(w.man->m_AirCount, 0);
+    EXPECT_NEAR(w.man->m_Pos.X, k_switchPos[2].X, 1e-3f);
+    EXPECT_NEAR(w.man->m_Pos.Y, k_switchPos[2].Y, 1e-3f);
+    // The air path lies 4.2 over the switch itself: it comes down on the
+    // stand point, not 0.1 over it where it started.
+    EXPECT_NEAR(w.man->m_Pos.Z, k_switchPos[2].Z, 1e-3f);
+}
+
+TEST(SnowmanTest, TheSecondFallThrowsFromTheFloorThenTheLandingRaisesItIntoTheAir)
+{
+    SnowWorld w;
+    ASSERT_TRUE(w.ready());
+    _is_muteki = true;
+    w.boy().m_CheckPointPos = vector3df(1, 2, 3);
+    getGame()->m_SavedBossStage = 1;
+    w.man->ReInit();
+    w.boy().m_Pos = k_switchPos[1] - vector3df(0, 4, 0);
+    w.until([&] { return w.man->m_State == 1; });
+    w.pushOverBoard(1);
+    ASSERT_EQ(w.man->m_State, 7);
+    EXPECT_EQ(w.switches[1]->m_State, 2);
+    w.until([&] { return w.man->m_State == 8; }, 100);
+    // Four floor throws of two big balls each, in stage 1 toward +x.
+    int pairs = 0;
+    for (int n = 0; n < 200 && w.man->m_State == 8; ++n)
+    {
+        CDynamicObject* left = w.man->m_pBall;
+        CDynamicObject* right = w.man->m_pBall2;
+        w.frames(1);
+        if (left && right && w.man->m_pBall != left)
+        {
+            ++pairs;
+            EXPECT_TRUE(left->m_MoveVel == vector3df(8, 0, 8)) << pairs;
+            EXPECT_TRUE(right->m_MoveVel == vector3df(6, 0, 8)) << pairs;
+        }
+    }
+    EXPECT_EQ(pairs, 4);
+    ASSERT_EQ(w.man->m_State, 9);
+    EXPECT_EQ(w.man->m_Stage, 2);
+    EXPECT_TRUE(w.man->m_LandPos == k_switchPos[2]);
+    // The waiting player lands below: in the last stage the snowman rises.
+    w.until([&] { return w.boy().m_Motion != MOTION_WAIT; }, 400);
+    w.frames(1);
+    EXPECT_EQ(w.man->m_State, 11);
+    EXPECT_EQ(w.man->m_MoveTime, 700);
 }

@@ -40,11 +40,6 @@ const irr::core::vector3df k_ufoPlayer(0, 10, 0);
 const int k_ufoWp = 2;
 const int k_ufoClipMs = 300;
 
-inline formats::Vec3 v3(const irr::core::vector3df& p)
-{
-    return {p.X, p.Y, p.Z};
-}
-
 inline formats::LevelFiles ufoFiles(int level = 19, bool ufo = true)
 {
     formats::LevelFiles files = objectFiles(level);

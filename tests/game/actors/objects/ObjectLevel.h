@@ -22,6 +22,12 @@ namespace velmora
 namespace testing
 {
 
+//! A point for the level writer.
+inline formats::Vec3 v3(const irr::core::vector3df& p)
+{
+    return {p.X, p.Y, p.Z};
+}
+
 //! The kit's files of a level: a floor at z 0 over x, y in -20..40 and the
 //! player's path from the origin along +y (way points 0 and 1, list number
 //! 1).
@@ -56,7 +62,13 @@ struct ObjectLevel
 {
     //! Loaded and restarted; ready() tells whether it worked.
     //! With sprites, sprite banks whose animations end for the sprite actors.
-    ObjectLevel(const formats::LevelFiles& files, int level, bool sprites = false) : bench(files, atLevel(level))
+    ObjectLevel(const formats::LevelFiles& files, int level, bool sprites = false)
+        : ObjectLevel(files, atLevel(level), sprites)
+    {
+    }
+    //! The same with the context's options (e.g. a save file in the folder).
+    ObjectLevel(const formats::LevelFiles& files, const LevelContext::Options& options, bool sprites = false)
+        : bench(files, options)
     {
         if (!bench.ok() || (sprites && !writeSpriteBanks(bench.folder())) || !bench.loadLevel())
             return;

@@ -13,6 +13,7 @@
 #include "CBossBee.h"
 #include "CBossFlower.h"
 #include "CBossOctopus.h"
+#include "CBossSnowMan.h"
 #include "CBossUFO.h"
 #include "CBoy.h"
 #include "CEnemy.h"
@@ -479,6 +480,41 @@ TEST_F(InGameMenuTest, KillTheRealBosses)
         EXPECT_FALSE(boss->m_bVisible);
         EXPECT_EQ(SoundRecorder::count(SoundCall::PlayMusic, 96), music);
     }
+}
+
+TEST_F(InGameMenuTest, KillTheRealSnowman)
+{
+    // The snowman's row above with its own class: its death state and clip,
+    // the music once, the result once the clip has ended, once.
+    Level.ClearLevel();
+    Level.m_nLevel = 15;
+    _is_boss_dead = false;
+    Hud->m_showResult = false;
+    SoundRecorder::clear();
+    CBossSnowMan* man = new CBossSnowMan(91);
+    // A clock without clips, told to the snowman as the factory does: "die"
+    // is a clip the model lacks, over as it starts.
+    irr::collada::CTimelineController clock;
+    clock.Callback = &CDynamicObject::AnimCtrlCallback;
+    clock.CallbackUserData = man;
+    man->m_pTimeline = &clock;
+    ASSERT_TRUE(Level.AddActor(man, WP_BOSS_SNOWMAN));
+    Menus->ClearMenuStack();
+    Menus->PushPage(cheat());
+    tapGrid(1);
+    EXPECT_EQ(man->m_State, 17);
+    EXPECT_STREQ(man->GetCurAnimName(), "die");
+    EXPECT_EQ(SoundRecorder::count(SoundCall::PlayMusic, 96), 1);
+    EXPECT_FALSE(Hud->m_showResult);
+    man->Update(30);
+    EXPECT_TRUE(Hud->m_showResult);
+    EXPECT_FALSE(man->m_bVisible);
+    Hud->m_showResult = false;
+    for (int i = 0; i < 50; ++i)
+        man->Update(30);
+    EXPECT_FALSE(Hud->m_showResult);
+    EXPECT_EQ(SoundRecorder::count(SoundCall::PlayMusic, 96), 1);
+    man->m_pTimeline = nullptr;
 }
 
 TEST_F(InGameMenuTest, FinishFlagsAndForms)
