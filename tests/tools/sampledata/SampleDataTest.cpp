@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -310,6 +311,46 @@ TEST(SampleData, HoldsTheFrontEndsRoomsPicturesAndTexts)
     const std::wstring credits = text.GetString(44).c_str();
     EXPECT_EQ(std::count(credits.begin(), credits.end(), L'%'), 1) << "the version goes in once";
     EXPECT_EQ(std::wstring(text.GetString(0).c_str()), L"Touch the screen");
+}
+
+// Between them the levels name every way-point kind (companions counted);
+// each level 0-25 has the player, a path, a check point and its end: the
+// end cannon of an ordinary level, the boss of a boss level.
+TEST(SampleData, TheLevelsHoldEveryKindAndEachItsStartCheckPointAndEnd)
+{
+    namespace wp = formats::wp;
+    const std::vector<formats::LevelFiles> levels = sd::sampleLevels();
+    ASSERT_EQ(levels.size(), 28u);
+    std::set<int> kinds;
+    const int bosses[] = {wp::WP_BOSS_FLOWER, wp::WP_BOSS_OCTOPUS, wp::WP_BOSS_BEE, wp::WP_BOSS_SNOWMAN,
+                          wp::WP_BOSS_UFO,    wp::WP_BOSS_WIZARD};
+    for (int level = 0; level <= sd::worlds::LastLevel; ++level)
+    {
+        SCOPED_TRACE(level);
+        const formats::LevelFiles& files = levels[static_cast<size_t>(level)];
+        EXPECT_EQ(files.level.level, level);
+        std::map<int, int> count;
+        for (const formats::LevelWaypoint& w : files.level.entry.waypoints)
+        {
+            ++count[w.kind];
+            kinds.insert(w.kind);
+            for (int c : sd::worlds::companionKinds(w.kind))
+                kinds.insert(c);
+        }
+        EXPECT_EQ(count[wp::WP_PLAYER], 1);
+        EXPECT_EQ(files.level.entry.waypoints.front().kind, wp::WP_PLAYER);
+        EXPECT_FALSE(files.level.entry.waypoints.front().links.empty());
+        EXPECT_GE(count[wp::WP_CHECKPOINT] + count[wp::WP_CHECKPOINT_ALT] + count[wp::WP_CHECKPOINT_ALT2], 1);
+        int bossCount = 0;
+        for (int b : bosses)
+            bossCount += count[b];
+        EXPECT_EQ(bossCount, sd::worlds::isBossLevel(level) ? 1 : 0);
+        EXPECT_EQ(count[wp::WP_STATIC_OBJECT], sd::worlds::isBossLevel(level) ? 0 : 1);
+    }
+    for (int kind = wp::WP_MARKER; kind <= wp::WP_TRAILER_ACTOR; ++kind)
+        EXPECT_EQ(kinds.count(kind), 1u) << kind;
+    for (int kind = wp::WP_CANNON; kind <= wp::WP_BOOMERANG; ++kind)
+        EXPECT_EQ(kinds.count(kind), 1u) << kind;
 }
 
 // Every level 0-25 has its scene in "data.bar", every actor model the
