@@ -49,11 +49,12 @@ inline std::vector<double> runApart(const std::function<std::vector<double>()>& 
     return values;
 }
 
-//! From the title to the menus, and from there into level 0 of the sample
-//! data, as a player's choice would go (the menus' state hands over to the
-//! level's). Called from a run's frame hook.
-struct LevelZeroRequest
+//! From the title to the menus, and from there into a level of the sample
+//! data (level 0 unless told), as a player's choice would go (the menus'
+//! state hands over to the level's). Called from a run's frame hook.
+struct LevelRequest
 {
+    int level = velmora::sampledata::level0::Level;
     bool toMenus = false, asked = false;
 
     void frame()
@@ -67,7 +68,7 @@ struct LevelZeroRequest
         if (toMenus && !asked && game->m_nGameState == GAME_STATE_MAIN_MENU)
         {
             asked = true;
-            game->m_pLevel->m_nLevel = velmora::sampledata::level0::Level;
+            game->m_pLevel->m_nLevel = level;
             game->SetNextGameState(GAME_STATE_START_LEVEL, false);
         }
     }

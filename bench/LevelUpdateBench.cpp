@@ -5,7 +5,9 @@
 // with the run key held; every 300 frames he is put back at the start
 // (outside the timing). Frames and actor updates per second; the second
 // argument 1 runs the player alone (the frame's exclusive update), whose
-// time over the whole frame's is the player's share.
+// time over the whole frame's is the player's share. A first argument of -1
+// puts the sample levels' world objects, enemies and bosses around his lane
+// instead: one of every kind, each its real class with its model.
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +17,7 @@
 #include "CLevel.h"
 #include "GamePad.h"
 #include "LevelContext.h"
+#include "SampleWorlds.h"
 #include "WaypointKinds.h"
 
 namespace
@@ -60,13 +63,56 @@ formats::LevelFiles BenchLevel(int actors)
     return files;
 }
 
+//! The boss level's lane with the way points of the sample levels that
+//! place the world objects, enemies and bosses (each level's own player,
+//! path and check point left out; the snowman too), every other level's on the left of
+//! the lane and the others' on its right, clear of it, on a wider floor, so
+//! that every kind is there, and every model they load.
+formats::LevelFiles EveryKindLevel()
+{
+    formats::LevelFiles files = BenchLevel(0);
+    files.level.collide(formats::ColKind::Solid, shape::floor(-20.0f, 120.0f, 0.0f, {-45.0f, 45.0f}));
+    namespace sd = velmora::sampledata;
+    const std::vector<formats::LevelFiles> levels = sd::sampleLevels();
+    for (const formats::ModelSpec& m : sd::actorModels(levels))
+        files.models.push_back(m);
+    auto& points = files.level.entry.waypoints;
+    // The way points every sample level starts with: player, two path points, check point.
+    const int skipped = 4;
+    int side = 0;
+    for (int level : {1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 25})
+    {
+        const int base = static_cast<int>(points.size()) - skipped;
+        const float dx = side++ % 2 ? -32.0f : 8.0f;
+        const std::vector<formats::LevelWaypoint>& from = levels[static_cast<size_t>(level)].level.entry.waypoints;
+        for (size_t i = skipped; i < from.size(); ++i)
+        {
+            formats::LevelWaypoint w = from[i];
+            // The snowman takes the player onto his arena's ledge: his
+            // boards and switches stay, he is left out.
+            if (w.kind == WP_BOSS_SNOWMAN)
+                w.kind = WP_MARKER;
+            w.id = static_cast<int16_t>(points.size());
+            w.pos[0] += dx;
+            w.script = -1;
+            std::vector<int16_t> links;
+            for (int16_t l : w.links)
+                if (l >= skipped)
+                    links.push_back(static_cast<int16_t>(l + base));
+            w.links = links;
+            points.push_back(w);
+        }
+    }
+    return files;
+}
+
 void BM_LevelUpdate(benchmark::State& state)
 {
     const int actors = static_cast<int>(state.range(0));
     const bool alone = state.range(1) != 0;
     LevelContext::Options options;
     options.level = k_bossLevel;
-    LevelContext bench(BenchLevel(actors), options);
+    LevelContext bench(actors < 0 ? EveryKindLevel() : BenchLevel(actors), options);
     RegisterActorCreator(WP_STATIC_OBJECT, &MakePlain);
     RegisterActorCreator(WP_CANNON, &MakeNothing);
     CLevel& level = bench.level();
@@ -107,6 +153,7 @@ void BM_LevelUpdate(benchmark::State& state)
     state.counters["updates/s"] = benchmark::Counter(static_cast<double>(updates), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_LevelUpdate)
+    ->Args({-1, 0})
     ->Args({0, 0})
     ->Args({0, 1})
     ->Args({100, 0})

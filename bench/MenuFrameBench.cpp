@@ -227,7 +227,7 @@ BENCHMARK(BM_DoorRoomFrame)->Iterations(1)->UseManualTime()->Unit(benchmark::kMi
 
 void BM_InLevelHudFrame(benchmark::State& state)
 {
-    velmora::bench::LevelZeroRequest request;
+    velmora::bench::LevelRequest request;
     timeFrames(
         state, englishPlayer(),
         [&] {

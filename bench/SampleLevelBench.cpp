@@ -1,8 +1,8 @@
-// Level 0 of the sample data, grown by the generator's level scale, run
-// through the whole game on the headless driver: once it is in play, the
-// level is cleared and loaded again step by step under the clock, then its
-// frames (CLevel::Update and Render at 33 ms) are timed. Each scale runs in
-// a process of its own.
+// A level of the sample data (level 0 also grown by the generator's level
+// scale) run through the whole game on the headless driver: once it is in
+// play, the level is cleared and loaded again step by step under the clock,
+// then its frames (CLevel::Update and Render at 33 ms) are timed. Each case
+// runs in a process of its own.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -24,6 +24,7 @@
 #include "LevelResource.h"
 #include "SampleData.h"
 #include "SampleLevel.h"
+#include "SampleWorlds.h"
 #include "SpecialFXManager.h"
 
 namespace sd = velmora::sampledata;
@@ -44,11 +45,12 @@ struct Timings
     bool ok = false;
 };
 
-Timings measure(const std::string& folder, int frames)
+Timings measure(const std::string& folder, int levelIndex, int frames)
 {
     Timings out;
     velmora::testing::FirstRunChoice choice;
-    velmora::bench::LevelZeroRequest request;
+    velmora::bench::LevelRequest request;
+    request.level = levelIndex;
     bool done = false;
     int frame = 0;
     RunGameShell(folder.c_str(), [&] {
@@ -101,11 +103,11 @@ Timings measure(const std::string& folder, int frames)
 }
 
 //! measure() in a child process of its own.
-Timings measureApart(const std::string& folder, int frames)
+Timings measureApart(const std::string& folder, int levelIndex, int frames)
 {
     Timings out;
     const std::vector<double> values = velmora::bench::runApart([&] {
-        const Timings t = measure(folder, frames);
+        const Timings t = measure(folder, levelIndex, frames);
         std::vector<double> v = {t.ok ? 1.0 : 0.0, t.frameMs};
         v.insert(v.end(), t.steps.begin(), t.steps.end());
         return v;
@@ -121,7 +123,8 @@ Timings measureApart(const std::string& folder, int frames)
 
 void BM_SampleLevel(benchmark::State& state)
 {
-    const int scale = static_cast<int>(state.range(0));
+    const int levelIndex = static_cast<int>(state.range(0));
+    const int scale = static_cast<int>(state.range(1));
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("EGL_PLATFORM", "surfaceless", 1);
@@ -135,17 +138,17 @@ void BM_SampleLevel(benchmark::State& state)
         state.SkipWithError("the sample data could not be made");
         return;
     }
-    const formats::LevelFiles files = sd::levelZero(scale);
-    const double scriptsMB = sd::levelZeroScripts(scale).size() / 1e6;
+    const formats::LevelFiles files = sd::sampleLevels(scale)[static_cast<size_t>(levelIndex)];
+    const double scriptsMB = files.level.entry.bytes().size() / 1e6;
     const double sceneMB = files.sceneFiles().front().second.size() / 1e6;
     const int waypoints = static_cast<int>(files.level.entry.waypoints.size());
 
     Timings t;
     for (auto _ : state)
-        t = measureApart(dir.path(), 100);
+        t = measureApart(dir.path(), levelIndex, 100);
     if (!t.ok || static_cast<int>(t.steps.size()) != waypoints + 4)
     {
-        state.SkipWithError("level 0 did not load");
+        state.SkipWithError("the level did not load");
         return;
     }
     // Step 1 the resources, 2 the scene, one per way point, the bullet
@@ -169,4 +172,13 @@ void BM_SampleLevel(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(BM_SampleLevel)->Arg(1)->Arg(4)->Arg(16)->Iterations(1)->Unit(benchmark::kMillisecond);
+//! Every sample level as played, then level 0 grown 4 and 16 times.
+void SampleLevelCases(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"level", "scale"});
+    for (int level = 0; level <= sd::worlds::LastLevel; ++level)
+        b->Args({level, 1});
+    b->Args({0, 4})->Args({0, 16});
+}
+
+BENCHMARK(BM_SampleLevel)->Apply(SampleLevelCases)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -81,6 +81,8 @@ formats::LevelFiles levelZero(int scale)
     level.waypoint(k_pathPoint, {PathPoints[1][0], PathPoints[1][1], PathPoints[1][2]});
     level.waypoint(k_marker, {0, -3, 0}).scriptRow(static_cast<int16_t>(ScriptRow));
     level.entry.script(static_cast<int16_t>(ScriptRow)).action(k_sceneSound, {0, 0, 0});
+    level.waypoint(formats::wp::WP_CHECKPOINT, {CheckpointPos[0], CheckpointPos[1], CheckpointPos[2]});
+    level.waypoint(formats::wp::WP_STATIC_OBJECT, {CannonPos[0], CannonPos[1], CannonPos[2]});
 
     // Grown for measuring: markers beside the lane, a finely cut solid
     // floor below the pit's bottom (never reached) and boxes past the wall.

@@ -4,7 +4,8 @@
 // Level 0 of the sample data (world 1, stage 1, "level_1_1.bdae"): a lane
 // along +y with a textured ground, a pit, a raised platform and an end wall,
 // the player's way point above the ground with his path, one scripted way
-// point, and the models the level and the player load. The generator writes
+// point, a check point and the end cannon, and the models the player
+// loads. The generator writes
 // it; tests read its layout from here.
 
 #include <cstdint>
@@ -37,6 +38,12 @@ const float PathPoints[2][3] = {{0.0f, 14.0f, 0.0f}, {0.0f, 27.0f, 0.0f}};
 //! Way point 3 runs script row 0: one scene sound (index 0).
 const int ScriptedWaypoint = 3;
 const int ScriptRow = 0;
+//! The check point on the lane and the end cannon's way point (a static
+//! object: the level adds the cannon the player enters) before the wall.
+const float CheckpointPos[3] = {0.0f, 20.0f, 0.0f};
+const float CannonPos[3] = {0.0f, 26.0f, 0.0f};
+//! The way points of the level as played.
+const int Waypoints = 6;
 
 //! Colours (ARGB): the ground texture's two halves, platform, wall and the
 //! animated decoration; they differ in red and blue.

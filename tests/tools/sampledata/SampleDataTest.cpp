@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,6 +25,11 @@
 #include "PixelFont.h"
 #include "SampleData.h"
 #include "SampleTexts.h"
+#include "SampleWorlds.h"
+#include "ASprite.h"
+#include "CSfxPlayer.h"
+#include "LevelBuilder.h"
+#include "Scene3dInternal.h"
 #include "StringManager.h"
 
 namespace sd = velmora::sampledata;
@@ -90,6 +96,19 @@ const char* const k_sounds[] = {"sound/m_splash.mpc",          "sound/sfx_browse
                                 "sound/sfx_select.mpc",        "sound/m_bgm_labyrinth_1.mpc", "sound/m_cutscene_portal.mpc",
                                 "sound/m_dialog_wizard.mpc",   "sound/m_stage_choose.mpc",    "sound/sfx_menu_cloud_appear.mpc",
                                 "sound/sfx_nefestax_laugh.mpc"};
+
+//! The music files of levels 1-25 besides level 0's (in k_sounds).
+std::vector<std::string> levelMusicFiles()
+{
+    std::vector<std::string> out;
+    for (int id : sd::worlds::levelMusic())
+    {
+        const std::string name = std::string("sound/") + k_strMpcFiles[id] + ".mpc";
+        if (std::find(std::begin(k_sounds), std::end(k_sounds), name) == std::end(k_sounds))
+            out.push_back(name);
+    }
+    return out;
+}
 } // namespace
 
 TEST(SampleData, WritesTheStartUpFilesAndLeavesThemAloneTheSecondTime)
@@ -102,8 +121,13 @@ TEST(SampleData, WritesTheStartUpFilesAndLeavesThemAloneTheSecondTime)
         EXPECT_EQ(first.count(name), 1u) << name;
     for (const char* name : k_sounds)
         EXPECT_EQ(first.count(name), 1u) << name;
+    const std::vector<std::string> music = levelMusicFiles();
+    EXPECT_EQ(music.size(), 15u);
+    for (const std::string& name : music)
+        EXPECT_EQ(first.count(name), 1u) << name;
     EXPECT_EQ(first.count("velmora.sav"), 0u);
-    EXPECT_EQ(first.size(), sizeof(k_files) / sizeof(k_files[0]) + sizeof(k_sounds) / sizeof(k_sounds[0]));
+    EXPECT_EQ(first.size(),
+              sizeof(k_files) / sizeof(k_files[0]) + sizeof(k_sounds) / sizeof(k_sounds[0]) + music.size());
     // The stamp: the version, the sound, and each file made with its size and CRC-32.
     std::string stamp = "velmora sample data " + std::to_string(sd::VERSION) + "\nsound 1\n";
     for (const auto& f : first)
@@ -217,6 +241,8 @@ TEST(SampleData, DamagedOrMissingFilesAreMadeAgain)
          }},
         {"sound/m_splash.mpc", [](const std::string& p) { writeFile(p, readFile(p).substr(0, 2000)); }},
         {"sound/sfx_select.mpc", [](const std::string& p) { std::remove(p.c_str()); }},
+        {"sound/m_bgm_ice_1.mpc", [](const std::string& p) { std::remove(p.c_str()); }},
+        {"scripts.bar", [](const std::string& p) { writeFile(p, readFile(p).substr(0, 40)); }},
     };
     velmora::testing::TempFolder dir;
     generate(dir.path(), sd::Result::Written);
@@ -285,6 +311,67 @@ TEST(SampleData, HoldsTheFrontEndsRoomsPicturesAndTexts)
     const std::wstring credits = text.GetString(44).c_str();
     EXPECT_EQ(std::count(credits.begin(), credits.end(), L'%'), 1) << "the version goes in once";
     EXPECT_EQ(std::wstring(text.GetString(0).c_str()), L"Touch the screen");
+}
+
+// Between them the levels name every way-point kind (companions counted);
+// each level 0-25 has the player, a path, a check point and its end: the
+// end cannon of an ordinary level, the boss of a boss level.
+TEST(SampleData, TheLevelsHoldEveryKindAndEachItsStartCheckPointAndEnd)
+{
+    namespace wp = formats::wp;
+    const std::vector<formats::LevelFiles> levels = sd::sampleLevels();
+    ASSERT_EQ(levels.size(), 28u);
+    std::set<int> kinds;
+    const int bosses[] = {wp::WP_BOSS_FLOWER, wp::WP_BOSS_OCTOPUS, wp::WP_BOSS_BEE, wp::WP_BOSS_SNOWMAN,
+                          wp::WP_BOSS_UFO,    wp::WP_BOSS_WIZARD};
+    for (int level = 0; level <= sd::worlds::LastLevel; ++level)
+    {
+        SCOPED_TRACE(level);
+        const formats::LevelFiles& files = levels[static_cast<size_t>(level)];
+        EXPECT_EQ(files.level.level, level);
+        std::map<int, int> count;
+        for (const formats::LevelWaypoint& w : files.level.entry.waypoints)
+        {
+            ++count[w.kind];
+            kinds.insert(w.kind);
+            for (int c : sd::worlds::companionKinds(w.kind))
+                kinds.insert(c);
+        }
+        EXPECT_EQ(count[wp::WP_PLAYER], 1);
+        EXPECT_EQ(files.level.entry.waypoints.front().kind, wp::WP_PLAYER);
+        EXPECT_FALSE(files.level.entry.waypoints.front().links.empty());
+        EXPECT_GE(count[wp::WP_CHECKPOINT] + count[wp::WP_CHECKPOINT_ALT] + count[wp::WP_CHECKPOINT_ALT2], 1);
+        int bossCount = 0;
+        for (int b : bosses)
+            bossCount += count[b];
+        EXPECT_EQ(bossCount, sd::worlds::isBossLevel(level) ? 1 : 0);
+        EXPECT_EQ(count[wp::WP_STATIC_OBJECT], sd::worlds::isBossLevel(level) ? 0 : 1);
+    }
+    for (int kind = wp::WP_MARKER; kind <= wp::WP_TRAILER_ACTOR; ++kind)
+        EXPECT_EQ(kinds.count(kind), 1u) << kind;
+    for (int kind = wp::WP_CANNON; kind <= wp::WP_BOOMERANG; ++kind)
+        EXPECT_EQ(kinds.count(kind), 1u) << kind;
+}
+
+// Every level 0-25 has its scene in "data.bar", every actor model the
+// levels ask for its file (once), and each world its background picture.
+TEST(SampleData, HoldsEveryLevelsSceneAndModels)
+{
+    velmora::testing::TempFolder dir;
+    generate(dir.path(), sd::Result::Written);
+    irr::io::CReadFile* file = new irr::io::CReadFile(dir.file("data.bar").c_str());
+    irr::io::CZipReader zip(file, false, false);
+    file->drop();
+    for (int level = 0; level <= sd::worlds::LastLevel; ++level)
+        EXPECT_GE(zip.findFile(formats::levelSceneFile(level).c_str()), 0) << level;
+    const std::vector<formats::ModelSpec> models = sd::actorModels(sd::sampleLevels());
+    for (const formats::ModelSpec& m : models)
+        EXPECT_GE(zip.findFile(m.file().c_str()), 0) << m.name;
+    // The end cannon and its base, the yeti's snowman, the bee, the check point.
+    for (const char* name : {"cannon.bdae", "cannon2.bdae", "mob_snow_man.bdae", "boss_2.bdae", "checkpoint.bdae"})
+        EXPECT_GE(zip.findFile(name), 0) << name;
+    for (int bank = sd::worlds::FirstBackgroundBank; bank <= sd::worlds::LastBackgroundBank; ++bank)
+        EXPECT_GE(zip.findFile(k_spriteImages[bank]), 0) << bank;
 }
 
 namespace

@@ -20,7 +20,9 @@
 #include "MergedOutput.h"
 #include "TouchDriver.h"
 #include "zqMenu.h"
+#include "PackedFile.h"
 #include "SampleData.h"
+#include "SampleLevel.h"
 
 namespace sd = velmora::sampledata;
 
@@ -30,7 +32,8 @@ TEST(LevelRefused, TheShellReturnsToTheMenus)
     velmora::testing::TempFolder dir;
     std::ostringstream log;
     ASSERT_EQ(sd::generate(dir.path(), log), sd::Result::Written) << log.str();
-    // Level 24 of the sample data has neither its entry nor its scene.
+    // Level 24 loses its entry: "scripts.bar" holding level 0's alone.
+    ASSERT_TRUE(formats::writePackedFile(dir.file("scripts.bar"), sd::levelZeroScripts()));
     std::vector<int> states;
     bool asked = false;
     int frame = 0;
