@@ -113,8 +113,14 @@ void BM_LevelUpdate(benchmark::State& state)
     LevelContext::Options options;
     options.level = k_bossLevel;
     LevelContext bench(actors < 0 ? EveryKindLevel() : BenchLevel(actors), options);
-    RegisterActorCreator(WP_STATIC_OBJECT, &MakePlain);
-    RegisterActorCreator(WP_CANNON, &MakeNothing);
+    if (actors >= 0)
+    {
+        // One plain actor per way point (the cannon a static object would
+        // add stays out). These creators stay for the process: the case of
+        // every kind, which needs the real ones, is listed first.
+        RegisterActorCreator(WP_STATIC_OBJECT, &MakePlain);
+        RegisterActorCreator(WP_CANNON, &MakeNothing);
+    }
     CLevel& level = bench.level();
     CBoy* boy = bench.ok() && bench.loadLevel() ? dynamic_cast<CBoy*>(level.m_pPlayer) : nullptr;
     if (!boy)
