@@ -225,6 +225,34 @@ TEST(BossDragon, LaserHurtsOnlyInsideItsBox)
     }
 }
 
+TEST(BossDragon, ContactReachesSixUnitsPastItsBox)
+{
+    SecondStage w;
+    ASSERT_TRUE(w.riding());
+    CBossDragon& d = *w.dragon;
+    // The level draws the model 1.2 times its size: its box ends 9.6 ahead
+    // along +y, the dragon's own box 6 units short of that.
+    const float top = d.GetBox().MaxEdge.Y;
+    EXPECT_NEAR(top - d.m_Pos.Y, 3.6f, 1e-4f);
+    struct Case
+    {
+        float dy;
+        int state;
+        bool hurt;
+    };
+    // The player's box reaches 0.252 either side of him.
+    for (Case c : {Case{5.8f, 2, true}, Case{6.4f, 2, false}, Case{5.8f, 8, false}, Case{1.0f, 9, false}})
+    {
+        d.SetState(c.state);
+        w.boy().m_Pos = vector3df(0, d.GetBox().MaxEdge.Y + c.dy, 0.5f);
+        w.boy().UpdateBBox();
+        const int from = w.boy().m_InboxWrite;
+        d.m_Step = 0.03f;
+        d.Update(30);
+        EXPECT_EQ(HurtSince(w.boy(), from), c.hurt) << c.dy << " " << c.state;
+    }
+}
+
 TEST(BossDragon, ThreeStonesFaintItAndDropTheWizard)
 {
     Invincible inv;
