@@ -204,8 +204,10 @@ TEST(BossDragon, LaserHurtsOnlyInsideItsBox)
 {
     SecondStage w;
     ASSERT_TRUE(w.riding());
-    ASSERT_TRUE(w.inView());
-    const vector3df mouth = NodeAt(*w.dragon, "Bone04");
+    // Out of view (the scene leaves its nodes where they were): the laser
+    // is still where the dragon is. The mouth sits 3.6 ahead of it.
+    ASSERT_EQ(w.dragon->m_pNode->getParent(), nullptr);
+    const vector3df mouth = w.dragon->m_Pos + vector3df(0, -3.6f, 3.6f);
     struct Case
     {
         float dy, z;
@@ -396,7 +398,8 @@ TEST(BossDragon, BadDataNeverCrashes)
         EXPECT_EQ(lines, c.shortLines);
         if (c.setup.itemEntry == 4)
         {
-            EXPECT_NE(w.wizard->Mob(4)->m_State, CMob::MOB_THROWN);
+            // Never thrown: no throw speed given to it.
+            EXPECT_EQ(w.wizard->Mob(4)->m_MoveVel, vector3df());
         }
         if (c.setup.dragonLink != k_wizardWp)
         {
