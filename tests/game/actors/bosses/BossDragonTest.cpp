@@ -384,7 +384,12 @@ TEST(BossDragon, BadDataNeverCrashes)
         w.endFirstStage();
         w.until([&] { return w.wizard->m_State == 11; }, 1000);
         EXPECT_EQ(w.wizard->m_State, 11);
-        w.frame(400);
+        bool threwEntry4 = false; // state 3 throws entry 4
+        for (int i = 0; i < 400; ++i)
+        {
+            w.frame();
+            threwEntry4 = threwEntry4 || (w.dragon && w.dragon->m_State == 3);
+        }
         for (int i = 0; w.dragon && i < 3; ++i)
         {
             w.hit(MSG_CRUSHED, w.dragon);
@@ -398,7 +403,8 @@ TEST(BossDragon, BadDataNeverCrashes)
         EXPECT_EQ(lines, c.shortLines);
         if (c.setup.itemEntry == 4)
         {
-            // Never thrown: no throw speed given to it.
+            // Never thrown: the cycle skips it as if busy.
+            EXPECT_FALSE(threwEntry4);
             EXPECT_EQ(w.wizard->Mob(4)->m_MoveVel, vector3df());
         }
         if (c.setup.dragonLink != k_wizardWp)
