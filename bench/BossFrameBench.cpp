@@ -14,6 +14,11 @@
 //   4: level 15, the snowman through its throws, all its 3 small and 10
 //      big snowballs kept in flight toward a wall past the player (a freed
 //      ball is thrown again at once).
+//   5: level 25, the wizard's second stage: the dragon walking its cycle
+//      of throws, fires and laser with the wizard riding, both fires kept
+//      burning (thrown again once both are back in the pool), 14 mobs;
+//      the frame here also animates the scene, which the dragon's clips
+//      need.
 // Frames per second.
 
 #include <benchmark/benchmark.h>
@@ -26,6 +31,7 @@
 #include "OctopusLevel.h"
 #include "SnowmanLevel.h"
 #include "UfoLevel.h"
+#include "WizardLevel.h"
 
 namespace
 {
@@ -183,6 +189,42 @@ void SnowmanThrows(benchmark::State& state)
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+void WizardSecondStage(benchmark::State& state)
+{
+    velmora::testing::WizardSetup setup;
+    setup.dragon = true;
+    velmora::testing::WizardLevel w(setup);
+    if (!w.ready() || !w.dragon)
+    {
+        state.SkipWithError("no wizard level with its dragon");
+        return;
+    }
+    _is_muteki = true;
+    w.frame();
+    w.endFirstStage();
+    w.until([&] { return w.wizard->m_State == 11 && w.dragon->m_State == 2; });
+    if (w.dragon->m_State != 2)
+    {
+        state.SkipWithError("the second stage did not start");
+        return;
+    }
+    // The dragon's cycle waits for its clips, which the scene's animation
+    // moves on: a whole frame of the bench (clock, level, scene) each time.
+    int volleys = 0;
+    for (auto _ : state)
+    {
+        if (w.firesOut() == 0)
+        {
+            w.wizard->DoAttack(2);
+            ++volleys;
+        }
+        w.frame();
+    }
+    state.counters["volleys"] = volleys;
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 void BM_BossFrame(benchmark::State& state)
 {
     switch (state.range(0))
@@ -202,11 +244,14 @@ void BM_BossFrame(benchmark::State& state)
     case 4:
         SnowmanThrows(state);
         break;
+    case 5:
+        WizardSecondStage(state);
+        break;
     default:
         state.SkipWithError("no such boss");
         break;
     }
 }
-BENCHMARK(BM_BossFrame)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BossFrame)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
 
 } // namespace

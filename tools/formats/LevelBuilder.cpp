@@ -204,6 +204,12 @@ ModelSpec& ModelSpec::withFigure(const std::string& texture, const sample::Colou
     return *this;
 }
 
+ModelSpec& ModelSpec::meshChild(const std::string& childName, const Vec3& lo, const Vec3& hi)
+{
+    meshChildren.emplace_back(childName, std::array<Vec3, 2>{lo, hi});
+    return *this;
+}
+
 std::vector<std::pair<std::string, Bytes>> ModelSpec::files() const
 {
     std::vector<std::pair<std::string, Bytes>> out;
@@ -253,6 +259,11 @@ SceneSpec ModelSpec::scene() const
     }
     for (const NodeSpec& c : children)
         body.child(c);
+    for (const auto& [childName, box] : meshChildren)
+    {
+        s.meshes.push_back(MeshSpec::of(shape::box(box[0], box[1])));
+        body.child(NodeSpec(childName).withMesh(static_cast<int>(s.meshes.size()) - 1));
+    }
     std::string animated = body.uid;
     if (!scopeBone.empty())
     {

@@ -183,6 +183,8 @@ struct ModelSpec
     std::optional<std::array<Vec3, 2>> bbox;
     //! Named children (no mesh), below the body node.
     std::vector<NodeSpec> children;
+    //! Named children with a box mesh of their own (lo, hi), below the body.
+    std::vector<std::pair<std::string, std::array<Vec3, 2>>> meshChildren;
     //! Scope id of the bone node ("Bone1"); empty for none.
     std::string scopeBone = "Bone1";
     Vec3 bonePos = {0.0f, 0.0f, 0.6f};
@@ -204,6 +206,7 @@ struct ModelSpec
     ModelSpec& clipAt(const std::string& clipName, int32_t start, int32_t end);
     ModelSpec& child(const std::string& childName, float x = 0, float y = 0, float z = 0);
     ModelSpec& withBBox(const Vec3& lo, const Vec3& hi);
+    ModelSpec& meshChild(const std::string& childName, const Vec3& lo, const Vec3& hi);
     ModelSpec& withFigure(const std::string& texture, const sample::Colour& body, const sample::Colour& limb);
 
     std::string file() const { return name + ".bdae"; }

@@ -3,6 +3,7 @@
 #include "ActorFactory.h"
 #include "CBossBee.h"
 #include "CBossBeeBullet.h"
+#include "CBossDragon.h"
 #include "CBossFlower.h"
 #include "CBossFlowerHead.h"
 #include "CBossOctopus.h"
@@ -48,6 +49,11 @@ CDynamicObject* MakeBossWizardFire(const ActorRecipe& r)
     return new CBossWizardFire(r.typeId);
 }
 
+CDynamicObject* MakeBossDragon(const ActorRecipe& r)
+{
+    return new CBossDragon(r.typeId);
+}
+
 CDynamicObject* MakeBossFlower(const ActorRecipe& r)
 {
     return new CBossFlower(r.typeId);
@@ -89,6 +95,7 @@ void RegisterBossActors()
     RegisterActorCreatorIfFree(BULLET_UFO_BLOW, &MakeBossUFOBlow);
     RegisterActorCreatorIfFree(WP_BOSS_WIZARD, &MakeBossWizard);
     RegisterActorCreatorIfFree(BULLET_WIZARD_FIRE, &MakeBossWizardFire);
+    RegisterActorCreatorIfFree(WP_BOSS_DRAGON, &MakeBossDragon);
     RegisterActorCreatorIfFree(WP_BOSS_FLOWER, &MakeBossFlower);
     RegisterActorCreatorIfFree(WP_BOSS_FLOWER_HEAD, &MakeBossFlowerHead);
     RegisterActorCreatorIfFree(WP_BOSS_OCTOPUS, &MakeBossOctopus);

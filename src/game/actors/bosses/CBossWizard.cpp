@@ -6,6 +6,7 @@
 
 #include "ActorFlags.h"
 #include "BossRules.h"
+#include "CBossDragon.h"
 #include "CBossWizardFire.h"
 #include "CBoy.h"
 #include "CLevel.h"

@@ -12,6 +12,8 @@
 
 #include "CEnemy.h"
 
+class CBossDragon;
+
 class CBossWizard : public CEnemy
 {
 public:
@@ -52,8 +54,8 @@ public:
     float m_BeeAngle;
     irr::core::vector3df m_AimPos;
     irr::core::vector3df m_RoutePos;
-    //! The dragon; it writes itself here at its own start.
-    CEnemy* m_pDragon;
+    //! The dragon; it writes itself here at its own start (null without one).
+    CBossDragon* m_pDragon;
     std::vector<int32_t> m_MobWaypointIds;
     std::vector<CDynamicObject*> m_Mobs;
     bool m_bRight;

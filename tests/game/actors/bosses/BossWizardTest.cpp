@@ -5,76 +5,13 @@
 
 #include <vector>
 
-#include "ActorFlags.h"
-#include "BossLevel.h"
-#include "CBossWizard.h"
-#include "CBossWizardFire.h"
-#include "CLevel.h"
 #include "CMainGame.h"
-#include "CMob.h"
 #include "HUD.h"
-#include "ObjectLevel.h"
-#include "SoundRecorder.h"
+#include "WizardLevel.h"
 
 using irr::core::vector3df;
 using namespace velmora::testing;
 
-namespace
-{
-
-const int k_wizardWp = 2;
-//! Arena: home, route 2-4, floor ends 5 (left, small y) and 6 (right).
-const vector3df k_home(0, 10, 8);
-const vector3df k_route[3] = {{0, 4, 6}, {0, 10, 5}, {0, 16, 6}};
-const vector3df k_floorEnds[2] = {{0, 2, 0}, {0, 18, 0}};
-
-formats::LevelFiles wizardFiles(int mobs)
-{
-    formats::LevelFiles files = objectFiles(25);
-    auto& lv = files.level;
-    auto& wiz = lv.waypoint(WP_BOSS_WIZARD, v3(k_home)).link(3);
-    for (int i = 0; i < mobs; ++i)
-        wiz.link(8 + i);
-    lv.waypoint(WP_MARKER, v3(k_route[0])).link(4);
-    lv.waypoint(WP_MARKER, v3(k_route[1])).link(5);
-    lv.waypoint(WP_MARKER, v3(k_route[2])).link(6);
-    lv.waypoint(WP_MARKER, v3(k_floorEnds[0])).link(7);
-    lv.waypoint(WP_MARKER, v3(k_floorEnds[1]));
-    for (int i = 0; i < mobs; ++i)
-        lv.waypoint(WP_MOB, {10.0f + i, 30, 0}).withParams({static_cast<short>(i < 4 || i >= 10 ? 4 : 1)});
-    return files;
-}
-
-struct WizardLevel : BossLevelKit<WizardLevel>
-{
-    explicit WizardLevel(int mobs = 14) : world(wizardFiles(mobs), 25)
-    {
-        if (!world.ready())
-            return;
-        wizard = world.actor<CBossWizard>(k_wizardWp);
-        SoundRecorder::clear();
-    }
-    bool ready() const { return wizard != nullptr; }
-    void frame(int n = 1)
-    {
-        for (int i = 0; i < n; ++i)
-            bench().frame(30);
-    }
-    void hit(MsgName id)
-    {
-        MsgObject m = {};
-        m.m_MsgId = id;
-        m.m_bHasExtra = true;
-        m.m_Extra.m_Vec = wizard->m_Pos;
-        wizard->ReciveMsg(&m);
-        wizard->OnMessage(&m);
-    }
-
-    ObjectLevel world;
-    CBossWizard* wizard = nullptr;
-};
-
-} // namespace
 
 TEST(BossWizard, LevelMakesTheWizardHisArenaAndTwoFires)
 {
@@ -88,9 +25,9 @@ TEST(BossWizard, LevelMakesTheWizardHisArenaAndTwoFires)
     EXPECT_EQ(w.wizard->m_Mobs.size(), 14u);
     for (CDynamicObject* m : w.wizard->m_Mobs)
         EXPECT_NE(dynamic_cast<CMob*>(m), nullptr);
-    EXPECT_EQ(CBossWizard::fixPos[1], k_home);
-    EXPECT_EQ(CBossWizard::fixPos[2], k_route[0]);
-    EXPECT_EQ(CBossWizard::fixPos[6], k_floorEnds[1]);
+    EXPECT_EQ(CBossWizard::fixPos[1], k_wizardHome);
+    EXPECT_EQ(CBossWizard::fixPos[2], k_wizardRoute[0]);
+    EXPECT_EQ(CBossWizard::fixPos[6], k_wizardFloorEnds[1]);
     EXPECT_EQ(w.wizard->m_State, 1);
 }
 
@@ -187,7 +124,7 @@ TEST(BossWizard, FloorCallsMobsByLivesAndLeaves)
         b.m_Lives = c.lives;
         w.world.boy->m_Pos = vector3df(0, 3, 0); // nearer the left end
         b.SetState(6);
-        EXPECT_EQ(b.m_AimPos, k_floorEnds[1]) << c.lives;
+        EXPECT_EQ(b.m_AimPos, k_wizardFloorEnds[1]) << c.lives;
         w.until([&] { return b.m_State == 7; });
         ASSERT_EQ(b.m_State, 7);
         w.world.boy->m_Pos = vector3df(0, -15, 0); // out of reach
@@ -209,7 +146,7 @@ TEST(BossWizard, FloorWithEveryMobOutLeavesAfterTwoSeconds)
     for (int i = 4; i <= 9; ++i)
         b.m_Mobs[i]->m_State = 10;
     w.world.boy->m_Pos = vector3df(0, -15, 0);
-    b.m_Pos = k_floorEnds[1];
+    b.m_Pos = k_wizardFloorEnds[1];
     b.SetState(7);
     const int frames = w.until([&] { return b.m_State != 7; });
     EXPECT_EQ(b.m_State, 1);
@@ -258,7 +195,7 @@ TEST(BossWizard, FiresFromTheThirdLifeOnBurnSixSeconds)
             fire = dynamic_cast<CBossWizardFire*>(f);
     ASSERT_NE(fire, nullptr);
     EXPECT_TRUE(fire->m_bLongBurn);
-    EXPECT_EQ(fire->m_LandPos.Z, k_floorEnds[0].Z);
+    EXPECT_EQ(fire->m_LandPos.Z, k_wizardFloorEnds[0].Z);
     w.until([&] { return fire->m_State == CBossWizardFire::STATE_BURNING; });
     const int landed = getGame()->m_nGameClock;
     w.until([&] { return fire->m_State == CBossWizardFire::STATE_FREE; });
@@ -304,7 +241,7 @@ TEST(BossWizard, FloorBoxHurtsAnOverlappingPlayerFarFromTheOrigin)
 
 TEST(BossWizard, ShortMobListIsSkipped)
 {
-    WizardLevel w(9);
+    WizardLevel w(WizardSetup{9});
     ASSERT_TRUE(w.ready());
     w.frame();
     CBossWizard& b = *w.wizard;
@@ -337,8 +274,8 @@ TEST(BossWizard, StageChangeWithoutDragonLeavesHimRiding)
     w.until([&] { return b.m_State == 10; });
     EXPECT_EQ(getGame()->m_pHUD ? getGame()->m_pHUD->m_blackout : 1, 1);
     w.until([&] { return b.m_State != 10; });
-    EXPECT_EQ(w.world.boy->m_Pos.Y, k_route[0].Y);
-    EXPECT_NEAR(w.world.boy->m_Pos.Z, k_floorEnds[0].Z, 0.01f);
+    EXPECT_EQ(w.world.boy->m_Pos.Y, k_wizardRoute[0].Y);
+    EXPECT_NEAR(w.world.boy->m_Pos.Z, k_wizardFloorEnds[0].Z, 0.01f);
     w.frame();
     EXPECT_EQ(b.m_State, 11);
 }

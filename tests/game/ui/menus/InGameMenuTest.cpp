@@ -13,8 +13,10 @@
 #include "CBossBee.h"
 #include "CBossFlower.h"
 #include "CBossOctopus.h"
+#include "CBossDragon.h"
 #include "CBossSnowMan.h"
 #include "CBossUFO.h"
+#include "CBossWizard.h"
 #include "CBoy.h"
 #include "CEnemy.h"
 #include "CTimelineController.h"
@@ -515,6 +517,60 @@ TEST_F(InGameMenuTest, KillTheRealSnowman)
     EXPECT_FALSE(Hud->m_showResult);
     EXPECT_EQ(SoundRecorder::count(SoundCall::PlayMusic, 96), 1);
     man->m_pTimeline = nullptr;
+}
+
+TEST_F(InGameMenuTest, KillTheRealWizard)
+{
+    // The wizard's two rows above with the real wizard and his dragon: the
+    // first stage ends (9), the second ends in the death (15) and, once its
+    // 8000 ms are over, in one result. The dragon is left alone.
+    for (bool firstStage : {true, false})
+    {
+        SCOPED_TRACE(firstStage ? "first stage" : "second stage");
+        Level.ClearLevel();
+        Level.m_nLevel = 25;
+        Hud->m_showResult = false;
+        _is_boss_dead = false;
+        SoundRecorder::clear();
+        CBossDragon* dragon = new CBossDragon(98);
+        ASSERT_TRUE(Level.AddActor(dragon, WP_BOSS_DRAGON));
+        CBossWizard* wizard = new CBossWizard(96);
+        ASSERT_TRUE(Level.AddActor(wizard, WP_BOSS_WIZARD));
+        boss_first_stage = firstStage;
+        boss_second_stage = false;
+        Menus->ClearMenuStack();
+        Menus->PushPage(cheat());
+        tapGrid(1);
+        EXPECT_EQ(dragon->m_State, 0);
+        EXPECT_FALSE(Hud->m_showResult);
+        if (firstStage)
+        {
+            EXPECT_EQ(wizard->m_State, 9);
+            EXPECT_FALSE(boss_first_stage);
+            EXPECT_EQ(wizard->m_Lives, 4);
+            EXPECT_FALSE(_is_boss_dead);
+            continue;
+        }
+        EXPECT_EQ(wizard->m_State, 15);
+        EXPECT_TRUE(_is_boss_dead);
+        EXPECT_TRUE(boss_second_stage);
+        EXPECT_EQ(SoundRecorder::count(SoundCall::PlayMusic, 96), 1);
+        int frames = 0;
+        while (!Hud->m_showResult && frames < 400)
+        {
+            wizard->m_Step = 0.03f;
+            wizard->Update(30);
+            ++frames;
+        }
+        EXPECT_TRUE(Hud->m_showResult);
+        EXPECT_EQ(frames, 8000 / 30 + 2); // the step that sees 8010 ms
+        EXPECT_FALSE(boss_second_stage);
+        EXPECT_EQ(wizard->m_State, 16);
+        Hud->m_showResult = false;
+        for (int i = 0; i < 50; ++i)
+            wizard->Update(30);
+        EXPECT_FALSE(Hud->m_showResult);
+    }
 }
 
 TEST_F(InGameMenuTest, FinishFlagsAndForms)
