@@ -19,6 +19,7 @@
 
 #include "ASprite.h"
 #include "BitmapFontWriter.h"
+#include "CLevel.h"
 #include "CSfxPlayer.h"
 #include "GlyphRenderer.h"
 #include "ImageFiles.h"
@@ -28,6 +29,7 @@
 #include "PackedFile.h"
 #include "PixelFont.h"
 #include "SampleLevel.h"
+#include "SampleStory.h"
 #include "SamplePictures.h"
 #include "SampleTexts.h"
 #include "Scene3dInternal.h"
@@ -458,6 +460,8 @@ bool writeArchive(const std::string& path, int levelScale, bool script)
         return std::any_of(level0.models.begin(), level0.models.end(),
                            [stem](const formats::ModelSpec& m) { return m.name == stem; });
     };
+    openingLevel().addTo(zip);
+    endingLevel().addTo(zip);
     zip.add(level0::GroundTexture, levelZeroGroundTexture(), formats::ZipEntry::Deflated);
     zip.add(k_spriteImages[level0::BackgroundBank], levelZeroBackground().tga, formats::ZipEntry::Deflated);
     for (const char* const& stem : k_menuModels)
@@ -467,6 +471,9 @@ bool writeArchive(const std::string& path, int levelScale, bool script)
         formats::ModelSpec model(stem);
         model.clip("run", 600).clip("wait", 1000).clip("menu_landing", 900).clip("toss_main", 400);
         model.clip("throw", 500).clip("laugh_l", 800).clip("idle_air_l", 800);
+        // The cut-scenes' puppets play the same models.
+        for (const std::string& clip : puppetClips())
+            model.clip(clip, 800);
         const uint32_t colour = k_menuModelColours[&stem - k_menuModels];
         model.colour[0] = static_cast<uint8_t>(colour >> 16);
         model.colour[1] = static_cast<uint8_t>(colour >> 8);
@@ -593,6 +600,8 @@ std::vector<SampleFile> sampleFiles(int levelScale)
                          [l, script](const std::string& path) { return writeLanguage(path, l, script); }});
     files.push_back({soundFile(k_titleMusic), true, writeTitleMusic});
     files.push_back({soundFile(level0::Music), true, writeLevelMusic});
+    for (int level : {story::OpeningLevel, story::EndingLevel})
+        files.push_back({soundFile(MUSIC_INDEX[level]), true, writeLevelMusic});
     for (size_t i = 0; i < sizeof(k_effects) / sizeof(k_effects[0]); ++i)
         files.push_back({soundFile(k_effects[i]), true, [i](const std::string& path) { return writeEffect(path, i); }});
     return files;

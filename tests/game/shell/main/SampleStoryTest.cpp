@@ -1,0 +1,292 @@
+// The story of the sample data played through the whole game: a new game
+// from the play page plays the opening cut-scene (its puppets walk, a bubble
+// speaks a line of the text pack, the skip button ends it) and loads level
+// 0; level 0 played with the keys to its end cannon flies the player out
+// into the result screen, and the level room then has level 1's door open,
+// in the game's record and in the save file.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "CBoy.h"
+#include "CLevel.h"
+#include "CMainGame.h"
+#include "CTrailerActor.h"
+#include "Folders.h"
+#include "GS_Splash.h"
+#include "GameShell.h"
+#include "HUD.h"
+#include "MenuManager.h"
+#include "PaintRecorder.h"
+#include "SampleStory.h"
+#include "SampleTexts.h"
+#include "StoryRun.h"
+#include "zqMenu.h"
+
+namespace sd = velmora::sampledata;
+namespace st = velmora::sampledata::story;
+using velmora::testing::PaintRecord;
+using velmora::testing::PaintRecorder;
+
+namespace
+{
+//! The text as the game holds it: each 16-bit unit sign-extended.
+std::wstring wide(const std::u16string& s)
+{
+    std::wstring out;
+    for (char16_t c : s)
+        out += static_cast<wchar_t>(static_cast<int16_t>(c));
+    return out;
+}
+
+//! Whether p is (x, y, z) within a hundredth.
+bool at(const irr::core::vector3df& p, const float (&xyz)[3])
+{
+    return std::fabs(p.X - xyz[0]) < 0.01f && std::fabs(p.Y - xyz[1]) < 0.01f && std::fabs(p.Z - xyz[2]) < 0.01f;
+}
+
+std::string str(const irr::core::vector3df& p)
+{
+    return "(" + std::to_string(p.X) + ", " + std::to_string(p.Y) + ", " + std::to_string(p.Z) + ")";
+}
+
+enum Phase
+{
+    MENUS,
+    OPENING,
+    SKIPPED,
+    ROOMS,
+    LEVEL_ZERO,
+    RESULT,
+    LEVEL_ROOM,
+    DONE
+};
+
+struct Seen
+{
+    Phase phase = MENUS;
+    bool mainTapped = false, newGameTapped = false;
+    // The opening: its puppets as it began, the girl where the first
+    // bubble showed, the bubble's texts, the skip.
+    int openingFrames = 0;
+    std::vector<int> puppetKinds;
+    std::vector<irr::core::vector3df> puppetStarts;
+    irr::core::vector3df girlAtBubble, wizardAtBubble;
+    std::vector<int> linesDrawn;
+    std::wstring firstLine;
+    bool letterbox = false;
+    int skipFrame = -1, levelAfterSkip = -1;
+    bool skipRequested = false;
+    bool introDone = false;
+    // The rooms after it: the page they began with, the level loaded.
+    int firstRoom = -1, levelLoaded = -1;
+    // Level 0: the motions he passed, the result, the room after it.
+    int levelZeroFrames = 0;
+    bool inCannon = false, levelClear = false, result = false;
+    int resultFrames = 0;
+    int roomPage = -1;
+    int levelOneState = -1, levelZeroState = -1;
+    std::vector<int> states;
+};
+} // namespace
+
+TEST(SampleStory, NewGamePlaysTheOpeningSkipsToLevelZeroWhoseCannonOpensLevelOne)
+{
+    velmora::testing::WorkingFolderGuard guard;
+    velmora::testing::TempFolder dir;
+    velmora::testing::installStory(dir, velmora::testing::englishRecord());
+    if (HasFatalFailure())
+        return;
+
+    Seen seen;
+    velmora::testing::LevelZeroDriver driver;
+    velmora::testing::DoorWalker rooms(0);
+    PaintRecorder paints;
+    int frame = 0;
+    ::testing::internal::CaptureStderr();
+    const int rc = RunGameShell(dir.path().c_str(), [&] {
+        ++frame;
+        CMainGame* game = getGame();
+        CLevel* level = game->m_pLevel;
+        MenuManager* menus = game->m_pMenuManager;
+        const zqMenu* top = menus ? menus->TopPage() : nullptr;
+        const int topId = top ? top->m_id : -1;
+        if (seen.states.empty() || seen.states.back() != game->m_nGameState)
+            seen.states.push_back(game->m_nGameState);
+        const bool inLevel = game->m_nGameState == GAME_STATE_IN_LEVEL && level;
+
+        switch (seen.phase)
+        {
+        case MENUS:
+            if (GS_Splash* title = dynamic_cast<GS_Splash*>(game->CurrentState()))
+            {
+                if (title->m_nFrameCounter == 1)
+                    velmora::testing::storyTap(240, 160);
+            }
+            else if (!seen.mainTapped && topId == MENU_PAGE_MAIN_MENU && top->m_isReady)
+            {
+                seen.mainTapped = true;
+                velmora::testing::storyTap(240, 70);
+            }
+            else if (!seen.newGameTapped && topId == MENU_PAGE_PLAY && top->m_isReady)
+            {
+                seen.newGameTapped = true;
+                velmora::testing::storyTap(280, 160);
+            }
+            if (inLevel && level->m_nLevel == st::OpeningLevel)
+                seen.phase = OPENING;
+            break;
+        case OPENING:
+        {
+            ++seen.openingFrames;
+            const std::vector<CDynamicObject*> actors = velmora::testing::puppets(level);
+            if (seen.openingFrames == 1)
+                for (CDynamicObject* a : actors)
+                {
+                    seen.puppetKinds.push_back(static_cast<CTrailerActor*>(a)->m_ActorKind);
+                    seen.puppetStarts.push_back(a->m_SpawnPos);
+                }
+            seen.letterbox |= level->m_bInCutScene && !level->m_bFocus;
+            for (const PaintRecord& r : paints.Records)
+                if (r.kind >= PAINT_CALL_STRING && r.textId >= 1024 && level->m_bDialogue)
+                {
+                    if (seen.linesDrawn.empty() || seen.linesDrawn.back() != r.textId)
+                        seen.linesDrawn.push_back(r.textId);
+                    if (r.textId == st::OpeningLines[0] && seen.firstLine.empty())
+                    {
+                        seen.firstLine = r.text;
+                        if (actors.size() == 3)
+                        {
+                            seen.girlAtBubble = actors[1]->m_Pos;
+                            seen.wizardAtBubble = actors[2]->m_Pos;
+                        }
+                        // The skip button, in the top left corner.
+                        velmora::testing::storyTap(20, 20);
+                        seen.skipFrame = frame;
+                        seen.phase = SKIPPED;
+                    }
+                }
+            if (seen.openingFrames == 900)
+                velmora::testing::storyQuit();
+            break;
+        }
+        case SKIPPED:
+            // Another bubble would mean the script went on.
+            for (const PaintRecord& r : paints.Records)
+                if (r.kind >= PAINT_CALL_STRING && r.textId >= 1024 && level && level->m_bDialogue &&
+                    r.textId != st::OpeningLines[0])
+                    seen.linesDrawn.push_back(r.textId);
+            seen.skipRequested |= level && level->m_bSkipRequest;
+            if (level && level->m_nLevel != st::OpeningLevel && seen.levelAfterSkip == -1)
+            {
+                seen.levelAfterSkip = level->m_nLevel;
+                seen.introDone = level->m_bIntroDone;
+            }
+            if (game->m_nGameState == GAME_STATE_MAIN_MENU && topId >= MENU_PAGE_SELECT_WORLD)
+            {
+                seen.firstRoom = topId;
+                seen.phase = ROOMS;
+            }
+            if (frame - seen.skipFrame == 600)
+                velmora::testing::storyQuit();
+            break;
+        case ROOMS:
+            // The world room, its door 0, the level room, its door 0.
+            rooms.frame();
+            if (game->m_nGameState == GAME_STATE_LEVEL_LOADING && level)
+                seen.levelLoaded = level->m_nLevel;
+            if (inLevel && seen.levelLoaded == 0)
+                seen.phase = LEVEL_ZERO;
+            if (rooms.Frames == 1500)
+                velmora::testing::storyQuit();
+            break;
+        case LEVEL_ZERO:
+        {
+            CBoy* boy = dynamic_cast<CBoy*>(level ? level->m_pPlayer : nullptr);
+            driver.frame(++seen.levelZeroFrames, boy);
+            if (boy)
+            {
+                seen.inCannon |= boy->m_Motion == MOTION_FLY_OUT;
+                seen.levelClear |= boy->m_Motion == MOTION_LEVEL_CLEAR;
+            }
+            if (game->m_pHUD && game->m_pHUD->m_showResult)
+                seen.phase = RESULT;
+            if (seen.levelZeroFrames == 1500)
+                velmora::testing::storyQuit();
+            break;
+        }
+        case RESULT:
+            seen.result = true;
+            // The result screen shows a while, then a touch ends it.
+            if (++seen.resultFrames == 60)
+                velmora::testing::storyTap(240, 160);
+            if (game->m_nGameState == GAME_STATE_MAIN_MENU && topId >= MENU_PAGE_SELECT_LEVEL &&
+                topId < MENU_PAGE_SELECT_LEVEL + 6)
+            {
+                seen.roomPage = topId;
+                seen.levelZeroState = game->m_userData.levelStates[0];
+                seen.levelOneState = game->m_userData.levelStates[1];
+                seen.phase = LEVEL_ROOM;
+            }
+            if (seen.resultFrames == 900)
+                velmora::testing::storyQuit();
+            break;
+        case LEVEL_ROOM:
+            seen.phase = DONE;
+            velmora::testing::storyQuit();
+            break;
+        case DONE:
+            break;
+        }
+        if (frame == 6000)
+            velmora::testing::storyQuit();
+        paints.clear();
+    });
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(rc, 0);
+    const std::string states = ::testing::PrintToString(seen.states);
+    EXPECT_EQ(velmora::testing::missingLines(err), "");
+
+    // The opening: the boy, the girl and the wizard at their way points.
+    ASSERT_TRUE(seen.newGameTapped) << states;
+    ASSERT_GT(seen.openingFrames, 0) << states << err;
+    ASSERT_EQ(seen.puppetKinds, (std::vector<int>{st::Boy, st::Girl, st::Wizard}));
+    for (int k = 0; k < 3; ++k)
+        EXPECT_TRUE(at(seen.puppetStarts[static_cast<size_t>(k)], st::OpeningStart[k]))
+            << k << ": " << str(seen.puppetStarts[static_cast<size_t>(k)]);
+    EXPECT_TRUE(seen.letterbox);
+    // The girl walked to her marker before she spoke; the wizard had not
+    // moved yet. Her line is the pack's English words.
+    ASSERT_FALSE(seen.firstLine.empty()) << "no bubble of the opening drew its line";
+    EXPECT_EQ(seen.firstLine, wide(sd::packText(st::OpeningLines[0], 0, true)));
+    const float girlStops[3] = {-0.5f, 5.0f, 0.0f};
+    EXPECT_TRUE(at(seen.girlAtBubble, girlStops)) << str(seen.girlAtBubble);
+    EXPECT_TRUE(at(seen.wizardAtBubble, st::OpeningStart[2])) << str(seen.wizardAtBubble);
+    // The skip ended it at its first line and handed over to level 0.
+    EXPECT_EQ(seen.linesDrawn, std::vector<int>{st::OpeningLines[0]});
+    EXPECT_TRUE(seen.skipRequested);
+    EXPECT_EQ(seen.levelAfterSkip, 0);
+    EXPECT_TRUE(seen.introDone);
+    // The menus load again and open in the world room; its doors lead to
+    // level 0.
+    EXPECT_EQ(seen.firstRoom, MENU_PAGE_SELECT_WORLD) << states;
+    EXPECT_EQ(seen.levelLoaded, 0) << states;
+
+    // Level 0: into the cannon, out by its shot, the level-clear flight,
+    // the result screen.
+    ASSERT_GT(seen.levelZeroFrames, 0) << states;
+    EXPECT_TRUE(seen.inCannon);
+    EXPECT_TRUE(driver.Fired);
+    EXPECT_TRUE(seen.levelClear);
+    ASSERT_TRUE(seen.result) << states;
+    // The room of world 0 with level 0 done and level 1's door open.
+    EXPECT_EQ(seen.roomPage, MENU_PAGE_SELECT_LEVEL) << states;
+    EXPECT_EQ(seen.levelZeroState, LEVEL_STATE_DONE);
+    EXPECT_EQ(seen.levelOneState, LEVEL_STATE_OPEN);
+    const std::optional<formats::SaveFile> save = formats::readSaveFile(dir.file("velmora.sav"));
+    ASSERT_TRUE(save.has_value());
+    EXPECT_EQ(save->levelStates[0], LEVEL_STATE_DONE);
+    EXPECT_EQ(save->levelStates[1], LEVEL_STATE_OPEN);
+}
