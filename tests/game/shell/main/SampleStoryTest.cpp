@@ -290,3 +290,141 @@ TEST(SampleStory, NewGamePlaysTheOpeningSkipsToLevelZeroWhoseCannonOpensLevelOne
     EXPECT_EQ(save->levelStates[0], LEVEL_STATE_DONE);
     EXPECT_EQ(save->levelStates[1], LEVEL_STATE_OPEN);
 }
+
+namespace
+{
+struct Ending
+{
+    bool started = false;
+    int frames = 0;
+    std::vector<int> puppetKinds;
+    std::vector<int> linesDrawn;
+    std::vector<std::wstring> texts;
+    int taps = 0;
+    irr::core::vector3df boyAtEnd, girlAtEnd, wizardAtEnd;
+    int levelAfter = -1;
+    bool menusReached = false;
+    int topAtMenus = -1, belowTop = -1;
+    int levelAtMenus = -1, continueLevel = -1, gameCompleted = -1;
+    std::vector<int> states;
+};
+} // namespace
+
+// The ending (level 26) as the final level's result starts it, played to its
+// own end: the puppets meet, two bubbles speak (each turned by a touch), the
+// boy walks home, and the menus come back with the credits over the main
+// page, the game still completed and the ending as the level to continue.
+TEST(SampleStory, EndingPlaysItsScriptAndReturnsToTheMenusWithTheCredits)
+{
+    velmora::testing::WorkingFolderGuard guard;
+    velmora::testing::TempFolder dir;
+    formats::SaveFile record = velmora::testing::englishRecord();
+    record.gameCompleted = 1;
+    for (int32_t& s : record.levelStates)
+        s = LEVEL_STATE_DONE;
+    for (int32_t& s : record.worldStates)
+        s = LEVEL_STATE_DONE;
+    velmora::testing::installStory(dir, record);
+    if (HasFatalFailure())
+        return;
+
+    Ending seen;
+    PaintRecorder paints;
+    bool asked = false;
+    int frame = 0;
+    ::testing::internal::CaptureStderr();
+    const int rc = RunGameShell(dir.path().c_str(), [&] {
+        ++frame;
+        CMainGame* game = getGame();
+        CLevel* level = game->m_pLevel;
+        MenuManager* menus = game->m_pMenuManager;
+        const zqMenu* top = menus ? menus->TopPage() : nullptr;
+        if (seen.states.empty() || seen.states.back() != game->m_nGameState)
+            seen.states.push_back(game->m_nGameState);
+        if (GS_Splash* title = dynamic_cast<GS_Splash*>(game->CurrentState()))
+        {
+            if (title->m_nFrameCounter == 1)
+                velmora::testing::storyTap(240, 160);
+        }
+        else if (!asked && top && top->m_id == MENU_PAGE_MAIN_MENU && top->m_isReady)
+        {
+            // As the final level's closed result does.
+            asked = true;
+            level->m_nLevel = st::EndingLevel;
+            game->SetNextGameState(GAME_STATE_START_LEVEL, false);
+        }
+        if (game->m_nGameState == GAME_STATE_IN_LEVEL && level && level->m_nLevel == st::EndingLevel)
+        {
+            const std::vector<CDynamicObject*> actors = velmora::testing::puppets(level);
+            if (!seen.started)
+                for (CDynamicObject* a : actors)
+                    seen.puppetKinds.push_back(static_cast<CTrailerActor*>(a)->m_ActorKind);
+            seen.started = true;
+            ++seen.frames;
+            for (const PaintRecord& r : paints.Records)
+                if (r.kind >= PAINT_CALL_STRING && r.textId >= 1024 && level->m_bDialogue &&
+                    (seen.linesDrawn.empty() || seen.linesDrawn.back() != r.textId))
+                {
+                    seen.linesDrawn.push_back(r.textId);
+                    seen.texts.push_back(r.text);
+                }
+            // A bubble read, a touch turns it.
+            if (level->m_bDialogue && seen.frames % 20 == 0)
+            {
+                velmora::testing::storyTap(300, 200);
+                ++seen.taps;
+            }
+            if (actors.size() == 3)
+            {
+                seen.boyAtEnd = actors[0]->m_Pos;
+                seen.girlAtEnd = actors[1]->m_Pos;
+                seen.wizardAtEnd = actors[2]->m_Pos;
+            }
+        }
+        if (seen.started && level && level->m_nLevel != st::EndingLevel && seen.levelAfter == -1)
+            seen.levelAfter = level->m_nLevel;
+        if (seen.started && !seen.menusReached && game->m_nGameState == GAME_STATE_MAIN_MENU && top &&
+            top->m_id != MENU_PAGE_LOAD)
+        {
+            seen.menusReached = true;
+            seen.topAtMenus = top->m_id;
+            const int below = menus->m_stackTop - 1;
+            seen.belowTop = below >= 0 && menus->m_pageStack[below] ? menus->m_pageStack[below]->m_id : -1;
+            seen.levelAtMenus = level ? level->m_nLevel : -2;
+            seen.continueLevel = game->m_userData.continueLevel;
+            seen.gameCompleted = game->m_userData.gameCompleted;
+            velmora::testing::storyQuit();
+        }
+        if (frame == 3000)
+            velmora::testing::storyQuit();
+        paints.clear();
+    });
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(rc, 0);
+    const std::string states = ::testing::PrintToString(seen.states);
+    EXPECT_EQ(velmora::testing::missingLines(err), "");
+
+    ASSERT_TRUE(seen.started) << states << err;
+    EXPECT_EQ(seen.puppetKinds, (std::vector<int>{st::Boy, st::Girl, st::Wizard}));
+    // Both lines in order, in the pack's English words, each turned by one
+    // touch (one page each).
+    ASSERT_EQ(seen.linesDrawn, (std::vector<int>{st::EndingLines[0], st::EndingLines[1]}));
+    EXPECT_EQ(seen.texts[0], wide(sd::packText(st::EndingLines[0], 0, true)));
+    EXPECT_EQ(seen.texts[1], wide(sd::packText(st::EndingLines[1], 0, true)));
+    EXPECT_EQ(seen.taps, 2);
+    // Where the script left them: the girl where she met him, the wizard
+    // fled, the boy on his way home.
+    const float girlMeets[3] = {0.4f, 7.0f, 0.0f}, wizardFlees[3] = {8.0f, 22.0f, 4.0f},
+                homeward[3] = {-0.4f, 16.0f, 0.0f};
+    EXPECT_TRUE(at(seen.girlAtEnd, girlMeets)) << str(seen.girlAtEnd);
+    EXPECT_TRUE(at(seen.wizardAtEnd, wizardFlees)) << str(seen.wizardAtEnd);
+    EXPECT_TRUE(at(seen.boyAtEnd, homeward)) << str(seen.boyAtEnd);
+    // Its end: level 100, then the main page with the credits over it.
+    EXPECT_EQ(seen.levelAfter, 100);
+    ASSERT_TRUE(seen.menusReached) << states;
+    EXPECT_EQ(seen.topAtMenus, MENU_PAGE_ABOUT);
+    EXPECT_EQ(seen.belowTop, MENU_PAGE_MAIN_MENU);
+    EXPECT_EQ(seen.levelAtMenus, st::EndingLevel);
+    EXPECT_EQ(seen.continueLevel, st::EndingLevel);
+    EXPECT_EQ(seen.gameCompleted, 1);
+}
