@@ -6,12 +6,17 @@
 // in the game's record and in the save file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "CBoy.h"
 #include "CLevel.h"
+#include "CReadFile.h"
+#include "CZipReader.h"
 #include "CMainGame.h"
 #include "CTrailerActor.h"
 #include "Folders.h"
@@ -428,3 +433,258 @@ TEST(SampleStory, EndingPlaysItsScriptAndReturnsToTheMenusWithTheCredits)
     EXPECT_EQ(seen.continueLevel, st::EndingLevel);
     EXPECT_EQ(seen.gameCompleted, 1);
 }
+
+namespace
+{
+//! Whether the sample data's archive holds the scene of a level.
+bool holdsLevel(const std::string& folder, int level)
+{
+    irr::io::CReadFile* file = new irr::io::CReadFile((folder + "/data.bar").c_str());
+    irr::io::CZipReader zip(file, false, false);
+    file->drop();
+    return zip.findFile(formats::levelSceneFile(level).c_str()) >= 0;
+}
+
+enum class Step
+{
+    TITLE,
+    OPENING,
+    ROOMS,
+    PLAY,
+    RESULT,
+    ENDING,
+    DONE
+};
+
+struct PlayThrough
+{
+    Step step = Step::TITLE;
+    int level = 0;     //!< the level being reached or played
+    int lastLevel = 0; //!< the last level the data holds in a row from 0
+    int stepFrames = 0;
+    std::vector<int> finished;
+    //! Per finished level: the state of the next level's door in the save.
+    std::vector<int> nextDoor;
+    std::vector<int> entered; //!< levels loaded, in order
+    bool endingPlayed = false, menusAfterEnding = false;
+    int gameCompleted = -1;
+    std::vector<int> states;
+
+    void next(Step s)
+    {
+        step = s;
+        stepFrames = 0;
+    }
+};
+} // namespace
+
+// From a new record, level after level through the rooms' doors: level 0
+// played to its cannon, every other level finished by its own result (as
+// the test page finishes it); after each the save has the next door open.
+// After the final boss the ending plays and the main menu comes back with
+// the game completed. It runs as far as the sample data holds levels in a
+// row from level 0; the ending only once it holds them all.
+TEST(SampleStory, PlayThroughFromANewRecordOpensEachNextLevel)
+{
+    velmora::testing::WorkingFolderGuard guard;
+    velmora::testing::TempFolder dir;
+    velmora::testing::installStory(dir, velmora::testing::englishRecord());
+    if (HasFatalFailure())
+        return;
+    PlayThrough run;
+    while (run.lastLevel < LEVEL_INDEX_FINAL_BOSS && holdsLevel(dir.path(), run.lastLevel + 1))
+        ++run.lastLevel;
+    const bool all = run.lastLevel == LEVEL_INDEX_FINAL_BOSS;
+
+    velmora::testing::LevelZeroDriver driver;
+    std::unique_ptr<velmora::testing::DoorWalker> rooms(new velmora::testing::DoorWalker(0));
+    int frame = 0;
+    ::testing::internal::CaptureStderr();
+    const int rc = RunGameShell(dir.path().c_str(), [&] {
+        ++frame;
+        ++run.stepFrames;
+        CMainGame* game = getGame();
+        CLevel* level = game->m_pLevel;
+        MenuManager* menus = game->m_pMenuManager;
+        const zqMenu* top = menus ? menus->TopPage() : nullptr;
+        if (run.states.empty() || run.states.back() != game->m_nGameState)
+            run.states.push_back(game->m_nGameState);
+        const bool inLevel = game->m_nGameState == GAME_STATE_IN_LEVEL && level;
+        switch (run.step)
+        {
+        case Step::TITLE:
+            if (GS_Splash* title = dynamic_cast<GS_Splash*>(game->CurrentState()))
+            {
+                if (title->m_nFrameCounter == 1)
+                    velmora::testing::storyTap(240, 160);
+            }
+            else if (top && (top->m_id == MENU_PAGE_MAIN_MENU || top->m_id == MENU_PAGE_PLAY) && top->m_isReady &&
+                     run.stepFrames % 20 == 0)
+                velmora::testing::storyTap(top->m_id == MENU_PAGE_MAIN_MENU ? 240 : 280,
+                                           top->m_id == MENU_PAGE_MAIN_MENU ? 70 : 160);
+            if (inLevel && level->m_nLevel == st::OpeningLevel)
+                run.next(Step::OPENING);
+            break;
+        case Step::OPENING:
+            // Skipped at once: the story test watches it.
+            if (run.stepFrames == 10)
+                velmora::testing::storyTap(20, 20);
+            if (game->m_nGameState == GAME_STATE_MAIN_MENU && top && top->m_id >= MENU_PAGE_SELECT_WORLD)
+                run.next(Step::ROOMS);
+            break;
+        case Step::ROOMS:
+            rooms->frame();
+            // Each level loaded is noted once.
+            if (game->m_nGameState == GAME_STATE_LEVEL_LOADING && level && run.entered.size() == run.finished.size())
+                run.entered.push_back(level->m_nLevel);
+            if (inLevel && !run.entered.empty() && run.entered.back() == run.level)
+                run.next(Step::PLAY);
+            if (run.stepFrames == 2000)
+                velmora::testing::storyQuit();
+            break;
+        case Step::PLAY:
+            if (run.level == 0)
+                driver.frame(run.stepFrames, dynamic_cast<CBoy*>(level->m_pPlayer));
+            else if (run.stepFrames == 60)
+                level->SaveShowResult(true);
+            if (game->m_pHUD && game->m_pHUD->m_showResult)
+                run.next(Step::RESULT);
+            if (run.stepFrames == 1500)
+                velmora::testing::storyQuit();
+            break;
+        case Step::RESULT:
+            if (run.stepFrames == 30)
+                velmora::testing::storyTap(240, 160);
+            if (game->m_nGameState != GAME_STATE_IN_LEVEL)
+            {
+                run.finished.push_back(run.level);
+                const std::optional<formats::SaveFile> save = formats::readSaveFile(dir.file("velmora.sav"));
+                const int next = run.level + 1;
+                run.nextDoor.push_back(save && next <= LEVEL_INDEX_FINAL_BOSS ? save->levelStates[next] : -1);
+                if (run.level == LEVEL_INDEX_FINAL_BOSS)
+                    run.next(Step::ENDING);
+                else if (run.level == run.lastLevel)
+                {
+                    run.next(Step::DONE);
+                    velmora::testing::storyQuit();
+                }
+                else
+                {
+                    ++run.level;
+                    rooms.reset(new velmora::testing::DoorWalker(run.level));
+                    run.next(Step::ROOMS);
+                }
+            }
+            if (run.stepFrames == 900)
+                velmora::testing::storyQuit();
+            break;
+        case Step::ENDING:
+            run.endingPlayed |= inLevel && level->m_nLevel == st::EndingLevel;
+            if (inLevel && level->m_bDialogue && run.stepFrames % 20 == 0)
+                velmora::testing::storyTap(300, 200);
+            if (run.endingPlayed && game->m_nGameState == GAME_STATE_MAIN_MENU && top && top->m_id == MENU_PAGE_ABOUT)
+            {
+                run.menusAfterEnding = true;
+                run.gameCompleted = game->m_userData.gameCompleted;
+                run.next(Step::DONE);
+                velmora::testing::storyQuit();
+            }
+            if (run.stepFrames == 3000)
+                velmora::testing::storyQuit();
+            break;
+        case Step::DONE:
+            break;
+        }
+    });
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(rc, 0);
+    const std::string states = ::testing::PrintToString(run.states);
+    EXPECT_EQ(velmora::testing::missingLines(err), "");
+
+    std::vector<int> levels, open;
+    for (int l = 0; l <= run.lastLevel; ++l)
+    {
+        levels.push_back(l);
+        // The next door open (21-24 are open from the start; the final
+        // boss's opens once 20-24 are done); none after the final boss.
+        open.push_back(l == LEVEL_INDEX_FINAL_BOSS ? -1 : LEVEL_STATE_OPEN);
+    }
+    EXPECT_EQ(run.entered, levels) << states;
+    EXPECT_EQ(run.finished, levels) << states;
+    EXPECT_EQ(run.nextDoor, open) << states;
+    if (all)
+    {
+        EXPECT_TRUE(run.endingPlayed) << states;
+        EXPECT_TRUE(run.menusAfterEnding) << states;
+        EXPECT_EQ(run.gameCompleted, 1);
+    }
+}
+
+class SampleStoryDoors : public ::testing::TestWithParam<int>
+{
+};
+
+// Ordinary levels (0, 1) and a boss level (3) entered as a player enters
+// them: continue, the world room's door of world 0, the level room's door
+// (the centre for the boss), the loading page, the level; then a second in
+// it.
+TEST_P(SampleStoryDoors, LevelEnteredThroughTheWorldAndLevelRooms)
+{
+    const int target = GetParam();
+    velmora::testing::WorkingFolderGuard guard;
+    velmora::testing::TempFolder dir;
+    formats::SaveFile record = velmora::testing::englishRecord();
+    record.worldStates[0] = LEVEL_STATE_PLAYED;
+    // Played before: continue leads to the world room first.
+    for (int l = 0; l <= target; ++l)
+        record.levelStates[l] = l < target ? LEVEL_STATE_DONE : LEVEL_STATE_PLAYED;
+    velmora::testing::installStory(dir, record);
+    if (HasFatalFailure())
+        return;
+    if (!holdsLevel(dir.path(), target))
+        GTEST_SKIP() << "the sample data has no level " << target;
+
+    velmora::testing::DoorWalker rooms(target);
+    std::vector<int> pages, states;
+    bool loadingPage = false;
+    int loaded = -1, inLevelFrames = 0, frame = 0;
+    ::testing::internal::CaptureStderr();
+    const int rc = RunGameShell(dir.path().c_str(), [&] {
+        CMainGame* game = getGame();
+        MenuManager* menus = game->m_pMenuManager;
+        const zqMenu* top = menus ? menus->TopPage() : nullptr;
+        if (states.empty() || states.back() != game->m_nGameState)
+            states.push_back(game->m_nGameState);
+        if (GS_Splash* title = dynamic_cast<GS_Splash*>(game->CurrentState()))
+        {
+            if (title->m_nFrameCounter == 1)
+                velmora::testing::storyTap(240, 160);
+        }
+        else
+            rooms.frame();
+        if (game->m_nGameState == GAME_STATE_MAIN_MENU && top && (pages.empty() || pages.back() != top->m_id))
+            pages.push_back(top->m_id);
+        if (game->m_nGameState == GAME_STATE_LEVEL_LOADING && game->m_pLevel)
+        {
+            loaded = game->m_pLevel->m_nLevel;
+            loadingPage |= top && top->m_id == MENU_PAGE_LOAD;
+        }
+        if (game->m_nGameState == GAME_STATE_IN_LEVEL && ++inLevelFrames == 30)
+            velmora::testing::storyQuit();
+        if (++frame == 3000)
+            velmora::testing::storyQuit();
+    });
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(velmora::testing::missingLines(err), "");
+    // The main page, the play page, the world room, world 0's level room.
+    const std::vector<int> rooms0 = {MENU_PAGE_SELECT_WORLD, MENU_PAGE_SELECT_LEVEL};
+    EXPECT_TRUE(std::search(pages.begin(), pages.end(), rooms0.begin(), rooms0.end()) != pages.end())
+        << ::testing::PrintToString(pages);
+    EXPECT_EQ(loaded, target) << ::testing::PrintToString(states);
+    EXPECT_TRUE(loadingPage);
+    EXPECT_EQ(inLevelFrames, 30) << ::testing::PrintToString(states);
+}
+
+INSTANTIATE_TEST_SUITE_P(OrdinaryAndBoss, SampleStoryDoors, ::testing::Values(0, 1, 3),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
