@@ -32,6 +32,7 @@
 #include "SampleStory.h"
 #include "SamplePictures.h"
 #include "SampleTexts.h"
+#include "SampleWorlds.h"
 #include "Scene3dInternal.h"
 #include "SceneSpec.h"
 #include "SoundFiles.h"
@@ -110,8 +111,8 @@ const Picture k_pictures[] = {
     {"menuRotationRay.tga", 32, 32, 0x80F0DC78, 0x8078DCF0},
     {"resultLine.tga", 64, 8, 0xFFE6A03C, 0xFF3CA0E6}};
 
-//! The effect textures the pools and the front end load: one white star
-//! serves under each name.
+//! The effect textures the pools, the actors and the front end load, and
+//! the dots of the dotted lines: one white star serves under each name.
 const char* const k_effectTextures[] = {
     "SFX_airflow.tga", "SFX_attack.tga", "SFX_attack2.tga", "SFX_attackMirage.tga", "SFX_attackMirage_flip.tga",
     "SFX_attackstone1.tga", "SFX_attackstone2.tga", "SFX_bigStar.tga", "SFX_bighalo_2d.tga", "SFX_bonusBall.tga",
@@ -120,7 +121,8 @@ const char* const k_effectTextures[] = {
     "SFX_honey1.tga", "SFX_honeySplash.tga", "SFX_hunter.tga", "SFX_ink.tga",
     "SFX_light_2d.tga", "SFX_lighttouched.tga", "SFX_mirage.tga", "SFX_piece.tga", "SFX_platformSmallStar.tga",
     "SFX_platformStar.tga", "SFX_powerup.tga", "SFX_reJumpStar.tga", "SFX_snow1.tga", "SFX_snow2.tga",
-    "SFX_snowball.tga", "SFX_star.tga"};
+    "SFX_snowball.tga", "SFX_star.tga", "SFX_glowForFireBall.tga", "bubble.tga", "hurt_lighting2.tga",
+    "snow_man.tga", "word_ah.tga", "word_boing.tga", "word_boom.tga", "word_yeah.tga", "spot.tga"};
 
 struct BankSpec
 {
@@ -451,29 +453,45 @@ bool writeArchive(const std::string& path, int levelScale, bool script)
     {
         zip.add(k_spriteImages[spec.bank], sampleBank(spec).tga, formats::ZipEntry::Deflated);
     }
-    // Level 0 with its models; the menu and tutorial models it already
-    // holds (the hero, the whirl and some of the player's forms) are not
-    // written twice.
-    const formats::LevelFiles level0 = levelZero(levelScale);
-    level0.addTo(zip);
-    const auto inLevel0 = [&level0](const char* stem) {
-        return std::any_of(level0.models.begin(), level0.models.end(),
-                           [stem](const formats::ModelSpec& m) { return m.name == stem; });
+    // Every level's scene, level 0 with the player's models, the actors'
+    // models; the menu and tutorial models the levels already hold (the
+    // hero, the whirl, some of the player's forms and actors) are not
+    // written twice: a menu model the levels hold gains the menu's clips.
+    const std::vector<formats::LevelFiles> levels = sampleLevels(levelScale);
+    for (const formats::LevelFiles& level : levels)
+        if (!level.level.entry.waypoints.empty())
+            level.addTo(zip);
+    std::vector<formats::ModelSpec> actors = actorModels(levels);
+    const formats::LevelFiles& level0 = levels.front();
+    const auto inLevels = [&level0, &actors](const char* stem) {
+        const auto named = [stem](const formats::ModelSpec& m) { return m.name == stem; };
+        return std::any_of(level0.models.begin(), level0.models.end(), named) ||
+               std::any_of(actors.begin(), actors.end(), named);
     };
-    openingLevel().addTo(zip);
-    endingLevel().addTo(zip);
+    const std::pair<const char*, int32_t> menuClips[] = {{"run", 600},      {"wait", 1000},   {"menu_landing", 900},
+                                                         {"toss_main", 400}, {"throw", 500},   {"laugh_l", 800},
+                                                         {"idle_air_l", 800}};
+    for (formats::ModelSpec& model : actors)
+        if (std::find_if(std::begin(k_menuModels), std::end(k_menuModels),
+                         [&model](const char* stem) { return model.name == stem; }) != std::end(k_menuModels))
+            for (const auto& clip : menuClips)
+                if (!model.findClip(clip.first))
+                    model.clip(clip.first, clip.second);
+    for (const formats::ModelSpec& model : actors)
+        zip.add(model.file(), formats::sceneBytes(model.scene()), formats::ZipEntry::Deflated);
     zip.add(level0::GroundTexture, levelZeroGroundTexture(), formats::ZipEntry::Deflated);
-    zip.add(k_spriteImages[level0::BackgroundBank], levelZeroBackground().tga, formats::ZipEntry::Deflated);
+    for (int bank = worlds::FirstBackgroundBank; bank <= worlds::LastBackgroundBank; ++bank)
+        zip.add(k_spriteImages[bank], worlds::background(bank).tga, formats::ZipEntry::Deflated);
+    for (const auto& bank : actorSpriteBanks())
+        if (!bankSpec(bank.first) && !isFontBank(bank.first))
+            zip.add(k_spriteImages[bank.first], bank.second.tga, formats::ZipEntry::Deflated);
     for (const char* const& stem : k_menuModels)
     {
-        if (inLevel0(stem))
+        if (inLevels(stem))
             continue;
         formats::ModelSpec model(stem);
-        model.clip("run", 600).clip("wait", 1000).clip("menu_landing", 900).clip("toss_main", 400);
-        model.clip("throw", 500).clip("laugh_l", 800).clip("idle_air_l", 800);
-        // The cut-scenes' puppets play the same models.
-        for (const std::string& clip : puppetClips())
-            model.clip(clip, 800);
+        for (const auto& clip : menuClips)
+            model.clip(clip.first, clip.second);
         const uint32_t colour = k_menuModelColours[&stem - k_menuModels];
         model.colour[0] = static_cast<uint8_t>(colour >> 16);
         model.colour[1] = static_cast<uint8_t>(colour >> 8);
@@ -482,7 +500,7 @@ bool writeArchive(const std::string& path, int levelScale, bool script)
     }
     for (const char* stem : k_tutorialModels)
     {
-        if (inLevel0(stem))
+        if (inLevels(stem))
             continue;
         formats::ModelSpec model(stem);
         model.clip("idle", 600);
@@ -506,7 +524,11 @@ bool writeSprites(const std::string& path, bool script)
     {
         banks[static_cast<size_t>(spec.bank)] = formats::buildSpriteBank(sampleBank(spec).bank);
     }
-    banks[level0::BackgroundBank] = formats::buildSpriteBank(levelZeroBackground().bank);
+    for (int bank = worlds::FirstBackgroundBank; bank <= worlds::LastBackgroundBank; ++bank)
+        banks[static_cast<size_t>(bank)] = formats::buildSpriteBank(worlds::background(bank).bank);
+    for (const auto& bank : actorSpriteBanks())
+        if (!bankSpec(bank.first) && !isFontBank(bank.first))
+            banks[static_cast<size_t>(bank.first)] = formats::buildSpriteBank(bank.second.bank);
     return formats::writeSpriteLibrary(path, banks);
 }
 
@@ -593,13 +615,16 @@ std::vector<SampleFile> sampleFiles(int levelScale)
                                      {"chartable.bin", false,
                                       [script](const std::string& path) { return writeCharTable(path, script); }},
                                      {"scripts.bar", false, [levelScale](const std::string& path) {
-                                          return formats::writePackedFile(path, levelZeroScripts(levelScale));
+                                          return formats::writePackedFile(path, sampleScripts(sampleLevels(levelScale)));
                                       }}};
     for (int l = 0; l < 7; ++l)
         files.push_back({k_languageFiles[l], false,
                          [l, script](const std::string& path) { return writeLanguage(path, l, script); }});
     files.push_back({soundFile(k_titleMusic), true, writeTitleMusic});
     files.push_back({soundFile(level0::Music), true, writeLevelMusic});
+    for (int music : worlds::levelMusic())
+        if (music != level0::Music)
+            files.push_back({soundFile(music), true, writeLevelMusic});
     for (int level : {story::OpeningLevel, story::EndingLevel})
         files.push_back({soundFile(MUSIC_INDEX[level]), true, writeLevelMusic});
     for (size_t i = 0; i < sizeof(k_effects) / sizeof(k_effects[0]); ++i)

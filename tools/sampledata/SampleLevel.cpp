@@ -5,7 +5,6 @@
 #include "ImageFiles.h"
 #include "LevelResource.h"
 #include "Scene3dInternal.h"
-#include "SampleStory.h"
 #include "SpriteBankWriter.h"
 
 namespace velmora
@@ -18,10 +17,8 @@ using namespace level0;
 namespace shape = formats::shape;
 
 const int16_t k_player = 13, k_pathPoint = 1, k_marker = 0;
-const int k_shadowModel = 79, k_shotModel = 45;
+const int k_shadowModel = 79;
 const int16_t k_sceneSound = 11;
-//! A static object: the cannon's base, with the cannon on it.
-const int16_t k_cannon = formats::wp::WP_STATIC_OBJECT;
 
 void setColour(uint8_t* rgba, uint32_t argb)
 {
@@ -84,7 +81,8 @@ formats::LevelFiles levelZero(int scale)
     level.waypoint(k_pathPoint, {PathPoints[1][0], PathPoints[1][1], PathPoints[1][2]});
     level.waypoint(k_marker, {0, -3, 0}).scriptRow(static_cast<int16_t>(ScriptRow));
     level.entry.script(static_cast<int16_t>(ScriptRow)).action(k_sceneSound, {0, 0, 0});
-    level.waypoint(k_cannon, {CannonPos[0], CannonPos[1], CannonPos[2]});
+    level.waypoint(formats::wp::WP_CHECKPOINT, {CheckpointPos[0], CheckpointPos[1], CheckpointPos[2]});
+    level.waypoint(formats::wp::WP_STATIC_OBJECT, {CannonPos[0], CannonPos[1], CannonPos[2]});
 
     // Grown for measuring: markers beside the lane, a finely cut solid
     // floor below the pit's bottom (never reached) and boxes past the wall.
@@ -120,21 +118,6 @@ formats::LevelFiles levelZero(int scale)
     setColour(shadow.colour, 0xFF202020);
     shadow.scopeBone.clear();
     files.models.push_back(shadow);
-    // The end cannon on its base: the barrel's clips and the flash plane
-    // its shot hides.
-    formats::ModelSpec base(modelName(CannonBaseModel));
-    base.boxLo = {-0.7f, -0.7f, 0.0f};
-    base.boxHi = {0.7f, 0.7f, 0.64f};
-    setColour(base.colour, 0xFF6E503C);
-    files.models.push_back(base);
-    formats::ModelSpec cannon(modelName(CannonModel));
-    cannon.boxLo = {-0.6f, -0.6f, 0.0f};
-    cannon.boxHi = {0.6f, 0.6f, 1.0f};
-    setColour(cannon.colour, 0xFF5A5A6E);
-    cannon.clip("idle", 1000).clip("fire", 400).child("Plane01", 0.0f, 0.0f, 1.0f);
-    files.models.push_back(cannon);
-    // The player's shots, which the level's pool holds.
-    files.models.push_back(formats::ModelSpec(modelName(k_shotModel)));
     return files;
 }
 
@@ -147,11 +130,7 @@ formats::Bytes levelZeroScripts(const formats::LevelEntry& entry)
 {
     std::vector<size_t> entryOf(ScriptsEntries, 0);
     entryOf[static_cast<size_t>(formats::levelScriptsEntry(Level))] = 1;
-    entryOf[static_cast<size_t>(formats::levelScriptsEntry(story::OpeningLevel))] = 2;
-    entryOf[static_cast<size_t>(formats::levelScriptsEntry(story::EndingLevel))] = 3;
-    return formats::buildScriptsContent({formats::LevelEntry().bytes(), entry.bytes(),
-                                         openingLevel().level.entry.bytes(), endingLevel().level.entry.bytes()},
-                                        entryOf);
+    return formats::buildScriptsContent({formats::LevelEntry().bytes(), entry.bytes()}, entryOf);
 }
 
 formats::BuiltBank levelZeroBackground()

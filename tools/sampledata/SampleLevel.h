@@ -4,7 +4,8 @@
 // Level 0 of the sample data (world 1, stage 1, "level_1_1.bdae"): a lane
 // along +y with a textured ground, a pit, a raised platform and an end wall,
 // the player's way point above the ground with his path, one scripted way
-// point, the end cannon, and the models the level and the player load. The generator writes
+// point, a check point and the end cannon, and the models the level and
+// the player load. The generator writes
 // it; tests read its layout from here.
 
 #include <cstdint>
@@ -37,14 +38,16 @@ const float PathPoints[2][3] = {{0.0f, 14.0f, 0.0f}, {0.0f, 27.0f, 0.0f}};
 //! Way point 3 runs script row 0: one scene sound (index 0).
 const int ScriptedWaypoint = 3;
 const int ScriptRow = 0;
-//! The level's end: way point 4, a static object (its base, model type
-//! 20) with its cannon (model type 21) on it, between the platform and the
-//! pit (the player's path does not carry him past its corner at y 14);
-//! walked into, the cannon takes the player, and its shot flies him out of
-//! the level.
-const int CannonWaypoint = 4;
+//! The check point on the lane and the level's end: a static object (its
+//! base, model type 20) with its cannon (model type 21) on it, between the
+//! platform and the pit (the player's path does not carry him past its
+//! corner at y 14); walked into, the cannon takes the player, and its shot
+//! flies him out of the level.
+const float CheckpointPos[3] = {0.0f, 20.0f, 0.0f};
 const float CannonPos[3] = {0.0f, 10.5f, 0.0f};
 const int CannonBaseModel = 20, CannonModel = 21;
+//! The way points of the level as played.
+const int Waypoints = 6;
 
 //! Colours (ARGB): the ground texture's two halves, platform, wall and the
 //! animated decoration; they differ in red and blue.
@@ -70,8 +73,7 @@ const int Music = 73;
 //! adds, for measuring, (scale - 1) times 8 way points beside the lane, 64
 //! collision triangles under it and 8 shown boxes.
 formats::LevelFiles levelZero(int scale = 1);
-//! "scripts.bar"'s content: 28 entries, entry 1 level 0, entry 0 the
-//! opening and entry 27 the ending (SampleStory.h), the others empty.
+//! "scripts.bar"'s content: 28 entries, entry 1 level 0, the others empty.
 formats::Bytes levelZeroScripts(int scale = 1);
 //! The same with another entry for level 0 (a damaged copy, for tests).
 formats::Bytes levelZeroScripts(const formats::LevelEntry& entry);

@@ -117,13 +117,5 @@ formats::LevelFiles endingLevel()
     return files;
 }
 
-const std::vector<std::string>& puppetClips()
-{
-    static const std::vector<std::string> clips = {"idle",        "laugh",        "attack_fire_l", "imprison",
-                                                   "soak",        "boy_knee",     "boy_looking",   "boy_lookup",
-                                                   "girl_knee",   "girl_looking", "girl_lookup"};
-    return clips;
-}
-
 } // namespace sampledata
 } // namespace velmora

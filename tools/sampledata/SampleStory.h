@@ -48,9 +48,6 @@ const uint32_t EndingGround = 0xFFC8A03C, EndingWall = 0xFF8C3CB4;
 formats::LevelFiles openingLevel();
 //! The ending cut-scene level (26).
 formats::LevelFiles endingLevel();
-//! The clips the puppets' models ("boss_final", "boy", "girl") play for the
-//! poses the scripts ask, besides the menu's.
-const std::vector<std::string>& puppetClips();
 
 } // namespace sampledata
 } // namespace velmora

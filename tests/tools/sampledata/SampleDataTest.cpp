@@ -24,6 +24,11 @@
 #include "PixelFont.h"
 #include "SampleData.h"
 #include "SampleTexts.h"
+#include "SampleWorlds.h"
+#include "ASprite.h"
+#include "CSfxPlayer.h"
+#include "LevelBuilder.h"
+#include "Scene3dInternal.h"
 #include "StringManager.h"
 
 namespace sd = velmora::sampledata;
@@ -91,6 +96,19 @@ const char* const k_sounds[] = {"sound/m_splash.mpc",          "sound/sfx_browse
                                 "sound/m_dialog_wizard.mpc",   "sound/m_stage_choose.mpc",    "sound/sfx_menu_cloud_appear.mpc",
                                 "sound/sfx_nefestax_laugh.mpc", "sound/m_cutscene_final_part1.mpc",
                                 "sound/m_dialog_jenny.mpc"};
+
+//! The music files of levels 1-25 besides those in k_sounds.
+std::vector<std::string> levelMusicFiles()
+{
+    std::vector<std::string> out;
+    for (int id : sd::worlds::levelMusic())
+    {
+        const std::string name = std::string("sound/") + k_strMpcFiles[id] + ".mpc";
+        if (std::find(std::begin(k_sounds), std::end(k_sounds), name) == std::end(k_sounds))
+            out.push_back(name);
+    }
+    return out;
+}
 } // namespace
 
 TEST(SampleData, WritesTheStartUpFilesAndLeavesThemAloneTheSecondTime)
@@ -103,8 +121,13 @@ TEST(SampleData, WritesTheStartUpFilesAndLeavesThemAloneTheSecondTime)
         EXPECT_EQ(first.count(name), 1u) << name;
     for (const char* name : k_sounds)
         EXPECT_EQ(first.count(name), 1u) << name;
+    const std::vector<std::string> music = levelMusicFiles();
+    EXPECT_EQ(music.size(), 15u);
+    for (const std::string& name : music)
+        EXPECT_EQ(first.count(name), 1u) << name;
     EXPECT_EQ(first.count("velmora.sav"), 0u);
-    EXPECT_EQ(first.size(), sizeof(k_files) / sizeof(k_files[0]) + sizeof(k_sounds) / sizeof(k_sounds[0]));
+    EXPECT_EQ(first.size(),
+              sizeof(k_files) / sizeof(k_files[0]) + sizeof(k_sounds) / sizeof(k_sounds[0]) + music.size());
     // The stamp: the version, the sound, and each file made with its size and CRC-32.
     std::string stamp = "velmora sample data " + std::to_string(sd::VERSION) + "\nsound 1\n";
     for (const auto& f : first)
@@ -218,6 +241,8 @@ TEST(SampleData, DamagedOrMissingFilesAreMadeAgain)
          }},
         {"sound/m_splash.mpc", [](const std::string& p) { writeFile(p, readFile(p).substr(0, 2000)); }},
         {"sound/sfx_select.mpc", [](const std::string& p) { std::remove(p.c_str()); }},
+        {"sound/m_bgm_ice_1.mpc", [](const std::string& p) { std::remove(p.c_str()); }},
+        {"scripts.bar", [](const std::string& p) { writeFile(p, readFile(p).substr(0, 40)); }},
     };
     velmora::testing::TempFolder dir;
     generate(dir.path(), sd::Result::Written);
@@ -290,6 +315,27 @@ TEST(SampleData, HoldsTheFrontEndsRoomsPicturesAndTexts)
     const std::wstring credits = text.GetString(44).c_str();
     EXPECT_EQ(std::count(credits.begin(), credits.end(), L'%'), 1) << "the version goes in once";
     EXPECT_EQ(std::wstring(text.GetString(0).c_str()), L"Touch the screen");
+}
+
+// Every level 0-25 has its scene in "data.bar", every actor model the
+// levels ask for its file (once), and each world its background picture.
+TEST(SampleData, HoldsEveryLevelsSceneAndModels)
+{
+    velmora::testing::TempFolder dir;
+    generate(dir.path(), sd::Result::Written);
+    irr::io::CReadFile* file = new irr::io::CReadFile(dir.file("data.bar").c_str());
+    irr::io::CZipReader zip(file, false, false);
+    file->drop();
+    for (int level = 0; level <= sd::worlds::LastLevel; ++level)
+        EXPECT_GE(zip.findFile(formats::levelSceneFile(level).c_str()), 0) << level;
+    const std::vector<formats::ModelSpec> models = sd::actorModels(sd::sampleLevels());
+    for (const formats::ModelSpec& m : models)
+        EXPECT_GE(zip.findFile(m.file().c_str()), 0) << m.name;
+    // The end cannon and its base, the yeti's snowman, the bee, the check point.
+    for (const char* name : {"cannon.bdae", "cannon2.bdae", "mob_snow_man.bdae", "boss_2.bdae", "checkpoint.bdae"})
+        EXPECT_GE(zip.findFile(name), 0) << name;
+    for (int bank = sd::worlds::FirstBackgroundBank; bank <= sd::worlds::LastBackgroundBank; ++bank)
+        EXPECT_GE(zip.findFile(k_spriteImages[bank]), 0) << bank;
 }
 
 namespace

@@ -1,7 +1,7 @@
 #ifndef VELMORA_TESTS_LEVEL_ZERO_RUN_H
 #define VELMORA_TESTS_LEVEL_ZERO_RUN_H
 
-// The whole game run on a sample-data folder into level 0, as a player's
+// The whole game run on a sample-data folder into a level, as a player's
 // choice would lead there, with a look at every frame in the level.
 
 #include <gtest/gtest.h>
@@ -31,8 +31,8 @@ inline void pushQuit()
     SDL_PushEvent(&quit);
 }
 
-//! One run of the game on folder: the hook asks for level 0 once the menus
-//! are reached (and atMenus, called at each of their frames, agrees);
+//! One run of the game on folder: the hook asks for the level once the
+//! menus are reached (and atMenus, called at each of their frames, agrees);
 //! inLevel is called at every frame from the first in the level with the
 //! count of such frames (from 1) and returns false to end the run.
 struct LevelRun
@@ -45,8 +45,9 @@ struct LevelRun
     std::string err;
 };
 
-inline LevelRun runLevelZero(const std::string& folder, const std::function<bool(int, CMainGame*)>& inLevel,
-                             const std::function<bool(CMainGame*)>& atMenus = {})
+inline LevelRun runLevel(const std::string& folder, int levelIndex,
+                         const std::function<bool(int, CMainGame*)>& inLevel,
+                         const std::function<bool(CMainGame*)>& atMenus = {})
 {
     LevelRun run;
     velmora::testing::FirstRunChoice choice;
@@ -69,7 +70,7 @@ inline LevelRun runLevelZero(const std::string& folder, const std::function<bool
         if (toMenus && !asked && game->m_nGameState == GAME_STATE_MAIN_MENU && (!atMenus || atMenus(game)))
         {
             asked = true;
-            game->m_pLevel->m_nLevel = velmora::sampledata::level0::Level;
+            game->m_pLevel->m_nLevel = levelIndex;
             game->SetNextGameState(GAME_STATE_START_LEVEL, false);
         }
         if (game->m_nGameState == GAME_STATE_LEVEL_LOADING)
@@ -98,6 +99,13 @@ inline LevelRun runLevelZero(const std::string& folder, const std::function<bool
     });
     run.err = ::testing::internal::GetCapturedStderr();
     return run;
+}
+
+//! The same into level 0.
+inline LevelRun runLevelZero(const std::string& folder, const std::function<bool(int, CMainGame*)>& inLevel,
+                             const std::function<bool(CMainGame*)>& atMenus = {})
+{
+    return runLevel(folder, velmora::sampledata::level0::Level, inLevel, atMenus);
 }
 
 } // namespace testing

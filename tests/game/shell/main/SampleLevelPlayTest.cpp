@@ -300,9 +300,9 @@ TEST(SampleLevelPlay, LandsIsFollowedJumpsOnATouchAndDiesInThePit)
     const std::vector<int> road = {GAME_STATE_MAIN_MENU, GAME_STATE_LEVEL_LOADING, GAME_STATE_IN_LEVEL};
     EXPECT_NE(std::search(run.states.begin(), run.states.end(), road.begin(), road.end()), run.states.end())
         << ::testing::PrintToString(run.states);
-    // One step per way point (4) and four more; the first Restart is done
+    // One step per way point and four more; the first Restart is done
     // before the first frame in the level, with the record's lives.
-    EXPECT_EQ(run.loadSteps, 4 + 4);
+    EXPECT_EQ(run.loadSteps, 4 + l0::Waypoints);
     EXPECT_FALSE(justLoadedAtFirstFrame);
     EXPECT_EQ(startLives, recordLives);
 

@@ -164,8 +164,8 @@ TEST(SampleLevel, LevelZeroLoadsWithItsSceneCollisionAndPlayer)
     const std::vector<int> road = {GAME_STATE_SPLASH, GAME_STATE_LEVEL_LOADING, GAME_STATE_IN_LEVEL};
     EXPECT_NE(std::search(run.states.begin(), run.states.end(), road.begin(), road.end()), run.states.end())
         << ::testing::PrintToString(run.states);
-    // Four loading steps besides one per way point (4).
-    EXPECT_EQ(run.loadSteps, 4 + 4);
+    // Four loading steps besides one per way point.
+    EXPECT_EQ(run.loadSteps, 4 + l0::Waypoints);
     ASSERT_TRUE(run.player);
     EXPECT_FLOAT_EQ(run.playerPos.X, l0::PlayerStart[0]);
     EXPECT_FLOAT_EQ(run.playerPos.Y, l0::PlayerStart[1]);
