@@ -19,6 +19,7 @@
 
 #include "ASprite.h"
 #include "BitmapFontWriter.h"
+#include "CLevel.h"
 #include "CSfxPlayer.h"
 #include "GlyphRenderer.h"
 #include "ImageFiles.h"
@@ -28,6 +29,7 @@
 #include "PackedFile.h"
 #include "PixelFont.h"
 #include "SampleLevel.h"
+#include "SampleStory.h"
 #include "SamplePictures.h"
 #include "SampleTexts.h"
 #include "SampleWorlds.h"
@@ -623,6 +625,8 @@ std::vector<SampleFile> sampleFiles(int levelScale)
     for (int music : worlds::levelMusic())
         if (music != level0::Music)
             files.push_back({soundFile(music), true, writeLevelMusic});
+    for (int level : {story::OpeningLevel, story::EndingLevel})
+        files.push_back({soundFile(MUSIC_INDEX[level]), true, writeLevelMusic});
     for (size_t i = 0; i < sizeof(k_effects) / sizeof(k_effects[0]); ++i)
         files.push_back({soundFile(k_effects[i]), true, [i](const std::string& path) { return writeEffect(path, i); }});
     return files;

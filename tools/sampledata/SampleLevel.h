@@ -4,8 +4,8 @@
 // Level 0 of the sample data (world 1, stage 1, "level_1_1.bdae"): a lane
 // along +y with a textured ground, a pit, a raised platform and an end wall,
 // the player's way point above the ground with his path, one scripted way
-// point, a check point and the end cannon, and the models the player
-// loads. The generator writes
+// point, a check point and the end cannon, and the models the level and
+// the player load. The generator writes
 // it; tests read its layout from here.
 
 #include <cstdint>
@@ -38,10 +38,14 @@ const float PathPoints[2][3] = {{0.0f, 14.0f, 0.0f}, {0.0f, 27.0f, 0.0f}};
 //! Way point 3 runs script row 0: one scene sound (index 0).
 const int ScriptedWaypoint = 3;
 const int ScriptRow = 0;
-//! The check point on the lane and the end cannon's way point (a static
-//! object: the level adds the cannon the player enters) before the wall.
+//! The check point on the lane and the level's end: a static object (its
+//! base, model type 20) with its cannon (model type 21) on it, between the
+//! platform and the pit (the player's path does not carry him past its
+//! corner at y 14); walked into, the cannon takes the player, and its shot
+//! flies him out of the level.
 const float CheckpointPos[3] = {0.0f, 20.0f, 0.0f};
-const float CannonPos[3] = {0.0f, 26.0f, 0.0f};
+const float CannonPos[3] = {0.0f, 10.5f, 0.0f};
+const int CannonBaseModel = 20, CannonModel = 21;
 //! The way points of the level as played.
 const int Waypoints = 6;
 

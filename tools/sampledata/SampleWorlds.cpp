@@ -10,6 +10,7 @@
 #include "ImageFiles.h"
 #include "LevelResource.h"
 #include "SampleLevel.h"
+#include "SampleStory.h"
 #include "SamplePictures.h"
 #include "Scene3dInternal.h"
 
@@ -76,11 +77,6 @@ int countedKind(int kind)
     case formats::wp::WP_BOSS_FLOWER_HEAD: return formats::wp::WP_PLATFORM;
     default: return kind;
     }
-}
-
-bool isPending(int kind)
-{
-    return std::find(std::begin(PendingKinds), std::end(PendingKinds), kind) != std::end(PendingKinds);
 }
 } // namespace worlds
 
@@ -599,8 +595,8 @@ std::vector<formats::LevelFiles> sampleLevels(int levelScale)
     levels.push_back(levelZero(levelScale));
     for (int level = FirstLevel; level <= LastLevel; ++level)
         levels.push_back(sampleLevel(level));
-    levels.emplace_back(26);
-    levels.emplace_back(27);
+    levels.push_back(endingLevel());
+    levels.push_back(openingLevel());
     return levels;
 }
 

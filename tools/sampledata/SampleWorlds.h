@@ -76,17 +76,12 @@ std::vector<int> companionKinds(int kind);
 //! biscuits); -1 for the kinds that make no actor (markers, path points,
 //! triggers).
 int countedKind(int kind);
-
-//! Kinds whose classes are not in the game yet: their way points make no
-//! actor ("no class") until they are.
-const int PendingKinds[] = {38, 40, 55, 214};
-bool isPending(int kind);
 } // namespace worlds
 
 //! Level L (1-25) as it is played.
 formats::LevelFiles sampleLevel(int level);
 //! Every level 0-27, by index: level 0 (grown by levelScale for
-//! measuring), 1-25, and 26 and 27 empty.
+//! measuring), 1-25, the ending (26) and the opening (27).
 std::vector<formats::LevelFiles> sampleLevels(int levelScale = 1);
 //! The models of every actor type the levels' way points and projectile
 //! pools make, one per model file, with the clips and nodes their classes

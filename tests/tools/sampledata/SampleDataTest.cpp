@@ -95,9 +95,10 @@ const char* const k_files[] = {"data.bar", "spriteslib.bar", "chartable.bin", "U
 const char* const k_sounds[] = {"sound/m_splash.mpc",          "sound/sfx_browse.mpc",        "sound/sfx_menu_back.mpc",
                                 "sound/sfx_select.mpc",        "sound/m_bgm_labyrinth_1.mpc", "sound/m_cutscene_portal.mpc",
                                 "sound/m_dialog_wizard.mpc",   "sound/m_stage_choose.mpc",    "sound/sfx_menu_cloud_appear.mpc",
-                                "sound/sfx_nefestax_laugh.mpc"};
+                                "sound/sfx_nefestax_laugh.mpc", "sound/m_cutscene_final_part1.mpc",
+                                "sound/m_dialog_jenny.mpc"};
 
-//! The music files of levels 1-25 besides level 0's (in k_sounds).
+//! The music files of levels 1-25 besides those in k_sounds.
 std::vector<std::string> levelMusicFiles()
 {
     std::vector<std::string> out;
@@ -301,6 +302,10 @@ TEST(SampleData, HoldsTheFrontEndsRoomsPicturesAndTexts)
         EXPECT_EQ(entry.second, 1) << entry.first;
     for (const char* name : {"MainMenuBG1.tga", "MainMenuBG2.tga", "menuRotationRay.tga", "resultLine.tga",
                              "SFX_hole.tga", "SFX_star.tga", "SFX_glow.tga", "ship.tga", "Velmora.tga"})
+        EXPECT_GE(zip.findFile(name), 0) << name;
+    // The opening and the ending cut-scenes, level 0's end cannon on its
+    // base and the player's shots.
+    for (const char* name : {"level_1_0.bdae", "level_6_7.bdae", "cannon.bdae", "cannon2.bdae", "arrow.bdae"})
         EXPECT_GE(zip.findFile(name), 0) << name;
 
     ASSERT_EQ(chdir(dir.path().c_str()), 0);

@@ -19,6 +19,7 @@
 #include "LevelZeroRun.h"
 #include "ResizingWindow.h"
 #include "SampleData.h"
+#include "StoryRun.h"
 
 namespace sd = velmora::sampledata;
 using velmora::testing::runLevelZero;
@@ -27,12 +28,7 @@ namespace
 {
 void pushKey(SDLKey sym, bool down)
 {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.type = e.type;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = sym;
-    SDL_PushEvent(&e);
+    velmora::testing::storyKey(sym, down);
 }
 
 void pushFocus(bool gain)

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -73,15 +75,27 @@ TEST(LevelRefused, TheShellReturnsToTheMenus)
     EXPECT_EQ(std::find(states.begin(), states.end(), GAME_STATE_IN_LEVEL), states.end());
 }
 
-// A new game on the sample data, which has no opening level: the refusal is
-// a line of its own, and the menus come back to their main page, not to the
-// level room that a player returning from a level sees.
+// A new game on sample data whose opening level lost its scene: the
+// refusal is a line of its own, and the menus come back to their main page,
+// not to the level room that a player returning from a level sees.
 TEST(LevelRefused, ANewGameWithoutItsLevelReturnsToTheMainPage)
 {
     velmora::testing::WorkingFolderGuard guard;
     velmora::testing::TempFolder dir;
     std::ostringstream log;
     ASSERT_EQ(sd::generate(dir.path(), log), sd::Result::Written) << log.str();
+    {
+        // The opening's scene renamed in the archive's local header and its
+        // directory alike.
+        std::ifstream in(dir.file("data.bar"), std::ios::binary);
+        std::string bar((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string name = "level_1_0.bdae";
+        int renamed = 0;
+        for (size_t at = bar.find(name); at != std::string::npos; at = bar.find(name, at + 1), ++renamed)
+            bar[at + 8] = '9';
+        ASSERT_EQ(renamed, 2);
+        std::ofstream(dir.file("data.bar"), std::ios::binary | std::ios::trunc) << bar;
+    }
     velmora::testing::FirstRunChoice choice;
     bool toMenus = false, playTapped = false, newGameTapped = false, refused = false, quitSent = false;
     int frame = 0, pageAfter = -2;

@@ -19,6 +19,7 @@
 #include "SampleData.h"
 #include "SampleWorlds.h"
 #include "SaveFile.h"
+#include "StoryRun.h"
 #include "WaypointKinds.h"
 
 namespace sd = velmora::sampledata;
@@ -27,7 +28,7 @@ namespace worlds = velmora::sampledata::worlds;
 namespace
 {
 //! The kinds (as the level counts its actors) the way points of a level
-//! make, companions included; the classes still missing left out.
+//! make, companions included.
 std::set<int> expectedKinds(const formats::LevelFiles& files)
 {
     std::set<int> kinds;
@@ -37,7 +38,7 @@ std::set<int> expectedKinds(const formats::LevelFiles& files)
         for (int c : worlds::companionKinds(w.kind))
             made.push_back(worlds::countedKind(c));
         for (int k : made)
-            if (k >= 0 && !worlds::isPending(k))
+            if (k >= 0)
                 kinds.insert(k);
     }
     return kinds;
@@ -80,27 +81,6 @@ std::map<int, int> countKinds(const CLevel& level, const formats::LevelFiles& fi
     return counted;
 }
 
-//! Lines of err holding what, except "no class" lines of the classes still
-//! missing.
-std::vector<std::string> linesWith(const std::string& err, const std::string& what)
-{
-    static const char* const pending[] = {"CBossOctopus", "COctopusTentacle", "CBossDragon", "COctopusInk"};
-    std::vector<std::string> out;
-    std::istringstream in(err);
-    std::string line;
-    while (std::getline(in, line))
-    {
-        if (line.find(what) == std::string::npos)
-            continue;
-        bool excused = false;
-        for (const char* name : pending)
-            excused = excused || (what == "no class" && line.find(std::string("no class ") + name + " ") != std::string::npos);
-        if (!excused)
-            out.push_back(line);
-    }
-    return out;
-}
-
 class SampleWorldsPlay : public ::testing::TestWithParam<int>
 {
 };
@@ -132,7 +112,7 @@ TEST_P(SampleWorldsPlay, HoldsEveryKindFillsItsPoolsAndRuns)
             emptySlots = 0;
             slots = level->m_nBulletCount;
             for (int s = 0; s < level->m_nBulletCount; ++s)
-                if (level->m_pBulletUids[s] < 0 && !worlds::isPending(level->m_pBulletKinds[s]))
+                if (level->m_pBulletUids[s] < 0)
                     ++emptySlots;
         }
         frames = n;
@@ -145,10 +125,7 @@ TEST_P(SampleWorldsPlay, HoldsEveryKindFillsItsPoolsAndRuns)
         EXPECT_GT(counted[kind], 0) << "kind " << kind;
     EXPECT_GT(slots, 0);
     EXPECT_EQ(emptySlots, 0);
-    for (const char* what : {"no class", "no actor of kind", "Scene3d: no model for type", "Scene3d: cannot build the model",
-                             "Scene3d: no sprite bank"})
-        EXPECT_EQ(linesWith(run.err, what), std::vector<std::string>()) << what;
-    EXPECT_EQ(run.err.find("Level " + std::to_string(levelIndex) + " not loaded"), std::string::npos);
+    EXPECT_EQ(velmora::testing::missingLines(run.err), "");
     if (HasFailure())
         std::cerr << run.err;
 }
