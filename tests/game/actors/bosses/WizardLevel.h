@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ActorFlags.h"
+#include "BossLevel.h"
 #include "CBossDragon.h"
 #include "CBossWizard.h"
 #include "CBossWizardFire.h"
@@ -98,7 +99,7 @@ inline formats::LevelFiles wizardFiles(const WizardSetup& s = WizardSetup())
     return files;
 }
 
-struct WizardLevel
+struct WizardLevel : BossLevelKit<WizardLevel>
 {
     explicit WizardLevel(const WizardSetup& s = WizardSetup()) : world(wizardFiles(s), 25)
     {
@@ -109,21 +110,10 @@ struct WizardLevel
         SoundRecorder::clear();
     }
     bool ready() const { return wizard != nullptr; }
-    CLevel& level() { return world.level(); }
-    CBoy& boy() { return *world.boy; }
     void frame(int n = 1)
     {
         for (int i = 0; i < n; ++i)
             world.bench.frame(30);
-    }
-    //! Frames of 30 ms until pred holds (at most max); the count run.
-    template <class Pred>
-    int until(Pred pred, int max = 2000)
-    {
-        int n = 0;
-        while (!pred() && n < max)
-            frame(), ++n;
-        return n;
     }
     //! A message with the wizard's position as payload, handled at once
     //! (by the wizard unless to is given).
@@ -135,14 +125,6 @@ struct WizardLevel
         m.m_bHasExtra = true;
         m.m_Extra.m_Vec = wizard->m_Pos;
         to->OnMessage(&m);
-    }
-    std::vector<CDynamicObject*> pool(int kind)
-    {
-        std::vector<CDynamicObject*> out;
-        for (int i = 0; i < level().m_nBulletCount; ++i)
-            if (level().m_pBulletKinds[i] == kind)
-                out.push_back(level().FindObj(level().m_pBulletUids[i]));
-        return out;
     }
     //! Fires of the pool that are falling or burning.
     int firesOut()
