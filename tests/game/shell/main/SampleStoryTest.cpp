@@ -469,6 +469,7 @@ struct PlayThrough
     bool endingPlayed = false, menusAfterEnding = false;
     int gameCompleted = -1;
     std::vector<int> states;
+    std::string stuck; //!< where the run stopped waiting, if it did
 
     void next(Step s)
     {
@@ -482,8 +483,7 @@ struct PlayThrough
 // played to its cannon, every other level finished by its own result (as
 // the test page finishes it); after each the save has the next door open.
 // After the final boss the ending plays and the main menu comes back with
-// the game completed. It runs as far as the sample data holds levels in a
-// row from level 0; the ending only once it holds them all.
+// the game completed.
 TEST(SampleStory, PlayThroughFromANewRecordOpensEachNextLevel)
 {
     velmora::testing::WorkingFolderGuard guard;
@@ -494,7 +494,7 @@ TEST(SampleStory, PlayThroughFromANewRecordOpensEachNextLevel)
     PlayThrough run;
     while (run.lastLevel < LEVEL_INDEX_FINAL_BOSS && holdsLevel(dir.path(), run.lastLevel + 1))
         ++run.lastLevel;
-    const bool all = run.lastLevel == LEVEL_INDEX_FINAL_BOSS;
+    ASSERT_EQ(run.lastLevel, LEVEL_INDEX_FINAL_BOSS) << "the sample data lacks level " << run.lastLevel + 1;
 
     velmora::testing::LevelZeroDriver driver;
     std::unique_ptr<velmora::testing::DoorWalker> rooms(new velmora::testing::DoorWalker(0));
@@ -540,7 +540,10 @@ TEST(SampleStory, PlayThroughFromANewRecordOpensEachNextLevel)
             if (inLevel && !run.entered.empty() && run.entered.back() == run.level)
                 run.next(Step::PLAY);
             if (run.stepFrames == 2000)
+            {
+                run.stuck = "level " + std::to_string(run.level) + " not reached through the rooms";
                 velmora::testing::storyQuit();
+            }
             break;
         case Step::PLAY:
             if (run.level == 0)
@@ -550,10 +553,15 @@ TEST(SampleStory, PlayThroughFromANewRecordOpensEachNextLevel)
             if (game->m_pHUD && game->m_pHUD->m_showResult)
                 run.next(Step::RESULT);
             if (run.stepFrames == 1500)
+            {
+                run.stuck = "no result screen in level " + std::to_string(run.level);
                 velmora::testing::storyQuit();
+            }
             break;
         case Step::RESULT:
-            if (run.stepFrames == 30)
+            // Touched again until the screen leaves (a touch may come
+            // before it takes touches).
+            if (run.stepFrames % 30 == 0)
                 velmora::testing::storyTap(240, 160);
             if (game->m_nGameState != GAME_STATE_IN_LEVEL)
             {
@@ -576,7 +584,10 @@ TEST(SampleStory, PlayThroughFromANewRecordOpensEachNextLevel)
                 }
             }
             if (run.stepFrames == 900)
+            {
+                run.stuck = "the result screen of level " + std::to_string(run.level) + " stays";
                 velmora::testing::storyQuit();
+            }
             break;
         case Step::ENDING:
             run.endingPlayed |= inLevel && level->m_nLevel == st::EndingLevel;
@@ -598,7 +609,8 @@ TEST(SampleStory, PlayThroughFromANewRecordOpensEachNextLevel)
     });
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(rc, 0);
-    const std::string states = ::testing::PrintToString(run.states);
+    const std::string states = ::testing::PrintToString(run.states) + " " + run.stuck;
+    EXPECT_EQ(run.stuck, "");
     EXPECT_EQ(velmora::testing::missingLines(err), "");
 
     std::vector<int> levels, open;
@@ -612,12 +624,9 @@ TEST(SampleStory, PlayThroughFromANewRecordOpensEachNextLevel)
     EXPECT_EQ(run.entered, levels) << states;
     EXPECT_EQ(run.finished, levels) << states;
     EXPECT_EQ(run.nextDoor, open) << states;
-    if (all)
-    {
-        EXPECT_TRUE(run.endingPlayed) << states;
-        EXPECT_TRUE(run.menusAfterEnding) << states;
-        EXPECT_EQ(run.gameCompleted, 1);
-    }
+    EXPECT_TRUE(run.endingPlayed) << states;
+    EXPECT_TRUE(run.menusAfterEnding) << states;
+    EXPECT_EQ(run.gameCompleted, 1);
 }
 
 class SampleStoryDoors : public ::testing::TestWithParam<int>
