@@ -134,7 +134,9 @@ void InitializePathList(const PathActor& actor, const WAYPOINT* wp, const CGameR
         const WAYPOINT* cur = chain.points[i];
         const WAYPOINT* next = chain.points[i + 1];
         Path* segment = new Path(cur->pos, next->pos);
-        if (cur->kind == WP_PLAYER)
+        // Every segment of a player's chain carries the camera directions,
+        // its path points' included: the travel direction comes from them.
+        if (wp->kind == WP_PLAYER)
         {
             segment->m_CamDirStart = camera[cur];
             segment->m_CamDirEnd = camera[next];

@@ -83,8 +83,8 @@ void DeletePathList(PathList& list);
 //! is appended for each link followed, until the chain ends at a way point
 //! without links or comes back to the start of a segment already listed
 //! (closed); an open chain is then walked back to its start unless `once`.
-//! Segments leaving a player way point carry camera directions. The actor
-//! stands at wp on the first segment.
+//! Every segment of a chain that starts at a player way point carries camera
+//! directions. The actor stands at wp on the first segment.
 void InitializePathList(const PathActor& actor, const WAYPOINT* wp, const CGameResource* res, bool once);
 
 //! One step along the path: the position takes the point at m_PathPos (so it

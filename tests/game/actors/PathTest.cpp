@@ -208,7 +208,9 @@ TEST_F(PathChains, PlayerChainsCarryCameraVectors)
     EXPECT_VEC(vector3df(0, 1, 0), s[0]->m_CamDirEnd);
 }
 
-TEST_F(PathChains, CameraVectorsOnlyOnSegmentsLeavingPlayerWayPoints)
+// The path points of a player's chain carry camera vectors as his own way
+// points do: the travel direction along every segment comes from them.
+TEST_F(PathChains, CameraVectorsOnEverySegmentOfAPlayerChainOnly)
 {
     formats::LevelEntry e;
     add(e, 1, P1, WP_PLAYER).link(1);
@@ -221,8 +223,8 @@ TEST_F(PathChains, CameraVectorsOnlyOnSegmentsLeavingPlayerWayPoints)
     ASSERT_EQ(2u, s.size());
     EXPECT_VEC(vector3df(-1, 0, 0), s[0]->m_CamDirStart);
     EXPECT_VEC(vector3df(-std::sqrt(0.5f), std::sqrt(0.5f), 0), s[0]->m_CamDirEnd);
-    EXPECT_VEC(vector3df(), s[1]->m_CamDirStart);
-    EXPECT_VEC(vector3df(), s[1]->m_CamDirEnd);
+    EXPECT_VEC(vector3df(-std::sqrt(0.5f), std::sqrt(0.5f), 0), s[1]->m_CamDirStart);
+    EXPECT_VEC(vector3df(-1, 0, 0), s[1]->m_CamDirEnd);
 
     // A chain that does not start at a player way point has none.
     PathTestActor other;

@@ -44,9 +44,10 @@ struct Sample
 };
 
 //! The kit's player on a level of the given collision pieces; his path
-//! runs along the way points given (the first one is where he starts).
+//! runs along the way points given (the first one is where he starts, the
+//! others of pointKind).
 formats::LevelFiles RunFiles(int level, const std::vector<std::pair<formats::ColKind, formats::Shape>>& pieces,
-                             const std::vector<vector3df>& path)
+                             const std::vector<vector3df>& path, int16_t pointKind = WP_PLAYER)
 {
     formats::LevelFiles files = kitFiles(level);
     for (const auto& p : pieces)
@@ -54,7 +55,8 @@ formats::LevelFiles RunFiles(int level, const std::vector<std::pair<formats::Col
     auto& e = files.level.entry;
     for (size_t i = 0; i < path.size(); ++i)
     {
-        auto& wp = e.waypoint(static_cast<int16_t>(i), {path[i].X, path[i].Y, path[i].Z}).kindIs(WP_PLAYER);
+        const int16_t kind = i == 0 ? int16_t(WP_PLAYER) : pointKind;
+        auto& wp = e.waypoint(static_cast<int16_t>(i), {path[i].X, path[i].Y, path[i].Z}).kindIs(kind);
         if (i == 0)
             wp.withParams({0, 1});
         if (i + 1 < path.size())
@@ -181,6 +183,55 @@ TEST(PlayRun, RunFollowsABentPath)
     }
     EXPECT_GT(r.trace.back().pos.Y, 6.5f);
     EXPECT_TRUE(turned);
+}
+
+//! A straight path along +y in two legs: the player's way point at
+//! (0, 0, 1), then path points at (0, 14, 0) and (0, 27, 0).
+formats::LevelFiles TwoLegs()
+{
+    return RunFiles(k_bossLevel, {{formats::ColKind::Solid, shape::floor(-20, 60, 0)}},
+                    {{0, 0, 1}, {0, 14, 0}, {0, 27, 0}}, WP_PATH_POINT);
+}
+
+// At the path point between the legs the run goes on along the second leg,
+// on foot and in a jump over the point, and back the other way along the
+// first.
+TEST(PlayRun, RunGoesOnPastAPathPoint)
+{
+    const struct
+    {
+        const char* name;
+        int jumpFrame; //!< -1: none
+    } cases[] = {{"on foot", -1}, {"jumping over the point", 86}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        PlayRun r(TwoLegs());
+        ASSERT_TRUE(r.ready());
+        r.bench.pads.hold(0, 139, GAMEPAD_KEY_RUN_RIGHT).hold(140, 279, GAMEPAD_KEY_RUN_LEFT);
+        if (c.jumpFrame >= 0)
+            r.bench.pads.hold(c.jumpFrame, c.jumpFrame + 5, GAMEPAD_KEY_JUMP);
+        // Top speed from frame 53 on: 5.9 along +y, right through y 14
+        // (frame 91), in the air too.
+        r.run(140);
+        for (int f = 53; f < 140; ++f)
+        {
+            EXPECT_NEAR(r.trace[f].ext.Y, 5.9f, 1e-4f) << f;
+            EXPECT_NEAR(r.trace[f].pos.X, 0.0f, 1e-5f) << f;
+        }
+        EXPECT_NEAR(r.trace[91].pos.Y, 14.0478f, 1e-3f);
+        EXPECT_EQ(r.trace[91].motion == MOTION_JUMP, c.jumpFrame >= 0);
+        EXPECT_NEAR(r.trace[100].pos.Y, 15.6408f, 1e-3f);
+        EXPECT_GT(r.trace[139].pos.Y, 22.5f);
+        EXPECT_EQ(r.trace[139].motion, MOTION_RUN);
+        EXPECT_NEAR((*r.boy->m_CurPath)->m_Start.Y, 14.0f, 1e-6f) << "on the second leg";
+        // Back: past y 14 again and down the first leg.
+        r.run(140);
+        EXPECT_LT(r.trace[279].pos.Y, 6.0f);
+        EXPECT_NEAR(r.trace[279].ext.Y, -5.9f, 1e-4f);
+        EXPECT_NEAR(r.trace[279].pos.X, 0.0f, 1e-5f);
+        EXPECT_NEAR((*r.boy->m_CurPath)->m_Start.Y, 0.0f, 1e-6f) << "on the first leg";
+    }
 }
 
 //! Motions along the run with repeats dropped.
