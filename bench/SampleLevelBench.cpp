@@ -42,6 +42,7 @@ struct Timings
 {
     std::vector<double> steps; //!< ms of each DoLoad call, in order
     double frameMs = 0;        //!< mean ms of Update + Render
+    double updateMs = 0;       //!< mean ms of Update alone
     bool ok = false;
 };
 
@@ -81,14 +82,18 @@ Timings measure(const std::string& folder, int levelIndex, int frames)
                 level->Restart(false);
                 irr::video::IVideoDriver* driver = game->m_pDriver;
                 const Clock::time_point t = Clock::now();
+                double updates = 0;
                 for (int i = 0; i < frames; ++i)
                 {
+                    const Clock::time_point u = Clock::now();
                     level->Update(33);
+                    updates += msSince(u);
                     driver->beginScene(true, true, irr::video::SColor(0xff000000));
                     level->Render();
                     driver->endScene();
                 }
                 out.frameMs = msSince(t) / frames;
+                out.updateMs = updates / frames;
                 out.ok = true;
             }
         }
@@ -108,15 +113,16 @@ Timings measureApart(const std::string& folder, int levelIndex, int frames)
     Timings out;
     const std::vector<double> values = velmora::bench::runApart([&] {
         const Timings t = measure(folder, levelIndex, frames);
-        std::vector<double> v = {t.ok ? 1.0 : 0.0, t.frameMs};
+        std::vector<double> v = {t.ok ? 1.0 : 0.0, t.frameMs, t.updateMs};
         v.insert(v.end(), t.steps.begin(), t.steps.end());
         return v;
     });
-    if (values.size() >= 2)
+    if (values.size() >= 3)
     {
         out.ok = values[0] != 0;
         out.frameMs = values[1];
-        out.steps.assign(values.begin() + 2, values.end());
+        out.updateMs = values[2];
+        out.steps.assign(values.begin() + 3, values.end());
     }
     return out;
 }
@@ -169,6 +175,7 @@ void BM_SampleLevel(benchmark::State& state)
     state.counters["pools_ms"] = t.steps[2 + waypoints];
     state.counters["finish_ms"] = t.steps[3 + waypoints];
     state.counters["frame_ms"] = t.frameMs;
+    state.counters["update_ms"] = t.updateMs;
 }
 } // namespace
 
