@@ -210,6 +210,10 @@ int CSubStepSweep::FirstContact(const aabbox3df& other) const
     // the whole test.
     if (!MayTouch(other))
         return 0;
+    // Touching from the first sub-step on: the common case of a neighbour
+    // alongside, answered before any estimate.
+    if (m_K >= 1 && m_At[0].intersectsWithBox(other))
+        return 1;
     if (!m_Monotone || m_K <= KEPT)
     {
         for (int i = 1; i <= m_K; ++i)
