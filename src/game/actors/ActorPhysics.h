@@ -68,6 +68,18 @@ public:
     //! The first sub-step at which the box touches other (bounds
     //! included), 0 for none.
     int FirstContact(const irr::core::aabbox3df& other) const;
+    //! False only when other lies outside the hull of the whole sweep, so
+    //! that no sub-step meets it: a cheap test without branches to run
+    //! before FirstContact over many candidates.
+    bool MayTouch(const irr::core::aabbox3df& other) const
+    {
+        // Every test evaluated (&, not &&): far candidates miss on any axis,
+        // which a chain of branches mispredicts.
+        return !m_HullValid ||
+               ((m_Hull.MinEdge.X <= other.MaxEdge.X) & (m_Hull.MinEdge.Y <= other.MaxEdge.Y) &
+                (m_Hull.MinEdge.Z <= other.MaxEdge.Z) & (m_Hull.MaxEdge.X >= other.MinEdge.X) &
+                (m_Hull.MaxEdge.Y >= other.MinEdge.Y) & (m_Hull.MaxEdge.Z >= other.MinEdge.Z));
+    }
 
 private:
     //! Boxes of the first sub-steps kept made.
@@ -86,6 +98,10 @@ private:
     bool m_Swept;
     //! Every edge moves one way only as the sub-step grows (finite values).
     bool m_Monotone;
+    //! m_Hull holds every sub-step's box (monotone, at least one sub-step).
+    bool m_HullValid;
+    //! 1 / d on each axis moved along, for the estimates.
+    double m_InvD[3];
     //! The trailing sides of sub-step 1 with the leading sides of sub-step k:
     //! every sub-step's box lies inside it (when monotone).
     irr::core::aabbox3df m_Hull;

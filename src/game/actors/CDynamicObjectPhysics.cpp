@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "ActorFlags.h"
 #include "ActorPhysics.h"
@@ -55,6 +56,8 @@ const int k_maxIterations = 20;
 //! Tolerances a box contact is looked for at, nearest first.
 const float k_toleranceLadder[] = {-0.003f, -0.01f, -0.02f, -0.04f, -0.08f, -0.16f,
                                    -0.32f,  -0.64f, -1.28f, -2.56f, -5.12f};
+//! Candidates whose memory is asked for ahead of their boxes.
+const int k_ahead = 8;
 //! Sub-steps the push-out of an overlapping start may take.
 const int k_maxStepsBack = 1000000;
 
@@ -102,11 +105,14 @@ aabbox3df BoxAtSubStep(const aabbox3df& box, const vector3df& d, int i, bool swe
 
 CSubStepSweep::CSubStepSweep(const aabbox3df& box, const vector3df& d, int k, bool swept)
     : m_Box(box), m_D(d), m_K(k), m_Swept(swept),
-      m_Monotone(Finite(box.MinEdge) && Finite(box.MaxEdge) && Finite(d))
+      m_Monotone(Finite(box.MinEdge) && Finite(box.MaxEdge) && Finite(d)), m_HullValid(m_Monotone && k >= 1)
 {
     for (int i = 1; i <= k && i <= KEPT; ++i)
         m_At[i - 1] = BoxAtSubStep(box, d, i, swept);
-    if (!m_Monotone || k < 1)
+    const float da[3] = {d.X, d.Y, d.Z};
+    for (int a = 0; a < 3; ++a)
+        m_InvD[a] = da[a] == 0.0f ? 0.0 : 1.0 / (double)da[a];
+    if (!m_HullValid)
         return;
     const aabbox3df first = m_At[0];
     const aabbox3df last = At(k);
@@ -145,7 +151,8 @@ int CSubStepSweep::EstimatedLeading(const aabbox3df& other, aabbox3df& at) const
         if (d[a] == 0.0f)
             continue;
         const double gap = d[a] < 0.0f ? (double)otherHigh[a] - (double)low[a] : (double)otherLow[a] - (double)high[a];
-        const double steps = gap / (double)d[a];
+        // Any rounding of the estimate is put right below.
+        const double steps = gap * m_InvD[a];
         if (steps <= 1.0)
             continue;
         if (!(steps < (double)m_K))
@@ -157,8 +164,8 @@ int CSubStepSweep::EstimatedLeading(const aabbox3df& other, aabbox3df& at) const
         up += (double)up < steps;
         i = std::max(i, up);
     }
-    // Rounding may put the estimate one sub-step off: the boxes themselves
-    // say which sub-step is the first past.
+    // Rounding may put the estimate a sub-step off: the boxes themselves
+    // say which sub-step is the first past (a search when it is further).
     at = At(i);
     if (!LeadingPast(at, other))
     {
@@ -201,8 +208,12 @@ int CSubStepSweep::FirstContact(const aabbox3df& other) const
     // sub-step's trailing sides and the last one's leading sides is met at
     // none. A NaN in other fails one of the tests everywhere, as it fails
     // the whole test.
-    if (m_Monotone && m_K >= 1 && !m_Hull.intersectsWithBox(other))
+    if (!MayTouch(other))
         return 0;
+    // Touching from the first sub-step on: the common case of a neighbour
+    // alongside, answered before any estimate.
+    if (m_K >= 1 && m_At[0].intersectsWithBox(other))
+        return 1;
     if (!m_Monotone || m_K <= KEPT)
     {
         for (int i = 1; i <= m_K; ++i)
@@ -227,13 +238,44 @@ namespace
 {
 
 //! The first face of a that b touches over the tolerance ladder, 0 for none.
+//! The face is the one of least overlap whatever the tolerance, which only
+//! says whether there is one: the widest rung answers for the whole ladder.
 int FaceOnLadder(const aabbox3df& a, const aabbox3df& b)
 {
-    for (float tolerance : k_toleranceLadder)
-        if (int face = BoxesApproximateIntersects(a, b, tolerance))
-            return face;
-    return CUBE_FACE_NONE;
+    return BoxesApproximateIntersects(a, b, k_toleranceLadder[std::size(k_toleranceLadder) - 1]);
 }
+
+//! The sub-steps of d that box must step back to leave other, at most
+//! k_maxStepsBack. Each edge of the box moves one way only as the count
+//! grows (rounding keeps the order of finite sums), so the overlap holds up
+//! to some count and never after it: a search finds the first free count.
+int StepsBack(const aabbox3df& box, const vector3df& d, const aabbox3df& other)
+{
+    auto overlaps = [&](int r) { return Shifted(box, d * -(float)r).intersectsWithBox(other); };
+    if (!overlaps(0))
+        return 0;
+    int lo = 1, hi = k_maxStepsBack;
+    while (lo < hi)
+    {
+        const int mid = lo + (hi - lo) / 2;
+        if (overlaps(mid))
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+//! Room for the candidates' boxes, made only as they are written (a frame
+//! asks for thousands of candidate lists).
+struct BoxRoom
+{
+    BoxRoom() {}
+    union
+    {
+        aabbox3df at[TOUCHABLE_LIST_SIZE];
+    };
+};
 
 //! The count a candidate list writer answered, kept inside the array.
 int ClampCount(int n, int room)
@@ -591,105 +633,100 @@ int CDynamicObject::checkDynamicWithAABBox(const vector3df& moveIn, float& dist)
     else if (length >= 0.01f)
         step = 0.01f;
 
-    // Each candidate's box, taken once for the sweep's sub-steps (kept as
-    // plain numbers: only the candidates' entries are filled).
-    float others[TOUCHABLE_LIST_SIZE][6];
-    auto otherBox = [&others](int j) {
-        const float* b = others[j];
-        return aabbox3df(b[0], b[1], b[2], b[3], b[4], b[5]);
-    };
-    int remaining = 0;
-    for (int j = 0; j < count; ++j)
-    {
-        if (CDynamicObject* c = _touchable_list[j])
-        {
-            const aabbox3df b = c->GetBox();
-            float* to = others[j];
-            to[0] = b.MinEdge.X, to[1] = b.MinEdge.Y, to[2] = b.MinEdge.Z;
-            to[3] = b.MaxEdge.X, to[4] = b.MaxEdge.Y, to[5] = b.MaxEdge.Z;
-            ++remaining;
-        }
-    }
-    // Each candidate's first contact sub-step of the sweep in hand. At the
-    // finest level a candidate that gives no contact is dropped and the same
-    // sweep goes on: the next candidate is the next in the order of the
-    // sub-steps found (and of the list on equal ones).
+    // The candidates still in the sweep, in the order of the list: where
+    // they are in it, their boxes (asked for once, at the first level) and
+    // their first contact sub-steps at the level in hand. A candidate that
+    // gives no contact at some level leaves the list.
+    int index[TOUCHABLE_LIST_SIZE];
+    BoxRoom room;
+    aabbox3df* const boxes = room.at;
     int firsts[TOUCHABLE_LIST_SIZE];
-    int order[TOUCHABLE_LIST_SIZE];
-    int ordered = 0;
-    int next = 0;
-    bool scanned = false;
-    while (remaining > 0)
+    int live = 0;
+    int k = 1;
+    vector3df d;
+    for (bool firstLevel = true;; firstLevel = false)
     {
-        int k = (int)std::ceil(length / step);
+        k = (int)std::ceil(length / step);
         if (k < 1)
             k = 1;
-        const vector3df d = move / (float)k;
+        d = move / (float)k;
 
+        // The first overlapping sub-step of each candidate; the nearest.
+        // The coarse levels test the box swept over each sub-step, so that
+        // a box thinner than the sub-step is not jumped over.
+        const CSubStepSweep sweep(box, d, k, level < 3);
         int nearest = k + 1;
-        int nearestIndex = -1;
-        if (!scanned)
+        int kept = 0;
+        auto keep = [&](int j, const aabbox3df& other) {
+            const int first = sweep.FirstContact(other);
+            if (!first)
+            {
+                _touchable_list[j] = nullptr;
+                return;
+            }
+            nearest = std::min(nearest, first);
+            index[kept] = j;
+            boxes[kept] = other;
+            firsts[kept] = first;
+            ++kept;
+        };
+        if (firstLevel)
         {
-            // The first overlapping sub-step of each candidate; the nearest.
-            // The coarse levels test the box swept over each sub-step, so that
-            // a box thinner than the sub-step is not jumped over.
-            const CSubStepSweep sweep(box, d, k, level < 3);
+            // Most candidates lie outside the hull of the whole sweep: they
+            // leave at once, without branching on each.
             for (int j = 0; j < count; ++j)
             {
-                if (!_touchable_list[j])
+                if (j + k_ahead < count)
+                    if (const CDynamicObject* ahead = _touchable_list[j + k_ahead])
+                    {
+                        __builtin_prefetch(ahead);
+                        __builtin_prefetch(&ahead->m_Box);
+                        __builtin_prefetch(&ahead->m_BoxPos);
+                    }
+                CDynamicObject* c = _touchable_list[j];
+                if (!c)
                     continue;
-                const int first = sweep.FirstContact(otherBox(j));
-                firsts[j] = first;
-                if (!first)
-                {
-                    _touchable_list[j] = nullptr;
-                    --remaining;
-                }
-                else if (first < nearest)
-                {
-                    nearest = first;
-                    nearestIndex = j;
-                }
-            }
-            if (level == 3)
-            {
-                scanned = true;
-                for (int j = 0; j < count; ++j)
-                    if (_touchable_list[j])
-                        order[ordered++] = j;
-                std::sort(order, order + ordered,
-                          [&firsts](int a, int b) { return firsts[a] != firsts[b] ? firsts[a] < firsts[b] : a < b; });
+                boxes[live] = c->GetBox();
+                index[live] = j;
+                const bool near = sweep.MayTouch(boxes[live]);
+                _touchable_list[j] = near ? c : nullptr;
+                live += near;
             }
         }
-        else
-        {
-            while (next < ordered && !_touchable_list[order[next]])
-                ++next;
-            if (next < ordered)
-            {
-                nearestIndex = order[next];
-                nearest = firsts[nearestIndex];
-            }
-        }
-        if (remaining == 0 || nearestIndex < 0)
+        for (int s = 0; s < live; ++s)
+            keep(index[s], boxes[s]);
+        live = kept;
+        if (live == 0)
+            return 0;
+        if (level == 3)
             break;
-
-        if (level < 3)
+        if (nearest > 1)
         {
-            if (nearest > 1)
-            {
-                const vector3df advance = d * (float)(nearest - 1);
-                origin += advance;
-                box = Shifted(box, advance);
-                move -= advance;
-                length = move.getLength();
-            }
-            step /= 10.0f;
-            ++level;
-            continue;
+            const vector3df advance = d * (float)(nearest - 1);
+            origin += advance;
+            box = Shifted(box, advance);
+            move -= advance;
+            length = move.getLength();
         }
+        step /= 10.0f;
+        ++level;
+    }
 
-        CDynamicObject* c = _touchable_list[nearestIndex];
+    // At the finest level the candidates are taken in the order of their
+    // first contact sub-steps (and of the list on equal ones); one that
+    // gives no contact is dropped and the next is taken.
+    int order[TOUCHABLE_LIST_SIZE];
+    for (int s = 0; s < live; ++s)
+        order[s] = s;
+    std::sort(order, order + live,
+              [&firsts](int a, int b) { return firsts[a] != firsts[b] ? firsts[a] < firsts[b] : a < b; });
+    for (int o = 0; o < live; ++o)
+    {
+        const int j = index[order[o]];
+        const int nearest = firsts[order[o]];
+        CDynamicObject* c = _touchable_list[j];
+        if (!c)
+            continue;
         if (c->m_bMeshCollision)
         {
             Scene3d* scene = TheScene();
@@ -717,8 +754,7 @@ int CDynamicObject::checkDynamicWithAABBox(const vector3df& moveIn, float& dist)
                 }
             }
             // A model without triangles gives no contact.
-            _touchable_list[nearestIndex] = nullptr;
-            --remaining;
+            _touchable_list[j] = nullptr;
             continue;
         }
 
@@ -728,17 +764,13 @@ int CDynamicObject::checkDynamicWithAABBox(const vector3df& moveIn, float& dist)
         if (face == CUBE_FACE_NONE || u.dotProduct(n) > -0.607f)
         {
             // No face, or a grazing approach.
-            _touchable_list[nearestIndex] = nullptr;
-            --remaining;
+            _touchable_list[j] = nullptr;
             continue;
         }
         if (box.intersectsWithBox(c->GetBox()) && GetCheckDynamicFlag(c) == 1)
         {
             // Already inside: back out along the move until free.
-            const aabbox3df start = GetBox();
-            int r = 0;
-            while (r < k_maxStepsBack && Shifted(start, d * -(float)r).intersectsWithBox(c->GetBox()))
-                ++r;
+            const int r = StepsBack(GetBox(), d, c->GetBox());
             _out_new_pos = m_Pos - d * (float)r;
             _out_col_pt = _out_new_pos + d;
         }

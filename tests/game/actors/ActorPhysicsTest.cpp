@@ -330,6 +330,12 @@ TEST(ActorPhysics, FirstContactSubStepIsTheFirstTouchingSubStep)
             << c.d.X << "," << c.d.Y << "," << c.d.Z << " k " << c.k << " swept " << c.swept;
         EXPECT_EQ(walk(unit, c.d, c.k, c.swept, c.other), c.first);
     }
+    // A box without end on one side has no hull to reject by: far along
+    // that side it is still met.
+    const aabbox3df endless(-INFINITY, 0, 0, 1, 1, 1);
+    const aabbox3df farSide(-100, 4, 0, -99, 5, 1);
+    for (int k : {3, 10})
+        EXPECT_EQ(CSubStepSweep(endless, vector3df(0, 1, 0), k, false).FirstContact(farSide), 3) << k;
 
     uint32_t seed = 7;
     auto next = [&seed]() { return seed = seed * 1664525u + 1013904223u; };
@@ -520,6 +526,27 @@ TEST(ActorPhysics, AnOverlapAtTheStartStepsBackWhenTheCandidatePushesOut)
     EXPECT_EQ(a.checkDynamicWithAABBox(vector3df(0, 0.05f, 0), dist), COL_ACTOR_BOX);
     expectVec(_out_col_pt, 0, 0.01f, 0, 1e-4f);
     expectVec(_out_new_pos, 0, 0, 0, 1e-4f);
+
+    // Deeper in, more steps; none when the candidate, asked again for the
+    // step back, is clear of the start (its fourth answer).
+    struct Case
+    {
+        float minY;
+        bool clearWhenAskedAgain;
+        float back;
+    };
+    for (const Case& c : {Case{-0.405f, false, 0.91f}, Case{0.105f, false, 0.40f}, Case{-0.405f, true, 0.0f}})
+    {
+        BoxActor deep(vector3df(-1, c.minY, 0), vector3df(1, 3, 1));
+        deep.byCall = [&](int call) {
+            return call > 3 && c.clearWhenAskedAgain ? aabbox3df(-1, 5, 0, 1, 6, 1) : aabbox3df(-1, c.minY, 0, 1, 3, 1);
+        };
+        a.candidates = {&deep};
+        a.pushOut = 1;
+        EXPECT_EQ(a.checkDynamicWithAABBox(vector3df(0, 0.05f, 0), dist), COL_ACTOR_BOX) << c.minY;
+        expectVec(_out_new_pos, 0, -c.back, 0, 1e-4f);
+        expectVec(_out_col_pt, 0, 0.01f - c.back, 0, 1e-4f);
+    }
 }
 
 // Mended: a move shorter than 1e-6 answers 0 (the sweep divides by it); a
