@@ -86,6 +86,17 @@ struct ChangeCase
     V grandchild;
 };
 
+// Turned off, the grandchild is moved and a pass leaves it where it was;
+// then turned on again.
+void MovedWhileOff(Tree& t, const std::function<void(Tree&, bool)>& setOff)
+{
+    setOff(t, true);
+    t.grandchild->setPosition(V(0, 6, 0));
+    t.animate();
+    expectVector(t.grandchild->getAbsolutePosition(), 21, 12, 3, 0);
+    setOff(t, false);
+}
+
 } // namespace
 
 TEST(StillSubtree, ASecondPassOverAnUnchangedTreeSkipsItAndChangesNothing)
@@ -162,23 +173,11 @@ TEST(StillSubtree, EveryChangeMakesThePassVisitAgain)
          },
          V(21, 2, 3), V(21, 14, 3)},
         {"hidden, moved, shown again",
-         [](Tree& t) {
-             t.grandchild->setVisible(false);
-             t.grandchild->setPosition(V(0, 6, 0));
-             t.animate();
-             expectVector(t.grandchild->getAbsolutePosition(), 21, 12, 3, 0);
-             t.grandchild->setVisible(true);
-         },
-         V(21, 2, 3), V(21, 14, 3)},
+         [](Tree& t) { MovedWhileOff(t, [](Tree& u, bool off) { u.grandchild->setVisible(!off); }); }, V(21, 2, 3),
+         V(21, 14, 3)},
         {"paused, moved, resumed",
-         [](Tree& t) {
-             t.child->SetOption(EOF_PAUSE, true);
-             t.grandchild->setPosition(V(0, 6, 0));
-             t.animate();
-             expectVector(t.grandchild->getAbsolutePosition(), 21, 12, 3, 0);
-             t.child->SetOption(EOF_PAUSE, false);
-         },
-         V(21, 2, 3), V(21, 14, 3)},
+         [](Tree& t) { MovedWhileOff(t, [](Tree& u, bool off) { u.child->SetOption(EOF_PAUSE, off); }); }, V(21, 2, 3),
+         V(21, 14, 3)},
         {"shown through a kept visibility reference",
          [](Tree& t) {
              u32& visible = t.child->getVisibility();
