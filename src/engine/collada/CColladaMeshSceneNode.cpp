@@ -1,5 +1,8 @@
 #include "CColladaMeshSceneNode.h"
 
+#include <typeinfo>
+
+#include "CColladaMesh.h"
 #include "CMaterial.h"
 #include "CRootSceneNode.h"
 #include "IMaterialRenderer.h"
@@ -113,6 +116,13 @@ void CColladaMeshSceneNode::OnAnimate(u32 timeMs)
     ISceneNode::OnAnimate(timeMs);
     if (Mesh)
         Mesh->OnAnimate(timeMs);
+}
+
+E_STILL_ANIMATION CColladaMeshSceneNode::getStillAnimation() const
+{
+    if (typeid(*this) != typeid(CColladaMeshSceneNode))
+        return ESA_NEVER;
+    return !Mesh || typeid(*Mesh) == typeid(CColladaMesh) ? ESA_WHOLE : ESA_NEVER;
 }
 
 void CColladaMeshSceneNode::render()

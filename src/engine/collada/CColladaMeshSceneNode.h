@@ -37,6 +37,9 @@ public:
     u32 getMaterialCount() const override { return Materials.size(); }
     void notifyMaterialChanged() override { MaterialsChanged = true; }
     ESCENE_NODE_TYPE getType() const override { return ESNT_COLLADA_MESH; }
+    //! ESA_WHOLE for this class itself with a static mesh (or none), whose
+    //! OnAnimate does nothing; ESA_NEVER otherwise.
+    E_STILL_ANIMATION getStillAnimation() const override;
     //! Recomputes which buffers are transparent.
     void onMaterialChanged() override;
 

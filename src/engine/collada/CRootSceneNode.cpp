@@ -8,6 +8,8 @@
 #include "IAttributes.h"
 #include "ISceneManager.h"
 
+#include <typeinfo>
+
 namespace irr
 {
 namespace collada
@@ -68,6 +70,11 @@ void CRootSceneNode::OnAnimate(u32 timeMs)
     else
         updateAbsolutePosition(false);
     LastAnimationTime = timeMs;
+}
+
+scene::E_STILL_ANIMATION CRootSceneNode::getStillAnimation() const
+{
+    return typeid(*this) == typeid(CRootSceneNode) ? scene::ESA_BASE : scene::ESA_NEVER;
 }
 
 void CRootSceneNode::OnRegisterSceneNode()

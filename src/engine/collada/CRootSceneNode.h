@@ -67,6 +67,8 @@ public:
     //! The loaded file's name (its absolute path as cached); null without one.
     const c8* getUID() const override;
     scene::ESCENE_NODE_TYPE getType() const override { return scene::ESNT_COLLADA_ROOT; }
+    //! ESA_BASE: OnAnimate always records the time.
+    scene::E_STILL_ANIMATION getStillAnimation() const override;
     //! The node's attributes and "Source", the file's name.
     void serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options = 0) const override;
     void deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options = 0) override;

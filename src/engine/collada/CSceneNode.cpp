@@ -1,5 +1,7 @@
 #include "CSceneNode.h"
 
+#include <typeinfo>
+
 namespace irr
 {
 namespace collada
@@ -34,6 +36,11 @@ const c8* CSceneNode::getUserPropertyStr() const
 {
     const SUserProperty* p = getUserProperty();
     return p ? p->text.c_str() : 0;
+}
+
+scene::E_STILL_ANIMATION CSceneNode::getStillAnimation() const
+{
+    return typeid(*this) == typeid(CSceneNode) ? scene::ESA_WHOLE : scene::ESA_NEVER;
 }
 
 void CSceneNode::resetTransform(bool recursive)

@@ -25,6 +25,8 @@ public:
     virtual SUserProperty* getUserProperty() const;
     const c8* getUserPropertyStr() const override;
     scene::ESCENE_NODE_TYPE getType() const override { return scene::ESNT_COLLADA_NODE; }
+    //! ESA_WHOLE for this class itself; a subclass answers for its own.
+    scene::E_STILL_ANIMATION getStillAnimation() const override;
     //! Puts the stored transform back; recursive: the children too.
     void resetTransform(bool recursive) override;
 

@@ -51,6 +51,21 @@ enum E_SCENE_NODE_FLAG
     ESNF_BOX_STALE = 0x200
 };
 
+//! How far the still-subtree shortcut of ISceneNode::OnAnimate may trust a
+//! class (see getStillAnimation).
+enum E_STILL_ANIMATION
+{
+    //! Never marked still: the class may do time-dependent work or change
+    //! the node behind the setters.
+    ESA_NEVER = 0,
+    //! The base part of OnAnimate may be skipped while the subtree is still,
+    //! but the class's own OnAnimate has work of its own and always runs.
+    ESA_BASE = 1,
+    //! OnAnimate does nothing beyond the base part: a still parent may skip
+    //! the node altogether.
+    ESA_WHOLE = 2
+};
+
 //! Bits of a node's option word.
 enum E_OPTION_FLAG
 {
@@ -87,7 +102,15 @@ public:
     //! Passes registration on to the children while the node is visible.
     virtual void OnRegisterSceneNode();
     //! Drives the animators, updates the absolute matrix, then the children.
+    //! A subtree that a complete pass left still (nothing in it animates or
+    //! depends on the time, and nothing has changed it since) is not visited
+    //! again: a visit would leave every field as it is.
     virtual void OnAnimate(u32 timeMs);
+    //! What the class lets the still-subtree shortcut skip; each class answers
+    //! for itself only (a subclass is ESA_NEVER until it says otherwise).
+    virtual E_STILL_ANIMATION getStillAnimation() const { return ESA_NEVER; }
+    //! Whether the last pass found the subtree still and nothing changed it since.
+    bool isStillSubtree() const { return Still == STILL_YES; }
     //! Advances the animators' clocks, then the children's; no transform.
     virtual void OnUpdateTime(u32 timeMs);
     virtual void render() = 0;
@@ -108,8 +131,11 @@ public:
     virtual void setRelativeTransformation(const core::matrix4& m);
 
     virtual bool isVisible() const { return Visible != 0; }
-    virtual u32& getVisibility() { return Visible; }
-    virtual void setVisible(bool isVisible) { Visible = isVisible ? 1 : 0; }
+    //! The field itself, for a writer that keeps it: the node is never
+    //! treated as still from then on.
+    virtual u32& getVisibility();
+    //! A change makes the node and its ancestors animate again.
+    virtual void setVisible(bool isVisible);
 
     virtual bool isAnimated(ESCENE_NODE_ANIMATION_FLAG flag) const { return (Flags & flag) != 0; }
     virtual void setIsAnimated(ESCENE_NODE_ANIMATION_FLAG flag, bool animated);
@@ -140,10 +166,11 @@ public:
     virtual const core::vector3df& getScale() const { return RelativeScale; }
     //! The fields themselves, for animators that write them every frame;
     //! such a writer sets the node's animation flag, which makes the node
-    //! rebuild its matrix at each update.
-    core::vector3df& getScaleRef() { return RelativeScale; }
-    core::quaternion& getRotationRef() { return RelativeRotation; }
-    core::vector3df& getPositionRef() { return RelativeTranslation; }
+    //! rebuild its matrix at each update. Once a field is handed out, the
+    //! node is never treated as still.
+    core::vector3df& getScaleRef();
+    core::quaternion& getRotationRef();
+    core::vector3df& getPositionRef();
     virtual void setScale(const core::vector3df& scale);
     virtual const core::quaternion& getRotation() const { return RelativeRotation; }
     virtual void setRotation(const core::quaternion& rotation);
@@ -222,7 +249,7 @@ public:
     bool isDebugObject() const { return (Flags & ESNF_DEBUG_OBJECT) != 0; }
     void SetOption(E_OPTION_FLAG option, bool value);
     bool GetOption(E_OPTION_FLAG option) const { return (Options & option) != 0; }
-    void SetNodeFlags(int flags) { Flags = (u32)flags; }
+    void SetNodeFlags(int flags);
     u32 getNodeFlags() const { return Flags; }
 
     // Materials of whatever getMaterialCount and getMaterial give.
@@ -255,12 +282,39 @@ protected:
     u32 Options;
     mutable u32 Flags;
     u32 Visible;
+
+private:
+    // Beside the fields a visit reads first. The still mark: not still,
+    // being visited (a change during the visit turns it to not still), or
+    // still.
+    mutable u8 Still;
+    //! A field was handed out by reference (written behind the setters).
+    bool FieldsShared;
+
+protected:
     s32 DebugDataVisible;
     void* GameData;
     f32 CameraOffset;
     s32 RenderingLayer;
 
 private:
+    // Values of the still mark.
+    enum
+    {
+        STILL_NO = 0,
+        STILL_VISITING = 1,
+        STILL_YES = 2
+    };
+    //! Something that a visit would react to changed: this node and every
+    //! marked ancestor are no longer still (a node that is not still has no
+    //! still ancestor that depends on it, so the climb stops there).
+    void clearStill() const;
+    //! The children's absolute matrices must be recomputed on their visit.
+    void unmarkChildren();
+    //! Whether a visit that just ended would, repeated, change nothing in
+    //! this node, whatever reads it meanwhile.
+    bool steadyAfterVisit() const;
+
     //! Only addChild calls it; it does not add the node to the new parent's
     //! children.
     void setParent(ISceneNode* newParent);

@@ -110,18 +110,22 @@ struct SViewFrustum
     {
         const core::vector3df centre = box.getCenter();
         const core::vector3df half = box.getExtent() * 0.5f;
-        core::vector3df corners[8];
-        for (u32 i = 0; i < 8; ++i)
-            corners[i].set(centre.X + ((i & 4) ? half.X : -half.X), centre.Y + ((i & 2) ? half.Y : -half.Y),
-                           centre.Z + ((i & 1) ? half.Z : -half.Z));
+        // The corners take these coordinates on each axis.
+        const core::vector3df low(centre.X + -half.X, centre.Y + -half.Y, centre.Z + -half.Z);
+        const core::vector3df high(centre.X + half.X, centre.Y + half.Y, centre.Z + half.Z);
 
         for (u32 p = 0; p < VF_PLANE_COUNT; ++p)
         {
-            u32 outside = 0;
-            for (u32 i = 0; i < 8; ++i)
-                if (planes[p].Normal.dotProduct(corners[i]) + planes[p].D > core::ROUNDING_ERROR_32)
-                    ++outside;
-            if (outside == 8)
+            // Rounding is monotonic, so the corner that takes the smaller
+            // product on each axis has the smallest dot product as computed
+            // (summed in the same order): all eight are outside exactly when
+            // it is. A NaN product leaves a corner that is not outside, and
+            // gives NaN here.
+            const core::vector3df& n = planes[p].Normal;
+            const f32 x = nearerProduct(n.X, low.X, high.X);
+            const f32 y = nearerProduct(n.Y, low.Y, high.Y);
+            const f32 z = nearerProduct(n.Z, low.Z, high.Z);
+            if (x + y + z + planes[p].D > core::ROUNDING_ERROR_32)
                 return true;
         }
         return false;
@@ -133,6 +137,16 @@ struct SViewFrustum
     core::matrix4 Matrices[ETS_COUNT_3];
 
 private:
+    //! The smaller of n * a and n * b; NaN when either is.
+    static f32 nearerProduct(f32 n, f32 a, f32 b)
+    {
+        const f32 pa = n * a;
+        const f32 pb = n * b;
+        if (pa != pa || pb != pb)
+            return pa + pb;
+        return pa < pb ? pa : pb;
+    }
+
     //! r = a * b with the flag clear (a flagged factor only skips work; the
     //! elements are those of the full product).
     static void multiplyFull(core::matrix4& r, const core::matrix4& a, const core::matrix4& b)

@@ -2,6 +2,8 @@
 
 #include "irrMemHint.h"
 
+#include <typeinfo>
+
 namespace irr
 {
 namespace scene
@@ -16,6 +18,11 @@ CEmptySceneNode::CEmptySceneNode(ISceneNode* parent, ISceneManager* manager, s32
 CEmptySceneNode::CEmptySceneNode(s32 id) : ISceneNode(id), Box(-1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f) {}
 
 CEmptySceneNode::~CEmptySceneNode() {}
+
+E_STILL_ANIMATION CEmptySceneNode::getStillAnimation() const
+{
+    return typeid(*this) == typeid(CEmptySceneNode) ? ESA_WHOLE : ESA_NEVER;
+}
 
 ISceneNode* CEmptySceneNode::clone(ISceneNode* newParent, ISceneManager* newManager)
 {

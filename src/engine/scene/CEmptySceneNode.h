@@ -21,6 +21,8 @@ public:
     void render() override {}
     const core::aabbox3d<f32>& getBoundingBox() const override { return Box; }
     ESCENE_NODE_TYPE getType() const override { return ESNT_EMPTY; }
+    //! ESA_WHOLE for this class itself; a subclass answers for its own.
+    E_STILL_ANIMATION getStillAnimation() const override;
 
     using ISceneNode::clone;
     //! A copy under newParent (this node's parent when null). A copy that has

@@ -39,13 +39,23 @@ u64 nextStamp()
 // work would.
 template <class T> bool sameBits(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
 
+// Whether a reader's identity test would set the matrix's flag (a visit
+// then recomputes what depends on it).
+bool identityFlagCanChange(const core::matrix4& m)
+{
+    if (m.getDefinitelyIdentityMatrix())
+        return false;
+    const core::matrix4 copy(m);
+    return copy.isIdentity();
+}
+
 } // namespace
 
 ISceneNode::ISceneNode(ISceneNode* parent, ISceneManager* manager, s32 id, const core::vector3df& position,
                        const core::quaternion& rotation, const core::vector3df& scale)
     : RelativeTranslation(position), RelativeRotation(rotation), RelativeScale(scale), Parent(0), ID(id),
       SceneManager(manager), TriangleSelector(0), AutomaticCullingState(EAC_BOX), Options(0), Flags(INITIAL_FLAGS),
-      Visible(1), DebugDataVisible(0), GameData(0), CameraOffset(0.0f), RenderingLayer(0), RelativeBuilt(false),
+      Visible(1), Still(STILL_NO), FieldsShared(false), DebugDataVisible(0), GameData(0), CameraOffset(0.0f), RenderingLayer(0), RelativeBuilt(false),
       RelativeStamp(0), AbsoluteStamp(0), AbsoluteFromRelative(0), AbsoluteFromParent(0), AbsoluteParent(0),
       AbsoluteParentIdentity(false), AbsoluteRelativeIdentity(false), AbsoluteIdentity(false), BoxFromAbsolute(0)
 {
@@ -58,7 +68,7 @@ ISceneNode::ISceneNode(s32 id, const core::vector3df& position, const core::quat
                        const core::vector3df& scale)
     : RelativeTranslation(position), RelativeRotation(rotation), RelativeScale(scale), Parent(0), ID(id),
       SceneManager(0), TriangleSelector(0), AutomaticCullingState(EAC_BOX), Options(0), Flags(INITIAL_FLAGS),
-      Visible(1), DebugDataVisible(0), GameData(0), CameraOffset(0.0f), RenderingLayer(0), RelativeBuilt(false),
+      Visible(1), Still(STILL_NO), FieldsShared(false), DebugDataVisible(0), GameData(0), CameraOffset(0.0f), RenderingLayer(0), RelativeBuilt(false),
       RelativeStamp(0), AbsoluteStamp(0), AbsoluteFromRelative(0), AbsoluteFromParent(0), AbsoluteParent(0),
       AbsoluteParentIdentity(false), AbsoluteRelativeIdentity(false), AbsoluteIdentity(false), BoxFromAbsolute(0)
 {
@@ -96,18 +106,61 @@ void ISceneNode::OnRegisterSceneNode()
 void ISceneNode::OnAnimate(u32 timeMs)
 {
     if (!isVisible() || GetOption(EOF_PAUSE))
+    {
+        // Nothing is done here until the visibility or the option changes,
+        // which clears the mark.
+        if (Still == STILL_NO && !FieldsShared && getStillAnimation() != ESA_NEVER)
+            Still = STILL_YES;
         return;
+    }
+    if (Still == STILL_YES)
+        return;
+    Still = STILL_VISITING;
 
     for (core::list<ISceneNodeAnimator*>::Iterator it = Animators.begin(); it != Animators.end(); ++it)
         (*it)->animateNode(this, timeMs);
 
     updateAbsolutePosition(false);
 
+    bool childrenStill = true;
     for (core::list<ISceneNode*>::Iterator it = Children.begin(); it != Children.end(); ++it)
-        (*it)->OnAnimate(timeMs);
+    {
+        ISceneNode* child = *it;
+        child->OnAnimate(timeMs);
+        childrenStill = childrenStill && child->Still == STILL_YES && child->getStillAnimation() == ESA_WHOLE;
+    }
 
     // Cleared only now, so the children saw that their parent moved.
     Flags &= ~(u32)ESNF_ABSOLUTE_CHANGED;
+
+    // Anything that changed the node during the visit has cleared the mark.
+    if (Still == STILL_VISITING)
+        Still = childrenStill && getStillAnimation() != ESA_NEVER && steadyAfterVisit() ? STILL_YES : STILL_NO;
+}
+
+bool ISceneNode::steadyAfterVisit() const
+{
+    if (FieldsShared || !Animators.empty() || (Flags & (ESNAF_SCALE | ESNAF_ROTATION | ESNAF_POSITION)))
+        return false;
+    // A reader could set an identity flag that the next visit compares; the
+    // relative one is reset by the visit itself while the changed bits are set.
+    if (identityFlagCanChange(AbsoluteTransformation))
+        return false;
+    if (!(Flags & RELATIVE_BITS) && identityFlagCanChange(RelativeTransformation))
+        return false;
+    return !Parent || !identityFlagCanChange(Parent->AbsoluteTransformation);
+}
+
+void ISceneNode::clearStill() const
+{
+    for (const ISceneNode* node = this; node && node->Still != STILL_NO; node = node->Parent)
+        node->Still = STILL_NO;
+}
+
+void ISceneNode::unmarkChildren()
+{
+    for (core::list<ISceneNode*>::Iterator it = Children.begin(); it != Children.end(); ++it)
+        (*it)->Still = STILL_NO;
 }
 
 void ISceneNode::OnUpdateTime(u32 timeMs)
@@ -129,22 +182,66 @@ void ISceneNode::setName(const c8* name)
     Name = name ? name : "";
 }
 
+// A setter that writes the same bits into a field whose changed bit is
+// already set leaves everything as it was: the mark stays.
 void ISceneNode::setPosition(const core::vector3df& position)
 {
+    if (!(Flags & ESNF_POSITION_CHANGED) || !sameBits(RelativeTranslation, position))
+        clearStill();
     RelativeTranslation = position;
     Flags |= ESNF_POSITION_CHANGED;
 }
 
 void ISceneNode::setRotation(const core::quaternion& rotation)
 {
+    if (!(Flags & ESNF_ROTATION_CHANGED) || !sameBits(RelativeRotation, rotation))
+        clearStill();
     RelativeRotation = rotation;
     Flags |= ESNF_ROTATION_CHANGED;
 }
 
 void ISceneNode::setScale(const core::vector3df& scale)
 {
+    if (!(Flags & ESNF_SCALE_CHANGED) || !sameBits(RelativeScale, scale))
+        clearStill();
     RelativeScale = scale;
     Flags |= ESNF_SCALE_CHANGED;
+}
+
+core::vector3df& ISceneNode::getScaleRef()
+{
+    FieldsShared = true;
+    clearStill();
+    return RelativeScale;
+}
+
+core::quaternion& ISceneNode::getRotationRef()
+{
+    FieldsShared = true;
+    clearStill();
+    return RelativeRotation;
+}
+
+core::vector3df& ISceneNode::getPositionRef()
+{
+    FieldsShared = true;
+    clearStill();
+    return RelativeTranslation;
+}
+
+u32& ISceneNode::getVisibility()
+{
+    FieldsShared = true;
+    clearStill();
+    return Visible;
+}
+
+void ISceneNode::setVisible(bool isVisible)
+{
+    const u32 visible = isVisible ? 1 : 0;
+    if (visible != Visible)
+        clearStill();
+    Visible = visible;
 }
 
 core::vector3df ISceneNode::getAbsolutePosition() const
@@ -212,6 +309,7 @@ void ISceneNode::setRelativeTransformation(const core::matrix4& m)
     RelativeBuilt = false;
     RelativeStamp = nextStamp();
     Flags &= ~CHANGED_BITS;
+    clearStill();
 }
 
 void ISceneNode::setAbsoluteTransformation(core::matrix4& m)
@@ -220,6 +318,8 @@ void ISceneNode::setAbsoluteTransformation(core::matrix4& m)
     AbsoluteStamp = nextStamp();
     AbsoluteFromRelative = 0;
     Flags |= ESNF_ABSOLUTE_CHANGED;
+    clearStill();
+    unmarkChildren();
 }
 
 void ISceneNode::forgetBuiltTransforms()
@@ -228,6 +328,8 @@ void ISceneNode::forgetBuiltTransforms()
     RelativeStamp = nextStamp();
     AbsoluteStamp = nextStamp();
     AbsoluteFromRelative = 0;
+    clearStill();
+    unmarkChildren();
 }
 
 bool ISceneNode::absoluteIsCurrent(u64 parentStamp, bool parentIdentity, bool relativeIdentity) const
@@ -245,6 +347,11 @@ void ISceneNode::updateAbsolutePosition(bool recursive)
     const bool parentMoved = Parent && (Parent->Flags & ESNF_ABSOLUTE_CHANGED);
     if (parentMoved || (Flags & ABSOLUTE_BITS))
     {
+        // Outside its own visit a still node gets the changed bit that a
+        // visit clears; during the visit this is the visit's own work.
+        if (Still == STILL_YES)
+            clearStill();
+        const u64 stampBefore = AbsoluteStamp;
         // The matrix work is skipped when its inputs are those of the last
         // time; the flags say what they always said.
         if (Parent)
@@ -285,6 +392,8 @@ void ISceneNode::updateAbsolutePosition(bool recursive)
         AbsoluteIdentity = AbsoluteTransformation.getDefinitelyIdentityMatrix();
         Flags |= ESNF_ABSOLUTE_CHANGED | ESNF_BOX_STALE;
         Flags &= ~(u32)ESNF_PARENT_CHANGED;
+        if (AbsoluteStamp != stampBefore)
+            unmarkChildren();
     }
 
     if (recursive)
@@ -308,6 +417,8 @@ const core::aabbox3d<f32>& ISceneNode::getTransformedBoundingBox() const
             BoxFromAbsolute = AbsoluteStamp;
         }
         Flags &= ~(u32)ESNF_BOX_STALE;
+        // The next visit would set the bit again.
+        clearStill();
     }
     return TransformedBoundingBox;
 }
@@ -318,6 +429,7 @@ void ISceneNode::addChild(ISceneNode* child)
 {
     if (!child || child == this)
         return;
+    clearStill();
     child->grab();
     child->remove();
     Children.push_back(child);
@@ -331,6 +443,7 @@ void ISceneNode::setParent(ISceneNode* newParent)
     remove();
     Parent = newParent;
     Flags |= ESNF_PARENT_CHANGED;
+    clearStill();
     if (newParent && newParent->SceneManager != SceneManager)
         setSceneManager(newParent->SceneManager);
     drop();
@@ -350,6 +463,7 @@ bool ISceneNode::removeChild(ISceneNode* child)
     // child of this one is not in it.
     if (!child || child->Parent != this)
         return false;
+    child->clearStill();
     child->Parent = 0;
     child->SceneManager = 0;
     Children.erase(child->ParentEntry);
@@ -359,9 +473,11 @@ bool ISceneNode::removeChild(ISceneNode* child)
 
 void ISceneNode::removeAll()
 {
+    clearStill();
     for (core::list<ISceneNode*>::Iterator it = Children.begin(); it != Children.end(); ++it)
     {
         ISceneNode* child = *it;
+        child->Still = STILL_NO;
         child->Parent = 0;
         child->SceneManager = 0;
         child->drop();
@@ -381,6 +497,7 @@ void ISceneNode::addAnimator(ISceneNodeAnimator* animator)
 {
     if (!animator)
         return;
+    clearStill();
     Animators.push_back(animator);
     animator->grab();
     animator->onBind(this);
@@ -417,11 +534,13 @@ void ISceneNode::removeAnimatorEntries(core::list<ISceneNodeAnimator*>& list)
 
 void ISceneNode::removeAnimator(ISceneNodeAnimator* animator)
 {
+    clearStill();
     removeFirstAnimatorEntry(Animators, animator);
 }
 
 void ISceneNode::removeAnimators()
 {
+    clearStill();
     removeAnimatorEntries(Animators);
 }
 
@@ -450,6 +569,7 @@ void ISceneNode::removeBindedAnimators()
 
 void ISceneNode::setIsAnimated(ESCENE_NODE_ANIMATION_FLAG flag, bool animated)
 {
+    clearStill();
     if (animated)
         Flags |= flag;
     else
@@ -464,8 +584,16 @@ void ISceneNode::setIsDebugObject(bool debugObject)
         Flags &= ~(u32)ESNF_DEBUG_OBJECT;
 }
 
+void ISceneNode::SetNodeFlags(int flags)
+{
+    clearStill();
+    Flags = (u32)flags;
+}
+
 void ISceneNode::SetOption(E_OPTION_FLAG option, bool value)
 {
+    if (GetOption(option) != value)
+        clearStill();
     if (value)
         Options |= option;
     else
@@ -669,7 +797,10 @@ void ISceneNode::deserializeAttributes(io::IAttributes* in, io::SAttributeReadWr
     }
 
     setScale(in->getAttributeAsVector3d("Scale"));
-    Visible = in->getAttributeAsBool("Visible") ? 1 : 0;
+    const u32 visible = in->getAttributeAsBool("Visible") ? 1 : 0;
+    if (visible != Visible)
+        clearStill();
+    Visible = visible;
     AutomaticCullingState = (E_CULLING_TYPE)in->getAttributeAsEnumeration("AutomaticCulling", AutomaticCullingNames);
     DebugDataVisible = in->getAttributeAsInt("DebugDataVisible");
     setIsDebugObject(in->getAttributeAsBool("IsDebugObject"));
@@ -715,6 +846,7 @@ void ISceneNode::cloneMembers(ISceneNode* toCopyFrom)
     DebugDataVisible = toCopyFrom->DebugDataVisible;
     Flags = toCopyFrom->Flags;
     Visible = toCopyFrom->Visible;
+    clearStill();
     SceneManager = 0;
 
     for (core::list<ISceneNode*>::Iterator it = toCopyFrom->Children.begin(); it != toCopyFrom->Children.end(); ++it)

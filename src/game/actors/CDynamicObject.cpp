@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "CLevel.h"
 #include "CMainGame.h"
@@ -38,6 +39,11 @@ const float k_pi = 3.14159265358979f;
 bool SameWithin(const vector3df& a, const vector3df& b, float eps)
 {
     return std::fabs(a.X - b.X) <= eps && std::fabs(a.Y - b.Y) <= eps && std::fabs(a.Z - b.Z) <= eps;
+}
+
+template <class T> bool SameBits(const T& a, const T& b)
+{
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 } // namespace
 
@@ -144,6 +150,13 @@ aabbox3df CDynamicObject::GetBox(const vector3df* pos)
     if (!m_bBoxDirty && SameWithin(*pos, m_BoxPos, 1e-6f))
         return m_Box;
 
+    // Box mode 1 reads a bone, which moves without these fields: always
+    // computed.
+    if (m_BoxMode != 1 && m_LastBoxInputs.mode == m_BoxMode && SameBits(m_LastBoxInputs.pos, *pos) &&
+        SameBits(m_LastBoxInputs.rotation, m_Rotation) && SameBits(m_LastBoxInputs.scale, m_Scale) &&
+        SameBits(m_LastBoxInputs.model, m_ModelBox))
+        return m_LastBoxResult;
+
     vector3df origin = *pos;
     irr::core::quaternion q = m_Rotation;
     if (m_BoxMode == 1 && m_pTimeline && m_pNode)
@@ -167,6 +180,12 @@ aabbox3df CDynamicObject::GetBox(const vector3df* pos)
     m.setTranslation(origin);
     aabbox3df box = m_ModelBox;
     m.transformBoxEx(box);
+    m_LastBoxInputs.pos = *pos;
+    m_LastBoxInputs.rotation = m_Rotation;
+    m_LastBoxInputs.scale = m_Scale;
+    m_LastBoxInputs.model = m_ModelBox;
+    m_LastBoxInputs.mode = m_BoxMode;
+    m_LastBoxResult = box;
     return box;
 }
 

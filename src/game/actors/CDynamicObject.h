@@ -88,7 +88,7 @@ public:
     //! State 0: the actor came back into the level's active list.
     virtual void ReUpdate();
     virtual void SetSpeed(float speed);
-    //! The world box the actor would have at pos; never writes the cache.
+    //! The world box the actor would have at pos; never writes m_Box.
     virtual irr::core::aabbox3df GetBox(const irr::core::vector3df* pos);
     //! The world box at m_Pos, cached while the position stays within 1e-6.
     virtual irr::core::aabbox3df GetBox();
@@ -348,6 +348,19 @@ private:
     bool PhysicsPass(float reach, int& iterations, bool restarting);
     //! The move of a pass: 0 horizontal, 1 vertical, 2 both.
     irr::core::vector3df PhysicsMove(int which);
+
+    //! What the last box computation was made from, and its result: the
+    //! same inputs, bit for bit, give the same box.
+    struct BoxInputs
+    {
+        irr::core::vector3df pos;
+        irr::core::quaternion rotation;
+        irr::core::vector3df scale;
+        irr::core::aabbox3df model;
+        int32_t mode = -1;
+    };
+    BoxInputs m_LastBoxInputs;
+    irr::core::aabbox3df m_LastBoxResult;
 
     //! Hands a filled message to the level's router.
     void Route(MsgName id, long delay, uint32_t receiver, uint32_t sender, ExtraMsg* extra);

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <random>
 
 using namespace irr;
 using namespace irr::scene;
@@ -252,6 +254,52 @@ TEST(ViewFrustum, PlanesWithoutANormalKeepTheirLastValue)
     EXPECT_EQ(f.planes[SViewFrustum::VF_TOP_PLANE].Normal, kept.Normal);
     EXPECT_EQ(f.planes[SViewFrustum::VF_TOP_PLANE].D, kept.D);
     EXPECT_FALSE(f.isBoxOutside(core::aabbox3d<f32>(-0.1f, -0.1f, 0.1f, 0.1f, 0.1f, 0.2f)));
+}
+
+// The box test against its definition, every corner against every plane,
+// on values where rounding, zeros, infinities and NaNs decide.
+TEST(ViewFrustum, BoxTestAgreesWithTheTestOfEveryCorner)
+{
+    const f32 inf = std::numeric_limits<f32>::infinity();
+    const f32 values[] = {0.0f, -0.0f, 1.0f, -1.0f, 1e-7f, -1e-7f, 0.3f, -2.5f, 1e30f, -1e30f, 3.4e38f,
+                          inf,  -inf,  std::numeric_limits<f32>::quiet_NaN()};
+    const size_t count = sizeof(values) / sizeof(values[0]);
+    std::mt19937 random(7);
+    std::uniform_int_distribution<size_t> pick(0, count - 1);
+    auto value = [&]() { return values[pick(random)]; };
+    int outside = 0;
+    for (int round = 0; round < 200000; ++round)
+    {
+        SViewFrustum f;
+        for (u32 p = 0; p < SViewFrustum::VF_PLANE_COUNT; ++p)
+        {
+            f.planes[p].Normal.set(value(), value(), value());
+            f.planes[p].D = value();
+        }
+        const core::aabbox3d<f32> box(value(), value(), value(), value(), value(), value());
+
+        const core::vector3df centre = box.getCenter();
+        const core::vector3df half = box.getExtent() * 0.5f;
+        bool expected = false;
+        for (u32 p = 0; p < SViewFrustum::VF_PLANE_COUNT && !expected; ++p)
+        {
+            u32 corners = 0;
+            for (u32 i = 0; i < 8; ++i)
+            {
+                const core::vector3df c(centre.X + ((i & 4) ? half.X : -half.X),
+                                        centre.Y + ((i & 2) ? half.Y : -half.Y),
+                                        centre.Z + ((i & 1) ? half.Z : -half.Z));
+                if (f.planes[p].Normal.dotProduct(c) + f.planes[p].D > core::ROUNDING_ERROR_32)
+                    ++corners;
+            }
+            expected = corners == 8;
+        }
+        ASSERT_EQ(f.isBoxOutside(box), expected) << "round " << round;
+        outside += expected ? 1 : 0;
+    }
+    // Both answers are well represented.
+    EXPECT_GT(outside, 20000);
+    EXPECT_LT(outside, 180000);
 }
 
 TEST(CameraSceneNode, OnlyTheActiveCameraRegistersItself)

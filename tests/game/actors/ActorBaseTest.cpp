@@ -4,6 +4,8 @@
 #include "ActorKit.h"
 #include "CBullet.h"
 #include "CDynamicObject.h"
+#include "CEmptySceneNode.h"
+#include "CTimelineController.h"
 #include "CLevel.h"
 #include "SceneExpect.h"
 
@@ -119,6 +121,74 @@ TEST(ActorBase, BoxModesTurnAndScaleTheModelBox)
         SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " facing " << c.facing.X << "," << c.facing.Y);
         expectBox(a.m_Box, c.lo, c.hi);
     }
+}
+
+TEST(ActorBase, TheBoxIsComputedAgainWhenAnyOfItsInputsChanges)
+{
+    struct Step
+    {
+        const char* change;
+        void (*apply)(CDynamicObject&);
+        vector3df lo, hi;
+    };
+    // Applied one after the other to one actor at (10, 20, 30).
+    const Step steps[] = {
+        {"none", [](CDynamicObject&) {}, {8, 19.5f, 30}, {12, 20.5f, 32}},
+        {"a quarter turn", [](CDynamicObject& a) { a.m_FaceDir = vector3df(1, 0, 0); }, {9.5f, 18, 30}, {10.5f, 22, 32}},
+        {"scale", [](CDynamicObject& a) { a.m_Scale = vector3df(2, 3, 1); }, {8.5f, 16, 30}, {11.5f, 24, 32}},
+        {"mode 2", [](CDynamicObject& a) { a.m_BoxMode = 2; }, {6, 18.5f, 30}, {14, 21.5f, 32}},
+        {"model box", [](CDynamicObject& a) { a.m_ModelBox = aabbox3df(0, 0, 0, 1, 1, 1); }, {10, 20, 30}, {12, 23, 31}},
+        {"position", [](CDynamicObject& a) { a.m_Pos.Z = 31; }, {10, 20, 31}, {12, 23, 32}},
+    };
+    CDynamicObject a(20);
+    a.m_FaceDir = vector3df(0, -1, 0); // no turn
+    a.m_ModelBox = aabbox3df(-2, -0.5f, 0, 2, 0.5f, 2);
+    a.m_Pos = vector3df(10, 20, 30);
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.change);
+        step.apply(a);
+        a.UpdateDisplayMatrix();
+        a.UpdateBBox();
+        expectBox(a.m_Box, step.lo, step.hi, 1e-5f);
+        // Asked again with nothing changed: the same box.
+        a.UpdateBBox();
+        expectBox(a.m_Box, step.lo, step.hi, 1e-5f);
+    }
+}
+
+TEST(ActorBase, TheBoxOfMode1FollowsTheBoneEveryTime)
+{
+    struct Bone : irr::scene::CEmptySceneNode
+    {
+        Bone() : CEmptySceneNode(2) {}
+        const irr::c8* getScopeID() const override { return "Bone1"; }
+    };
+    irr::scene::CEmptySceneNode* root = new irr::scene::CEmptySceneNode(1);
+    Bone* bone = new Bone;
+    root->addChild(bone);
+    bone->drop();
+    bone->setPosition(vector3df(1, 2, 3));
+    root->OnAnimate(0);
+    irr::collada::CTimelineController* timeline = new irr::collada::CTimelineController;
+
+    CDynamicObject a(20);
+    a.m_pNode = root;
+    a.m_pTimeline = timeline;
+    a.m_BoxMode = 1;
+    a.m_ModelBox = aabbox3df(-2, -0.5f, 0, 2, 0.5f, 2);
+    a.UpdateBBox();
+    expectBox(a.m_Box, {-1, 1.5f, 3}, {3, 2.5f, 5});
+    // The bone moves; the actor's own fields stay as they were.
+    bone->setPosition(vector3df(4, 2, 3));
+    root->OnAnimate(0);
+    a.UpdateBBox();
+    expectBox(a.m_Box, {2, 1.5f, 3}, {6, 2.5f, 5});
+
+    a.m_pNode = nullptr;
+    a.m_pTimeline = nullptr;
+    timeline->drop();
+    root->drop();
 }
 
 TEST(ActorBase, ReInitReturnsToTheSpawnPointStillAndInStateZeroButKeepsTheRest)
