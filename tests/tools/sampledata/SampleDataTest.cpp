@@ -21,6 +21,7 @@
 #include "CReadFile.h"
 #include "CZipReader.h"
 #include "Folders.h"
+#include "GameText.h"
 #include "GlyphRenderer.h"
 #include "PixelFont.h"
 #include "SampleData.h"
@@ -33,6 +34,7 @@
 #include "StringManager.h"
 
 namespace sd = velmora::sampledata;
+using velmora::testing::gameText;
 
 namespace
 {
@@ -379,18 +381,6 @@ TEST(SampleData, HoldsEveryLevelsSceneAndModels)
         EXPECT_GE(zip.findFile(k_spriteImages[bank]), 0) << bank;
 }
 
-namespace
-{
-//! The text as the game holds it: each 16-bit unit sign-extended.
-std::wstring wide(const std::u16string& s)
-{
-    std::wstring out;
-    for (char16_t c : s)
-        out += static_cast<wchar_t>(static_cast<int16_t>(c));
-    return out;
-}
-} // namespace
-
 // Each of the seven packs holds every id of the table with the table's
 // words for its language, none of them one of the short words that once
 // stood in for the texts the game shows (unless the table has it there).
@@ -430,9 +420,9 @@ TEST(SampleData, EveryPackHoldsEveryTextInItsLanguage)
         {
             const std::wstring got = text.GetString(row.id).c_str();
             EXPECT_FALSE(got.empty()) << row.id;
-            EXPECT_EQ(got, wide(row.words[words])) << row.id << " (" << row.meaning << ")";
+            EXPECT_EQ(got, gameText(row.words[words])) << row.id << " (" << row.meaning << ")";
             const bool fillerThere = std::find(filler.begin(), filler.end(), got) != filler.end();
-            EXPECT_TRUE(!fillerThere || wide(row.words[words]) == got) << row.id << ": " << row.meaning;
+            EXPECT_TRUE(!fillerThere || gameText(row.words[words]) == got) << row.id << ": " << row.meaning;
         }
         // The Latin texts keep to the glyphs the pixel font has.
         if (words == LANGUAGE_JP)
@@ -442,8 +432,8 @@ TEST(SampleData, EveryPackHoldsEveryTextInItsLanguage)
                 EXPECT_TRUE(c == u'\n' || sd::hasPixelGlyph(c)) << row.id << ": U+" << std::hex << int(c);
     }
     // Languages that differ show different words for the same button.
-    EXPECT_NE(wide(sd::sampleTextOf(2)->words[sd::TEXT_FR]), wide(sd::sampleTextOf(2)->words[sd::TEXT_UK]));
-    EXPECT_NE(wide(sd::sampleTextOf(4)->words[sd::TEXT_DE]), wide(sd::sampleTextOf(4)->words[sd::TEXT_UK]));
+    EXPECT_NE(gameText(sd::sampleTextOf(2)->words[sd::TEXT_FR]), gameText(sd::sampleTextOf(2)->words[sd::TEXT_UK]));
+    EXPECT_NE(gameText(sd::sampleTextOf(4)->words[sd::TEXT_DE]), gameText(sd::sampleTextOf(4)->words[sd::TEXT_UK]));
 }
 
 // In Japanese script every character of the Japanese texts is in the

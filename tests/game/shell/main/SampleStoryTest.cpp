@@ -21,6 +21,7 @@
 #include "CTrailerActor.h"
 #include "Folders.h"
 #include "GS_Splash.h"
+#include "GameText.h"
 #include "GameShell.h"
 #include "HUD.h"
 #include "MenuManager.h"
@@ -37,15 +38,6 @@ using velmora::testing::PaintRecorder;
 
 namespace
 {
-//! The text as the game holds it: each 16-bit unit sign-extended.
-std::wstring wide(const std::u16string& s)
-{
-    std::wstring out;
-    for (char16_t c : s)
-        out += static_cast<wchar_t>(static_cast<int16_t>(c));
-    return out;
-}
-
 //! Whether p is (x, y, z) within a hundredth.
 bool at(const irr::core::vector3df& p, const float (&xyz)[3])
 {
@@ -56,6 +48,45 @@ std::string str(const irr::core::vector3df& p)
 {
     return "(" + std::to_string(p.X) + ", " + std::to_string(p.Y) + ", " + std::to_string(p.Z) + ")";
 }
+
+//! What a frame's checks read first; the game state goes into states when it
+//! changed.
+struct StoryFrame
+{
+    CMainGame* game;
+    CLevel* level;
+    const zqMenu* top;
+    int topId;
+    bool inLevel;
+};
+
+StoryFrame storyFrame(std::vector<int>& states)
+{
+    CMainGame* game = getGame();
+    MenuManager* menus = game->m_pMenuManager;
+    const zqMenu* top = menus ? menus->TopPage() : nullptr;
+    if (states.empty() || states.back() != game->m_nGameState)
+        states.push_back(game->m_nGameState);
+    return {game, game->m_pLevel, top, top ? top->m_id : -1,
+            game->m_nGameState == GAME_STATE_IN_LEVEL && game->m_pLevel != nullptr};
+}
+
+//! Whether the title is up; it is touched on its first frame.
+bool passTitle(CMainGame* game)
+{
+    GS_Splash* title = dynamic_cast<GS_Splash*>(game->CurrentState());
+    if (title && title->m_nFrameCounter == 1)
+        velmora::testing::storyTap(240, 160);
+    return title != nullptr;
+}
+
+//! The sample data with the story's record in a folder of its own, the
+//! working folder put back after.
+struct StoryFolder
+{
+    velmora::testing::WorkingFolderGuard guard;
+    velmora::testing::TempFolder dir;
+};
 
 enum Phase
 {
@@ -97,10 +128,12 @@ struct Seen
 };
 } // namespace
 
-TEST(SampleStory, NewGamePlaysTheOpeningSkipsToLevelZeroWhoseCannonOpensLevelOne)
+class SampleStory : public ::testing::Test, protected StoryFolder
 {
-    velmora::testing::WorkingFolderGuard guard;
-    velmora::testing::TempFolder dir;
+};
+
+TEST_F(SampleStory, NewGamePlaysTheOpeningSkipsToLevelZeroWhoseCannonOpensLevelOne)
+{
     velmora::testing::installStory(dir, velmora::testing::englishRecord());
     if (HasFatalFailure())
         return;
@@ -113,24 +146,14 @@ TEST(SampleStory, NewGamePlaysTheOpeningSkipsToLevelZeroWhoseCannonOpensLevelOne
     ::testing::internal::CaptureStderr();
     const int rc = RunGameShell(dir.path().c_str(), [&] {
         ++frame;
-        CMainGame* game = getGame();
-        CLevel* level = game->m_pLevel;
-        MenuManager* menus = game->m_pMenuManager;
-        const zqMenu* top = menus ? menus->TopPage() : nullptr;
-        const int topId = top ? top->m_id : -1;
-        if (seen.states.empty() || seen.states.back() != game->m_nGameState)
-            seen.states.push_back(game->m_nGameState);
-        const bool inLevel = game->m_nGameState == GAME_STATE_IN_LEVEL && level;
+        const auto [game, level, top, topId, inLevel] = storyFrame(seen.states);
 
         switch (seen.phase)
         {
         case MENUS:
-            if (GS_Splash* title = dynamic_cast<GS_Splash*>(game->CurrentState()))
-            {
-                if (title->m_nFrameCounter == 1)
-                    velmora::testing::storyTap(240, 160);
-            }
-            else if (!seen.mainTapped && topId == MENU_PAGE_MAIN_MENU && top->m_isReady)
+            if (passTitle(game))
+                break;
+            if (!seen.mainTapped && topId == MENU_PAGE_MAIN_MENU && top->m_isReady)
             {
                 seen.mainTapped = true;
                 velmora::testing::storyTap(240, 70);
@@ -265,7 +288,7 @@ TEST(SampleStory, NewGamePlaysTheOpeningSkipsToLevelZeroWhoseCannonOpensLevelOne
     // The girl walked to her marker before she spoke; the wizard had not
     // moved yet. Her line is the pack's English words.
     ASSERT_FALSE(seen.firstLine.empty()) << "no bubble of the opening drew its line";
-    EXPECT_EQ(seen.firstLine, wide(sd::packText(st::OpeningLines[0], 0, true)));
+    EXPECT_EQ(seen.firstLine, velmora::testing::gameText(sd::packText(st::OpeningLines[0], 0, true)));
     const float girlStops[3] = {-0.5f, 5.0f, 0.0f};
     EXPECT_TRUE(at(seen.girlAtBubble, girlStops)) << str(seen.girlAtBubble);
     EXPECT_TRUE(at(seen.wizardAtBubble, st::OpeningStart[2])) << str(seen.wizardAtBubble);
@@ -319,10 +342,8 @@ struct Ending
 // own end: the puppets meet, two bubbles speak (each turned by a touch), the
 // boy walks home, and the menus come back with the credits over the main
 // page, the game still completed and the ending as the level to continue.
-TEST(SampleStory, EndingPlaysItsScriptAndReturnsToTheMenusWithTheCredits)
+TEST_F(SampleStory, EndingPlaysItsScriptAndReturnsToTheMenusWithTheCredits)
 {
-    velmora::testing::WorkingFolderGuard guard;
-    velmora::testing::TempFolder dir;
     formats::SaveFile record = velmora::testing::englishRecord();
     record.gameCompleted = 1;
     for (int32_t& s : record.levelStates)
@@ -340,18 +361,8 @@ TEST(SampleStory, EndingPlaysItsScriptAndReturnsToTheMenusWithTheCredits)
     ::testing::internal::CaptureStderr();
     const int rc = RunGameShell(dir.path().c_str(), [&] {
         ++frame;
-        CMainGame* game = getGame();
-        CLevel* level = game->m_pLevel;
-        MenuManager* menus = game->m_pMenuManager;
-        const zqMenu* top = menus ? menus->TopPage() : nullptr;
-        if (seen.states.empty() || seen.states.back() != game->m_nGameState)
-            seen.states.push_back(game->m_nGameState);
-        if (GS_Splash* title = dynamic_cast<GS_Splash*>(game->CurrentState()))
-        {
-            if (title->m_nFrameCounter == 1)
-                velmora::testing::storyTap(240, 160);
-        }
-        else if (!asked && top && top->m_id == MENU_PAGE_MAIN_MENU && top->m_isReady)
+        const auto [game, level, top, topId, inLevel] = storyFrame(seen.states);
+        if (!passTitle(game) && !asked && top && top->m_id == MENU_PAGE_MAIN_MENU && top->m_isReady)
         {
             // As the final level's closed result does.
             asked = true;
@@ -393,6 +404,7 @@ TEST(SampleStory, EndingPlaysItsScriptAndReturnsToTheMenusWithTheCredits)
         {
             seen.menusReached = true;
             seen.topAtMenus = top->m_id;
+            const MenuManager* menus = game->m_pMenuManager;
             const int below = menus->m_stackTop - 1;
             seen.belowTop = below >= 0 && menus->m_pageStack[below] ? menus->m_pageStack[below]->m_id : -1;
             seen.levelAtMenus = level ? level->m_nLevel : -2;
@@ -414,8 +426,8 @@ TEST(SampleStory, EndingPlaysItsScriptAndReturnsToTheMenusWithTheCredits)
     // Both lines in order, in the pack's English words, each turned by one
     // touch (one page each).
     ASSERT_EQ(seen.linesDrawn, (std::vector<int>{st::EndingLines[0], st::EndingLines[1]}));
-    EXPECT_EQ(seen.texts[0], wide(sd::packText(st::EndingLines[0], 0, true)));
-    EXPECT_EQ(seen.texts[1], wide(sd::packText(st::EndingLines[1], 0, true)));
+    EXPECT_EQ(seen.texts[0], velmora::testing::gameText(sd::packText(st::EndingLines[0], 0, true)));
+    EXPECT_EQ(seen.texts[1], velmora::testing::gameText(sd::packText(st::EndingLines[1], 0, true)));
     EXPECT_EQ(seen.taps, 2);
     // Where the script left them: the girl where she met him, the wizard
     // fled, the boy on his way home.
@@ -484,10 +496,8 @@ struct PlayThrough
 // the test page finishes it); after each the save has the next door open.
 // After the final boss the ending plays and the main menu comes back with
 // the game completed.
-TEST(SampleStory, PlayThroughFromANewRecordOpensEachNextLevel)
+TEST_F(SampleStory, PlayThroughFromANewRecordOpensEachNextLevel)
 {
-    velmora::testing::WorkingFolderGuard guard;
-    velmora::testing::TempFolder dir;
     velmora::testing::installStory(dir, velmora::testing::englishRecord());
     if (HasFatalFailure())
         return;
@@ -503,23 +513,14 @@ TEST(SampleStory, PlayThroughFromANewRecordOpensEachNextLevel)
     const int rc = RunGameShell(dir.path().c_str(), [&] {
         ++frame;
         ++run.stepFrames;
-        CMainGame* game = getGame();
-        CLevel* level = game->m_pLevel;
-        MenuManager* menus = game->m_pMenuManager;
-        const zqMenu* top = menus ? menus->TopPage() : nullptr;
-        if (run.states.empty() || run.states.back() != game->m_nGameState)
-            run.states.push_back(game->m_nGameState);
-        const bool inLevel = game->m_nGameState == GAME_STATE_IN_LEVEL && level;
+        const auto [game, level, top, topId, inLevel] = storyFrame(run.states);
         switch (run.step)
         {
         case Step::TITLE:
-            if (GS_Splash* title = dynamic_cast<GS_Splash*>(game->CurrentState()))
-            {
-                if (title->m_nFrameCounter == 1)
-                    velmora::testing::storyTap(240, 160);
-            }
-            else if (top && (top->m_id == MENU_PAGE_MAIN_MENU || top->m_id == MENU_PAGE_PLAY) && top->m_isReady &&
-                     run.stepFrames % 20 == 0)
+            if (passTitle(game))
+                break;
+            if (top && (top->m_id == MENU_PAGE_MAIN_MENU || top->m_id == MENU_PAGE_PLAY) && top->m_isReady &&
+                run.stepFrames % 20 == 0)
                 velmora::testing::storyTap(top->m_id == MENU_PAGE_MAIN_MENU ? 240 : 280,
                                            top->m_id == MENU_PAGE_MAIN_MENU ? 70 : 160);
             if (inLevel && level->m_nLevel == st::OpeningLevel)
@@ -629,7 +630,7 @@ TEST(SampleStory, PlayThroughFromANewRecordOpensEachNextLevel)
     EXPECT_EQ(run.gameCompleted, 1);
 }
 
-class SampleStoryDoors : public ::testing::TestWithParam<int>
+class SampleStoryDoors : public ::testing::TestWithParam<int>, protected StoryFolder
 {
 };
 
@@ -640,8 +641,6 @@ class SampleStoryDoors : public ::testing::TestWithParam<int>
 TEST_P(SampleStoryDoors, LevelEnteredThroughTheWorldAndLevelRooms)
 {
     const int target = GetParam();
-    velmora::testing::WorkingFolderGuard guard;
-    velmora::testing::TempFolder dir;
     formats::SaveFile record = velmora::testing::englishRecord();
     record.worldStates[0] = LEVEL_STATE_PLAYED;
     // Played before: continue leads to the world room first.
@@ -659,17 +658,8 @@ TEST_P(SampleStoryDoors, LevelEnteredThroughTheWorldAndLevelRooms)
     int loaded = -1, inLevelFrames = 0, frame = 0;
     ::testing::internal::CaptureStderr();
     const int rc = RunGameShell(dir.path().c_str(), [&] {
-        CMainGame* game = getGame();
-        MenuManager* menus = game->m_pMenuManager;
-        const zqMenu* top = menus ? menus->TopPage() : nullptr;
-        if (states.empty() || states.back() != game->m_nGameState)
-            states.push_back(game->m_nGameState);
-        if (GS_Splash* title = dynamic_cast<GS_Splash*>(game->CurrentState()))
-        {
-            if (title->m_nFrameCounter == 1)
-                velmora::testing::storyTap(240, 160);
-        }
-        else
+        const auto [game, level, top, topId, inLevel] = storyFrame(states);
+        if (!passTitle(game))
             rooms.frame();
         if (game->m_nGameState == GAME_STATE_MAIN_MENU && top && (pages.empty() || pages.back() != top->m_id))
             pages.push_back(top->m_id);
