@@ -9,6 +9,10 @@
 #include "triangle3d.h"
 #include "vector3d.h"
 
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
 class CDynamicObject;
 
 enum
@@ -73,12 +77,24 @@ public:
     //! before FirstContact over many candidates.
     bool MayTouch(const irr::core::aabbox3df& other) const
     {
+#if defined(__SSE2__)
+        // Min edges against the hull's max edges and negated max edges
+        // against its negated min edges, so that one "<=" serves all six
+        // sides at once; negation is exact and a NaN fails either way.
+        const float* f = reinterpret_cast<const float*>(&other);
+        const __m128 low = _mm_xor_ps(_mm_loadu_ps(f), m_FlipLow);      // min x y z, -max x
+        const __m128 high = _mm_xor_ps(_mm_loadu_ps(f + 2), m_FlipHigh); // min z, max x, -max y z
+        const int inside =
+            _mm_movemask_ps(_mm_cmple_ps(low, m_LimitLow)) | (_mm_movemask_ps(_mm_cmple_ps(high, m_LimitHigh)) << 4);
+        return !m_HullValid | ((inside & 0xCF) == 0xCF);
+#else
         // Every test evaluated (&, not &&): far candidates miss on any axis,
         // which a chain of branches mispredicts.
         return !m_HullValid ||
                ((m_Hull.MinEdge.X <= other.MaxEdge.X) & (m_Hull.MinEdge.Y <= other.MaxEdge.Y) &
                 (m_Hull.MinEdge.Z <= other.MaxEdge.Z) & (m_Hull.MaxEdge.X >= other.MinEdge.X) &
                 (m_Hull.MaxEdge.Y >= other.MinEdge.Y) & (m_Hull.MaxEdge.Z >= other.MinEdge.Z));
+#endif
     }
 
 private:
@@ -106,6 +122,10 @@ private:
     //! every sub-step's box lies inside it (when monotone).
     irr::core::aabbox3df m_Hull;
     irr::core::aabbox3df m_At[KEPT];
+#if defined(__SSE2__)
+    //! The hull's sides and sign flips in the lanes MayTouch compares.
+    __m128 m_LimitLow, m_LimitHigh, m_FlipLow, m_FlipHigh;
+#endif
 };
 
 #endif

@@ -48,21 +48,21 @@ template <class T> bool SameBits(const T& a, const T& b)
 } // namespace
 
 CDynamicObject::CDynamicObject(int typeId)
-    : m_PathList(), m_CurPath(), m_PathPos(0.0f), m_bPathForward(true), m_pMeshNode(nullptr), m_pNode(nullptr),
-      m_pTimeline(nullptr), m_pSelector(nullptr), m_Pos(), m_LastPos(), m_FaceDir(k_right_vec), m_BoxSize(),
-      m_SpawnPos(), m_WaypointId(-1), m_CircleCenter(), m_CircleSpeed(0.0f), m_CircleAxis(), m_Step(0.0f),
-      m_Rotation(0.0f, 0.0f, 0.0f, 1.0f), m_TypeId(typeId), m_State(0), m_ActiveRange(2), m_Kind(0), m_GroupId(0),
-      m_bVisible(false), m_bActive(true), m_bOneWay(false), m_bBreakable(false), m_bNoStoneCollision(false),
-      m_bMeshCollision(false), m_bHarmful(false), m_bEnemyBody(false), m_bProjectile(false), m_bCarrier(false),
-      m_bEnable(true), m_bEnableInit(true), m_bCastShadow(false), m_bWasHidden(false), m_ActorUid(0xFFFFFFFFu),
-      m_fSpeed(0.0f), m_MoveVel(), m_ScriptRow(-1), m_SpawnParam(0), m_AttackSfxKind(-1), m_HostId(-1),
-      m_pHost(nullptr), m_HostOffset(), m_bAnimLoop(false), m_bAnimFinished(false), m_bAnimEnded(false),
-      m_bNextAnimLoop(false), m_CurAnimName(), m_NextAnimName(), m_Inbox(), m_InboxRead(0), m_InboxWrite(0),
-      m_Accel(0.0f, 0.0f, k_gravity), m_TargetPos(), m_ExtSpeed(), m_Speed(), m_ExtAccel(), m_Move(),
-      m_MoveLen(0.0f), m_Box(-1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f), m_ModelBox(-1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f),
-      m_Scale(1.0f, 1.0f, 1.0f), m_BoxPos(), m_BoxMode(0), m_bBoxDirty(false), m_bCheckLevel(false),
+    : m_Pos(), m_BoxPos(), m_Box(-1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f), m_bBoxDirty(false), m_bCachedGetBox(true), m_LastPos(), m_BoxSize(),
+      m_Step(0.0f), m_Rotation(0.0f, 0.0f, 0.0f, 1.0f), m_Kind(0), m_Accel(0.0f, 0.0f, k_gravity), m_TargetPos(),
+      m_ExtSpeed(), m_Speed(), m_ExtAccel(), m_Move(), m_MoveLen(0.0f),
+      m_ModelBox(-1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f), m_Scale(1.0f, 1.0f, 1.0f), m_BoxMode(0), m_bCheckLevel(false),
       m_bCheckGround(false), m_bCheckDynamic(false), m_bCheckValidPos(false), m_bPhysicsRestart(false),
-      m_PhysicsMode(0), m_ColFlags(0), m_ManualMoveTime(-1), m_ManualMoveElapsed(0), m_ManualMoveNextAnim(-1)
+      m_PhysicsMode(0), m_ColFlags(0), m_PathList(), m_CurPath(), m_PathPos(0.0f), m_bPathForward(true),
+      m_pMeshNode(nullptr), m_pNode(nullptr), m_pTimeline(nullptr), m_pSelector(nullptr), m_FaceDir(k_right_vec),
+      m_SpawnPos(), m_WaypointId(-1), m_CircleCenter(), m_CircleSpeed(0.0f), m_CircleAxis(), m_TypeId(typeId),
+      m_State(0), m_ActiveRange(2), m_GroupId(0), m_bVisible(false), m_bActive(true), m_bOneWay(false),
+      m_bBreakable(false), m_bNoStoneCollision(false), m_bMeshCollision(false), m_bHarmful(false), m_bEnemyBody(false),
+      m_bProjectile(false), m_bCarrier(false), m_bEnable(true), m_bEnableInit(true), m_bCastShadow(false),
+      m_bWasHidden(false), m_ActorUid(0xFFFFFFFFu), m_fSpeed(0.0f), m_MoveVel(), m_ScriptRow(-1), m_SpawnParam(0),
+      m_AttackSfxKind(-1), m_HostId(-1), m_pHost(nullptr), m_HostOffset(), m_bAnimLoop(false), m_bAnimFinished(false),
+      m_bAnimEnded(false), m_bNextAnimLoop(false), m_CurAnimName(), m_NextAnimName(), m_Inbox(), m_InboxRead(0),
+      m_InboxWrite(0), m_ManualMoveTime(-1), m_ManualMoveElapsed(0), m_ManualMoveNextAnim(-1)
 {
 }
 
@@ -191,7 +191,7 @@ aabbox3df CDynamicObject::GetBox(const vector3df* pos)
 
 aabbox3df CDynamicObject::GetBox()
 {
-    if (!m_bBoxDirty && SameWithin(m_Pos, m_BoxPos, 1e-6f))
+    if (BoxCacheHolds())
         return m_Box;
     m_Box = GetBox(&m_Pos);
     m_BoxPos = m_Pos;

@@ -7,6 +7,7 @@
 // the flags that tell the collision code how to treat it. The level drives
 // each actor once per frame through the virtual operations.
 
+#include <cmath>
 #include <cstdint>
 
 #include "CMySceneCollisionManager.h"
@@ -91,7 +92,11 @@ public:
     //! The world box the actor would have at pos; never writes m_Box.
     virtual irr::core::aabbox3df GetBox(const irr::core::vector3df* pos);
     //! The world box at m_Pos, cached while the position stays within 1e-6.
+    //! A class that answers it in its own way clears m_bCachedGetBox.
     virtual irr::core::aabbox3df GetBox();
+    //! GetBox()'s answer read in place, without the call, while the base
+    //! class's cache holds it; null otherwise. For loops over many actors.
+    const irr::core::aabbox3df* CachedBox() const { return m_bCachedGetBox && BoxCacheHolds() ? &m_Box : nullptr; }
     //! The class's reaction to a message; the base ignores it.
     virtual void OnMessage(MsgObject* msg);
     //! The physics step; returns 1.
@@ -246,6 +251,62 @@ public:
 
     // ---- Members ----
 
+    // What every other actor's sweep reads of this one, side by side after
+    // the object's start so that a sweep touches few cache lines.
+    irr::core::vector3df m_Pos;
+    irr::core::vector3df m_BoxPos;
+    irr::core::aabbox3df m_Box;
+    bool m_bBoxDirty;
+    //! GetBox() is the base class's cache (see CachedBox).
+    bool m_bCachedGetBox;
+    // What the actor's own physics step reads and writes, next to them.
+    irr::core::vector3df m_LastPos;
+    irr::core::vector3df m_BoxSize;
+    //! Frame step in seconds, written by the level before Update.
+    float m_Step;
+    irr::core::quaternion m_Rotation;
+    int32_t m_Kind;
+    irr::core::vector3df m_Accel;
+    irr::core::vector3df m_TargetPos;
+    irr::core::vector3df m_ExtSpeed;
+    irr::core::vector3df m_Speed;
+    irr::core::vector3df m_ExtAccel;
+    irr::core::vector3df m_Move;
+    float m_MoveLen;
+    irr::core::aabbox3df m_ModelBox;
+    irr::core::vector3df m_Scale;
+    //! 0 the box turns with the actor, 1 it follows the "Bone1" node, 2 it does not turn.
+    int32_t m_BoxMode;
+    bool m_bCheckLevel;
+    bool m_bCheckGround;
+    bool m_bCheckDynamic;
+    bool m_bCheckValidPos;
+    bool m_bPhysicsRestart;
+    int32_t m_PhysicsMode;
+    int32_t m_ColFlags;
+
+private:
+    //! m_Box is the box at m_Pos: clean, and the position within 1e-6 of
+    //! where it was made.
+    bool BoxCacheHolds() const
+    {
+        return !m_bBoxDirty && std::fabs(m_Pos.X - m_BoxPos.X) <= 1e-6f && std::fabs(m_Pos.Y - m_BoxPos.Y) <= 1e-6f &&
+               std::fabs(m_Pos.Z - m_BoxPos.Z) <= 1e-6f;
+    }
+    //! What the last box computation was made from, and its result: the
+    //! same inputs, bit for bit, give the same box.
+    struct BoxInputs
+    {
+        irr::core::vector3df pos;
+        irr::core::quaternion rotation;
+        irr::core::vector3df scale;
+        irr::core::aabbox3df model;
+        int32_t mode = -1;
+    };
+    BoxInputs m_LastBoxInputs;
+    irr::core::aabbox3df m_LastBoxResult;
+
+public:
     PathList m_PathList;
     PathList::Iterator m_CurPath;
     float m_PathPos;
@@ -255,22 +316,15 @@ public:
     irr::scene::ISceneNode* m_pNode;
     irr::scene::ITimelineController* m_pTimeline;
     irr::scene::ITriangleSelector* m_pSelector;
-    irr::core::vector3df m_Pos;
-    irr::core::vector3df m_LastPos;
     irr::core::vector3df m_FaceDir;
-    irr::core::vector3df m_BoxSize;
     irr::core::vector3df m_SpawnPos;
     int32_t m_WaypointId;
     irr::core::vector3df m_CircleCenter;
     float m_CircleSpeed;
     irr::core::vector3df m_CircleAxis;
-    //! Frame step in seconds, written by the level before Update.
-    float m_Step;
-    irr::core::quaternion m_Rotation;
     int32_t m_TypeId;
     int32_t m_State;
     int32_t m_ActiveRange;
-    int32_t m_Kind;
     int32_t m_GroupId;
     bool m_bVisible;
     bool m_bActive;
@@ -305,27 +359,6 @@ public:
     MsgObject m_Inbox[ACTOR_INBOX_SIZE];
     int32_t m_InboxRead;
     int32_t m_InboxWrite;
-    irr::core::vector3df m_Accel;
-    irr::core::vector3df m_TargetPos;
-    irr::core::vector3df m_ExtSpeed;
-    irr::core::vector3df m_Speed;
-    irr::core::vector3df m_ExtAccel;
-    irr::core::vector3df m_Move;
-    float m_MoveLen;
-    irr::core::aabbox3df m_Box;
-    irr::core::aabbox3df m_ModelBox;
-    irr::core::vector3df m_Scale;
-    irr::core::vector3df m_BoxPos;
-    //! 0 the box turns with the actor, 1 it follows the "Bone1" node, 2 it does not turn.
-    int32_t m_BoxMode;
-    bool m_bBoxDirty;
-    bool m_bCheckLevel;
-    bool m_bCheckGround;
-    bool m_bCheckDynamic;
-    bool m_bCheckValidPos;
-    bool m_bPhysicsRestart;
-    int32_t m_PhysicsMode;
-    int32_t m_ColFlags;
     //! -1: no manual move.
     int32_t m_ManualMoveTime;
     int32_t m_ManualMoveElapsed;
@@ -349,18 +382,6 @@ private:
     //! The move of a pass: 0 horizontal, 1 vertical, 2 both.
     irr::core::vector3df PhysicsMove(int which);
 
-    //! What the last box computation was made from, and its result: the
-    //! same inputs, bit for bit, give the same box.
-    struct BoxInputs
-    {
-        irr::core::vector3df pos;
-        irr::core::quaternion rotation;
-        irr::core::vector3df scale;
-        irr::core::aabbox3df model;
-        int32_t mode = -1;
-    };
-    BoxInputs m_LastBoxInputs;
-    irr::core::aabbox3df m_LastBoxResult;
 
     //! Hands a filled message to the level's router.
     void Route(MsgName id, long delay, uint32_t receiver, uint32_t sender, ExtraMsg* extra);

@@ -112,6 +112,12 @@ CSubStepSweep::CSubStepSweep(const aabbox3df& box, const vector3df& d, int k, bo
     const float da[3] = {d.X, d.Y, d.Z};
     for (int a = 0; a < 3; ++a)
         m_InvD[a] = da[a] == 0.0f ? 0.0 : 1.0 / (double)da[a];
+#if defined(__SSE2__)
+    // The max edges' lanes change sign (see MayTouch).
+    m_FlipLow = _mm_set_ps(-0.0f, 0.0f, 0.0f, 0.0f);
+    m_FlipHigh = _mm_set_ps(-0.0f, -0.0f, 0.0f, 0.0f);
+    m_LimitLow = m_LimitHigh = _mm_setzero_ps();
+#endif
     if (!m_HullValid)
         return;
     const aabbox3df first = m_At[0];
@@ -120,6 +126,11 @@ CSubStepSweep::CSubStepSweep(const aabbox3df& box, const vector3df& d, int k, bo
                        d.Z < 0.0f ? last.MinEdge.Z : first.MinEdge.Z);
     m_Hull.MaxEdge.set(d.X < 0.0f ? first.MaxEdge.X : last.MaxEdge.X, d.Y < 0.0f ? first.MaxEdge.Y : last.MaxEdge.Y,
                        d.Z < 0.0f ? first.MaxEdge.Z : last.MaxEdge.Z);
+#if defined(__SSE2__)
+    static_assert(sizeof(aabbox3df) == 6 * sizeof(float), "a box is its six edges, side by side");
+    m_LimitLow = _mm_set_ps(-m_Hull.MinEdge.X, m_Hull.MaxEdge.Z, m_Hull.MaxEdge.Y, m_Hull.MaxEdge.X);
+    m_LimitHigh = _mm_set_ps(-m_Hull.MinEdge.Z, -m_Hull.MinEdge.Y, 0.0f, 0.0f);
+#endif
 }
 
 aabbox3df CSubStepSweep::At(int i) const
@@ -254,7 +265,13 @@ int StepsBack(const aabbox3df& box, const vector3df& d, const aabbox3df& other)
     auto overlaps = [&](int r) { return Shifted(box, d * -(float)r).intersectsWithBox(other); };
     if (!overlaps(0))
         return 0;
-    int lo = 1, hi = k_maxStepsBack;
+    // Mostly a few sub-steps: doubling counts bound the search first.
+    int lo = 1, hi = 1;
+    while (hi < k_maxStepsBack && overlaps(hi))
+    {
+        lo = hi + 1;
+        hi = std::min(2 * hi, k_maxStepsBack);
+    }
     while (lo < hi)
     {
         const int mid = lo + (hi - lo) / 2;
@@ -676,19 +693,30 @@ int CDynamicObject::checkDynamicWithAABBox(const vector3df& moveIn, float& dist)
             // leave at once, without branching on each.
             for (int j = 0; j < count; ++j)
             {
+                // The lines the cached box lies on, asked for ahead.
                 if (j + k_ahead < count)
                     if (const CDynamicObject* ahead = _touchable_list[j + k_ahead])
                     {
-                        __builtin_prefetch(ahead);
-                        __builtin_prefetch(&ahead->m_Box);
-                        __builtin_prefetch(&ahead->m_BoxPos);
+                        __builtin_prefetch(&ahead->m_Pos);
+                        __builtin_prefetch(&ahead->m_bCachedGetBox);
                     }
                 CDynamicObject* c = _touchable_list[j];
                 if (!c)
                     continue;
-                boxes[live] = c->GetBox();
+                // The box is tested where it lies: a copy just written
+                // would stall the wide reads of the test.
+                bool near;
+                if (const aabbox3df* cached = c->CachedBox())
+                {
+                    near = sweep.MayTouch(*cached);
+                    boxes[live] = *cached;
+                }
+                else
+                {
+                    boxes[live] = c->GetBox();
+                    near = sweep.MayTouch(boxes[live]);
+                }
                 index[live] = j;
-                const bool near = sweep.MayTouch(boxes[live]);
                 _touchable_list[j] = near ? c : nullptr;
                 live += near;
             }
@@ -715,11 +743,16 @@ int CDynamicObject::checkDynamicWithAABBox(const vector3df& moveIn, float& dist)
     // At the finest level the candidates are taken in the order of their
     // first contact sub-steps (and of the list on equal ones); one that
     // gives no contact is dropped and the next is taken.
+    // Few candidates get here: an insertion sort, which keeps the list's
+    // order on equal sub-steps.
     int order[TOUCHABLE_LIST_SIZE];
     for (int s = 0; s < live; ++s)
-        order[s] = s;
-    std::sort(order, order + live,
-              [&firsts](int a, int b) { return firsts[a] != firsts[b] ? firsts[a] < firsts[b] : a < b; });
+    {
+        int t = s;
+        for (; t > 0 && firsts[order[t - 1]] > firsts[s]; --t)
+            order[t] = order[t - 1];
+        order[t] = s;
+    }
     for (int o = 0; o < live; ++o)
     {
         const int j = index[order[o]];

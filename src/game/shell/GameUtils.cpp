@@ -150,78 +150,13 @@ int readIdx(unsigned char*& cursor, int n)
 
 namespace
 {
-float axis(const vector3df& v, int i)
-{
-    return i == 0 ? v.X : (i == 1 ? v.Y : v.Z);
-}
-
 float& axis(vector3df& v, int i)
 {
     return i == 0 ? v.X : (i == 1 ? v.Y : v.Z);
 }
-
-// Penetration of b into a along each axis: the overlap over a's maximum
-// edge (first) and over its minimum edge (second), less the tolerance.
-struct Overlaps
-{
-    float toMax[3];
-    float toMin[3];
-    float least[3];
-};
-
-Overlaps overlapsOf(const aabbox3df& a, const aabbox3df& b, float tolerance)
-{
-    Overlaps o;
-    for (int i = 0; i < 3; ++i)
-    {
-        o.toMax[i] = axis(a.MaxEdge, i) - axis(b.MinEdge, i) - tolerance;
-        o.toMin[i] = axis(b.MaxEdge, i) - axis(a.MinEdge, i) - tolerance;
-        o.least[i] = o.toMax[i] < o.toMin[i] ? o.toMax[i] : o.toMin[i];
-    }
-    return o;
-}
-
-// Whether every overlap is a number and at least the limit.
-bool allAtLeast(const Overlaps& o, float limit)
-{
-    for (int i = 0; i < 3; ++i)
-        if (std::isnan(o.toMax[i]) || std::isnan(o.toMin[i]) || !(o.least[i] >= limit))
-            return false;
-    return true;
-}
-
-// The axis of the least overlap; ties go to x, then y, then z.
-int leastAxis(const Overlaps& o)
-{
-    const float m = std::fmin(o.least[2], std::fmin(o.least[0], o.least[1]));
-    return o.least[0] == m ? 0 : (o.least[1] == m ? 1 : 2);
-}
 } // namespace
 
-vector3df GetBoxFaceNormal(CUBE_FACE face)
-{
-    switch (face)
-    {
-    case CUBE_FACE_POS_X: return vector3df(1, 0, 0);
-    case CUBE_FACE_NEG_X: return vector3df(-1, 0, 0);
-    case CUBE_FACE_POS_Y: return vector3df(0, 1, 0);
-    case CUBE_FACE_NEG_Y: return vector3df(0, -1, 0);
-    case CUBE_FACE_TOP: return vector3df(0, 0, 1);
-    case CUBE_FACE_BOTTOM: return vector3df(0, 0, -1);
-    default: return vector3df(0, 0, 0);
-    }
-}
-
-int BoxesApproximateIntersects(const aabbox3df& a, const aabbox3df& b, float tolerance)
-{
-    const Overlaps o = overlapsOf(a, b, 0.0f);
-    if (!allAtLeast(o, tolerance))
-        return CUBE_FACE_NONE;
-    static const int kPositive[3] = {CUBE_FACE_POS_X, CUBE_FACE_POS_Y, CUBE_FACE_TOP};
-    static const int kNegative[3] = {CUBE_FACE_NEG_X, CUBE_FACE_NEG_Y, CUBE_FACE_BOTTOM};
-    const int k = leastAxis(o);
-    return o.toMax[k] == o.least[k] ? kPositive[k] : kNegative[k];
-}
+using namespace box_faces;
 
 void AdjustIntersectsBoxes(aabbox3df& a, aabbox3df& b, float tolerance)
 {

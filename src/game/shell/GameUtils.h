@@ -6,6 +6,7 @@
 // and a few small helpers the game carries without calling them.
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -67,12 +68,80 @@ int readIdx(unsigned char*& cursor, int n);
 
 // ---- Boxes and faces --------------------------------------------------------
 
+// In the header: the actors' sweep asks for a face for each box it meets.
+namespace box_faces
+{
+//! Penetration of b into a along each axis: the overlap over a's maximum
+//! edge (first) and over its minimum edge (second), less the tolerance.
+struct Overlaps
+{
+    float toMax[3];
+    float toMin[3];
+    float least[3];
+};
+
+inline Overlaps overlapsOf(const irr::core::aabbox3df& a, const irr::core::aabbox3df& b, float tolerance)
+{
+    // Axis by axis, each edge read on its own: the boxes are often copies
+    // just written, which wider reads across them would wait for.
+    Overlaps o;
+    o.toMax[0] = a.MaxEdge.X - b.MinEdge.X - tolerance;
+    o.toMin[0] = b.MaxEdge.X - a.MinEdge.X - tolerance;
+    o.toMax[1] = a.MaxEdge.Y - b.MinEdge.Y - tolerance;
+    o.toMin[1] = b.MaxEdge.Y - a.MinEdge.Y - tolerance;
+    o.toMax[2] = a.MaxEdge.Z - b.MinEdge.Z - tolerance;
+    o.toMin[2] = b.MaxEdge.Z - a.MinEdge.Z - tolerance;
+    for (int i = 0; i < 3; ++i)
+        o.least[i] = o.toMax[i] < o.toMin[i] ? o.toMax[i] : o.toMin[i];
+    return o;
+}
+
+//! Whether every overlap is a number and at least the limit.
+inline bool allAtLeast(const Overlaps& o, float limit)
+{
+    for (int i = 0; i < 3; ++i)
+        if (std::isnan(o.toMax[i]) || std::isnan(o.toMin[i]) || !(o.least[i] >= limit))
+            return false;
+    return true;
+}
+
+//! The axis of the least overlap; ties go to x, then y, then z. Only for
+//! overlaps allAtLeast passed, which are numbers.
+inline int leastAxis(const Overlaps& o)
+{
+    const float xy = o.least[1] < o.least[0] ? o.least[1] : o.least[0];
+    const float m = o.least[2] < xy ? o.least[2] : xy;
+    return o.least[0] == m ? 0 : (o.least[1] == m ? 1 : 2);
+}
+} // namespace box_faces
+
 //! The unit vector of a face; the zero vector for anything that is no face.
-irr::core::vector3df GetBoxFaceNormal(CUBE_FACE face);
+inline irr::core::vector3df GetBoxFaceNormal(CUBE_FACE face)
+{
+    switch (face)
+    {
+    case CUBE_FACE_POS_X: return irr::core::vector3df(1, 0, 0);
+    case CUBE_FACE_NEG_X: return irr::core::vector3df(-1, 0, 0);
+    case CUBE_FACE_POS_Y: return irr::core::vector3df(0, 1, 0);
+    case CUBE_FACE_NEG_Y: return irr::core::vector3df(0, -1, 0);
+    case CUBE_FACE_TOP: return irr::core::vector3df(0, 0, 1);
+    case CUBE_FACE_BOTTOM: return irr::core::vector3df(0, 0, -1);
+    default: return irr::core::vector3df(0, 0, 0);
+    }
+}
+
 //! The face of a through which b overlaps it least, or 0 when they do not
 //! overlap by at least the tolerance (a negative tolerance accepts near misses).
-int BoxesApproximateIntersects(const irr::core::aabbox3df& a, const irr::core::aabbox3df& b,
-                               float tolerance);
+inline int BoxesApproximateIntersects(const irr::core::aabbox3df& a, const irr::core::aabbox3df& b, float tolerance)
+{
+    const box_faces::Overlaps o = box_faces::overlapsOf(a, b, 0.0f);
+    if (!box_faces::allAtLeast(o, tolerance))
+        return CUBE_FACE_NONE;
+    const int k = box_faces::leastAxis(o);
+    if (o.toMax[k] == o.least[k])
+        return k == 0 ? CUBE_FACE_POS_X : (k == 1 ? CUBE_FACE_POS_Y : CUBE_FACE_TOP);
+    return k == 0 ? CUBE_FACE_NEG_X : (k == 1 ? CUBE_FACE_NEG_Y : CUBE_FACE_BOTTOM);
+}
 //! Moves a out of b along the axis of least penetration (less the tolerance).
 void AdjustIntersectsBoxes(irr::core::aabbox3df& a, irr::core::aabbox3df& b, float tolerance);
 //! Moves b, keeping its size, so that it rests against the given face of a.

@@ -125,6 +125,7 @@ public:
         m_ModelBox = aabbox3df(lo, hi);
         m_BoxMode = 2;
         UpdateBBox();
+        m_bCachedGetBox = false;
         calls = 0;
     }
     aabbox3df GetBox() override
@@ -547,6 +548,73 @@ TEST(ActorPhysics, AnOverlapAtTheStartStepsBackWhenTheCandidatePushesOut)
         expectVec(_out_new_pos, 0, -c.back, 0, 1e-4f);
         expectVec(_out_col_pt, 0, 0.01f - c.back, 0, 1e-4f);
     }
+}
+
+// The step back counts sub-steps until the box is free, at most 1,000,000:
+// depths on each side of the doubling bounds of its search, and one past
+// the limit. The count is the first free one, found by walking.
+TEST(ActorPhysics, TheStepBackIsTheFirstFreeCountUpToTheLimit)
+{
+    World w(floorLevel());
+    ScriptedActor a(vector3df(0, 0, 0));
+    a.pushOut = 1;
+    const vector3df move(0, 0.05f, 0);
+    const vector3df d = move / 5.0f;
+    struct Case
+    {
+        float minY;
+        int steps;
+    };
+    const Case cases[] = {{0.495f, 1}, {0.485f, 2}, {0.475f, 3}, {-0.125f, 63}, {-0.135f, 64},
+                          {-0.145f, 65}, {-9.5f, 1001}, {-10000.0f, 1000000}};
+    for (const Case& c : cases)
+    {
+        // Wide and deep, so that its face towards the move is the one of
+        // least overlap.
+        BoxActor deep(vector3df(-1e5f, c.minY, -1e5f), vector3df(1e5f, 1e5f, 1e5f));
+        int walked = 1;
+        while (walked < 1000000 &&
+               aabbox3df(a.GetBox().MinEdge - d * (float)walked, a.GetBox().MaxEdge - d * (float)walked)
+                   .intersectsWithBox(deep.GetBox()))
+            ++walked;
+        EXPECT_EQ(walked, c.steps) << c.minY;
+        a.candidates = {&deep};
+        float dist = 2;
+        ASSERT_EQ(a.checkDynamicWithAABBox(move, dist), COL_ACTOR_BOX) << c.minY;
+        EXPECT_EQ(_out_new_pos.Y, -(d.Y * (float)c.steps)) << c.minY;
+        EXPECT_EQ(_out_col_pt.Y, -(d.Y * (float)c.steps) + d.Y) << c.minY;
+    }
+}
+
+// The sweep reads a candidate's box in place only while the base class's
+// cache answers GetBox(): a class that answers it its own way is asked.
+TEST(ActorPhysics, TheSweepAsksAClassThatAnswersItsBoxItsOwnWay)
+{
+    World w(floorLevel());
+    ScriptedActor a(vector3df(0, 0, 0));
+    ScriptedActor still(vector3df(0, 2, 0));
+    ASSERT_EQ(still.CachedBox(), &still.m_Box);
+    still.m_Pos.X += 1e-5f;
+    EXPECT_EQ(still.CachedBox(), nullptr);
+    EXPECT_EQ(still.GetBox().MinEdge.X, -0.5f + 1e-5f);
+    EXPECT_EQ(still.CachedBox(), &still.m_Box);
+    still.m_bBoxDirty = true;
+    EXPECT_EQ(still.CachedBox(), nullptr);
+    still.m_bBoxDirty = false;
+
+    // Its cached box lies above the way; the box it answers stands in it.
+    BoxActor lowered(vector3df(-1, 2, 10), vector3df(1, 3, 11));
+    lowered.byCall = [](int) { return aabbox3df(-1, 2, 0, 1, 3, 1); };
+    EXPECT_EQ(lowered.CachedBox(), nullptr);
+    a.candidates = {&lowered};
+    float dist = 2;
+    EXPECT_EQ(a.checkDynamicWithAABBox(vector3df(0, 3, 0), dist), COL_ACTOR_BOX);
+    EXPECT_EQ(_out_touched, &lowered);
+    expectVec(_out_new_pos, 0, 1.49f, 0, 1e-4f);
+    // A plain one whose box lies above lets the move pass.
+    ScriptedActor plain(vector3df(0, 2.5f, 10));
+    a.candidates = {&plain};
+    EXPECT_EQ(a.checkDynamicWithAABBox(vector3df(0, 3, 0), dist), 0);
 }
 
 // Mended: a move shorter than 1e-6 answers 0 (the sweep divides by it); a

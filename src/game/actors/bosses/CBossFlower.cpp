@@ -52,6 +52,8 @@ CBossFlower::CBossFlower(int typeId) : CEnemy(typeId)
 {
     m_State = STATE_START;
     m_ActiveRange = 6;
+    // The box follows a bone of the stem: made anew at every call.
+    m_bCachedGetBox = false;
     for (int id : {k_sfxSeed, k_sfxAngry, k_sfxFall, k_sfxTired, k_sfxHurt})
         objects::Preload(id);
 }

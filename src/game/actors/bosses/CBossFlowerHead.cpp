@@ -8,7 +8,11 @@
 using irr::core::aabbox3df;
 using irr::core::vector3df;
 
-CBossFlowerHead::CBossFlowerHead(int typeId) : CDynamicObject(typeId) {}
+CBossFlowerHead::CBossFlowerHead(int typeId) : CDynamicObject(typeId)
+{
+    // The flower places the box; GetBox() answers it as it stands.
+    m_bCachedGetBox = false;
+}
 
 void CBossFlowerHead::Update(long dt)
 {
