@@ -248,6 +248,13 @@ int CSubStepSweep::FirstContact(const aabbox3df& other) const
 namespace
 {
 
+//! What c->GetBox() answers, read in place while its cache holds it.
+aabbox3df BoxNow(CDynamicObject* c)
+{
+    const aabbox3df* cached = c->CachedBox();
+    return cached ? *cached : c->GetBox();
+}
+
 //! The first face of a that b touches over the tolerance ladder, 0 for none.
 //! The face is the one of least overlap whatever the tolerance, which only
 //! says whether there is one: the widest rung answers for the whole ladder.
@@ -792,7 +799,7 @@ int CDynamicObject::checkDynamicWithAABBox(const vector3df& moveIn, float& dist)
         }
 
         // The contact's own tests ask the candidate for its box again.
-        const int face = FaceOnLadder(Shifted(box, d * (float)nearest), c->GetBox());
+        const int face = FaceOnLadder(Shifted(box, d * (float)nearest), BoxNow(c));
         const vector3df n = GetBoxFaceNormal((CUBE_FACE)(-1 - face));
         if (face == CUBE_FACE_NONE || u.dotProduct(n) > -0.607f)
         {
@@ -800,10 +807,10 @@ int CDynamicObject::checkDynamicWithAABBox(const vector3df& moveIn, float& dist)
             _touchable_list[j] = nullptr;
             continue;
         }
-        if (box.intersectsWithBox(c->GetBox()) && GetCheckDynamicFlag(c) == 1)
+        if (box.intersectsWithBox(BoxNow(c)) && GetCheckDynamicFlag(c) == 1)
         {
             // Already inside: back out along the move until free.
-            const int r = StepsBack(GetBox(), d, c->GetBox());
+            const int r = StepsBack(GetBox(), d, BoxNow(c));
             _out_new_pos = m_Pos - d * (float)r;
             _out_col_pt = _out_new_pos + d;
         }
