@@ -3,6 +3,11 @@
 // checks on, each taking its neighbours in range as candidates (actors per
 // second; the time column is ms per frame); and the box sweep alone against 128 candidates at
 // three move lengths.
+//
+// The frames grow dearer through the 240-frame cycle (the falls lengthen and
+// the crowds press), so the frame is measured over one whole cycle: a count
+// of frames chosen by the time it takes would give a faster build more of
+// the dear frames, and builds could not be compared.
 
 #include <benchmark/benchmark.h>
 
@@ -191,7 +196,7 @@ void BM_ActorPhysicsFrame(benchmark::State& state)
     state.counters["actors/s"] =
         benchmark::Counter(static_cast<double>(state.iterations() * n), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_ActorPhysicsFrame)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ActorPhysicsFrame)->Arg(10)->Arg(100)->Arg(1000)->Iterations(240)->Unit(benchmark::kMillisecond);
 
 //! An actor whose candidate list is a fixed set.
 class SweepActor : public CDynamicObject
