@@ -311,6 +311,8 @@ private:
     void clearStill() const;
     //! The children's absolute matrices must be recomputed on their visit.
     void unmarkChildren();
+    //! A field goes out by reference: the node is never still from then on.
+    void shareFields();
     //! Whether a visit that just ended would, repeated, change nothing in
     //! this node, whatever reads it meanwhile.
     bool steadyAfterVisit() const;

@@ -55,7 +55,8 @@ ISceneNode::ISceneNode(ISceneNode* parent, ISceneManager* manager, s32 id, const
                        const core::quaternion& rotation, const core::vector3df& scale)
     : RelativeTranslation(position), RelativeRotation(rotation), RelativeScale(scale), Parent(0), ID(id),
       SceneManager(manager), TriangleSelector(0), AutomaticCullingState(EAC_BOX), Options(0), Flags(INITIAL_FLAGS),
-      Visible(1), Still(STILL_NO), FieldsShared(false), DebugDataVisible(0), GameData(0), CameraOffset(0.0f), RenderingLayer(0), RelativeBuilt(false),
+      Visible(1), Still(STILL_NO), FieldsShared(false), DebugDataVisible(0), GameData(0), CameraOffset(0.0f),
+      RenderingLayer(0), RelativeBuilt(false),
       RelativeStamp(0), AbsoluteStamp(0), AbsoluteFromRelative(0), AbsoluteFromParent(0), AbsoluteParent(0),
       AbsoluteParentIdentity(false), AbsoluteRelativeIdentity(false), AbsoluteIdentity(false), BoxFromAbsolute(0)
 {
@@ -68,7 +69,8 @@ ISceneNode::ISceneNode(s32 id, const core::vector3df& position, const core::quat
                        const core::vector3df& scale)
     : RelativeTranslation(position), RelativeRotation(rotation), RelativeScale(scale), Parent(0), ID(id),
       SceneManager(0), TriangleSelector(0), AutomaticCullingState(EAC_BOX), Options(0), Flags(INITIAL_FLAGS),
-      Visible(1), Still(STILL_NO), FieldsShared(false), DebugDataVisible(0), GameData(0), CameraOffset(0.0f), RenderingLayer(0), RelativeBuilt(false),
+      Visible(1), Still(STILL_NO), FieldsShared(false), DebugDataVisible(0), GameData(0), CameraOffset(0.0f),
+      RenderingLayer(0), RelativeBuilt(false),
       RelativeStamp(0), AbsoluteStamp(0), AbsoluteFromRelative(0), AbsoluteFromParent(0), AbsoluteParent(0),
       AbsoluteParentIdentity(false), AbsoluteRelativeIdentity(false), AbsoluteIdentity(false), BoxFromAbsolute(0)
 {
@@ -208,31 +210,33 @@ void ISceneNode::setScale(const core::vector3df& scale)
     Flags |= ESNF_SCALE_CHANGED;
 }
 
-core::vector3df& ISceneNode::getScaleRef()
+void ISceneNode::shareFields()
 {
     FieldsShared = true;
     clearStill();
+}
+
+core::vector3df& ISceneNode::getScaleRef()
+{
+    shareFields();
     return RelativeScale;
 }
 
 core::quaternion& ISceneNode::getRotationRef()
 {
-    FieldsShared = true;
-    clearStill();
+    shareFields();
     return RelativeRotation;
 }
 
 core::vector3df& ISceneNode::getPositionRef()
 {
-    FieldsShared = true;
-    clearStill();
+    shareFields();
     return RelativeTranslation;
 }
 
 u32& ISceneNode::getVisibility()
 {
-    FieldsShared = true;
-    clearStill();
+    shareFields();
     return Visible;
 }
 

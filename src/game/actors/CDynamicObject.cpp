@@ -48,9 +48,9 @@ template <class T> bool SameBits(const T& a, const T& b)
 } // namespace
 
 CDynamicObject::CDynamicObject(int typeId)
-    : m_Pos(), m_BoxPos(), m_Box(-1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f), m_bBoxDirty(false), m_bCachedGetBox(true), m_LastPos(), m_BoxSize(),
-      m_Step(0.0f), m_Rotation(0.0f, 0.0f, 0.0f, 1.0f), m_Kind(0), m_Accel(0.0f, 0.0f, k_gravity), m_TargetPos(),
-      m_ExtSpeed(), m_Speed(), m_ExtAccel(), m_Move(), m_MoveLen(0.0f),
+    : m_Pos(), m_BoxPos(), m_Box(-1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f), m_bBoxDirty(false), m_bCachedGetBox(true),
+      m_LastPos(), m_BoxSize(), m_Step(0.0f), m_Rotation(0.0f, 0.0f, 0.0f, 1.0f), m_Kind(0),
+      m_Accel(0.0f, 0.0f, k_gravity), m_TargetPos(), m_ExtSpeed(), m_Speed(), m_ExtAccel(), m_Move(), m_MoveLen(0.0f),
       m_ModelBox(-1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f), m_Scale(1.0f, 1.0f, 1.0f), m_BoxMode(0), m_bCheckLevel(false),
       m_bCheckGround(false), m_bCheckDynamic(false), m_bCheckValidPos(false), m_bPhysicsRestart(false),
       m_PhysicsMode(0), m_ColFlags(0), m_PathList(), m_CurPath(), m_PathPos(0.0f), m_bPathForward(true),

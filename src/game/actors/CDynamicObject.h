@@ -382,7 +382,6 @@ private:
     //! The move of a pass: 0 horizontal, 1 vertical, 2 both.
     irr::core::vector3df PhysicsMove(int which);
 
-
     //! Hands a filled message to the level's router.
     void Route(MsgName id, long delay, uint32_t receiver, uint32_t sender, ExtraMsg* extra);
 };

@@ -749,9 +749,8 @@ int CDynamicObject::checkDynamicWithAABBox(const vector3df& moveIn, float& dist)
 
     // At the finest level the candidates are taken in the order of their
     // first contact sub-steps (and of the list on equal ones); one that
-    // gives no contact is dropped and the next is taken.
-    // Few candidates get here: an insertion sort, which keeps the list's
-    // order on equal sub-steps.
+    // gives no contact is dropped and the next is taken. Few candidates get
+    // here: an insertion sort, which keeps the list's order on equal ones.
     int order[TOUCHABLE_LIST_SIZE];
     for (int s = 0; s < live; ++s)
     {

@@ -280,6 +280,10 @@ TEST(BossFlowerTest, TheHeadSitsOnItsBoneAndTheBodyBoxOnItsOwn)
     EXPECT_NEAR(fb.MaxEdge.Z, 2.2f, 1e-4f);
     EXPECT_NEAR(fb.MinEdge.Y, 9.0f, 1e-4f);
     EXPECT_NEAR(fb.MaxEdge.Y, 11.0f, 1e-4f);
+    // Both answer their boxes their own way, so the actors' sweep asks them
+    // rather than read the box they keep.
+    EXPECT_EQ(w.flower->CachedBox(), nullptr);
+    EXPECT_EQ(w.head->CachedBox(), nullptr);
 }
 
 TEST(BossFlowerTest, TheLinkedFireBurnsWhileTheFlowerHurtsAndIsOutWhileItIsTired)
