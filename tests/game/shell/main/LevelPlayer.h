@@ -1,0 +1,36 @@
+#ifndef VELMORA_TESTS_LEVEL_PLAYER_H
+#define VELMORA_TESTS_LEVEL_PLAYER_H
+
+// A player's hands on one sample level: each frame in the level it looks at
+// the game and presses or lets go of the desktop keys that hold the HUD's
+// controls (arrows: the pad, Space or Z: jump, X: attack), nothing else.
+
+#include <memory>
+
+class CMainGame;
+
+namespace velmora
+{
+namespace testing
+{
+class LevelPlayer
+{
+public:
+    virtual ~LevelPlayer() = default;
+    //! n counts the frames in the level from 1.
+    virtual void frame(int n, CMainGame* game) = 0;
+};
+
+//! The players of the ordinary levels (0-25 without the boss levels).
+std::unique_ptr<LevelPlayer> ordinaryLevelPlayer(int level);
+//! The players of the boss levels 3, 7 and 11.
+std::unique_ptr<LevelPlayer> earlyBossPlayer(int level);
+//! The players of the boss levels 15, 19 and 25.
+std::unique_ptr<LevelPlayer> lateBossPlayer(int level);
+
+//! The player who wins level 0-25 (null where there is none yet).
+std::unique_ptr<LevelPlayer> playerFor(int level);
+} // namespace testing
+} // namespace velmora
+
+#endif
