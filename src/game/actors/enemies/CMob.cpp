@@ -406,6 +406,14 @@ void CMob::Update(long dt)
 
     case MOB_THROWN:
         CheckCollideWithPlayer(0);
+        // Stomped or knocked in flight: the rest of the throw does not run
+        // (the frame still ends as a thrown one's).
+        if (m_State != MOB_THROWN)
+        {
+            ProcessMessage();
+            UpdateAnim();
+            return;
+        }
         if (IsCurAnimFinished())
             StartAnim("walk", false);
         m_ActionTime += dt;
@@ -433,6 +441,8 @@ void CMob::Update(long dt)
 
     case MOB_RUNNING_OFF:
         CheckCollideWithPlayer(0);
+        if (m_State != MOB_RUNNING_OFF)
+            break;
         m_MoveTime = std::max<int32_t>(0, m_MoveTime - static_cast<int32_t>(dt));
         if (m_MoveTime == 0 && StoneAhead(m_MoveVel * m_Step))
         {

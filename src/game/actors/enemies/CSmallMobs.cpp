@@ -257,15 +257,18 @@ void CMobPenguin::UpdatePos(long dt)
         m_Pos = hit + vector3df(0.0f, 0.0f, 0.01f);
     }
 
-    // A biscuit or stone ahead turns it.
-    if (CDynamicObject* a = mobs::FirstOverlapping(*this, GetBox(&m_Pos), &IsBiscuitOrStone))
-    {
-        vector3df d = a->m_Pos - m_Pos;
+    // The first biscuit or stone that it overlaps and that lies ahead turns
+    // it; those behind it do not hide one ahead.
+    const auto ahead = [this](const CDynamicObject& a) {
+        if (!IsBiscuitOrStone(a))
+            return false;
+        vector3df d = a.m_Pos - m_Pos;
         if (!IsZero(d))
             d.normalize();
-        if (m_FaceDir.dotProduct(d) > 0.0f)
-            m_FaceDir = -m_FaceDir;
-    }
+        return m_FaceDir.dotProduct(d) > 0.0f;
+    };
+    if (mobs::FirstOverlapping(*this, GetBox(&m_Pos), ahead))
+        m_FaceDir = -m_FaceDir;
 
     const vector3df before = m_Pos;
     m_Pos.Z -= 5.0f * s;

@@ -94,7 +94,7 @@ bool PlayerAhead(const CDynamicObject& mob)
 }
 
 CDynamicObject* FirstOverlapping(const CDynamicObject& self, const irr::core::aabbox3df& box,
-                                 bool (*test)(const CDynamicObject&))
+                                 const std::function<bool(const CDynamicObject&)>& test)
 {
     CLevel* level = CDynamicObject::g_pLevel;
     if (!level)

@@ -4,6 +4,8 @@
 // Small helpers the mob classes share: sounds, the player, contact
 // messages and the level's ground query.
 
+#include <functional>
+
 #include "CDynamicObject.h"
 #include "CGameResource.h"
 #include "WaypointKinds.h"
@@ -45,7 +47,7 @@ bool PlayerAhead(const CDynamicObject& mob);
 //! that passes test and whose box overlaps box (bounds included); null for
 //! none.
 CDynamicObject* FirstOverlapping(const CDynamicObject& self, const irr::core::aabbox3df& box,
-                                 bool (*test)(const CDynamicObject&));
+                                 const std::function<bool(const CDynamicObject&)>& test);
 //! A stone that drops straight down when released, still, "stone_good".
 void DropStone(CStone& stone);
 //! An upside-down mob's stone: lowered by the height of its own model box,

@@ -2,8 +2,10 @@
 
 #include <cstdio>
 
+#include "ASprite.h"
 #include "CGameResource.h"
 #include "CLevel.h"
+#include "CSpriteSceneNode.h"
 #include "GameUtils.h"
 #include "ObjectFx.h"
 #include "RidingCommon.h"
@@ -69,6 +71,13 @@ void CCloud::InitializePathList(WAYPOINT* wp, CGameResource* res, bool)
                      count + skipped, static_cast<int>(CLOUD_LINKS));
 }
 
+bool CCloud::PlaysOutline() const
+{
+    const CSpriteSceneNode* sprite = dynamic_cast<const CSpriteSceneNode*>(m_pNode);
+    const AspriteInstance* anim = sprite ? sprite->getInstance() : nullptr;
+    return anim && anim->GetCurAnim() == k_anim_outline && anim->m_bLoop;
+}
+
 void CCloud::Update(long dt)
 {
     switch (m_State)
@@ -119,7 +128,9 @@ void CCloud::Update(long dt)
     case CLOUD_STATE_GONE:
         SetAppear(false);
         SetVisible(true);
-        StartAnim(k_anim_outline, true);
+        // Started once: a restart every frame would hold its first picture.
+        if (!PlaysOutline())
+            StartAnim(k_anim_outline, true);
         if (m_bEnableInit)
         {
             m_RespawnTimer += static_cast<int32_t>(dt);

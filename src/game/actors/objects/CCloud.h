@@ -49,6 +49,9 @@ public:
     int32_t m_RespawnTimer;
 
 private:
+    //! Whether the sprite loops the gone cloud's outline already.
+    bool PlaysOutline() const;
+
     CCloud(const CCloud&) = delete;
     CCloud& operator=(const CCloud&) = delete;
 };

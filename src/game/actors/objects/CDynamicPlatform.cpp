@@ -117,12 +117,18 @@ void CDynamicPlatform::UpdatePos(long dt)
             UpdateCirclePos(dt);
         return;
     }
-    const float before = m_PathPos;
+    // Whether this step leaves the last segment at its end: the base step
+    // then wraps to the start (a last segment of no length at once).
+    bool leavesLast = false;
+    if (m_MoveKind == PLATFORM_MOVE_ONCE && !m_PathList.empty() && m_bPathForward &&
+        m_CurPath == m_PathList.getLast())
+    {
+        const Path* last = *m_CurPath;
+        leavesLast = last->GetPos(m_PathPos) == last->m_End;
+    }
     CDynamicObject::UpdatePos(dt);
-    if (m_MoveKind != PLATFORM_MOVE_ONCE || m_PathList.empty())
-        return;
     // The walk wrapped from the last end back to the start: stay at the end.
-    if (m_CurPath == m_PathList.begin() && m_PathPos == 0.0f && before != 0.0f)
+    if (leavesLast && m_CurPath == m_PathList.begin() && m_PathPos == 0.0f)
     {
         m_CurPath = m_PathList.getLast();
         m_PathPos = (*m_CurPath)->m_fLength;
@@ -366,6 +372,9 @@ void CDynamicPlatform::ReInit()
     m_bMoving = m_bMovingInit;
     m_bEnable = m_bEnableInit;
     m_State = 0;
+    // The slot goes back now: a platform that starts disabled runs no trail
+    // code until it appears, and its trail would stay lit where it was.
+    ReleaseTrailSlot();
 }
 
 void CDynamicPlatform::SetSpeed(float v)

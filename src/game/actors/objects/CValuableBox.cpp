@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "CBoy.h"
 #include "CMainGame.h"
@@ -74,10 +75,19 @@ bool CValuableBox::IsBlockActorType(CDynamicObject* a)
 void CValuableBox::ThrowOutItem()
 {
     int kind = m_ThrowKind;
+    int param = 1;
     if (m_bWoodBox && m_HitsLeft == 2)
-        kind = m_ThrowKind2;
+        kind = m_ThrowKind2, param = 2;
     else if (m_bWoodBox && m_HitsLeft == 1)
-        kind = m_ThrowKind3;
+        kind = m_ThrowKind3, param = 3;
+    // Only the three thrown items: another pool's projectile would be
+    // driven as one.
+    if (kind < BULLET_THROWN_DIAMOND || kind > BULLET_THROWN_ONE_UP)
+    {
+        std::fprintf(stderr, "Way point %d: valuable box parameter %d = %d names no thrown item; nothing thrown\n",
+                     m_WaypointId, param, kind - BULLET_THROWN_DIAMOND);
+        return;
+    }
     CBoy* boy = mobs::Boy();
     vector3df f = boy ? boy->m_FaceDir : vector3df();
     if (!mobs::IsZero(f))
@@ -169,7 +179,10 @@ void CValuableBox::Update(long dt)
                 m_State = BOX_WAITING;
             }
         }
-        CheckCollideWithOthers();
+        // A bounce would overwrite the hit taken in this frame, which then
+        // never counts.
+        if (m_State != BOX_HIT)
+            CheckCollideWithOthers();
         if (FastCollideWithPlayerBox())
             mobs::HurtPlayer(*this);
         break;

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,15 @@ struct OneMob
         formats::LevelFiles files = velmora::testing::mobFiles(1);
         mobOnPath(files, type, {0, 0, 0}, to);
         return files;
+    }
+
+    //! Made, and run one 100 ms frame.
+    bool started()
+    {
+        if (!w.ready || !m)
+            return false;
+        w.bench.frame(100);
+        return true;
     }
 
     MobWorld w;
@@ -809,3 +819,320 @@ TEST(Mob, TheElectricMobChargesAndHurtsOnAnyContactWhileCharged)
 }
 
 } // namespace
+
+namespace
+{
+
+void ExpectNearVec(const vector3df& a, const vector3df& b, float eps)
+{
+    EXPECT_NEAR(a.X, b.X, eps);
+    EXPECT_NEAR(a.Y, b.Y, eps);
+    EXPECT_NEAR(a.Z, b.Z, eps);
+}
+
+//! The player with his feet at p, as still as he lands: falling at 3 u/s.
+void feetAt(MobWorld& w, const vector3df& p)
+{
+    w.boy->m_Pos = p;
+    w.boy->m_Pos.Z += p.Z - w.boy->GetBox().MinEdge.Z;
+    w.boy->m_LastPos = w.boy->m_Pos;
+    w.boy->UpdateBBox();
+    w.boy->m_Speed = vector3df(0, 0, -3.0f);
+}
+
+//! With the player gone far away, the dying mob hides at its clip's end.
+void expectDiesAlone(MobWorld& w, CMob* m)
+{
+    w.boy->m_Pos = vector3df(0, -20, 0);
+    w.boy->UpdateBBox();
+    w.until([&] { return m->m_State != CMob::MOB_DYING; }, 20, 100);
+    EXPECT_EQ(m->m_State, ACTOR_STATE_HIDDEN);
+    EXPECT_FALSE(m->m_pNode->isVisible());
+}
+
+//! The thrown mob at `at`, falling to land at z 1 in its next 100 ms frame.
+void throwToLandNextFrame(CMob* m, const vector3df& at)
+{
+    m->SetAppear(true);
+    m->m_Pos = at;
+    m->m_MoveVel = vector3df(0, 0, -2.0f);
+    m->m_Speed = vector3df();
+    m->m_PatrolTo = vector3df(at.X, at.Y, 1.0f);
+    m->SetState(CMob::MOB_THROWN);
+}
+
+} // namespace
+
+// A thrown mob met by the player in the frame it lands keeps what the
+// contact made of it: stomped it dies (and never runs off), knocked by the
+// fat player it rolls away.
+TEST(Mob, AThrownMobMetInItsLandingFrameKeepsTheContactsState)
+{
+    struct Case
+    {
+        const char* what;
+        bool fat;
+        int state;
+        const char* clip;
+    };
+    const Case cases[] = {{"stomped", false, CMob::MOB_DYING, "dead"}, {"fat knock", true, CMob::MOB_KNOCKED, "idle"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        OneMob one(1);
+        ASSERT_TRUE(one.started());
+        MobWorld& w = one.w;
+        CMob* m = one.m;
+        throwToLandNextFrame(m, vector3df(0, 0, 1.05f));
+        if (c.fat)
+        {
+            w.boy->m_SubType = CBoy::SUB_TYPE_FAT;
+            feetAt(w, vector3df(0, -0.8f, 1.05f));
+        }
+        else
+        {
+            feetAt(w, vector3df(0, 0, 2.04f));
+        }
+        ASSERT_NE(m->CollideWithPlayerBox2(), CUBE_FACE_NONE);
+        w.toPlayer();
+        w.bench.frame(100);
+        EXPECT_EQ(m->m_State, c.state);
+        EXPECT_EQ(clipOf(m), c.clip);
+        EXPECT_EQ(w.toPlayer(), c.fat ? std::vector<int>{} : std::vector<int>{MSG_STOMPED});
+        if (c.fat)
+            continue;
+        expectDiesAlone(w, m);
+    }
+}
+
+// Running off, stomped in the frame it leaves the camera's view: it dies
+// rather than being gone.
+TEST(Mob, ARunningOffMobStompedAsItLeavesTheViewDies)
+{
+    OneMob one(1);
+    ASSERT_TRUE(one.started());
+    MobWorld& w = one.w;
+    CMob* m = one.m;
+    throwToLandNextFrame(m, vector3df(0, 0, 1.05f));
+    w.bench.frame(100);
+    ASSERT_EQ(m->m_State, CMob::MOB_RUNNING_OFF);
+    feetAt(w, m->m_Pos + vector3df(0, 0, 0.99f));
+    ASSERT_EQ(m->CollideWithPlayerBox2(), CUBE_FACE_TOP);
+    w.toPlayer();
+    lookAway(w);
+    w.bench.frame(100);
+    EXPECT_EQ(m->m_State, CMob::MOB_DYING);
+    EXPECT_EQ(w.toPlayer(), std::vector<int>{MSG_STOMPED});
+    expectDiesAlone(w, m);
+}
+
+// Idle and walk phases with clips that never end in time (10 s): it walks
+// in the frame its idle count passes 3000 ms and idles again in the frame
+// its walk count passes 4000 ms. With 300 ms clips it walks in the first
+// frame past 1500 ms that follows a clip's end.
+TEST(Mob, IdleAndWalkPhasesLastTheirTimes)
+{
+    struct Case
+    {
+        int clipMs;
+        int idleFrames;
+        int walkFrames;
+    };
+    const Case cases[] = {{10000, 31, 41}, {300, 16, 41}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.clipMs);
+        formats::LevelFiles files = velmora::testing::mobFiles(1);
+        for (auto& model : files.models)
+            if (model.name == velmora::testing::gameModelNames()(18))
+                model = velmora::testing::mobModel(18, c.clipMs);
+        const vector3df to(0, 30, 0);
+        mobOnPath(files, 2, {0, 0, 0}, &to);
+        MobWorld w(files, flatFloor());
+        ASSERT_TRUE(w.ready);
+        CMob* m = w.make<CMob>(0);
+        ASSERT_NE(m, nullptr);
+        w.bench.frame(100);
+        ASSERT_EQ(m->m_State, CMob::MOB_IDLE);
+        EXPECT_EQ(w.until([&] { return m->m_State != CMob::MOB_IDLE; }, 60, 100), c.idleFrames);
+        ASSERT_EQ(m->m_State, CMob::MOB_WALK);
+        EXPECT_EQ(w.until([&] { return m->m_State != CMob::MOB_WALK; }, 60, 100), c.walkFrames);
+        EXPECT_EQ(m->m_State, CMob::MOB_IDLE);
+    }
+}
+
+// The spinning node: knocked away (state 6) it turns about x by
+// -(4 pi t rollDir) and about y by the facing's angle to the right; thrown
+// (state 11) about x by -(4 pi t) alone; both about the middle of its box.
+TEST(Mob, KnockedAndThrownMobsSpinAboutTheirMiddle)
+{
+    struct Case
+    {
+        const char* what;
+        int state;
+        float rollDir;
+        vector3df facing;
+    };
+    const Case cases[] = {
+        {"knocked, rolling back", CMob::MOB_KNOCKED, -1.0f, vector3df(0, 1, 0)},
+        {"knocked, rolling on", CMob::MOB_KNOCKED, 1.0f, vector3df(0.6f, 0.8f, 0)},
+        {"thrown", CMob::MOB_THROWN, 1.0f, vector3df(0, 1, 0)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        OneMob one(1);
+        ASSERT_TRUE(one.started());
+        MobWorld& w = one.w;
+        CMob* m = one.m;
+        m->m_FaceDir = c.facing;
+        m->m_Pos = vector3df(0, 0, 5);
+        m->m_MoveVel = vector3df();
+        m->m_Speed = vector3df();
+        m->m_PatrolTo = vector3df(0, 0, -10);
+        m->m_RollDir = c.rollDir;
+        m->m_ActionTime = 0;
+        m->m_State = c.state;
+        w.bench.frames(2, 100);
+        ASSERT_EQ(m->m_State, c.state);
+        ASSERT_EQ(m->m_ActionTime, 200);
+        const float h = m->GetBox().MaxEdge.Z - m->GetBox().MinEdge.Z;
+        EXPECT_GT(h, 0.5f);
+        const float pi = 3.14159265f;
+        const float roll = -(4 * pi * 0.2f * (c.state == CMob::MOB_THROWN ? 1.0f : c.rollDir));
+        const float yaw = c.state == CMob::MOB_THROWN ? 0.0f : std::acos(c.facing.Y);
+        const irr::core::quaternion want(roll, yaw, 0);
+        const irr::core::quaternion& got = m->m_pNode->getRotation();
+        EXPECT_NEAR(std::fabs(got.dotProduct(want)), 1.0f, 1e-5f);
+        // Turned about the middle of the box: translation(middle) x R x
+        // translation(0, 0, -h/2).
+        irr::core::matrix4 r;
+        want.getMatrix(r);
+        vector3df down(0, 0, -h / 2);
+        r.rotateVect(down);
+        const vector3df at = m->m_Pos + vector3df(0, 0, h / 2) + down;
+        ExpectNearVec(m->m_pNode->getPosition(), at, 1e-4f);
+        EXPECT_GT((m->m_pNode->getPosition() - m->m_Pos).getLength(), 0.1f);
+    }
+}
+
+// An ordinary hit in the respawn jump, the appear flight or the throw
+// leaves a stone that falls ("stone_good", still) and plays no kill sound;
+// in the idle state the stone rests and the kill sound plays.
+TEST(Mob, HitInTheAirItsStoneFalls)
+{
+    struct Case
+    {
+        const char* what;
+        int state;
+        bool falls;
+    };
+    const Case cases[] = {
+        {"respawn jump", CMob::MOB_RESPAWN_JUMP, true},
+        {"appear flight", CMob::MOB_APPEAR_FLIGHT, true},
+        {"thrown", CMob::MOB_THROWN, true},
+        {"idle", CMob::MOB_IDLE, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        OneMob one(1);
+        ASSERT_TRUE(one.started());
+        MobWorld& w = one.w;
+        CMob* m = one.m;
+        m->m_Pos = vector3df(0, 0, 6);
+        m->m_MoveVel = vector3df(0, 0, -1);
+        m->m_Speed = vector3df();
+        m->m_PatrolTo = vector3df(0, 0, -10);
+        m->m_State = c.state;
+        if (c.state == CMob::MOB_IDLE)
+            m->m_Pos = vector3df(0, 0, 0);
+        SoundRecorder::clear();
+        MobWorld::post(m, MSG_ATTACKED, ATTACK_NORMAL);
+        w.bench.frame(100);
+        EXPECT_EQ(m->m_State, ACTOR_STATE_HIDDEN);
+        CStone* stone = w.level().FindObjAs<CStone>(m->m_StoneUid);
+        ASSERT_NE(stone, nullptr);
+        EXPECT_EQ(stone->m_SpawnParam == 1, c.falls);
+        int kills = 0;
+        for (int id : {58, 59, 60})
+            kills += SoundRecorder::count(velmora::testing::SoundCall::Play, id);
+        EXPECT_EQ(kills, c.falls ? 0 : 1);
+        if (!c.falls)
+            continue;
+        EXPECT_EQ(stone->m_ExtSpeed, vector3df());
+        EXPECT_EQ(stone->m_Speed.Z, 0.0f);
+        EXPECT_EQ(stone->m_LastPos, vector3df());
+        EXPECT_EQ(clipOf(stone), "stone_good");
+        EXPECT_TRUE(stone->m_bAnimLoop);
+    }
+}
+
+// The fat player does not knock bees away: touching one from any side
+// stomps it (sound 50, MSG_STOMPED), the sting bee too.
+TEST(Mob, TheFatPlayerStompsBees)
+{
+    for (int type : {4, 10})
+    {
+        SCOPED_TRACE(type);
+        OneMob one(type);
+        ASSERT_TRUE(one.started());
+        MobWorld& w = one.w;
+        CMob* m = one.m;
+        w.boy->m_SubType = CBoy::SUB_TYPE_FAT;
+        w.boy->m_Speed = vector3df();
+        w.toPlayer();
+        SoundRecorder::clear();
+        m->CheckCollideWithPlayer(CUBE_FACE_NEG_Y);
+        EXPECT_EQ(m->m_State, CMob::MOB_DYING);
+        EXPECT_EQ(clipOf(m), "dead");
+        EXPECT_EQ(w.toPlayer(), std::vector<int>{MSG_STOMPED});
+        EXPECT_EQ(SoundRecorder::played(), std::vector<int>{50});
+    }
+}
+
+// A crushed mob dies while it shows (sound 50 for the bee alone, else one
+// of 62-64); a hidden one stays hidden.
+TEST(Mob, CrushedItDiesUnlessHidden)
+{
+    struct Case
+    {
+        int type;
+        bool hidden;
+        int sound;
+    };
+    const Case cases[] = {{1, false, -1}, {4, false, 50}, {10, false, -1}, {1, true, 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.type);
+        OneMob one(c.type);
+        ASSERT_TRUE(one.started());
+        MobWorld& w = one.w;
+        CMob* m = one.m;
+        if (c.hidden)
+        {
+            MobWorld::post(m, MSG_DISAPPEAR, 0);
+            w.bench.frame(100);
+            ASSERT_EQ(m->m_State, ACTOR_STATE_HIDDEN);
+        }
+        m->m_ActionTime = 500;
+        SoundRecorder::clear();
+        MobWorld::post(m, MSG_CRUSHED, 0, true);
+        w.bench.frame(100);
+        const std::vector<int> played = SoundRecorder::played();
+        if (c.hidden)
+        {
+            EXPECT_EQ(m->m_State, ACTOR_STATE_HIDDEN);
+            EXPECT_TRUE(played.empty());
+            continue;
+        }
+        EXPECT_EQ(m->m_State, CMob::MOB_DYING);
+        EXPECT_EQ(clipOf(m), "dead");
+        EXPECT_EQ(m->m_ActionTime, 0);
+        ASSERT_EQ(played.size(), 1u);
+        if (c.sound > 0)
+            EXPECT_EQ(played[0], c.sound);
+        else
+            EXPECT_TRUE(played[0] >= 62 && played[0] <= 64) << played[0];
+    }
+}

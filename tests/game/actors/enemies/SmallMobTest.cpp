@@ -158,6 +158,53 @@ TEST(SmallMob, ThePenguinTurnsAtTheWallAndChargesAtThePlayer)
     EXPECT_EQ(p->m_State, 4);
 }
 
+// Of the biscuits and stones it overlaps, the first one ahead turns it: a
+// stone behind it listed first does not hide the biscuit ahead.
+TEST(SmallMob, ThePenguinTurnsAtTheFirstBlockAheadNotTheFirstItTouches)
+{
+    struct Case
+    {
+        const char* what;
+        float stoneY, biscuitY;
+        bool turns;
+    };
+    const Case cases[] = {
+        {"stone behind, biscuit ahead", -0.6f, 0.6f, true},
+        {"stone ahead, biscuit behind", 0.6f, -0.6f, true},
+        {"both behind", -0.6f, -0.7f, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        formats::LevelFiles files = velmora::testing::mobFiles(1);
+        auto& e = files.level.entry;
+        e.waypoint(0, {0, 0, 0.05f}).kindIs(wpk::WP_MOB).withParams({14}).link(1);
+        e.waypoint(1, {0, 5, 0}).kindIs(wpk::WP_PATH_POINT);
+        MobWorld w(files, floorAndWall(), 0);
+        ASSERT_TRUE(w.ready);
+        CMobPenguin* p = w.make<CMobPenguin>(0);
+        ASSERT_NE(p, nullptr);
+        w.bench.frames(3, 100);
+        ASSERT_EQ(p->m_State, 2);
+        ASSERT_EQ(p->m_FaceDir, vector3df(0, 1, 0));
+        auto block = [&](int type, int kind, float y) {
+            auto* b = velmora::testing::makeActor<velmora::testing::RecordingActor>(w.bench, type, kind,
+                                                                                    {0, p->m_Pos.Y + y, 0});
+            b->m_ModelBox = irr::core::aabbox3df(-0.5f, -0.5f, 0, 0.5f, 0.5f, 0.02f);
+            b->m_BoxMode = 2;
+            b->UpdateBBox();
+            b->m_bActive = true;
+            w.level().m_ActiveList.push_back(b);
+            return b;
+        };
+        // The stone comes first in the list.
+        ASSERT_NE(block(23, BULLET_STONE, c.stoneY), nullptr);
+        ASSERT_NE(block(33, WP_BISCUIT, c.biscuitY), nullptr);
+        w.bench.frame(100);
+        EXPECT_EQ(p->m_FaceDir, vector3df(0, c.turns ? -1.0f : 1.0f, 0));
+    }
+}
+
 // A penguin hit turns into a falling stone; stomped through the touch it
 // dies and bounces the player.
 TEST(SmallMob, ThePenguinLeavesAFallingStoneOrIsStomped)

@@ -1,7 +1,9 @@
 // The cloud: vanishing after a landing, coming back, waiting for
 // MSG_APPEAR, and the linked clouds it makes appear (eight at most).
 
+#include "ASprite.h"
 #include "CCloud.h"
+#include "CSpriteSceneNode.h"
 #include "SpecialFXManager.h"
 #include "StandingObjectKit.h"
 #include "WaypointKinds.h"
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -105,6 +108,34 @@ TEST(Cloud, ADisabledOneWaitsForAppear)
     EXPECT_EQ(c->m_State, CCloud::CLOUD_STATE_SOLID);
     EXPECT_TRUE(c->m_bActive);
     EXPECT_EQ(flash->timer, SFX_TIMER_START);
+}
+
+// The gone cloud's outline (animation 4, two pictures of one tick each)
+// plays on: started once when the cloud is gone, not held on its first
+// picture by a restart every frame. Its first shown frame starts the
+// sprite's clock; then each 100 ms frame moves one tick on.
+TEST(Cloud, TheGoneCloudsOutlinePlaysOn)
+{
+    StandInLevel l(CloudFiles(0, 0), {0, 50, 0}, true);
+    ASSERT_TRUE(l.ready());
+    CCloud* c = l.actor<CCloud>(0);
+    ASSERT_NE(c, nullptr);
+    velmora::testing::showActor(l.bench.scene(), c);
+    l.bench.onUpdate = [c](unsigned int dt) { step(c, static_cast<long>(dt)); };
+    l.bench.frame(100);
+    ASSERT_EQ(c->m_State, CCloud::CLOUD_STATE_GONE);
+    CSpriteSceneNode* sprite = dynamic_cast<CSpriteSceneNode*>(c->m_pNode);
+    ASSERT_NE(sprite, nullptr);
+    std::vector<int> pictures;
+    for (int f = 0; f < 6; ++f)
+    {
+        l.bench.frame(100);
+        EXPECT_EQ(c->m_State, CCloud::CLOUD_STATE_GONE);
+        EXPECT_TRUE(sprite->isVisible());
+        EXPECT_EQ(sprite->getInstance()->GetCurAnim(), 4);
+        pictures.push_back(sprite->getInstance()->GetCurAnimFrame());
+    }
+    EXPECT_EQ(pictures, (std::vector<int>{0, 0, 1, 0, 1, 0}));
 }
 
 // Landing twice on a cloud with two linked clouds: each gets one

@@ -221,6 +221,33 @@ TEST(RidingPlatform, ClosedChainLoopsDeadEndGoesBackAndOnceStopsOnItsEnd)
     ExpectNear(p->m_Pos, vector3df(4, 4, 2), 1e-6f, "once end after");
 }
 
+// A once-travelled chain whose last way point repeats the one before: the
+// last segment has no length, and the platform stops on its end all the same.
+TEST(RidingPlatform, OnceChainEndingInARepeatedPointStopsOnIt)
+{
+    formats::LevelFiles files = ride::Files();
+    auto& e = files.level.entry;
+    e.waypoint(0, {40, 40, 0}).kindIs(WP_PLAYER);
+    e.waypoint(1, {0, 0, 2}).kindIs(WP_PLATFORM).withParams(PlatformParams(1, PLATFORM_MOVE_ONCE)).link(2);
+    e.waypoint(2, {0, 0, 2}).kindIs(WP_PATH_POINT).link(3);
+    e.waypoint(3, {0, 3, 2}).kindIs(WP_PATH_POINT).link(4);
+    e.waypoint(4, {0, 3, 2}).kindIs(WP_PATH_POINT);
+    World w(files);
+    CDynamicPlatform* p = w.add<CDynamicPlatform>(1);
+    ASSERT_NE(p, nullptr);
+    // 3 units at 1 u/s: there after about 32 frames of 0.1 s.
+    w.bench.frames(40, k_dt);
+    EXPECT_EQ(p->m_State, 3);
+    ExpectNear(p->m_Pos, vector3df(0, 3, 2), 1e-6f, "at the end");
+    int moved = 0;
+    for (int f = 0; f < 20; ++f)
+    {
+        w.bench.frame(k_dt);
+        moved += p->m_State != 3 || p->m_Pos != vector3df(0, 3, 2) ? 1 : 0;
+    }
+    EXPECT_EQ(moved, 0);
+}
+
 TEST(RidingPlatform, CircleTurnsAboutItsCentreAndWithoutOneStaysStill)
 {
     formats::LevelFiles files = ride::Files();
@@ -304,14 +331,24 @@ TEST(RidingPlatform, CameraPathPointInsideTheMarkersRadiusStartsIt)
 
 // ---- The fat player's fall --------------------------------------------------------------
 
+//! The platform of PathFiles at 0.1 u/s after its first frame; null
+//! without it or the player.
+CDynamicPlatform* AddSlowPlatform(World& w)
+{
+    if (!w.boy)
+        return nullptr;
+    w.bench.resource().m_pWaypoints[1].params[2] = 10;
+    CDynamicPlatform* p = w.add<CDynamicPlatform>(1);
+    if (p)
+        w.bench.frame(k_dt);
+    return p;
+}
+
 TEST(RidingPlatform, StoodOnOnceItFallsWhenThePlayerIsFatAndHidesOnLanding)
 {
     World w(PathFiles(PLATFORM_MOVE_PATH, false));
-    ASSERT_NE(w.boy, nullptr);
-    w.bench.resource().m_pWaypoints[1].params[2] = 10; // 0.1 u/s
-    CDynamicPlatform* p = w.add<CDynamicPlatform>(1);
+    CDynamicPlatform* p = AddSlowPlatform(w);
     ASSERT_NE(p, nullptr);
-    w.bench.frame(k_dt);
     w.before = [&] { w.standOn(p); };
     w.bench.frames(6, k_dt);
     EXPECT_EQ(p->m_StandTime, 600);
@@ -339,6 +376,24 @@ TEST(RidingPlatform, StoodOnOnceItFallsWhenThePlayerIsFatAndHidesOnLanding)
     // Half the cylinder radius (half the box's width) above the floor.
     EXPECT_NEAR(p->m_BoxSize.X, 2.16f, 1e-5f);
     EXPECT_NEAR(p->m_Pos.Z, 0.54f, 1e-5f);
+}
+
+// A fat player standing on it from the start: 500 ms counted still moves
+// it, the frame that passes 500 drops it.
+TEST(RidingPlatform, FatPlayerSinksItInTheFramePast500Ms)
+{
+    World w(PathFiles(PLATFORM_MOVE_PATH, false));
+    CDynamicPlatform* p = AddSlowPlatform(w);
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->m_State, 2);
+    w.boy->m_SubType = CBoy::SUB_TYPE_FAT;
+    w.before = [&] { w.standOn(p); };
+    w.bench.frames(5, k_dt);
+    EXPECT_EQ(p->m_StandTime, 500);
+    EXPECT_EQ(p->m_State, 2);
+    w.bench.frame(k_dt);
+    EXPECT_EQ(p->m_State, 4);
+    EXPECT_FALSE(p->m_bStoodOn);
 }
 
 // ---- Star trails -------------------------------------------------------------------------
@@ -380,6 +435,78 @@ TEST(RidingPlatform, SixPlatformsOfAGroupTakeTheTrailsAndTheSeventhNone)
     EXPECT_FALSE(fx.m_platformSlotUsed[0]);
     EXPECT_EQ(fx.getParticle(PARTICLE_PLATFORM)->node->getEmitter()->getMaxParticlesPerSecond(), 0u);
     EXPECT_FALSE(fx.getParticle(PARTICLE_PLATFORM)->node->isVisible());
+}
+
+// Each size class takes the first slot of its group (size class mod 4: 1 ->
+// 0-5, 0 -> 6-11, 2 -> 12-17, 3 -> 18-23) at its group's rate.
+TEST(RidingPlatform, EachSizeClassTakesItsGroupsSlotAndRate)
+{
+    struct Case
+    {
+        int size;
+        int slot;
+        unsigned rate;
+    };
+    const Case cases[] = {{0, 6, 30}, {1, 0, 20}, {2, 12, 50}, {3, 18, 80},
+                          {4, 6, 30}, {5, 0, 20}, {6, 12, 50}, {7, 18, 80}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.size);
+        formats::LevelFiles files = ride::Files();
+        auto& e = files.level.entry;
+        e.waypoint(0, {0, 0, 0}).kindIs(WP_PLAYER);
+        e.waypoint(1, {1, 0, 2}).kindIs(WP_PLATFORM).withParams(PlatformParams(0, 0, c.size));
+        World w(files);
+        ASSERT_NE(w.boy, nullptr);
+        CDynamicPlatform* p = w.add<CDynamicPlatform>(1);
+        ASSERT_NE(p, nullptr);
+        w.bench.frame(k_dt);
+        SpecialFXManager& fx = w.bench.effects();
+        ASSERT_EQ(p->m_ParticleSlot, c.slot);
+        for (int i = 0; i < 24; ++i)
+            EXPECT_EQ(fx.m_platformSlotUsed[i], i == c.slot) << i;
+        irr::scene::IParticleSystemSceneNode* node = fx.getParticle(PARTICLE_PLATFORM + c.slot)->node;
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->getEmitter()->getMinParticlesPerSecond(), c.rate);
+        EXPECT_EQ(node->getEmitter()->getMaxParticlesPerSecond(), c.rate);
+        EXPECT_TRUE(node->isVisible());
+    }
+}
+
+// A platform that starts disabled, restarted while it holds a trail slot,
+// gives the slot back: nothing stays lit where the hidden platform was.
+TEST(RidingPlatform, RestartReleasesTheTrailOfAPlatformThatStartsDisabled)
+{
+    formats::LevelFiles files = ride::Files();
+    auto& e = files.level.entry;
+    e.waypoint(0, {0, 0, 0}).kindIs(WP_PLAYER);
+    std::vector<int16_t> params = PlatformParams(0, 0, 1);
+    params[3] = 0;
+    e.waypoint(1, {1, 0, 2}).kindIs(WP_PLATFORM).withParams(params);
+    World w(files);
+    ASSERT_NE(w.boy, nullptr);
+    CDynamicPlatform* p = w.add<CDynamicPlatform>(1);
+    ASSERT_NE(p, nullptr);
+    w.bench.frame(k_dt);
+    EXPECT_EQ(p->m_ParticleSlot, -1);
+    MsgObject appear = {};
+    appear.m_MsgId = MSG_APPEAR;
+    p->ReciveMsg(&appear);
+    w.bench.frames(2, k_dt);
+    ASSERT_EQ(p->m_ParticleSlot, 0);
+    SpecialFXManager& fx = w.bench.effects();
+    irr::scene::IParticleSystemSceneNode* node = fx.getParticle(PARTICLE_PLATFORM)->node;
+    ASSERT_NE(node, nullptr);
+    ASSERT_TRUE(node->isVisible());
+
+    p->ReInit();
+    w.bench.frames(3, k_dt);
+    EXPECT_FALSE(p->m_bEnable);
+    EXPECT_FALSE(p->m_pNode->isVisible());
+    EXPECT_EQ(p->m_ParticleSlot, -1);
+    EXPECT_FALSE(fx.m_platformSlotUsed[0]);
+    EXPECT_FALSE(node->isVisible());
+    EXPECT_EQ(node->getEmitter()->getMaxParticlesPerSecond(), 0u);
 }
 
 TEST(RidingPlatform, SizeClassOutsideTheTableHasNoTrailAndOneLine)

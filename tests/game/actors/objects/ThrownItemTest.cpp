@@ -452,6 +452,92 @@ TEST(ValuableBox, BlockingMobAheadTurnsTheWoodenBox)
     }
 }
 
+// A kind outside 202-204 (parameter + 202) throws nothing, not even an item
+// of another pool (level 13 has dandelion seeds, kind 201), and says so in
+// one line; the hit still opens the box.
+TEST(ValuableBox, AKindOutsideTheThrownItemsThrowsNothing)
+{
+    struct Case
+    {
+        int level;
+        int16_t param;
+    };
+    const Case cases[] = {{13, -1}, {0, 3}, {0, -202}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.param);
+        ItemLevel l(c.level);
+        l.anims = 6;
+        l.addBoxModels({51});
+        l.waypoint(2, {k_boxAt.X, k_boxAt.Y, k_boxAt.Z}, WP_VALUABLE_BOX).withParams({0, c.param, 0, 0, 1});
+        ASSERT_TRUE(l.load());
+        CValuableBox* box = l.actor<CValuableBox>(2);
+        ASSERT_NE(box, nullptr);
+        l.run(2, 30);
+        ASSERT_EQ(box->m_State, CValuableBox::BOX_WAITING);
+        if (c.level == 13)
+        {
+            ASSERT_GT(static_cast<int>(pool(l.level(), BULLET_DANDELION_SEED).size()), 0);
+        }
+        deliver(box, MSG_ATTACKED, ATTACK_NORMAL);
+        testing::internal::CaptureStderr();
+        l.run(3, 30);
+        const std::string err = testing::internal::GetCapturedStderr();
+        int used = 0;
+        for (int i = 0; i < l.level().m_nBulletCount; ++i)
+            used += l.level().m_pBulletUsed[i] ? 1 : 0;
+        EXPECT_EQ(used, 0);
+        EXPECT_EQ(err, "Way point 2: valuable box parameter 1 = " + std::to_string(c.param) +
+                           " names no thrown item; nothing thrown\n");
+        EXPECT_EQ(box->m_State, CValuableBox::BOX_OPEN);
+    }
+}
+
+// A hit that lands as the walk clip ends, in the frame the box also meets
+// a blocking mob ahead: the hit counts (state 4, one hit less) and the
+// bounce waits; three hits give three items, no more.
+TEST(ValuableBox, HitAndBounceInOneFrameCountTheHit)
+{
+    // The frame in which a hit given now lands (the walk clip ends in it),
+    // found on a box alone.
+    int landing = 0;
+    {
+        BoxLevel alone({1, 0, 1, 2, 1});
+        ASSERT_NE(alone.box, nullptr);
+        deliver(alone.box, MSG_ATTACKED, ATTACK_NORMAL);
+        while (alone.box->m_State != CValuableBox::BOX_HIT && landing < 40)
+            alone.l.run(1, 30), ++landing;
+        ASSERT_EQ(alone.box->m_State, CValuableBox::BOX_HIT);
+        ASSERT_GT(landing, 1);
+    }
+    BoxLevel b({1, 0, 1, 2, 1}, 1);
+    ASSERT_NE(b.box, nullptr);
+    CMob* mob = b.l.actor<CMob>(3);
+    ASSERT_NE(mob, nullptr);
+    deliver(b.box, MSG_ATTACKED, ATTACK_NORMAL);
+    b.l.run(landing - 1, 30);
+    ASSERT_EQ(b.box->m_State, CValuableBox::BOX_WALKING);
+    // A blocking mob steps in ahead of the box for the landing frame.
+    b.box->m_MoveDir = vector3df(0, 1, 0);
+    mob->m_Pos = b.box->m_Pos + vector3df(0, 0.6f, 0);
+    mob->m_bActive = true;
+    mob->UpdateBBox();
+    b.l.run(1, 30);
+    EXPECT_EQ(b.box->m_State, CValuableBox::BOX_HIT);
+    EXPECT_EQ(b.lentKinds(), (std::vector<int>{1, 0, 0}));
+    b.l.run(1, 30);
+    EXPECT_EQ(b.box->m_HitsLeft, 2);
+    mob->m_Pos = b.box->m_Pos + vector3df(0, 5, 0);
+    mob->UpdateBBox();
+    for (int hit = 0; hit < 3; ++hit)
+    {
+        deliver(b.box, MSG_ATTACKED, ATTACK_NORMAL);
+        b.l.run(20, 30);
+    }
+    EXPECT_EQ(b.box->m_State, CValuableBox::BOX_OPEN);
+    EXPECT_EQ(b.lentKinds(), (std::vector<int>{1, 1, 1}));
+}
+
 namespace
 {
 
