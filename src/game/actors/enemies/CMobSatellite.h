@@ -27,6 +27,9 @@ public:
     float m_OrbitRadius;
     bool m_bPositiveTurn;
     bool m_bDrawDash;
+    //! Its facing has no horizontal part (a link straight above or below,
+    //! or none): no orbit plane, so the body is left where it was made.
+    bool m_bNoOrbit = false;
 };
 
 #endif
