@@ -649,7 +649,7 @@ TEST(SnowmanTest, AThrownBallStaysTheHandsUntilTheLandingAndTheBoardEndsItInFlig
     EXPECT_EQ(w.man->m_pBall, nullptr);
 }
 
-TEST(SnowmanTest, AnAttackWithoutAFreeBallLeavesTheBallInFlightAlone)
+TEST(SnowmanTest, AnAttackWithoutAFreeBallLeavesItsLastBallAloneInFlightOrInAYetisHand)
 {
     SnowWorld w;
     ASSERT_TRUE(w.ready());
@@ -674,4 +674,17 @@ TEST(SnowmanTest, AnAttackWithoutAFreeBallLeavesTheBallInFlightAlone)
         EXPECT_NEAR(ball->m_MoveVel.Y, -4.0f, 1e-5f) << n;
     }
     EXPECT_EQ(w.man->m_State, 1);
+    // The ball back in the pool and held by a yeti now (its own mark 0): the
+    // snowman's next attack, again without a free ball, leaves it there.
+    ball->m_State = ACTOR_STATE_HIDDEN;
+    ball->m_SpawnParam = 0;
+    ball->m_MoveVel = vector3df();
+    const vector3df yeti(5, 0, 1);
+    ball->m_Pos = yeti;
+    w.until([&] { return w.man->m_State == 3; }, 100);
+    ASSERT_EQ(w.man->m_State, 3);
+    w.until([&] { return w.man->m_State != 3; }, 100);
+    EXPECT_EQ(ball->m_State, ACTOR_STATE_HIDDEN);
+    EXPECT_TRUE(ball->m_Pos == yeti);
+    EXPECT_TRUE(ball->m_MoveVel == vector3df());
 }
