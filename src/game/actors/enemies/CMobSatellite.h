@@ -27,8 +27,8 @@ public:
     float m_OrbitRadius;
     bool m_bPositiveTurn;
     bool m_bDrawDash;
-    //! Its facing has no horizontal part (a link straight above or below,
-    //! or none): no orbit plane, so the body is left where it was made.
+    //! Its facing has no horizontal part (its link lies straight above or
+    //! below it): no orbit plane, so the body is left where it was made.
     bool m_bNoOrbit = false;
 };
 
