@@ -375,12 +375,26 @@ void meadow(Plan& p)
     p.endCannon();
 }
 
-// World 0, level 3: the flower and its fire.
+//! A boss arena's lane: the player's way point at y `from` and his path
+//! one straight segment to y `to`, whose middle the level's fixed camera
+//! looks at (the path's other points are left unlinked).
+void arenaLane(Plan& p, float from, float to)
+{
+    p.at(0).pos = {PlayerStart[0], from, PlayerStart[2]};
+    p.at(1).pos = {0, to, 0};
+    p.at(1).links.clear();
+    p.at(2).pos = {0, to, 0};
+}
+
+// World 0, level 3: the flower on the lane with its fire at its back, both
+// in the fixed camera's view. The fire burns while the flower is dangerous
+// and goes out while it rests tired: then the boy walks up and hits it.
 void flowerBoss(Plan& p)
 {
-    const int flower = p.add(wp::WP_BOSS_FLOWER, {0, 18, 0});
-    p.add(wp::WP_FIRE, {4, 18, 0}, {0, 0, 0});
-    p.at(flower + 1).link(static_cast<int16_t>(flower));
+    arenaLane(p, 2.0f, 15.0f);
+    const int flower = p.add(wp::WP_BOSS_FLOWER, {0, 11.5f, 0});
+    const int fire = p.add(wp::WP_FIRE, {-2.2f, 11.5f, 0}, {0, 0, 0});
+    p.at(fire).link(static_cast<int16_t>(flower));
 }
 
 // World 1, level 5: the sea.
