@@ -411,20 +411,35 @@ void sea(Plan& p)
     p.endCannon();
 }
 
-// World 1, level 7: the octopus, its tentacles and the mobs it throws.
+// World 1, level 7: the octopus on the lane in the fixed camera's view, its
+// two tentacles sweeping across the lane before it, the spot its ink lands
+// on and the two mobs it throws, which walk its path to the boy. While it
+// rests tied and solid, a hip drop on it hurts it.
 void octopusBoss(Plan& p)
 {
-    const int octopus = p.add(wp::WP_BOSS_OCTOPUS, {0, 20, -1});
-    for (float x : {-4.0f, 4.0f})
+    arenaLane(p, 2.0f, 18.0f);
+    const float y = 13.0f;
+    const int octopus = p.add(wp::WP_BOSS_OCTOPUS, {0, y, 0});
+    // Its place, facing the boy.
+    p.at(octopus).link(static_cast<int16_t>(p.next()));
+    p.at(p.add(wp::WP_PATH_POINT, {0, y, 0})).link(static_cast<int16_t>(p.next()));
+    p.add(wp::WP_PATH_POINT, {0, y - 2, 0});
+    for (float across : {9.5f, 6.5f})
     {
-        const int t = p.add(wp::WP_OCTOPUS_TENTACLE, {x, 20, 0});
+        const int t = p.add(wp::WP_OCTOPUS_TENTACLE, {-4, across, 0});
+        p.at(octopus).link(static_cast<int16_t>(t));
         p.at(t).link(static_cast<int16_t>(p.next()));
-        p.add(wp::WP_MARKER, {x, 12, 0});
+        p.add(wp::WP_MARKER, {4, across, 0});
     }
-    for (int k = 0; k < 3; ++k)
+    // Facing -y, a volley lands in a row across the lane at the target's y
+    // plus the octopus's, from the target's x on.
+    p.at(octopus).link(static_cast<int16_t>(p.add(wp::WP_MARKER, {3.8f, 7.0f - y, 0})));
+    for (float x : {-1.0f, 1.0f})
     {
-        const int mob = p.add(wp::WP_MOB, {2.0f * k - 2.0f, 24, 0}, {1});
+        const int mob = p.add(wp::WP_MOB, {x, y, 0}, {1});
         p.at(octopus).link(static_cast<int16_t>(mob));
+        p.at(mob).link(static_cast<int16_t>(p.next()));
+        p.add(wp::WP_PATH_POINT, {x, 2.0f, 0});
     }
 }
 

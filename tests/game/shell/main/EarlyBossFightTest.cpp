@@ -14,6 +14,7 @@
 #include <string>
 
 #include "CBossFlower.h"
+#include "CBossOctopus.h"
 #include "CBoy.h"
 #include "CDynamicObject.h"
 #include "CLevel.h"
@@ -90,6 +91,7 @@ void PrintTo(const BossFight& f, std::ostream* os)
 
 const BossFight k_fights[] = {
     {3, WP_BOSS_FLOWER, 4, livesOf<CBossFlower>, 2500, "Flower"},
+    {7, WP_BOSS_OCTOPUS, 4, livesOf<CBossOctopus>, 9000, "Octopus"},
 };
 
 //! The centre of the node's world box lies inside the active camera's view.
@@ -107,10 +109,10 @@ bool inView(CMainGame* game, irr::scene::ISceneNode* node)
     return true;
 }
 
-//! The boy strikes, or drops or lands on something, at this frame.
-bool attacking(const CBoy& boy)
+//! The boy's motion is a strike, a hip drop or a landing (on something).
+bool attacking(int motion)
 {
-    switch (boy.m_Motion)
+    switch (motion)
     {
     case MOTION_ATTACK:
     case MOTION_FALL_HIP:
@@ -141,7 +143,7 @@ TEST_P(EarlyBossFight, TheBoyBeatsTheBossInView)
     ASSERT_NE(player, nullptr);
     const bool trace = std::getenv("VELMORA_TRACE_FIGHT") != nullptr;
     int fightFrames = 0, inViewFrames = 0, hits = 0, hitsByAttack = 0, lastLives = -1;
-    int startLives = -1, resultFrames = 0, deathFrame = -1;
+    int startLives = -1, resultFrames = 0, deathFrame = -1, lastMotion = -1;
     bool boyDied = false;
     std::string hitMotions;
     SteppedClocks clocks;
@@ -158,14 +160,17 @@ TEST_P(EarlyBossFight, TheBoyBeatsTheBossInView)
             startLives = level->m_nLives;
         boyDied = boyDied || level->m_nLives < startLives || boy->m_Motion == MOTION_FAIL;
         player->frame(n, game);
+        // A hit lands in the game's frame after the last look: the boy
+        // struck then (a boss may throw him up at once).
         const int lives = fight.livesLeft(boss);
         if (lastLives >= 0 && lives < lastLives)
         {
             ++hits;
-            hitsByAttack += attacking(*boy) ? 1 : 0;
-            hitMotions += std::to_string(boy->m_Motion) + " ";
+            hitsByAttack += attacking(lastMotion) ? 1 : 0;
+            hitMotions += std::to_string(lastMotion) + " ";
         }
         lastLives = lives;
+        lastMotion = boy->m_Motion;
         if (deathFrame < 0 && lives < 0)
             deathFrame = n;
         if (deathFrame < 0)
@@ -173,10 +178,11 @@ TEST_P(EarlyBossFight, TheBoyBeatsTheBossInView)
             ++fightFrames;
             inViewFrames += inView(game, boss->m_pNode) ? 1 : 0;
         }
-        if (trace && n % 15 == 0)
+        if (trace && (n % 15 == 0 || (boss->m_State == 9 && n % 3 == 0)))
             std::cout << n << " boy " << boy->m_Pos.Y << "," << boy->m_Pos.Z << " m" << boy->m_Motion << " boss s"
                       << boss->m_State << " l" << lives << " lv" << level->m_nLives << " d" << level->m_nDiamonds
-                      << " view " << inView(game, boss->m_pNode) << "\n";
+                      << " view " << inView(game, boss->m_pNode) << " act " << boss->m_bActive << " top "
+                      << boss->GetBox().MaxEdge.Z << "," << boss->GetBox().MinEdge.Y << "\n";
         if (game->m_pHUD && game->m_pHUD->m_showResult)
             ++resultFrames;
         return resultFrames < 30;

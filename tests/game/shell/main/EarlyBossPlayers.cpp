@@ -3,12 +3,15 @@
 #include "LevelPlayer.h"
 
 #include <cmath>
+#include <map>
 
 #include <SDL/SDL.h>
 
 #include "CBossFlower.h"
+#include "CBossOctopus.h"
 #include "CBoy.h"
 #include "CDandelionSeed.h"
+#include "CMob.h"
 #include "CLevel.h"
 #include "CMainGame.h"
 #include "StoryRun.h"
@@ -37,7 +40,7 @@ public:
 
     void hold(SDLKey key, bool down)
     {
-        bool& held = key == SDLK_LEFT ? Left : key == SDLK_RIGHT ? Right : key == SDLK_SPACE ? Jump : Attack;
+        bool& held = Held[key];
         if (held != down)
             storyKey(key, held = down);
     }
@@ -48,20 +51,16 @@ public:
         hold(SDLK_LEFT, y < from - near);
     }
     void stand() { walkTo(0.0f, 0.0f); }
-    //! Attack for one frame, then let go (a press a frame at most).
-    void tap(SDLKey key)
-    {
-        bool& held = key == SDLK_SPACE ? Jump : Attack;
-        hold(key, !held);
-    }
+    //! Pressed one frame, let go the next.
+    void tap(SDLKey key) { hold(key, !Held[key]); }
     void letGo()
     {
-        for (SDLKey k : {SDLK_LEFT, SDLK_RIGHT, SDLK_SPACE, SDLK_x})
-            hold(k, false);
+        for (auto& k : Held)
+            hold(k.first, false);
     }
 
 private:
-    bool Left = false, Right = false, Jump = false, Attack = false;
+    std::map<SDLKey, bool> Held;
 };
 
 //! The boy stands after his arrival by this frame.
@@ -121,6 +120,80 @@ private:
     //! Where he waits, and how far before the flower he strikes from.
     const float FarRest = 3.0f, NearRest = 6.0f, Reach = 2.8f;
 };
+//! The nearest shown mob ahead of the boy (along +y) within reach, or null.
+CDynamicObject* mobAhead(CLevel* level, const CBoy& boy, float reach)
+{
+    CDynamicObject* nearest = nullptr;
+    for (irr::u32 i = 0; level && i < level->m_Actors.size(); ++i)
+    {
+        CDynamicObject* a = level->m_Actors[i];
+        const float ahead = a->m_Pos.Y - boy.m_Pos.Y;
+        if (dynamic_cast<CMob*>(a) && a->m_bVisible && a->m_State != ACTOR_STATE_HIDDEN && ahead > -0.3f &&
+            ahead < reach && (!nearest || a->m_Pos.Y < nearest->m_Pos.Y))
+            nearest = a;
+    }
+    return nearest;
+}
+
+//! Level 7: waits before the tentacles' sweep and the ink's row, strikes
+//! the mobs the octopus throws as they walk up; when it rests tied and
+//! solid, runs at it, jumps over it and drops on it hip first (down in the
+//! air), then goes back.
+class OctopusPlayer : public LevelPlayer
+{
+public:
+    void frame(int n, CMainGame* game) override
+    {
+        CLevel* level = game->m_pLevel;
+        CBoy* boy = dynamic_cast<CBoy*>(level ? level->m_pPlayer : nullptr);
+        CBossOctopus* octopus = dynamic_cast<CBossOctopus*>(actorOfKind(level, WP_BOSS_OCTOPUS));
+        if (!boy || !octopus || n < k_arrived || octopus->m_State >= CBossOctopus::STATE_DYING)
+        {
+            Keys.letGo();
+            return;
+        }
+        const float y = boy->m_Pos.Y, z = boy->m_Pos.Z;
+        const bool grounded = z < 0.05f;
+        if (octopus->m_State == CBossOctopus::STATE_TIED && octopus->m_bActive)
+        {
+            const float top = octopus->GetBox().MaxEdge.Z;
+            const float dy = octopus->m_Pos.Y - y;
+            if (grounded)
+            {
+                // A run at it and the jump a few steps before, so that he
+                // clears its side on the way up.
+                Keys.hold(SDLK_DOWN, false);
+                Keys.walkTo(y, octopus->m_Pos.Y);
+                Keys.hold(SDLK_SPACE, dy > 0.0f && dy < TakeOff);
+                return;
+            }
+            // Over it: down, the drop hip first.
+            Keys.hold(SDLK_SPACE, false);
+            const bool over = std::fabs(dy) < 0.3f && z > top + 0.2f;
+            if (over)
+                Keys.stand();
+            else
+                Keys.walkTo(y, octopus->m_Pos.Y, 0.1f);
+            Keys.hold(SDLK_DOWN, over);
+            return;
+        }
+        Keys.hold(SDLK_SPACE, false);
+        Keys.hold(SDLK_DOWN, false);
+        if (mobAhead(level, *boy, Reach))
+        {
+            // Turned towards it, a strike.
+            Keys.walkTo(y, y + 1.0f);
+            Keys.tap(SDLK_x);
+            return;
+        }
+        Keys.hold(SDLK_x, false);
+        Keys.walkTo(y, Rest);
+    }
+
+private:
+    Hands Keys;
+    const float Rest = 3.5f, Reach = 2.0f, TakeOff = 3.3f;
+};
 } // namespace
 
 std::unique_ptr<LevelPlayer> earlyBossPlayer(int level)
@@ -128,6 +201,7 @@ std::unique_ptr<LevelPlayer> earlyBossPlayer(int level)
     switch (level)
     {
     case 3: return std::make_unique<FlowerPlayer>();
+    case 7: return std::make_unique<OctopusPlayer>();
     default: return nullptr;
     }
 }
