@@ -453,11 +453,15 @@ void honey(Plan& p)
     p.endCannon();
 }
 
-// World 2, level 11: the bee and her way-point chain.
+// World 2, level 11: the bee over a short lane the target camera keeps in
+// view: home and her right pierce high, her left pierce at head height and
+// the floor of her dives the ground, all within a few steps of the boy.
 void beeBoss(Plan& p)
 {
-    const int bee = p.add(wp::WP_BOSS_BEE, {0, 12, 1});
-    const int chain = p.lv.chain(wp::WP_MARKER, {{0, 28, 0.5f}, {0, 12, 0.5f}, {0, 28, 1}});
+    arenaLane(p, 5.0f, 17.0f);
+    const float high = 3.2f, low = 1.7f;
+    const int bee = p.add(wp::WP_BOSS_BEE, {0, 14, high});
+    const int chain = p.lv.chain(wp::WP_MARKER, {{0, 6, low}, {0, 14, low}, {0, 6, high}});
     p.at(bee).link(static_cast<int16_t>(chain));
 }
 

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "CBossBee.h"
 #include "CBossFlower.h"
 #include "CBossOctopus.h"
 #include "CBoy.h"
@@ -92,6 +93,7 @@ void PrintTo(const BossFight& f, std::ostream* os)
 const BossFight k_fights[] = {
     {3, WP_BOSS_FLOWER, 4, livesOf<CBossFlower>, 2500, "Flower"},
     {7, WP_BOSS_OCTOPUS, 4, livesOf<CBossOctopus>, 9000, "Octopus"},
+    {11, WP_BOSS_BEE, 4, livesOf<CBossBee>, 6000, "Bee"},
 };
 
 //! The centre of the node's world box lies inside the active camera's view.
@@ -178,11 +180,12 @@ TEST_P(EarlyBossFight, TheBoyBeatsTheBossInView)
             ++fightFrames;
             inViewFrames += inView(game, boss->m_pNode) ? 1 : 0;
         }
-        if (trace && (n % 15 == 0 || (boss->m_State == 9 && n % 3 == 0)))
+        if (trace && (n % 15 == 0 || (boss->m_State >= 5 && boss->m_State <= 10 && n % 3 == 0)))
             std::cout << n << " boy " << boy->m_Pos.Y << "," << boy->m_Pos.Z << " m" << boy->m_Motion << " boss s"
                       << boss->m_State << " l" << lives << " lv" << level->m_nLives << " d" << level->m_nDiamonds
                       << " view " << inView(game, boss->m_pNode) << " act " << boss->m_bActive << " top "
-                      << boss->GetBox().MaxEdge.Z << "," << boss->GetBox().MinEdge.Y << "\n";
+                      << boss->GetBox().MaxEdge.Z << "," << boss->GetBox().MinEdge.Y << " at " << boss->m_Pos.Y << ","
+                      << boss->m_Pos.Z << "\n";
         if (game->m_pHUD && game->m_pHUD->m_showResult)
             ++resultFrames;
         return resultFrames < 30;
