@@ -375,14 +375,13 @@ void meadow(Plan& p)
     p.endCannon();
 }
 
-//! A boss arena's lane: the player's way point at y `from` and his path
-//! one straight segment to y `to`, whose middle the level's fixed camera
-//! looks at (the path's other points are left unlinked).
-void arenaLane(Plan& p, float from, float to)
+//! A boss arena's lane: the player's way point at y `from`, his path on
+//! through `turn` to `to`. A fixed camera looks at the middle of the first
+//! stretch, from `from` to `turn`.
+void arenaLane(Plan& p, float from, float turn, float to)
 {
     p.at(0).pos = {PlayerStart[0], from, PlayerStart[2]};
-    p.at(1).pos = {0, to, 0};
-    p.at(1).links.clear();
+    p.at(1).pos = {0, turn, 0};
     p.at(2).pos = {0, to, 0};
 }
 
@@ -391,9 +390,10 @@ void arenaLane(Plan& p, float from, float to)
 // and goes out while it rests tired: then the boy walks up and hits it.
 void flowerBoss(Plan& p)
 {
-    arenaLane(p, 2.0f, 15.0f);
-    const int flower = p.add(wp::WP_BOSS_FLOWER, {0, 11.5f, 0});
-    const int fire = p.add(wp::WP_FIRE, {-2.2f, 11.5f, 0}, {0, 0, 0});
+    arenaLane(p, 4.0f, 10.0f, 13.6f);
+    const float y = 11.2f;
+    const int flower = p.add(wp::WP_BOSS_FLOWER, {0, y, 0});
+    const int fire = p.add(wp::WP_FIRE, {-2.2f, y, 0}, {0, 0, 0});
     p.at(fire).link(static_cast<int16_t>(flower));
 }
 
@@ -417,14 +417,14 @@ void sea(Plan& p)
 // rests tied and solid, a hip drop on it hurts it.
 void octopusBoss(Plan& p)
 {
-    arenaLane(p, 2.0f, 18.0f);
-    const float y = 13.0f;
+    arenaLane(p, 3.0f, 11.0f, 15.0f);
+    const float y = 12.5f;
     const int octopus = p.add(wp::WP_BOSS_OCTOPUS, {0, y, 0});
     // Its place, facing the boy.
     p.at(octopus).link(static_cast<int16_t>(p.next()));
     p.at(p.add(wp::WP_PATH_POINT, {0, y, 0})).link(static_cast<int16_t>(p.next()));
     p.add(wp::WP_PATH_POINT, {0, y - 2, 0});
-    for (float across : {9.5f, 6.5f})
+    for (float across : {9.0f, 6.5f})
     {
         const int t = p.add(wp::WP_OCTOPUS_TENTACLE, {-4, across, 0});
         p.at(octopus).link(static_cast<int16_t>(t));
@@ -433,13 +433,13 @@ void octopusBoss(Plan& p)
     }
     // Facing -y, a volley lands in a row across the lane at the target's y
     // plus the octopus's, from the target's x on.
-    p.at(octopus).link(static_cast<int16_t>(p.add(wp::WP_MARKER, {3.8f, 7.0f - y, 0})));
+    p.at(octopus).link(static_cast<int16_t>(p.add(wp::WP_MARKER, {3.8f, 8.0f - y, 0})));
     for (float x : {-1.0f, 1.0f})
     {
         const int mob = p.add(wp::WP_MOB, {x, y, 0}, {1});
         p.at(octopus).link(static_cast<int16_t>(mob));
         p.at(mob).link(static_cast<int16_t>(p.next()));
-        p.add(wp::WP_PATH_POINT, {x, 2.0f, 0});
+        p.add(wp::WP_PATH_POINT, {x, 3.0f, 0});
     }
 }
 
@@ -458,7 +458,7 @@ void honey(Plan& p)
 // the floor of her dives the ground, all within a few steps of the boy.
 void beeBoss(Plan& p)
 {
-    arenaLane(p, 5.0f, 17.0f);
+    arenaLane(p, 5.0f, 11.0f, 17.0f);
     const float high = 3.2f, low = 1.7f;
     const int bee = p.add(wp::WP_BOSS_BEE, {0, 14, high});
     const int chain = p.lv.chain(wp::WP_MARKER, {{0, 6, low}, {0, 14, low}, {0, 6, high}});

@@ -7,10 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <iostream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "CBossBee.h"
@@ -29,14 +26,12 @@
 #include "LevelPlayer.h"
 #include "LevelZeroRun.h"
 #include "SViewFrustum.h"
-#include "SampleData.h"
 #include "SampleWorlds.h"
 #include "SaveFile.h"
 #include "StoryRun.h"
 #include "WaypointKinds.h"
 #include "os.h"
 
-namespace sd = velmora::sampledata;
 namespace worlds = velmora::sampledata::worlds;
 
 namespace
@@ -143,13 +138,13 @@ TEST_P(EarlyBossFight, TheBoyBeatsTheBossInView)
 
     std::unique_ptr<velmora::testing::LevelPlayer> player = velmora::testing::earlyBossPlayer(fight.level);
     ASSERT_NE(player, nullptr);
-    const bool trace = std::getenv("VELMORA_TRACE_FIGHT") != nullptr;
     int fightFrames = 0, inViewFrames = 0, hits = 0, hitsByAttack = 0, lastLives = -1;
     int startLives = -1, resultFrames = 0, deathFrame = -1, lastMotion = -1;
     bool boyDied = false;
     std::string hitMotions;
     SteppedClocks clocks;
-    const velmora::testing::LevelRun run = velmora::testing::runLevel(dir.path(), fight.level, [&](int n, CMainGame* game) {
+    using velmora::testing::runLevel;
+    const velmora::testing::LevelRun run = runLevel(dir.path(), fight.level, [&](int n, CMainGame* game) {
         CLevel* level = game->m_pLevel;
         CBoy* boy = dynamic_cast<CBoy*>(level->m_pPlayer);
         CDynamicObject* boss = nullptr;
@@ -180,12 +175,6 @@ TEST_P(EarlyBossFight, TheBoyBeatsTheBossInView)
             ++fightFrames;
             inViewFrames += inView(game, boss->m_pNode) ? 1 : 0;
         }
-        if (trace && (n % 15 == 0 || (boss->m_State >= 5 && boss->m_State <= 10 && n % 3 == 0)))
-            std::cout << n << " boy " << boy->m_Pos.Y << "," << boy->m_Pos.Z << " m" << boy->m_Motion << " boss s"
-                      << boss->m_State << " l" << lives << " lv" << level->m_nLives << " d" << level->m_nDiamonds
-                      << " view " << inView(game, boss->m_pNode) << " act " << boss->m_bActive << " top "
-                      << boss->GetBox().MaxEdge.Z << "," << boss->GetBox().MinEdge.Y << " at " << boss->m_Pos.Y << ","
-                      << boss->m_Pos.Z << "\n";
         if (game->m_pHUD && game->m_pHUD->m_showResult)
             ++resultFrames;
         return resultFrames < 30;

@@ -134,7 +134,7 @@ private:
     int Seeds = 0;
     bool Near = false;
     //! Where he waits, and how far before the flower he strikes from.
-    const float FarRest = 3.0f, NearRest = 6.0f, Reach = 2.8f;
+    const float FarRest = 5.0f, NearRest = 7.0f, Reach = 2.8f;
 };
 //! The nearest shown mob ahead of the boy (along +y) within reach, or null.
 CDynamicObject* mobAhead(CLevel* level, const CBoy& boy, float reach)
@@ -199,7 +199,7 @@ protected:
     }
 
 private:
-    const float Rest = 3.5f, Reach = 2.0f, TakeOff = 3.3f;
+    const float Rest = 4.0f, Reach = 2.0f, TakeOff = 3.3f;
 };
 //! Level 11: waits near the bee while she has no shot out and backs away
 //! from each volley (a shot sticks where he stood); keeps a step or two from
