@@ -385,7 +385,7 @@ void arenaLane(Plan& p, float from, float turn, float to)
     p.at(2).pos = {0, to, 0};
 }
 
-// World 0, level 3: the flower on the lane with its fire at its back, both
+// World 0, level 3: the flower on the lane with its fire behind it, both
 // in the fixed camera's view. The fire burns while the flower is dangerous
 // and goes out while it rests tired: then the boy walks up and hits it.
 void flowerBoss(Plan& p)
@@ -393,7 +393,7 @@ void flowerBoss(Plan& p)
     arenaLane(p, 4.0f, 10.0f, 13.6f);
     const float y = 11.2f;
     const int flower = p.add(wp::WP_BOSS_FLOWER, {0, y, 0});
-    const int fire = p.add(wp::WP_FIRE, {-2.2f, y, 0}, {0, 0, 0});
+    const int fire = p.add(wp::WP_FIRE, {-2.0f, y + 1.6f, 0}, {0, 0, 0});
     p.at(fire).link(static_cast<int16_t>(flower));
 }
 
