@@ -114,7 +114,7 @@ protected:
         const float y = boy.m_Pos.Y;
         if (flower.m_State == CBossFlower::STATE_TIRED)
         {
-            // In front of the stem, facing it, one strike every few frames.
+            // Before the stem, facing it, strike after strike.
             const float spot = flower.m_Pos.Y - Reach;
             Keys.walkTo(y, spot);
             if (std::fabs(y - spot) < 0.6f)
@@ -136,6 +136,7 @@ private:
     //! Where he waits, and how far before the flower he strikes from.
     const float FarRest = 5.0f, NearRest = 7.0f, Reach = 2.8f;
 };
+
 //! The nearest shown mob ahead of the boy (along +y) within reach, or null.
 CDynamicObject* mobAhead(CLevel* level, const CBoy& boy, float reach)
 {
@@ -201,6 +202,7 @@ protected:
 private:
     const float Rest = 4.0f, Reach = 2.0f, TakeOff = 3.3f;
 };
+
 //! Level 11: waits near the bee while she has no shot out and backs away
 //! from each volley (a shot sticks where he stood); keeps a step or two from
 //! her while she hovers over him, turns to her as she dives and strikes her
