@@ -21,7 +21,7 @@ namespace sampledata
 {
 
 //! Raised whenever the generated files change.
-const int VERSION = 13;
+const int VERSION = 14;
 //! The stamp: "velmora sample data <version>" and "sound <0|1>" lines, then
 //! "file <name> <size> <crc-32 in hex>" for each file made.
 const char* const STAMP_FILE = "sampledata.stamp";

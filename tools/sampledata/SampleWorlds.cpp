@@ -375,12 +375,26 @@ void meadow(Plan& p)
     p.endCannon();
 }
 
-// World 0, level 3: the flower and its fire.
+//! A boss arena's lane: the player's way point at y `from`, his path on
+//! through `turn` to `to`. A fixed camera looks at the middle of the first
+//! stretch, from `from` to `turn`.
+void arenaLane(Plan& p, float from, float turn, float to)
+{
+    p.at(0).pos = {PlayerStart[0], from, PlayerStart[2]};
+    p.at(1).pos = {0, turn, 0};
+    p.at(2).pos = {0, to, 0};
+}
+
+// World 0, level 3: the flower on the lane with its fire behind it, both
+// in the fixed camera's view. The fire burns while the flower is dangerous
+// and goes out while it rests tired: then the boy walks up and hits it.
 void flowerBoss(Plan& p)
 {
-    const int flower = p.add(wp::WP_BOSS_FLOWER, {0, 18, 0});
-    p.add(wp::WP_FIRE, {4, 18, 0}, {0, 0, 0});
-    p.at(flower + 1).link(static_cast<int16_t>(flower));
+    arenaLane(p, 4.0f, 10.0f, 13.6f);
+    const float y = 11.2f;
+    const int flower = p.add(wp::WP_BOSS_FLOWER, {0, y, 0});
+    const int fire = p.add(wp::WP_FIRE, {-2.0f, y + 1.6f, 0}, {0, 0, 0});
+    p.at(fire).link(static_cast<int16_t>(flower));
 }
 
 // World 1, level 5: the sea.
@@ -397,20 +411,35 @@ void sea(Plan& p)
     p.endCannon();
 }
 
-// World 1, level 7: the octopus, its tentacles and the mobs it throws.
+// World 1, level 7: the octopus on the lane in the fixed camera's view, its
+// two tentacles sweeping across the lane before it, the spot its ink lands
+// on and the two mobs it throws, which walk its path to the boy. While it
+// rests tied and solid, a hip drop on it hurts it.
 void octopusBoss(Plan& p)
 {
-    const int octopus = p.add(wp::WP_BOSS_OCTOPUS, {0, 20, -1});
-    for (float x : {-4.0f, 4.0f})
+    arenaLane(p, 3.0f, 11.0f, 15.0f);
+    const float y = 12.5f;
+    const int octopus = p.add(wp::WP_BOSS_OCTOPUS, {0, y, 0});
+    // Its place, facing the boy.
+    p.at(octopus).link(static_cast<int16_t>(p.next()));
+    p.at(p.add(wp::WP_PATH_POINT, {0, y, 0})).link(static_cast<int16_t>(p.next()));
+    p.add(wp::WP_PATH_POINT, {0, y - 2, 0});
+    for (float across : {9.0f, 6.5f})
     {
-        const int t = p.add(wp::WP_OCTOPUS_TENTACLE, {x, 20, 0});
+        const int t = p.add(wp::WP_OCTOPUS_TENTACLE, {-4, across, 0});
+        p.at(octopus).link(static_cast<int16_t>(t));
         p.at(t).link(static_cast<int16_t>(p.next()));
-        p.add(wp::WP_MARKER, {x, 12, 0});
+        p.add(wp::WP_MARKER, {4, across, 0});
     }
-    for (int k = 0; k < 3; ++k)
+    // Facing -y, a volley lands in a row across the lane at the target's y
+    // plus the octopus's, from the target's x on.
+    p.at(octopus).link(static_cast<int16_t>(p.add(wp::WP_MARKER, {3.8f, 8.0f - y, 0})));
+    for (float x : {-1.0f, 1.0f})
     {
-        const int mob = p.add(wp::WP_MOB, {2.0f * k - 2.0f, 24, 0}, {1});
+        const int mob = p.add(wp::WP_MOB, {x, y, 0}, {1});
         p.at(octopus).link(static_cast<int16_t>(mob));
+        p.at(mob).link(static_cast<int16_t>(p.next()));
+        p.add(wp::WP_PATH_POINT, {x, 3.0f, 0});
     }
 }
 
@@ -424,11 +453,15 @@ void honey(Plan& p)
     p.endCannon();
 }
 
-// World 2, level 11: the bee and her way-point chain.
+// World 2, level 11: the bee over a short lane the target camera keeps in
+// view: home and her right pierce high, her left pierce at head height and
+// the floor of her dives the ground, all within a few steps of the boy.
 void beeBoss(Plan& p)
 {
-    const int bee = p.add(wp::WP_BOSS_BEE, {0, 12, 1});
-    const int chain = p.lv.chain(wp::WP_MARKER, {{0, 28, 0.5f}, {0, 12, 0.5f}, {0, 28, 1}});
+    arenaLane(p, 5.0f, 11.0f, 17.0f);
+    const float high = 3.2f, low = 1.7f;
+    const int bee = p.add(wp::WP_BOSS_BEE, {0, 14, high});
+    const int chain = p.lv.chain(wp::WP_MARKER, {{0, 6, low}, {0, 14, low}, {0, 6, high}});
     p.at(bee).link(static_cast<int16_t>(chain));
 }
 
