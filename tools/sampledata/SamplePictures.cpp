@@ -377,10 +377,11 @@ const int SLOPE_RIGHT = 59, SLOPE_LEFT = 60;
 const int BOOK_X = 20, BOOK_Y = -116, BOOK_W = 250, BOOK_H = 142;
 const uint32_t COVER = 0xFF8C4628, PAPER = 0xFFFAF0D7, PAPER_EDGE = 0xFFC8B48C;
 // The pages as drawn at their points (narrow at (145, 2), wide at (192, 2)
-// of the screen, where the book lies at (115, 120) and (162, 120)).
+// of the screen, where the book lies at (115, 120) and (162, 120)): on the
+// book, the wide one over its whole width.
 const int PAGE_Y = 8, PAGE_H = 124;
 const int NARROW_X = -5, NARROW_W = 230;
-const int WIDE_X = -52, WIDE_W = 250;
+const int WIDE_X = -5, WIDE_W = 240;
 //! A tip's picture, centred on the tip's point.
 const int TIP_SIZE = 52;
 
@@ -578,7 +579,8 @@ formats::BankPicture tiltedPhone(bool right)
     const auto from = turned(right ? -14.0f : 14.0f, 0), to = turned(right ? 14.0f : -14.0f, 0);
     c.line(from.first, from.second, to.first, to.second, 3, WHITE);
     c.polygon(arrow(to.first, to.second, 7, right ? 1 : -1, 0), WHITE);
-    return c.picture(-40, -40);
+    // Drawn at (180, 30): on the page's left, clear of the slope.
+    return c.picture(-10, 10);
 }
 
 std::optional<formats::BankPicture> hintPicture(int f)
