@@ -82,8 +82,8 @@ struct FontSpec
 // and 7. Bank 1 ("word_2d.tga") holds the buttons' frames (k_banks), so no
 // font is made for it (its entry here is not used).
 const FontSpec k_fonts[9] = {
-    {1, 0xFFFFD040, false}, {2, 0xFF40FF80, false}, {3, FONT2_COLOUR, false},
-    {2, 0xFFA0C0FF, false}, {3, 0xFFFF60A0, true},  {1, 0xFFE0E040, true},
+    {1, FONT0_COLOUR, false}, {2, 0xFF40FF80, false}, {3, FONT2_COLOUR, false},
+    {2, 0xFFA0C0FF, false}, {3, 0xFFFF60A0, true},  {1, FONT0_COLOUR, true},
     {2, 0xFF60E0E0, true},  {3, 0xFF2048F0, false}, {3, 0xFF8060F0, true}};
 
 struct Picture
@@ -134,19 +134,21 @@ struct BankSpec
 };
 // Banks besides the fonts that the title, the front end's pages (1 buttons,
 // 54 stars, 55 logo, 59 menu elements, 60 markers, 61 grey box), the HUD (9
-// digits, icons and pad buttons, 17, 18, 26, 27, 57), the main menu (46 is the
-// final boss's bubble, a part of his menu model), the effect pools (41, 47,
-// 58) and the help page's tutorial book (11, 17, 31, 32, 34, 42) load.
+// digits, icons and pad buttons, 11 dialogue bubbles, 17, 18, 26, 27, 57), the
+// main menu (46 is the final boss's bubble, a part of his menu model), the
+// effect pools (41, 47, 58) and the help page's tutorial book (11, 17, 31, 32,
+// 34, 42) load. Those of them that sprite actors show too hold as many
+// animations as the actors' own banks.
 const BankSpec k_banks[] = {{1, 36, 1, 32, 16, {0xFF2896D2, 0xFFD29628}},
-                            {9, 64, 1, 32, 32, {0xFFC8503C, 0xFF3C50C8}},
-                            {11, 8, 1, 16, 16, {0xFF46B4A0, 0xFFA0B446}},
+                            {9, 75, 1, 32, 32, {0xFFC8503C, 0xFF3C50C8}},
+                            {11, HINT_FRAMES, 1, 16, 16, {0xFF46B4A0, 0xFFA0B446}},
                             {17, 8, 1, 16, 16, {0xFFDC6E32, 0xFF326EDC}},
-                            {18, 8, 1, 16, 16, {0xFFE6C828, 0xFF28C8E6}},
+                            {18, 3, 1, 16, 16, {0xFFE6C828, 0xFF28C8E6}},
                             {26, 8, 1, 16, 16, {0xFF6450DC, 0xFFDC5064}},
                             {27, 12, 1, 16, 16, {0xFF1EB478, 0xFF78B41E}},
                             {31, 2, 1, 16, 16, {0xFF6E32A0, 0xFFA0326E}},
                             {32, 2, 1, 16, 16, {0xFF3CA0C8, 0xFFC8A03C}},
-                            {34, 2, 1, 16, 16, {0xFF8CDC46, 0xFF46DC8C}},
+                            {34, COUNTDOWN_DIGITS, 1, 16, 16, {0xFF8CDC46, 0xFF46DC8C}},
                             {41, 2, 1, 16, 16, {0xFF5A28C8, 0xFFC8285A}},
                             {42, 2, 1, 16, 16, {0xFFB43C8C, 0xFF8C3CB4}},
                             {46, 2, 1, 32, 32, {0xFF50A0DC, 0xFFDCA050}},
@@ -375,9 +377,10 @@ int animFrame(int bank, int a)
 }
 
 //! A bank of pictures, one frame each: the frame's own picture when it has
-//! one, else a square of the frame's colour; one animation through the
-//! frames, or one a frame.
-formats::BuiltBank sampleBank(const BankSpec& spec)
+//! one, else a square of the frame's colour; the bank's own animations, or
+//! one through the frames (and, for a sprite actor's bank, up to actorAnims
+//! animations in all), or one a frame.
+formats::BuiltBank sampleBank(const BankSpec& spec, int actorAnims)
 {
     formats::PictureBank b;
     for (int f = 0; f < spec.frames; ++f)
@@ -385,6 +388,9 @@ formats::BuiltBank sampleBank(const BankSpec& spec)
         const std::optional<formats::BankPicture> own = framePicture(spec.bank, f);
         b.pictures.push_back(own ? *own : Canvas(spec.moduleWidth, spec.moduleHeight, bankFrameColour(spec.bank, f)).picture());
     }
+    b.anims = bankAnimations(spec.bank, spec.frames);
+    if (!b.anims.empty())
+        return formats::buildPictureBank(b);
     if (spec.anims == 1)
     {
         std::vector<formats::SpriteAFrame> anim(static_cast<size_t>(spec.frames));
@@ -394,6 +400,15 @@ formats::BuiltBank sampleBank(const BankSpec& spec)
             anim[static_cast<size_t>(m)].duration = 4;
         }
         b.anims.push_back(anim);
+        // A sprite actor's bank: animation k shows frame k (of those there
+        // are), as in the actors' own banks.
+        for (int k = 1; k < actorAnims; ++k)
+        {
+            formats::SpriteAFrame shown;
+            shown.frame = static_cast<uint16_t>(k % spec.frames);
+            shown.duration = 4;
+            b.anims.push_back({shown});
+        }
     }
     else
         for (int a = 0; a < spec.anims; ++a)
@@ -404,6 +419,25 @@ formats::BuiltBank sampleBank(const BankSpec& spec)
             b.anims.push_back({shown});
         }
     return formats::buildPictureBank(b);
+}
+
+//! The sprite actors' banks and how many animations each holds.
+struct ActorBanks
+{
+    std::vector<std::pair<int, formats::BuiltBank>> banks;
+    //! Animations a bank of the front end's table holds when sprite actors
+    //! show it too; 1 for the others.
+    int animsOf(int bank) const
+    {
+        for (const auto& b : banks)
+            if (b.first == bank)
+                return static_cast<int>(b.second.bank.anims.size());
+        return 1;
+    }
+};
+ActorBanks sampleActorBanks()
+{
+    return {actorSpriteBanks()};
 }
 
 //! The effects' shared picture: a white four-pointed star on clear.
@@ -449,10 +483,10 @@ bool writeArchive(const std::string& path, int levelScale, bool script)
     for (int i = 0; i < 9; ++i)
         if (isFontBank(i))
             zip.add(k_spriteImages[i], sampleFont(k_fonts[i], script).tga, formats::ZipEntry::Deflated);
+    const ActorBanks actorBanks = sampleActorBanks();
     for (const BankSpec& spec : k_banks)
-    {
-        zip.add(k_spriteImages[spec.bank], sampleBank(spec).tga, formats::ZipEntry::Deflated);
-    }
+        zip.add(k_spriteImages[spec.bank], sampleBank(spec, actorBanks.animsOf(spec.bank)).tga,
+                formats::ZipEntry::Deflated);
     // Every level's scene, level 0 with the player's models, the actors'
     // models; the menu and tutorial models the levels already hold (the
     // hero, the whirl, some of the player's forms and actors) are not
@@ -482,7 +516,7 @@ bool writeArchive(const std::string& path, int levelScale, bool script)
     zip.add(level0::GroundTexture, levelZeroGroundTexture(), formats::ZipEntry::Deflated);
     for (int bank = worlds::FirstBackgroundBank; bank <= worlds::LastBackgroundBank; ++bank)
         zip.add(k_spriteImages[bank], worlds::background(bank).tga, formats::ZipEntry::Deflated);
-    for (const auto& bank : actorSpriteBanks())
+    for (const auto& bank : actorBanks.banks)
         if (!bankSpec(bank.first) && !isFontBank(bank.first))
             zip.add(k_spriteImages[bank.first], bank.second.tga, formats::ZipEntry::Deflated);
     for (const char* const& stem : k_menuModels)
@@ -520,13 +554,13 @@ bool writeSprites(const std::string& path, bool script)
     for (int i = 0; i < 9; ++i)
         if (isFontBank(i))
             banks[static_cast<size_t>(i)] = formats::buildSpriteBank(sampleFont(k_fonts[i], script).bank);
+    const ActorBanks actorBanks = sampleActorBanks();
     for (const BankSpec& spec : k_banks)
-    {
-        banks[static_cast<size_t>(spec.bank)] = formats::buildSpriteBank(sampleBank(spec).bank);
-    }
+        banks[static_cast<size_t>(spec.bank)] =
+            formats::buildSpriteBank(sampleBank(spec, actorBanks.animsOf(spec.bank)).bank);
     for (int bank = worlds::FirstBackgroundBank; bank <= worlds::LastBackgroundBank; ++bank)
         banks[static_cast<size_t>(bank)] = formats::buildSpriteBank(worlds::background(bank).bank);
-    for (const auto& bank : actorSpriteBanks())
+    for (const auto& bank : actorBanks.banks)
         if (!bankSpec(bank.first) && !isFontBank(bank.first))
             banks[static_cast<size_t>(bank.first)] = formats::buildSpriteBank(bank.second.bank);
     return formats::writeSpriteLibrary(path, banks);

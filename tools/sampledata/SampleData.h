@@ -38,6 +38,10 @@ const uint32_t SPLASH2_RIGHT = 0xFF28B45A;
 //! left and a right half.
 const uint32_t LOGO_LEFT = 0xFFF0B428;
 const uint32_t LOGO_RIGHT = 0xFF28B4F0;
+//! Colour of the glyphs of font 0 and its Japanese form (the dialogue
+//! bubbles' and the credits' font): dark enough for the light bubbles,
+//! bright enough for the dark credits box.
+const uint32_t FONT0_COLOUR = 0xFFE05014;
 //! Colour of the glyphs of font 2 (the title prompt's font).
 const uint32_t FONT2_COLOUR = 0xFFF02818;
 //! The title prompt, string 0 of "UK.bar".

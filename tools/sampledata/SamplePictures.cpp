@@ -189,11 +189,48 @@ std::optional<formats::BankPicture> hudPicture(int f)
     }
     if (f == 72)
         return Canvas(1, 1).picture();
+    if (f == 73 || f == 74)
+    {
+        // Throw the snowball: a snowball (its second frame a little lower).
+        Canvas c = control(colour);
+        c.disc(31.5f, f == 73 ? 30.0f : 33.0f, 14, WHITE);
+        c.disc(27, f == 73 ? 26.0f : 29.0f, 4, 0xFFC8DCF0);
+        return c.picture();
+    }
     return std::nullopt;
 }
 
 std::optional<formats::BankPicture> padPicture(int f)
 {
+    const float m = 58.5f;
+    if (f >= 1 && f <= 8)
+    {
+        // A lit eighth of the pad's rim: 1 up, then clockwise.
+        Canvas c(118, 118);
+        const float a = static_cast<float>((f - 1) * M_PI / 4 - M_PI / 2);
+        std::vector<std::pair<float, float>> wedge;
+        for (int k = -4; k <= 4; ++k)
+        {
+            const float t = a + static_cast<float>(k * M_PI / 32);
+            wedge.push_back({m + 57 * std::cos(t), m + 57 * std::sin(t)});
+        }
+        for (int k = 4; k >= -4; --k)
+        {
+            const float t = a + static_cast<float>(k * M_PI / 32);
+            wedge.push_back({m + 38 * std::cos(t), m + 38 * std::sin(t)});
+        }
+        c.polygon(wedge, 0xA0FFFFFF);
+        return c.picture();
+    }
+    if (f >= 9 && f <= 12)
+    {
+        // The arrow held: 9 left, 10 right, 11 down, 12 up, lit.
+        const int ways[4][2] = {{-1, 0}, {1, 0}, {0, 1}, {0, -1}};
+        const int dx = ways[f - 9][0], dy = ways[f - 9][1];
+        Canvas c(118, 118);
+        c.polygon(arrow(m + dx * 36.5f, m + dy * 36.5f, 16, dx, dy), 0xFFFFD040);
+        return c.picture();
+    }
     if (f != 0)
         return Canvas(1, 1).picture();
     // The pad: a disc with an arrow each way.
@@ -321,6 +358,308 @@ std::optional<formats::BankPicture> framePieces(int f)
         return c.picture(-12, -14);
     }
     return std::nullopt;
+}
+
+// ---- The hint bank (11): the tutorial book, its tips and the bubbles ----
+
+// Frames of the hint bank.
+const int BOOK_CLOSED = 0, BOOK_HALF = 1, BOOK_OPEN = 2;
+const int PAGE_NARROW = 3, PAGE_WIDE = 4;
+const int BUBBLE_FIRST_FRAME = 5;
+const int TIP_PAD = 10; //!< then lit right, left, up, down
+const int TIP_JUMP = 15, TIP_JUMP_DOWN = 16, TIP_ATTACK = 17, TIP_ATTACK_DOWN = 18;
+const int TIP_DIAMOND = 19, TIP_STAR_COIN = 20, TIP_SWITCH = 21, TIP_CHECKPOINT = 22, TIP_BALL = 23,
+          TIP_COOKIE = 24;
+const int SLOPE_RIGHT = 59, SLOPE_LEFT = 60;
+
+// The book as drawn at the book's point: its cover's left edge and top,
+// relative to that point, and its size; the pages lie on it.
+const int BOOK_X = 20, BOOK_Y = -116, BOOK_W = 250, BOOK_H = 142;
+const uint32_t COVER = 0xFF8C4628, PAPER = 0xFFFAF0D7, PAPER_EDGE = 0xFFC8B48C;
+// The pages as drawn at their points (narrow at (145, 2), wide at (192, 2)
+// of the screen, where the book lies at (115, 120) and (162, 120)): on the
+// book, the wide one over its whole width.
+const int PAGE_Y = 8, PAGE_H = 124;
+const int NARROW_X = -5, NARROW_W = 230;
+const int WIDE_X = -5, WIDE_W = 240;
+//! A tip's picture, centred on the tip's point.
+const int TIP_SIZE = 52;
+
+//! The book: closed (a cover), half open (a cover and the first pages
+//! standing up) or open (two pages on the cover).
+Canvas book(int frame)
+{
+    Canvas c(BOOK_W, BOOK_H);
+    if (frame == BOOK_CLOSED)
+    {
+        c.roundRect(BOOK_W / 4, 0, BOOK_W / 2, BOOK_H, 8, COVER);
+        c.rect(BOOK_W / 4 + 8, 6, 6, BOOK_H - 12, shade(COVER, 140));
+        c.polygon(star(BOOK_W / 2.0f + 6, BOOK_H / 2.0f, 24), 0xFFFFD040);
+        return c;
+    }
+    c.roundRect(0, 0, BOOK_W, BOOK_H, 10, COVER);
+    if (frame == BOOK_HALF)
+    {
+        c.rect(BOOK_W / 2 + 4, 6, BOOK_W / 2 - 12, BOOK_H - 12, PAPER);
+        c.polygon({{BOOK_W / 2.0f, 6}, {BOOK_W / 2.0f - 50, 22}, {BOOK_W / 2.0f - 50, BOOK_H - 22.0f},
+                   {BOOK_W / 2.0f, BOOK_H - 6.0f}},
+                  PAPER_EDGE);
+        return c;
+    }
+    c.rect(8, 6, BOOK_W - 16, BOOK_H - 12, PAPER);
+    c.rect(BOOK_W / 2 - 1, 6, 2, BOOK_H - 12, PAPER_EDGE);
+    return c;
+}
+
+//! A page: paper with a thin edge, for the tip and its demonstration.
+formats::BankPicture page(int x, int width)
+{
+    Canvas c(width, PAGE_H, PAPER_EDGE);
+    c.rect(2, 2, width - 4, PAGE_H - 4, PAPER);
+    return c.picture(static_cast<int16_t>(x), PAGE_Y);
+}
+
+//! A bubble: a light rounded box around where its style puts the text,
+//! with a short tail from the side facing the bubble's point toward it.
+formats::BankPicture bubble(int style)
+{
+    const int tx = BUBBLE_TEXT[style][0], ty = BUBBLE_TEXT[style][1];
+    // The words lie within x tx - 3 .. tx + 197 and, over the three sizes
+    // the game scales the bubble to, y ty - 4 .. ty + 48 (three lines of 16
+    // pixels, the Japanese script's); the margins keep a band of the fill
+    // around them at half size.
+    const int left = tx - 17, right = tx + 211, top = ty - 24, bottom = ty + 66;
+    const int tail = 14;
+    // Where the point lies: below, above, left of or right of the box.
+    const int side = bottom <= 0 ? 0 : top >= 0 ? 1 : left >= 0 ? 2 : 3;
+    const int x0 = side == 2 ? left - tail : left, x1 = side == 3 ? right + tail : right;
+    const int y0 = side == 1 ? top - tail : top, y1 = side == 0 ? bottom + tail : bottom;
+    Canvas c(x1 - x0, y1 - y0);
+    const auto clamp = [](int v, int lo, int hi) { return static_cast<float>(std::max(lo, std::min(hi, v))); };
+    // The tail's base on the edge (along it: bx, by) and its tip.
+    const bool across = side <= 1; // base along a horizontal edge
+    const float bx = across ? clamp(0, left + 26, right - 26) - x0
+                            : static_cast<float>((side == 2 ? left + 3 : right - 3) - x0);
+    const float by = across ? static_cast<float>((side == 0 ? bottom - 3 : top + 3) - y0)
+                            : clamp(0, top + 20, bottom - 20) - y0;
+    const float px = across ? clamp(0, left + 8, right - 8) - x0 : static_cast<float>(side == 2 ? 0 : x1 - x0);
+    const float py = across ? static_cast<float>(side == 0 ? y1 - y0 : 0) : clamp(0, top + 8, bottom - 8) - y0;
+    const float ax = across ? 9.0f : 0.0f, ay = across ? 0.0f : 9.0f;
+    c.polygon({{bx - ax, by - ay}, {bx + ax, by + ay}, {px, py}}, BUBBLE_RIM);
+    c.roundRect(left - x0, top - y0, right - left, bottom - top, 10, BUBBLE_RIM);
+    c.roundRect(left - x0 + 3, top - y0 + 3, right - left - 6, bottom - top - 6, 7, BUBBLE_FILL);
+    // The tail's inside, open to the box.
+    const float ix = px + (bx - px) * 0.25f, iy = py + (by - py) * 0.25f;
+    const float sx = across ? 0.0f : (side == 2 ? 1.0f : -1.0f), sy = across ? (side == 0 ? -1.0f : 1.0f) : 0.0f;
+    c.polygon({{bx - ax * 0.6f + sx, by - ay * 0.6f + sy}, {bx + ax * 0.6f + sx, by + ay * 0.6f + sy}, {ix, iy}},
+              BUBBLE_FILL);
+    return c.picture(static_cast<int16_t>(x0), static_cast<int16_t>(y0));
+}
+
+//! The pad of the tips, its arrow towards (dx, dy) lit (none for 0, 0).
+Canvas tipPad(int dx, int dy)
+{
+    const uint32_t colour = bankFrameColour(57, 0);
+    Canvas c(TIP_SIZE, TIP_SIZE);
+    const float m = TIP_SIZE / 2.0f;
+    c.disc(m, m, m, shade(colour, 60));
+    c.disc(m, m, m - 2, colour);
+    const int ways[4][2] = {{1, 0}, {-1, 0}, {0, -1}, {0, 1}};
+    for (const auto& w : ways)
+    {
+        const bool lit = w[0] == dx && w[1] == dy;
+        c.polygon(arrow(m + w[0] * 15.0f, m + w[1] * 15.0f, lit ? 9.0f : 7.0f, w[0], w[1]),
+                  lit ? 0xFFFFD040 : WHITE);
+    }
+    return c;
+}
+
+//! A round button of the tips with its sign (an up arrow or a star);
+//! pressed, darker and a little smaller.
+Canvas tipButton(bool jump, bool pressed)
+{
+    const uint32_t colour = bankFrameColour(9, jump ? 39 : 37);
+    Canvas c(TIP_SIZE, TIP_SIZE);
+    const float m = TIP_SIZE / 2.0f, r = pressed ? m - 3 : m;
+    c.disc(m, m, r, shade(colour, pressed ? 90 : 140));
+    c.disc(m, m, r - 3, shade(colour, pressed ? 70 : 100));
+    if (jump)
+        c.polygon(arrow(m, m, pressed ? 13.0f : 15.0f, 0, -1), WHITE);
+    else
+        c.polygon(star(m, m + 1, pressed ? 15.0f : 17.0f), WHITE);
+    return c;
+}
+
+//! A star coin: a gold disc with a star, or its empty outline.
+Canvas starCoin(bool won, int size)
+{
+    Canvas c(size, size);
+    const float m = size / 2.0f;
+    if (won)
+    {
+        c.disc(m, m, m, 0xFFB48C1E);
+        c.disc(m, m, m - 3, 0xFFF0C83C);
+        c.polygon(star(m, m + 1, m * 0.7f), 0xFFFFF5C8);
+        return c;
+    }
+    c.disc(m, m, m, 0xFFC8C8D2);
+    c.disc(m, m, m - 3, 0x00000000);
+    for (int k = 0; k < 10; ++k)
+    {
+        const std::vector<std::pair<float, float>> s = star(m, m + 1, m * 0.7f);
+        const auto& a = s[static_cast<size_t>(k)];
+        const auto& b = s[static_cast<size_t>((k + 1) % 10)];
+        c.line(a.first, a.second, b.first, b.second, 2, 0xFFC8C8D2);
+    }
+    return c;
+}
+
+std::optional<formats::BankPicture> tipPicture(int f)
+{
+    const int16_t at = -TIP_SIZE / 2;
+    const float m = TIP_SIZE / 2.0f;
+    if (f >= TIP_PAD && f < TIP_PAD + 5)
+    {
+        const int ways[5][2] = {{0, 0}, {1, 0}, {-1, 0}, {0, -1}, {0, 1}};
+        return tipPad(ways[f - TIP_PAD][0], ways[f - TIP_PAD][1]).picture(at, at);
+    }
+    if (f >= TIP_JUMP && f <= TIP_ATTACK_DOWN)
+        return tipButton(f <= TIP_JUMP_DOWN, f == TIP_JUMP_DOWN || f == TIP_ATTACK_DOWN).picture(at, at);
+    Canvas c(TIP_SIZE, TIP_SIZE);
+    switch (f)
+    {
+    case TIP_DIAMOND:
+        c.polygon({{m, 4}, {TIP_SIZE - 4.0f, 20}, {m, TIP_SIZE - 4.0f}, {4, 20}}, 0xFF30C8F0);
+        c.polygon({{m, 8}, {TIP_SIZE - 14.0f, 20}, {m, 20}}, 0xFFB0F0FF);
+        break;
+    case TIP_STAR_COIN:
+        return starCoin(true, TIP_SIZE).picture(at, at);
+    case TIP_SWITCH:
+        // A switch: a red button on a grey base.
+        c.roundRect(6, 32, TIP_SIZE - 12, 14, 4, 0xFF6E6E78);
+        c.roundRect(14, 18, TIP_SIZE - 28, 16, 6, 0xFFDC3228);
+        break;
+    case TIP_CHECKPOINT:
+        // A flag on its pole.
+        c.rect(14, 4, 4, TIP_SIZE - 8, 0xFF5A4632);
+        c.polygon({{18, 6}, {44, 14}, {18, 24}}, 0xFF28B45A);
+        c.rect(8, TIP_SIZE - 6, 16, 4, 0xFF5A4632);
+        break;
+    case TIP_BALL:
+        // The bonus ball: a bright ball with a question mark.
+        c.disc(m, m, m - 2, 0xFFDC3CB4);
+        c.disc(m - 8, m - 8, 5, 0xFFF0B4E6);
+        c.text(u"?", static_cast<int>(m) - 7, static_cast<int>(m) - 10, 3, WHITE);
+        break;
+    case TIP_COOKIE:
+        // A biscuit with its crumbs.
+        c.disc(m, m, m - 4, 0xFFC88C3C);
+        for (const auto& p : {std::make_pair(18.0f, 18.0f), std::make_pair(32.0f, 22.0f), std::make_pair(22.0f, 33.0f),
+                              std::make_pair(34.0f, 34.0f)})
+            c.disc(p.first, p.second, 3, 0xFF5A3214);
+        break;
+    default:
+        return std::nullopt;
+    }
+    return c.picture(at, at);
+}
+
+//! The slope page's picture: the phone tilted right or left, with an
+//! arrow the way it leans; the game draws the slope and its diamonds.
+formats::BankPicture tiltedPhone(bool right)
+{
+    Canvas c(80, 80);
+    const float a = right ? 0.5236f : -0.5236f;
+    const float cs = std::cos(a), sn = std::sin(a);
+    const auto turned = [&](float x, float y) {
+        return std::make_pair(40 + x * cs - y * sn, 40 + x * sn + y * cs);
+    };
+    c.polygon({turned(-30, -17), turned(30, -17), turned(30, 17), turned(-30, 17)}, INK);
+    c.polygon({turned(-25, -13), turned(25, -13), turned(25, 13), turned(-25, 13)}, 0xFF50A0DC);
+    const auto from = turned(right ? -14.0f : 14.0f, 0), to = turned(right ? 14.0f : -14.0f, 0);
+    c.line(from.first, from.second, to.first, to.second, 3, WHITE);
+    c.polygon(arrow(to.first, to.second, 7, right ? 1 : -1, 0), WHITE);
+    // Drawn at (180, 30): on the page's left, clear of the slope.
+    return c.picture(-10, 10);
+}
+
+std::optional<formats::BankPicture> hintPicture(int f)
+{
+    if (f >= BOOK_CLOSED && f <= BOOK_OPEN)
+        return book(f).picture(BOOK_X, BOOK_Y);
+    if (f == PAGE_NARROW)
+        return page(NARROW_X, NARROW_W);
+    if (f == PAGE_WIDE)
+        return page(WIDE_X, WIDE_W);
+    if (f >= BUBBLE_FIRST_FRAME && f < BUBBLE_FIRST_FRAME + BUBBLE_STYLES)
+        return bubble(f - BUBBLE_FIRST_FRAME);
+    if (f == SLOPE_RIGHT || f == SLOPE_LEFT)
+        return tiltedPhone(f == SLOPE_RIGHT);
+    if (const std::optional<formats::BankPicture> tip = tipPicture(f))
+        return tip;
+    return Canvas(1, 1).picture();
+}
+
+std::vector<formats::SpriteAFrame> frames(std::initializer_list<int> shown, int duration)
+{
+    std::vector<formats::SpriteAFrame> out;
+    for (int f : shown)
+    {
+        formats::SpriteAFrame a;
+        a.frame = static_cast<uint16_t>(f);
+        a.duration = static_cast<uint8_t>(duration);
+        out.push_back(a);
+    }
+    return out;
+}
+
+//! A digit of the black hole's count-down: white with a dark outline.
+formats::BankPicture countdownDigit(int n)
+{
+    Canvas c(32, 32);
+    const std::u16string s(1, static_cast<char16_t>(u'0' + n % 10));
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx)
+            if (dx || dy)
+                c.text(s, 9 + dx, 4 + dy, 3, INK);
+    c.text(s, 9, 4, 3, WHITE);
+    return c.picture();
+}
+
+std::vector<std::vector<formats::SpriteAFrame>> hintAnimations()
+{
+    // A tip's frame lasts 10 ticks (2/3 s), the pace of the swimming tip's
+    // moves.
+    const int tip = 10;
+    const int pad = TIP_PAD, right = TIP_PAD + 1, left = TIP_PAD + 2, up = TIP_PAD + 3, down = TIP_PAD + 4;
+    std::vector<std::vector<formats::SpriteAFrame>> a = {
+        frames({BOOK_CLOSED, BOOK_HALF, BOOK_OPEN}, 2), frames({BOOK_OPEN, BOOK_HALF, BOOK_CLOSED}, 2),
+        frames({PAGE_NARROW}, 4), frames({PAGE_WIDE}, 4)};
+    for (int k = 0; k < BUBBLE_STYLES; ++k)
+        a.push_back(frames({BUBBLE_FIRST_FRAME + k}, 4));
+    a.push_back(frames({PAGE_NARROW}, 4)); // not drawn
+    const std::vector<std::vector<formats::SpriteAFrame>> tips = {
+        frames({pad, left, pad, right}, tip),                          // walk and run: the pad both ways
+        frames({TIP_JUMP, TIP_JUMP_DOWN}, tip),                        // jump
+        frames({TIP_ATTACK, TIP_ATTACK_DOWN}, tip),                    // attack
+        frames({TIP_JUMP, TIP_JUMP_DOWN, TIP_JUMP, TIP_JUMP_DOWN}, tip / 2), // jump again
+        frames({TIP_JUMP, TIP_JUMP_DOWN}, tip),                        // stomp
+        frames({TIP_DIAMOND}, tip),                                    // diamonds
+        frames({TIP_SWITCH}, tip),                                     // a switch opens the gate
+        frames({TIP_JUMP_DOWN}, tip),                                  // hold jump to float
+        frames({TIP_JUMP, TIP_JUMP_DOWN, TIP_ATTACK, TIP_ATTACK_DOWN}, tip), // attack in the air
+        frames({pad, up, pad, down, pad, left, pad, right}, tip),      // swim every way
+        frames({TIP_STAR_COIN}, tip),                                  // star coins
+        frames({TIP_COOKIE}, tip),                                     // cookie
+        frames({TIP_ATTACK, TIP_ATTACK_DOWN}, tip),                    // fire balls
+        frames({right, pad}, tip),                                     // let go to slow down
+        frames({TIP_JUMP, TIP_JUMP_DOWN}, tip),                        // jump out of the hole
+        frames({TIP_BALL}, tip),                                       // bonus ball
+        frames({TIP_JUMP, TIP_JUMP_DOWN}, tip),                        // stomp the bees
+        frames({TIP_CHECKPOINT}, tip),                                 // check point
+        frames({SLOPE_RIGHT, SLOPE_LEFT}, tip)};                       // tilt
+    a.insert(a.end(), tips.begin(), tips.end());
+    return a;
 }
 } // namespace
 
@@ -496,6 +835,25 @@ std::optional<formats::BankPicture> framePicture(int bank, int frame)
 {
     switch (bank)
     {
+    case 11:
+        return hintPicture(frame);
+    case 18:
+        // Coins centred on their point; the last frame the empty slot.
+        if (frame == 0)
+            return starCoin(true, 56).picture(-28, -28);
+        if (frame == 1)
+        {
+            // Turned a little: narrower.
+            Canvas c = starCoin(true, 56);
+            Canvas narrow(40, 56);
+            for (int y = 0; y < 56; ++y)
+                for (int x = 0; x < 40; ++x)
+                    narrow.set(x, y, c.at(x * 56 / 40, y));
+            return narrow.picture(-20, -28);
+        }
+        return starCoin(false, 56).picture(-28, -28);
+    case 34:
+        return countdownDigit(frame);
     case 59:
         // The page turns' and the door rooms' arrows: next, previous, and
         // the same highlighted.
@@ -514,6 +872,53 @@ std::optional<formats::BankPicture> framePicture(int bank, int frame)
         return framePieces(frame);
     default:
         return std::nullopt;
+    }
+}
+
+std::vector<std::vector<formats::SpriteAFrame>> bankAnimations(int bank, int count)
+{
+    std::vector<std::vector<formats::SpriteAFrame>> a;
+    switch (bank)
+    {
+    case 9:
+    {
+        // One animation through every frame, then animation k showing
+        // frame k, up to the snowball button.
+        std::vector<formats::SpriteAFrame> all;
+        for (int f = 0; f < count; ++f)
+            all.push_back(frames({f}, 4)[0]);
+        a.push_back(all);
+        for (int k = 1; k < SNOWBALL_BUTTON_ANIM; ++k)
+            a.push_back(frames({k}, 4));
+        a.push_back(frames({73, 74}, 6));
+        return a;
+    }
+    case 11:
+        return hintAnimations();
+    case 18:
+        a.push_back(frames({0, 1, 0, 1}, 4));
+        a.push_back(frames({0}, 4));
+        a.push_back(frames({count - 1}, 4));
+        for (int k = 3; k < 12; ++k)
+            a.push_back(frames({0, 1}, 4));
+        return a;
+    case 34:
+        for (int n = 0; n < COUNTDOWN_DIGITS; ++n)
+            a.push_back(frames({n}, 4));
+        return a;
+    case 54:
+        // The closing stars twinkle through the frames, each animation from
+        // its own frame.
+        for (int k = 0; k < 4; ++k)
+        {
+            std::vector<formats::SpriteAFrame> twinkle;
+            for (int f = 0; f < count; ++f)
+                twinkle.push_back(frames({(f + 2 * k) % count}, 2)[0]);
+            a.push_back(twinkle);
+        }
+        return a;
+    default:
+        return a;
     }
 }
 

@@ -50,6 +50,34 @@ private:
 
 //! Frame f's picture of bank b when it has one of its own.
 std::optional<formats::BankPicture> framePicture(int bank, int frame);
+//! The animations of bank b of that many frames when its pictures have
+//! their own (each the frames it shows, in order); empty for a bank of one
+//! animation through every frame or of one animation a frame.
+std::vector<std::vector<formats::SpriteAFrame>> bankAnimations(int bank, int frames);
+
+//! The hint bank (11): the tutorial book's pictures and the dialogue
+//! bubbles. Bubble animation a (4-8) is the light box of the cut-scene
+//! style whose text the game places at BUBBLE_TEXT[a - 4] from the
+//! bubble's point (scaled with the bubble); the box holds up to three lines
+//! of font 0, 200 pixels wide, there.
+const int HINT_FRAMES = 61;
+const int BUBBLE_FIRST_ANIM = 4;
+const int BUBBLE_STYLES = 5;
+const int BUBBLE_TEXT[BUBBLE_STYLES][2] = {{-230, -80}, {40, 15}, {-230, 15}, {-100, -80}, {40, -80}};
+//! The bubbles' fill and rim (ARGB).
+const uint32_t BUBBLE_FILL = 0xFFFFF4D2;
+const uint32_t BUBBLE_RIM = 0xFF5A4632;
+//! The tutorial book's tip animations: entry n plays animation
+//! HINT_FIRST_ANIM + n.
+const int HINT_FIRST_ANIM = 10;
+const int HINT_ENTRIES = 19;
+//! The star-coin bank (18): animation 0 a coin, 2 an empty coin outline
+//! (a slot not yet won); the others a coin too (the coin is a sprite actor).
+const int STAR_COIN_SLOT_ANIM = 2;
+//! The HUD bank's (9) snowball button, animation 28: frames 73 and 74.
+const int SNOWBALL_BUTTON_ANIM = 28;
+//! The black hole's count-down bank (34): animation n shows the digit n.
+const int COUNTDOWN_DIGITS = 10;
 
 //! Frames of the language flags in the frame bank (61), in the order of
 //! the language table: the UK, France, Italy, Germany, Spain, Japan.

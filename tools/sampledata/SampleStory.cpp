@@ -15,11 +15,12 @@ namespace wp = formats::wp;
 //! Pose numbers of the puppets' moves (the clips their kinds play).
 const int16_t k_poseStand = 0, k_poseLook = 4, k_poseCaught = 5, k_poseLaugh = 24;
 
-//! A dialogue bubble of the given string: the box at the top of the screen
-//! (style 3), the text within it.
+//! A dialogue bubble of the given string: the box in the sky over the
+//! puppets' heads, its tail down toward them (style 0), the text where the
+//! style puts it, inside the box.
 std::vector<int16_t> bubble(int line)
 {
-    return {static_cast<int16_t>(line), 110, 24, 3, 40, 20};
+    return {static_cast<int16_t>(line), 240, 150, 0, 0, 0};
 }
 
 //! Puppet wp walks from way point from to way point to in ms, in pose.

@@ -48,6 +48,7 @@
 #include "SampleTexts.h"
 #include "SaveFile.h"
 #include "Scene3d.h"
+#include "ScreenPixels.h"
 #include "SpecialFXManager.h"
 #include "StringManager.h"
 #include "TouchDriver.h"
@@ -60,28 +61,13 @@ using velmora::testing::RGBAPixels;
 using velmora::testing::isHero;
 using velmora::testing::isLit;
 
+using velmora::testing::Pixel;
+using velmora::testing::is;
+using velmora::testing::logical;
+using velmora::testing::rgb;
+
 namespace
 {
-typedef std::array<unsigned char, 4> Pixel;
-
-//! The surface pixel of logical point (x, y) in orientation 3 on the
-//! 320 x 480 window.
-Pixel logical(const RGBAPixels& px, int x, int y)
-{
-    return px.at(319 - y, x);
-}
-
-bool is(const Pixel& p, uint32_t argb)
-{
-    return velmora::testing::nearColour(p, (argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF, 12);
-}
-
-std::string rgb(const Pixel& p)
-{
-    std::ostringstream s;
-    s << int(p[0]) << "," << int(p[1]) << "," << int(p[2]);
-    return s.str();
-}
 
 //! The words a page must show: string id -> text.
 typedef std::map<int, std::wstring> Words;
