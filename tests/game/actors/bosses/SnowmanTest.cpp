@@ -190,6 +190,35 @@ TEST(SnowmanTest, AKickedBallPushesBackExactlyOnePointEightAndTheFourthOnlyPause
     EXPECT_EQ(w.man->m_PushCount, 3);
 }
 
+TEST(SnowmanTest, ABallThePlayerThrewBackPushesTheSnowmanThoughHeIsNotSolid)
+{
+    SnowWorld w;
+    ASSERT_TRUE(w.ready());
+    w.emptyPools();
+    w.until([&] { return w.man->m_State == 1; });
+    ASSERT_FALSE(w.man->m_bActive); // the player walks through him, hurt
+    // A small ball lifted and thrown back: flying at him at 6 units/s.
+    int uid = -1;
+    for (int i = 0; i < w.level().m_nBulletCount && uid == -1; ++i)
+    {
+        CDynamicObject* a = w.level().FindObj(w.level().m_pBulletUids[i]);
+        if (a && a->m_Kind == BULLET_SNOWBALL)
+            uid = a->m_ActorUid;
+    }
+    CSnowBall* ball = dynamic_cast<CSnowBall*>(w.level().FindObj(uid));
+    ASSERT_NE(ball, nullptr);
+    ball->SetAppear(true);
+    ball->m_bKicked = true;
+    ball->m_State = 1;
+    ball->m_Pos = w.man->m_Pos + vector3df(0, -2.0f, 1.0f);
+    ball->m_MoveVel = vector3df(0, 6, 0);
+    ball->m_ActiveRange = 8;
+    const int n = w.until([&] { return w.man->m_State == 4; }, 30);
+    EXPECT_EQ(w.man->m_State, 4) << n;
+    EXPECT_EQ(w.man->m_PushCount, 1);
+    EXPECT_EQ(ball->m_State, 2); // spent: back to the pool
+}
+
 TEST(SnowmanTest, ABallEndingMidPushLaughsAndJumpsForwardTheDistancePushed)
 {
     SnowWorld w;

@@ -34,7 +34,8 @@ inline void pushQuit()
 //! One run of the game on folder: the hook asks for the level once the
 //! menus are reached (and atMenus, called at each of their frames, agrees);
 //! inLevel is called at every frame from the first in the level with the
-//! count of such frames (from 1) and returns false to end the run.
+//! count of such frames (from 1) and returns false to end the run; the run
+//! ends anyway after maxFrames frames in all.
 struct LevelRun
 {
     std::vector<int> states;
@@ -47,7 +48,7 @@ struct LevelRun
 
 inline LevelRun runLevel(const std::string& folder, int levelIndex,
                          const std::function<bool(int, CMainGame*)>& inLevel,
-                         const std::function<bool(CMainGame*)>& atMenus = {})
+                         const std::function<bool(CMainGame*)>& atMenus = {}, int maxFrames = 3000)
 {
     LevelRun run;
     velmora::testing::FirstRunChoice choice;
@@ -78,7 +79,7 @@ inline LevelRun runLevel(const std::string& folder, int levelIndex,
             loading = true;
             run.loadSteps = std::max(run.loadSteps, game->m_pLevel->m_nLoadStep);
         }
-        bool done = ++frame > 3000;
+        bool done = ++frame > maxFrames;
         if (game->m_nGameState == GAME_STATE_IN_LEVEL)
         {
             run.inLevel = true;
