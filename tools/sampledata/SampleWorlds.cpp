@@ -528,11 +528,11 @@ void space(Plan& p)
 // World 4, level 19: the UFO over a floor under a ceiling. Its arena
 // points: the hover point (its way point) over the middle of the gravity
 // zone that lifts the player onto the ceiling once the homing ball drops;
-// the laser pass along the lane behind it; the blow lines on the floor
-// past the pass. The player waits before the pass on the floor, rises into
-// the zone for the homing ball and stands on the ceiling over the hover
-// point, so that the ball rising to him meets the UFO. A tracking cannon at
-// the far end.
+// the laser pass along the lane across it; the blow lines on the floor
+// past the pass, near enough for the blows to run while the player waits
+// between the pass and them. For the homing ball he walks into the zone,
+// rises and stands on the ceiling over the hover point, so that the ball
+// rising to him meets the UFO. A tracking cannon at the far end.
 void ufoBoss(Plan& p)
 {
     const float hoverY = 8.0f, hoverZ = 3.5f, ceilingZ = 6.5f;
@@ -544,9 +544,9 @@ void ufoBoss(Plan& p)
     const int ufo = p.add(wp::WP_BOSS_UFO, {0, hoverY, hoverZ});
     const int chain = p.lv.chain(wp::WP_MARKER, {{0, hoverY - 4.0f, hoverZ},
                                                  {0, hoverY + 4.0f, hoverZ},
-                                                 {0, 16, 0},
-                                                 {0, 16, 0},
-                                                 {0, 22, 0}});
+                                                 {0, 16.5f, 0},
+                                                 {0, 16.5f, 0},
+                                                 {0, 22.5f, 0}});
     p.at(ufo).link(static_cast<int16_t>(chain));
     const int cannon = p.add(wp::WP_AUTO_TRACK_CANNON, {0, 30, 0}, {100});
     p.at(cannon).link(static_cast<int16_t>(p.next()));

@@ -188,7 +188,7 @@ TEST_P(LateBossFight, ThePlayerBeatsTheBossInViewAndLives)
                   << ", boss dying at frame " << deathFrame << ", result at " << resultAt << "\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LateBossFight, ::testing::Values(15),
+INSTANTIATE_TEST_SUITE_P(Levels, LateBossFight, ::testing::Values(15, 19),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "Level" + std::to_string(info.param);
                          });

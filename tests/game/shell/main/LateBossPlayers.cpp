@@ -176,8 +176,8 @@ private:
     bool m_toSwitch = false;
     int m_calm = 0;
 };
-//! Level 19: the player keeps out of the laser pass and off the blow lines
-//! on the floor before the pass; when the UFO drops its homing ball, he
+//! Level 19: the player lets the first laser pass go by, then waits between
+//! the pass and the blow lines; when the UFO drops its homing ball, he
 //! walks into the gravity zone beside the hover point, rises onto the
 //! ceiling and stands over the UFO, so that the ball rising to him meets it;
 //! then he steps aside on the ceiling, so that he falls clear of the UFO when
@@ -196,13 +196,13 @@ public:
             return;
         }
         const CDynamicObject* ball = homingBall(level);
-        float goal = k_start;
+        // The first laser pass goes by before he comes in.
+        m_passed = m_passed || ufo->m_State >= 4;
+        float goal = m_passed ? k_wait : k_start;
         if (_is_G_reverse)
             goal = ball ? k_over : k_aside;
-        else if (ufo->m_State == 8 || ball)
-            goal = k_aside; // into the zone
-        else if (m_rose)
-            goal = k_aside; // fallen from the ceiling: stay off the blow lines
+        else if (ufo->m_State == 8 || ball || m_rose)
+            goal = k_aside; // into the zone (or fallen from the ceiling there)
         m_rose = m_rose || _is_G_reverse;
         m_hands.walkTo(*boy, goal, 0.2f);
     }
@@ -221,11 +221,11 @@ private:
         return nullptr;
     }
 
-    //! Before the laser pass; beside the hover point inside the zone; over
-    //! the hover point.
-    static constexpr float k_start = 0.5f, k_aside = 10.5f, k_over = 8.0f;
+    //! Before the laser pass; between the pass and the blow lines; beside
+    //! the hover point inside the zone; over the hover point.
+    static constexpr float k_start = 0.5f, k_wait = 14.2f, k_aside = 10.5f, k_over = 8.0f;
     Hands m_hands;
-    bool m_rose = false;
+    bool m_passed = false, m_rose = false;
 };
 } // namespace
 
