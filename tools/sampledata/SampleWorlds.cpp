@@ -470,7 +470,7 @@ void snow(Plan& p)
 void snowmanBoss(Plan& p)
 {
     const float top[3] = {0.0f, -5.0f, -10.0f};
-    const float standY[3] = {12.0f, 17.0f, 22.0f};
+    const float standY[3] = {9.0f, 14.0f, 19.0f};
     const float boardBehind = 3.6f, pitZ = -13.0f;
     const shape::Lane lane{-LaneHalfWidth, LaneHalfWidth};
     p.lv.collision.clear();
@@ -562,18 +562,35 @@ void castle(Plan& p)
     p.endCannon();
 }
 
-// World 5, level 25: the wizard with his mobs, and his dragon.
+// World 5, level 25: the wizard with his mobs, and his dragon. The level
+// starts a fixed camera that looks at the middle of the player's first path
+// segment: that segment runs to the arena's far end, so that its middle is
+// the arena's: the wizard's home over it, his route to either side, the
+// floor's two ends (where he comes down to call his mobs) within the view.
+// His fourteen mobs wait hidden along the lane (the order of his links: four
+// bees, six walkers, four bees); the dragon, linked to him, waits at the far
+// floor end.
 void wizardBoss(Plan& p)
 {
-    const int wizard = p.add(wp::WP_BOSS_WIZARD, {0, 16, 8});
-    const int chain = p.lv.chain(wp::WP_MARKER, {{0, 10, 6}, {0, 16, 5}, {0, 22, 6}, {0, 8, 0}, {0, 24, 0}});
+    const float mid = 13.0f;
+    for (const formats::LevelWaypoint& w : p.lv.entry.waypoints)
+        if (w.kind == wp::WP_PLAYER && !w.links.empty())
+            p.at(w.links[0]).pos = {0, 2.0f * mid - PlayerStart[1], 0};
+    const int wizard = p.add(wp::WP_BOSS_WIZARD, {0, mid, 5});
+    const int chain = p.lv.chain(wp::WP_MARKER, {{0, mid - 6.0f, 5},
+                                                 {0, mid, 6.5f},
+                                                 {0, mid + 6.0f, 5},
+                                                 {0, mid - 8.0f, 0},
+                                                 {0, mid + 8.0f, 0}});
     p.at(wizard).link(static_cast<int16_t>(chain));
     for (int i = 0; i < 14; ++i)
     {
-        const int mob = p.add(wp::WP_MOB, {10.0f + i, 28, 0}, {static_cast<int16_t>(i < 4 || i >= 10 ? 4 : 1)});
+        const int16_t type = static_cast<int16_t>(i < 4 || i >= 10 ? 4 : 1);
+        const int mob = p.add(wp::WP_MOB, {0, mid - 7.0f + i, 0}, {type});
         p.at(wizard).link(static_cast<int16_t>(mob));
     }
-    p.add(wp::WP_BOSS_DRAGON, {0, 26, 0});
+    const int dragon = p.add(wp::WP_BOSS_DRAGON, {0, mid + 8.0f, 0});
+    p.at(dragon).link(static_cast<int16_t>(wizard));
 }
 
 //! Each world's short levels: the mobs they show and whether a platform.
