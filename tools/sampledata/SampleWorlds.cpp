@@ -564,32 +564,29 @@ void castle(Plan& p)
 
 // World 5, level 25: the wizard with his mobs, and his dragon. The level
 // starts a fixed camera that looks at the middle of the player's first path
-// segment: that segment runs to the arena's far end, so that its middle is
-// the arena's: the wizard's home over it, his route to either side, the
-// floor's two ends (where he comes down to call his mobs) within the view.
-// His fourteen mobs wait hidden along the lane (the order of his links: four
-// bees, six walkers, four bees); the dragon, linked to him, waits at the far
-// floor end.
+// segment, and a player who leaves its view falls out of the level: the
+// arena is centred there and spans less than the view, the wizard's home
+// over the middle, his route to either side, the floor's two ends (where he
+// comes down to call his mobs) within it. His fourteen mobs wait hidden
+// along the lane (the order of his links: four bees, six walkers, four
+// bees); the dragon, linked to him, waits at the far floor end.
 void wizardBoss(Plan& p)
 {
-    const float mid = 13.0f;
-    for (const formats::LevelWaypoint& w : p.lv.entry.waypoints)
-        if (w.kind == wp::WP_PLAYER && !w.links.empty())
-            p.at(w.links[0]).pos = {0, 2.0f * mid - PlayerStart[1], 0};
+    const float mid = pathEnd(p.lv.level) / 4.0f;
     const int wizard = p.add(wp::WP_BOSS_WIZARD, {0, mid, 5});
-    const int chain = p.lv.chain(wp::WP_MARKER, {{0, mid - 6.0f, 5},
+    const int chain = p.lv.chain(wp::WP_MARKER, {{0, mid - 4.0f, 5},
                                                  {0, mid, 6.5f},
-                                                 {0, mid + 6.0f, 5},
-                                                 {0, mid - 8.0f, 0},
-                                                 {0, mid + 8.0f, 0}});
+                                                 {0, mid + 4.0f, 5},
+                                                 {0, mid - 5.5f, 0},
+                                                 {0, mid + 5.5f, 0}});
     p.at(wizard).link(static_cast<int16_t>(chain));
     for (int i = 0; i < 14; ++i)
     {
         const int16_t type = static_cast<int16_t>(i < 4 || i >= 10 ? 4 : 1);
-        const int mob = p.add(wp::WP_MOB, {0, mid - 7.0f + i, 0}, {type});
+        const int mob = p.add(wp::WP_MOB, {0, mid - 6.5f + i, 0}, {type});
         p.at(wizard).link(static_cast<int16_t>(mob));
     }
-    const int dragon = p.add(wp::WP_BOSS_DRAGON, {0, mid + 8.0f, 0});
+    const int dragon = p.add(wp::WP_BOSS_DRAGON, {0, mid + 5.5f, 0});
     p.at(dragon).link(static_cast<int16_t>(wizard));
 }
 
