@@ -197,6 +197,16 @@ void addNode(formats::ModelSpec& m, const std::string& node)
 void dress(formats::ModelSpec& m, const std::string& className)
 {
     addClip(m, "idle");
+    if (className == "CBossUFO")
+    {
+        // It hovers on after dropping its homing ball, long enough for the
+        // ball to rise back into it; a wide saucer, the same seen from any
+        // side.
+        if (!m.findClip("back_3"))
+            m.clip("back_3", 4000);
+        m.boxLo = {-1.0f, -1.0f, 0.0f};
+        m.boxHi = {1.0f, 1.0f, 0.8f};
+    }
     for (const ClassLook& look : classLooks())
         if (className == look.className)
         {
@@ -213,6 +223,15 @@ void dress(formats::ModelSpec& m, const std::string& className)
         addClip(m, "die");
         if (m.children.empty())
             m.child("left", -0.5f, 0, 1.5f).child("right", 0.5f, 0, 1.5f);
+        // A big snowman: a ball thrown back from a jump still meets him.
+        m.boxLo = {-0.6f, -0.6f, 0.0f};
+        m.boxHi = {0.6f, 0.6f, 2.6f};
+    }
+    // Boards and switches lie flat in the floor.
+    if (className == "CSnowBoard" || className == "CSnowBoardSwitch")
+    {
+        m.boxLo = {-0.5f, -0.5f, -0.1f};
+        m.boxHi = {0.5f, 0.5f, 0.1f};
     }
 }
 
@@ -474,24 +493,54 @@ void snow(Plan& p)
     p.endCannon();
 }
 
-// World 3, level 15: the snowman, his switches and boards.
+// World 3, level 15: the snowman on three floors that step down along the
+// lane, one a stage. On each floor lies a snow-board switch, the snowman's
+// stand point of that stage, and 3.6 behind it (the snowman faces the
+// player, -y) the board that drops him; each floor ends under its board,
+// where the next floor (level with the next switch) catches the snowman and
+// then the player the falling switch carries down; the last board drops the
+// snowman into a pit below the bottom floor, where he burns.
 void snowmanBoss(Plan& p)
 {
-    const float x[3] = {0, 6, 12};
-    p.lv.collide(formats::ColKind::Solid, shape::box({-4, 14, 2}, {16, 22, 3}));
-    const int man = p.add(wp::WP_BOSS_SNOWMAN, {x[0], 20, 3});
+    const float top[3] = {0.0f, -5.0f, -10.0f};
+    const float standY[3] = {9.0f, 14.0f, 19.0f};
+    const float boardBehind = 3.6f, pitZ = -13.0f;
+    const shape::Lane lane{-LaneHalfWidth, LaneHalfWidth};
+    p.lv.collision.clear();
+    for (int i = 0; i < 3; ++i)
+    {
+        // Each floor reaches to just before its board.
+        const float end = standY[i] + boardBehind - 1.0f;
+        const formats::Shape floor = shape::box({lane.x0, GroundStart, top[i] - 1.0f}, {lane.x1, end, top[i]});
+        p.lv.collide(formats::ColKind::Solid, floor);
+        if (i == 0)
+            p.lv.ground = floor;
+        else
+            p.lv.show("snow_floor" + std::to_string(i), floor, static_cast<uint8_t>(230 - 40 * i), 236,
+                      static_cast<uint8_t>(250 - 20 * i));
+    }
+    p.lv.show("snow_pit", shape::box({lane.x0, standY[2], pitZ - 1.0f}, {lane.x1, BossLength, pitZ}), 150, 170, 220);
+    // The camera's strip reaches down to the pit.
+    p.lv.path = shape::strip(GroundStart, BossLength, pitZ - 10.0f, 20.0f, 0.0f);
+    // The check point on the top floor, before the fight.
+    for (formats::LevelWaypoint& w : p.lv.entry.waypoints)
+        if (w.kind == wp::WP_CHECKPOINT)
+            w.pos = {0.0f, 4.0f, top[0]};
+    const int man = p.add(wp::WP_BOSS_SNOWMAN, {0, standY[0], top[0]});
     p.at(man).link(static_cast<int16_t>(p.next()));
-    p.at(p.add(wp::WP_PATH_POINT, {0, 15, 3})).flagsAre(1);
-    for (float f : x)
+    p.at(p.add(wp::WP_PATH_POINT, {0, standY[0] - 5.0f, top[0]})).flagsAre(1);
+    // Where he lands after each fall: under the board, on the next floor
+    // (the pit for the last).
+    for (int i = 0; i < 3; ++i)
     {
         p.at(man).link(static_cast<int16_t>(p.next()));
-        p.at(p.add(wp::WP_PATH_POINT, {f, 20, 0})).flagsAre(2);
+        p.at(p.add(wp::WP_PATH_POINT, {0, standY[i] + boardBehind, i < 2 ? top[i + 1] : pitZ})).flagsAre(2);
     }
     const int board = p.next() + 3;
     for (int i = 0; i < 3; ++i)
-        p.at(p.add(wp::WP_SNOW_BOARD_SWITCH, {x[i], 20, 3})).link(static_cast<int16_t>(board + i));
-    for (float f : x)
-        p.add(wp::WP_SNOW_BOARD, {f, 23.6f, 3});
+        p.at(p.add(wp::WP_SNOW_BOARD_SWITCH, {0, standY[i], top[i]})).link(static_cast<int16_t>(board + i));
+    for (int i = 0; i < 3; ++i)
+        p.add(wp::WP_SNOW_BOARD, {0, standY[i] + boardBehind, top[i]});
 }
 
 // World 4, level 17: space.
@@ -509,15 +558,32 @@ void space(Plan& p)
     p.endCannon();
 }
 
-// World 4, level 19: the UFO and its chain, a tracking cannon.
+// World 4, level 19: the UFO over a floor under a ceiling. Its arena
+// points: the hover point (its way point) over the middle of the gravity
+// zone that lifts the player onto the ceiling once the homing ball drops;
+// the laser pass along the lane across it; the blow lines on the floor
+// past the pass, near enough for the blows to run while the player waits
+// between the pass and them. For the homing ball he walks into the zone,
+// rises and stands on the ceiling over the hover point, so that the ball
+// rising to him meets the UFO. A tracking cannon at the far end.
 void ufoBoss(Plan& p)
 {
-    const int ufo = p.add(wp::WP_BOSS_UFO, {0, 16, 3});
-    const int chain = p.lv.chain(wp::WP_MARKER, {{0, 10, 3}, {0, 22, 3}, {0, 16, 0}, {0, 12, 0}, {0, 20, 0}});
+    const float hoverY = 8.0f, hoverZ = 3.5f, ceilingZ = 6.5f;
+    const shape::Lane lane{-LaneHalfWidth, LaneHalfWidth};
+    const formats::Shape roof = shape::box({lane.x0, 2.0f, ceilingZ}, {lane.x1, 14.0f, ceilingZ + 1.0f});
+    p.lv.collide(formats::ColKind::Solid, roof);
+    p.lv.show("ufo_ceiling", roof, 90, 80, 140);
+    p.lv.gravityZone({lane.x0, hoverY - 2.5f, -1.0f}, {lane.x1, hoverY + 3.0f, ceilingZ});
+    const int ufo = p.add(wp::WP_BOSS_UFO, {0, hoverY, hoverZ});
+    const int chain = p.lv.chain(wp::WP_MARKER, {{0, hoverY - 4.0f, hoverZ},
+                                                 {0, hoverY + 4.0f, hoverZ},
+                                                 {0, 16.5f, 0},
+                                                 {0, 16.5f, 0},
+                                                 {0, 22.5f, 0}});
     p.at(ufo).link(static_cast<int16_t>(chain));
-    const int cannon = p.add(wp::WP_AUTO_TRACK_CANNON, {8, 16, 0}, {100});
+    const int cannon = p.add(wp::WP_AUTO_TRACK_CANNON, {0, 30, 0}, {100});
     p.at(cannon).link(static_cast<int16_t>(p.next()));
-    p.add(wp::WP_MARKER, {0, 16, 0});
+    p.add(wp::WP_MARKER, {0, 30, 0});
 }
 
 // World 5, level 21: the castle.
@@ -529,18 +595,32 @@ void castle(Plan& p)
     p.endCannon();
 }
 
-// World 5, level 25: the wizard with his mobs, and his dragon.
+// World 5, level 25: the wizard with his mobs, and his dragon. The level
+// starts a fixed camera that looks at the middle of the player's first path
+// segment, and a player who leaves its view falls out of the level: the
+// arena is centred there and spans less than the view, the wizard's home
+// over the middle, his route to either side, the floor's two ends (where he
+// comes down to call his mobs) within it. His fourteen mobs wait hidden
+// along the lane (the order of his links: four bees, six walkers, four
+// bees); the dragon, linked to him, waits at the far floor end.
 void wizardBoss(Plan& p)
 {
-    const int wizard = p.add(wp::WP_BOSS_WIZARD, {0, 16, 8});
-    const int chain = p.lv.chain(wp::WP_MARKER, {{0, 10, 6}, {0, 16, 5}, {0, 22, 6}, {0, 8, 0}, {0, 24, 0}});
+    const float mid = pathEnd(p.lv.level) / 4.0f;
+    const int wizard = p.add(wp::WP_BOSS_WIZARD, {0, mid, 5});
+    const int chain = p.lv.chain(wp::WP_MARKER, {{0, mid - 4.0f, 5},
+                                                 {0, mid, 6.5f},
+                                                 {0, mid + 4.0f, 5},
+                                                 {0, mid - 5.5f, 0},
+                                                 {0, mid + 5.5f, 0}});
     p.at(wizard).link(static_cast<int16_t>(chain));
     for (int i = 0; i < 14; ++i)
     {
-        const int mob = p.add(wp::WP_MOB, {10.0f + i, 28, 0}, {static_cast<int16_t>(i < 4 || i >= 10 ? 4 : 1)});
+        const int16_t type = static_cast<int16_t>(i < 4 || i >= 10 ? 4 : 1);
+        const int mob = p.add(wp::WP_MOB, {0, mid - 6.5f + i, 0}, {type});
         p.at(wizard).link(static_cast<int16_t>(mob));
     }
-    p.add(wp::WP_BOSS_DRAGON, {0, 26, 0});
+    const int dragon = p.add(wp::WP_BOSS_DRAGON, {0, mid + 5.5f, 0});
+    p.at(dragon).link(static_cast<int16_t>(wizard));
 }
 
 //! Each world's short levels: the mobs they show and whether a platform.

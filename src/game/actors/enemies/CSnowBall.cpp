@@ -59,7 +59,8 @@ void CSnowBall::Update(long dt)
         CDynamicObject* player = mobs::Player();
         if (m_bKicked)
         {
-            // A kicked ball hits every yeti and snowman boss in play it overlaps.
+            // A kicked ball hits every yeti and snowman boss in play it
+            // overlaps, solid or not (the snowman boss never is).
             bool hit = false;
             if (g_pLevel)
             {
@@ -68,7 +69,7 @@ void CSnowBall::Update(long dt)
                 for (irr::u32 i = 0; i < list.size(); ++i)
                 {
                     CDynamicObject* a = list[i];
-                    if (a == this || !a->m_bActive || (a->m_TypeId != k_typeYeti && a->m_TypeId != k_typeSnowmanBoss))
+                    if (a == this || (a->m_TypeId != k_typeYeti && a->m_TypeId != k_typeSnowmanBoss))
                         continue;
                     if (!box.intersectsWithBox(a->GetBox()))
                         continue;

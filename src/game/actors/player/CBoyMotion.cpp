@@ -499,14 +499,19 @@ int CBoy::TestKick()
         return 0;
     const vector3df at = m_Pos + m_FaceDir * m_BoxSize.X;
     irr::core::aabbox3df box = GetBox(&at);
+    irr::core::aabbox3df targetBox = target->GetBox();
     const bool snowball = target->m_Kind == BULLET_SNOWBALL;
     if (snowball && target->m_pNode)
     {
+        // Both boxes in the spinning ball's node space.
         irr::core::matrix4 inverse;
         if (target->m_pNode->getAbsoluteTransformation().getInverse(inverse))
+        {
             inverse.transformBoxEx(box);
+            inverse.transformBoxEx(targetBox);
+        }
     }
-    if (!box.intersectsWithBox(target->GetBox()))
+    if (!box.intersectsWithBox(targetBox))
         return 0;
     return snowball ? 2 : 1;
 }

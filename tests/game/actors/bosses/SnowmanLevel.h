@@ -1,10 +1,14 @@
 #ifndef VELMORA_TESTS_SNOWMAN_LEVEL_H
 #define VELMORA_TESTS_SNOWMAN_LEVEL_H
 
-// Level 15 written for the snowman boss: the kit's player at the origin on
-// the floor at z 0, the snowman's way point at switch 0 with its facing
-// point toward the player (-y) and three floor points, three snow-board
-// switches on a raised ledge (z 3), each linked to its board 3.6 behind it.
+// Level 15 written for the snowman boss: three floors that step down, one a
+// stage, each 6 below the one before (the top one a ledge at z 3 where the
+// player starts); on each floor a snow-board switch, the snowman's stand
+// point of that stage, linked to its board 3.6 behind it. The snowman's way
+// point is at switch 0, with its facing point toward the player (-y) and
+// three floor points under the boards: the first two level with the next
+// stage's floor (where the player lands and the next switch lies), the last
+// in a pit below the bottom floor.
 
 #include <string>
 #include <vector>
@@ -24,8 +28,10 @@ namespace testing
 
 const int k_snowmanWp = 2;
 const int k_snowClipMs = 300;
-const irr::core::vector3df k_switchPos[3] = {{0, 10, 3}, {6, 10, 3}, {12, 10, 3}};
-const irr::core::vector3df k_floorPos[3] = {{0, 10, -6}, {6, 10, -6}, {12, 10, -6}};
+//! The tops of the stages' floors.
+const float k_floorZ[3] = {3, -3, -9};
+const irr::core::vector3df k_switchPos[3] = {{0, 10, k_floorZ[0]}, {6, 10, k_floorZ[1]}, {12, 10, k_floorZ[2]}};
+const irr::core::vector3df k_floorPos[3] = {{0, 13.6f, k_floorZ[1]}, {6, 13.6f, k_floorZ[2]}, {12, 13.6f, -13}};
 //! Way-point ids of the first switch and the first board.
 const int k_switchWp = 7;
 const int k_boardWp = 10;
@@ -56,9 +62,9 @@ inline formats::LevelFiles snowmanFiles(int switches = 3, int floors = 3)
         files.models.push_back(m);
     }
     auto& lv = files.level;
-    lv.collide(formats::ColKind::Solid, formats::shape::box({-20, 5, -7}, {20, 20, -6}));
-    // The player's ledge, level with the stand points.
-    lv.collide(formats::ColKind::Solid, formats::shape::box({-20, -5, 2}, {20, 12, 3}));
+    // The floors, each under the whole arena this side of the boards.
+    for (float top : k_floorZ)
+        lv.collide(formats::ColKind::Solid, formats::shape::box({-20, -5, top - 1}, {20, 12, top}));
     // 2: the snowman; 3 its facing point; 4-6 floor points (markers past
     // `floors`); 7-9 switches (markers past `switches`); 10-12 boards.
     auto& wp = lv.waypoint(WP_BOSS_SNOWMAN, v3(k_switchPos[0]));

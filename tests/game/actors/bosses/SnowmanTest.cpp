@@ -123,8 +123,9 @@ TEST(SnowmanTest, LevelFifteenMakesTheFightsClassesAndSnowballPools)
     }
     EXPECT_TRUE(w.man->m_Pos == k_switchPos[0] + vector3df(0, 0, 0.1f));
     ASSERT_NE(w.man->m_pAirPath, nullptr);
-    EXPECT_TRUE(w.man->m_pAirPath->m_Start == vector3df(12 + 5.2f, 10, 3 + 4.2f));
-    EXPECT_TRUE(w.man->m_pAirPath->m_End == vector3df(12 - 5.2f, 10, 3 + 4.2f));
+    // 4.2 over the third switch.
+    EXPECT_TRUE(w.man->m_pAirPath->m_Start == vector3df(12 + 5.2f, 10, k_floorZ[2] + 4.2f));
+    EXPECT_TRUE(w.man->m_pAirPath->m_End == vector3df(12 - 5.2f, 10, k_floorZ[2] + 4.2f));
     EXPECT_TRUE(boss_second_stage);
     int small = 0, big = 0;
     for (int i = 0; i < w.level().m_nBulletCount; ++i)
@@ -188,6 +189,35 @@ TEST(SnowmanTest, AKickedBallPushesBackExactlyOnePointEightAndTheFourthOnlyPause
     EXPECT_EQ(m, 17);
     EXPECT_TRUE(w.man->m_Pos == at);
     EXPECT_EQ(w.man->m_PushCount, 3);
+}
+
+TEST(SnowmanTest, ABallThePlayerThrewBackPushesTheSnowmanThoughHeIsNotSolid)
+{
+    SnowWorld w;
+    ASSERT_TRUE(w.ready());
+    w.emptyPools();
+    w.until([&] { return w.man->m_State == 1; });
+    ASSERT_FALSE(w.man->m_bActive); // the player walks through him, hurt
+    // A small ball lifted and thrown back: flying at him at 6 units/s.
+    int uid = -1;
+    for (int i = 0; i < w.level().m_nBulletCount && uid == -1; ++i)
+    {
+        CDynamicObject* a = w.level().FindObj(w.level().m_pBulletUids[i]);
+        if (a && a->m_Kind == BULLET_SNOWBALL)
+            uid = a->m_ActorUid;
+    }
+    CSnowBall* ball = dynamic_cast<CSnowBall*>(w.level().FindObj(uid));
+    ASSERT_NE(ball, nullptr);
+    ball->SetAppear(true);
+    ball->m_bKicked = true;
+    ball->m_State = 1;
+    ball->m_Pos = w.man->m_Pos + vector3df(0, -2.0f, 1.0f);
+    ball->m_MoveVel = vector3df(0, 6, 0);
+    ball->m_ActiveRange = 8;
+    const int n = w.until([&] { return w.man->m_State == 4; }, 30);
+    EXPECT_EQ(w.man->m_State, 4) << n;
+    EXPECT_EQ(w.man->m_PushCount, 1);
+    EXPECT_EQ(ball->m_State, 2); // spent: back to the pool
 }
 
 TEST(SnowmanTest, ABallEndingMidPushLaughsAndJumpsForwardTheDistancePushed)
@@ -408,7 +438,7 @@ TEST(SnowmanTest, TheFallSinksTheSwitchFromFiveAndAHalfSecondsAndCarriesOnlyAWai
         // ...through the ledge (not lower than the switch's start - 4) to the
         // floor below, where he stands; the snowman waits for him there.
         w.until([&] { return w.boy().m_Motion != MOTION_WAIT; }, 100);
-        EXPECT_NEAR(w.boy().m_Pos.Z, -5.9f, 0.1f);
+        EXPECT_NEAR(w.boy().m_Pos.Z, k_floorZ[1] + 0.1f, 0.1f);
         EXPECT_NEAR(w.boy().m_Pos.Y, standing.Y, 1e-4f);
         // Landed: the snowman jumps to stand point 1 at 2.5 units/s.
         w.frames(1);
@@ -427,26 +457,44 @@ TEST(SnowmanTest, EndToEndTwoKicksDropTheSnowmanAndBothReachStageOne)
 {
     SnowWorld w;
     ASSERT_TRUE(w.ready());
+    w.emptyPools(); // no throw hurts him on the way
     w.until([&] { return w.man->m_State == 1; });
     w.pushOverBoard(0);
     ASSERT_EQ(w.man->m_State, 7);
     EXPECT_TRUE(w.boards[0]->m_bDropped);
     EXPECT_EQ(w.boy().m_Motion, MOTION_WAIT);
     EXPECT_EQ(w.switches[0]->m_State, 2);
+    // Every frame from here on: the player lives.
+    int dead = 0;
+    auto alive = [&](int n) {
+        for (int i = 0; i < n; ++i)
+        {
+            w.frames(1);
+            if (w.boy().m_Motion == MOTION_FAIL)
+                ++dead;
+        }
+    };
     // The switch sinks with the waiting player; he lands on the floor below.
-    w.until([&] { return w.boy().m_Motion != MOTION_WAIT; }, 400);
+    for (int n = 0; n < 400 && w.boy().m_Motion == MOTION_WAIT; ++n)
+        alive(1);
     // Put 0.1 over the floor, he drops onto it.
-    EXPECT_NEAR(w.boy().m_Pos.Z, -5.9f, 0.1f);
-    w.frames(10);
+    EXPECT_NEAR(w.boy().m_Pos.Z, k_floorZ[1] + 0.1f, 0.1f);
+    alive(10);
     EXPECT_EQ(w.boy().m_Motion, MOTION_LANDING);
-    EXPECT_NEAR(w.boy().m_Pos.Z, -6.0f, 0.01f);
+    EXPECT_NEAR(w.boy().m_Pos.Z, k_floorZ[1], 0.01f);
     EXPECT_LT(w.switches[0]->m_Pos.Z, k_switchPos[0].Z - 4.0f);
-    // The snowman jumps up onto stand point 1 and fights on.
-    w.until([&] { return w.man->m_State == 1; }, 400);
+    // The snowman jumps onto stand point 1, level with the player's floor,
+    // and fights on there while he stands.
+    for (int n = 0; n < 400 && w.man->m_State != 1; ++n)
+        alive(1);
     EXPECT_EQ(w.man->m_State, 1);
     EXPECT_EQ(w.man->m_Stage, 1);
     EXPECT_TRUE(w.man->m_LandPos == k_switchPos[1]);
     EXPECT_NEAR(w.man->m_Pos.getDistanceFrom(k_switchPos[1]), 0.0f, 1e-4f);
+    alive(100);
+    EXPECT_EQ(dead, 0);
+    EXPECT_NE(w.boy().m_Motion, MOTION_FAIL);
+    EXPECT_NEAR(w.boy().m_Pos.Z, k_floorZ[1], 0.01f);
 }
 
 TEST(SnowmanTest, TheThirdFallBurnsFiveSecondsThenDiesWithOneResult)
@@ -539,7 +587,7 @@ TEST(SnowmanTest, InTheLastStageAnEndedBallStartsThreeAirAttacksBackToTheStandPo
     w.boy().m_CheckPointPos = vector3df(1, 2, 3);
     getGame()->m_SavedBossStage = 2;
     w.man->ReInit();
-    w.boy().m_Pos = vector3df(12, 6, 3);
+    w.boy().m_Pos = k_switchPos[2] - vector3df(0, 4, 0); // on the bottom floor
     w.until([&] { return w.man->m_State == 1; });
     w.send(w.man, MSG_SNOWBALL_OVER);
     w.until([&] { return w.man->m_State == 11; }, 100);

@@ -451,6 +451,36 @@ TEST(PlayerMotion, AttackKicksAStoneOrLiftsASnowball)
     EXPECT_EQ(ball->m_State, ACTOR_STATE_HIDDEN);
 }
 
+TEST(PlayerMotion, ASnowballInReachIsLiftedWhereverItLies)
+{
+    // The kick box and the ball's box meet in the ball's node space, so the
+    // ball's place in the level does not matter: in reach (1.1 ahead) it is
+    // lifted, out of reach (2 ahead) the attack is a plain one.
+    struct Case
+    {
+        vector3df ball;
+        float gap;
+        bool lifted;
+    };
+    for (const Case c : {Case{{0, 0, 0}, 1.1f, true}, Case{{0, 8, 0}, 1.1f, true}, Case{{4, -12, 2}, 1.1f, true},
+                         Case{{0, 8, 0}, 2.0f, false}})
+    {
+        PlayerBench p;
+        ASSERT_NE(p.boy, nullptr);
+        p.boy->m_Pos = p.boy->m_LastPos = c.ball - vector3df(0, c.gap, 0);
+        p.boy->UpdateBBox();
+        p.boy->m_FaceDir = vector3df(0, 1, 0);
+        RecordingActor* ball = p.actor(BULLET_SNOWBALL, c.ball);
+        ASSERT_NE(ball, nullptr);
+        ball->m_pNode->updateAbsolutePosition(false);
+        p.boy->m_Motion = MOTION_IDLE;
+        p.boy->m_pKickTarget = ball;
+        p.boy->SetMotion(MOTION_ATTACK);
+        EXPECT_EQ(p.boy->m_Motion, c.lifted ? MOTION_CAST : MOTION_ATTACK) << c.ball.Y << " gap " << c.gap;
+        EXPECT_EQ(p.boy->m_pHeld, c.lifted ? ball : nullptr) << c.ball.Y << " gap " << c.gap;
+    }
+}
+
 TEST(PlayerMotion, AttackAnimByPlace)
 {
     PlayerBench p;

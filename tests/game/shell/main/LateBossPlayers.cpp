@@ -1,12 +1,242 @@
+// The players of the late boss levels: each frame they read where the boss,
+// its projectiles and the player are, and hold or let go of the desktop keys
+// of the pad, jump and attack.
+
 #include "LevelPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <SDL/SDL.h>
+
+#include "ActorFlags.h"
+#include "CBossSnowMan.h"
+#include "CBoy.h"
+#include "CLevel.h"
+#include "CMainGame.h"
+#include "CSnowBall.h"
+#include "StoryRun.h"
+#include "WaypointKinds.h"
+
+using irr::core::vector3df;
 
 namespace velmora
 {
 namespace testing
 {
-std::unique_ptr<LevelPlayer> lateBossPlayer(int)
+namespace
 {
+//! The keys a player holds; a key's event goes out only when it changes.
+class Hands
+{
+public:
+    ~Hands() { releaseAll(); }
+    void hold(SDLKey key, bool down)
+    {
+        bool& held = m_held[index(key)];
+        if (held != down)
+            storyKey(key, held = down);
+    }
+    void releaseAll()
+    {
+        for (SDLKey key : k_keys)
+            hold(key, false);
+    }
+    //! Walks toward y along the lane (+y is Right) until within slack,
+    //! letting go early by the way he slides at his speed; past the goal by
+    //! less than `over` he is left there (a turn from a run slides him far
+    //! back).
+    void walkTo(const CBoy& boy, float to, float slack, float over = 0.0f)
+    {
+        const float y = boy.m_Pos.Y, v = boy.m_ExtSpeed.Y;
+        const float slide = v * std::fabs(v) / 40.0f;
+        hold(SDLK_RIGHT, to - y - std::max(0.0f, slide) > slack && y - to < over);
+        hold(SDLK_LEFT, y - to + std::min(0.0f, slide) > slack + over);
+    }
+    void stand() { hold(SDLK_RIGHT, false), hold(SDLK_LEFT, false); }
+
+private:
+    static constexpr SDLKey k_keys[4] = {SDLK_RIGHT, SDLK_LEFT, SDLK_x, SDLK_z};
+    static int index(SDLKey key)
+    {
+        for (int i = 0; i < 4; ++i)
+            if (k_keys[i] == key)
+                return i;
+        return 0;
+    }
+    bool m_held[4] = {};
+};
+
+//! The first actor of a way-point (or bullet) kind in the level.
+CDynamicObject* firstOfKind(CLevel* level, int kind)
+{
+    for (irr::u32 i = 0; level && i < level->m_Actors.size(); ++i)
+        if (level->m_Actors[i]->m_Kind == kind)
+            return level->m_Actors[i];
     return nullptr;
+}
+
+//! Level 15: the player waits a few steps in front of the snowman, catches
+//! each small snowball that rolls at him (the attack key lifts it, a jump
+//! first when it flies high) and throws it back; once a ball has pushed the
+//! snowman off his switch, the player steps onto the switch after his next
+//! throw, so that the board under the snowman stays open when that ball
+//! pushes him onto it. Big balls he kicks apart.
+class SnowmanPlayer : public LevelPlayer
+{
+public:
+    void frame(int, CMainGame* game) override
+    {
+        CLevel* level = game ? game->m_pLevel : nullptr;
+        CBoy* boy = level ? static_cast<CBoy*>(level->m_pPlayer) : nullptr;
+        CBossSnowMan* man = static_cast<CBossSnowMan*>(firstOfKind(level, WP_BOSS_SNOWMAN));
+        // Nothing to do while the fall carries him, or once the fight ends.
+        if (!boy || !man || boy->m_Motion == MOTION_WAIT || boy->m_Motion == MOTION_FAIL || man->m_State >= 7)
+        {
+            m_hands.releaseAll();
+            return;
+        }
+        const float y = boy->m_Pos.Y;
+        // The ball he throws back: once it is off, and the snowman was
+        // pushed before, the switch is the place to be.
+        if (boy->m_Motion == MOTION_CAST && man->m_PushCount >= 1)
+            m_toSwitch = true;
+        // A throw that missed, or a push that left him standing: back to
+        // waiting for the next ball (after a moment, for the frame between
+        // the ball's hit and the push).
+        m_calm = flying(level) || man->m_State == 4 || boy->m_Motion == MOTION_CAST ? 0 : m_calm + 1;
+        if (m_calm > 20)
+            m_toSwitch = false;
+        const bool toSwitch = m_toSwitch;
+
+        bool attack = false, jump = false, coming = false;
+        if (boy->m_Motion != MOTION_CAST)
+            reach(level, boy, attack, jump, coming);
+        const float goal = toSwitch ? man->m_LandPos.Y - 0.3f : man->m_Pos.Y - k_front;
+        if (coming && !toSwitch)
+            m_hands.stand(); // and wait for it
+        else if (boy->m_FaceDir.Y < 0.0f && !toSwitch && goal - y > -1.0f)
+            m_hands.hold(SDLK_RIGHT, true); // face the snowman again
+        else if (toSwitch)
+            m_hands.walkTo(*boy, goal, 0.1f, 0.9f); // anywhere on it
+        else
+            m_hands.walkTo(*boy, goal, 0.5f);
+        m_hands.hold(SDLK_z, jump);
+        m_hands.hold(SDLK_x, attack);
+    }
+
+private:
+    //! A ball thrown back and still on its way.
+    static bool flying(CLevel* level)
+    {
+        for (irr::u32 i = 0; i < level->m_Actors.size(); ++i)
+        {
+            CDynamicObject* a = level->m_Actors[i];
+            if (a->m_Kind == BULLET_SNOWBALL && a->m_State == 1)
+                if (CSnowBall* ball = dynamic_cast<CSnowBall*>(a))
+                    if (ball->m_bKicked)
+                        return true;
+        }
+        return false;
+    }
+
+    //! Whether a ball coming at him is in reach of his hands: a small one
+    //! to lift (jumping first for a high one), a big one to kick.
+    static void reach(CLevel* level, CBoy* boy, bool& attack, bool& jump, bool& coming)
+    {
+        const vector3df ahead = boy->m_Pos + boy->m_FaceDir * boy->m_BoxSize.X;
+        const irr::core::aabbox3df front = boy->GetBox(&ahead);
+        const irr::core::aabbox3df body = boy->GetBox();
+        for (irr::u32 i = 0; i < level->m_Actors.size(); ++i)
+        {
+            CDynamicObject* a = level->m_Actors[i];
+            if ((a->m_Kind != BULLET_SNOWBALL && a->m_Kind != BULLET_BIG_SNOWBALL) || a->m_State != 1)
+                continue;
+            if (a->m_MoveVel.Y >= 0.0f || a->m_MoveVel.Z != 0.0f)
+                continue; // not coming at him
+            CSnowBall* ball = dynamic_cast<CSnowBall*>(a);
+            if (!ball || ball->m_bKicked)
+                continue;
+            const irr::core::aabbox3df box = a->GetBox();
+            const float dy = box.MinEdge.Y - body.MaxEdge.Y;
+            if (dy < -0.2f)
+                continue; // past him
+            const bool high = box.MinEdge.Z > body.MaxEdge.Z;
+            coming = coming || dy < k_wait;
+            if (high && dy < 2.2f && !_is_in_air)
+                jump = true;
+            // Pressed a moment early: the key reaches him in a later frame.
+            if (dy < k_press && (!high || box.MinEdge.Z < front.MaxEdge.Z + 0.3f))
+                attack = true;
+        }
+    }
+
+    static constexpr float k_front = 4.5f, k_wait = 3.0f, k_press = 0.6f;
+    Hands m_hands;
+    bool m_toSwitch = false;
+    int m_calm = 0;
+};
+//! Level 19: the player lets the first laser pass go by, then waits between
+//! the pass and the blow lines; when the UFO drops its homing ball, he
+//! walks into the gravity zone beside the hover point, rises onto the
+//! ceiling and stands over the UFO, so that the ball rising to him meets it;
+//! then he steps aside on the ceiling, so that he falls clear of the UFO when
+//! the blows switch the zone off.
+class UfoPlayer : public LevelPlayer
+{
+public:
+    void frame(int, CMainGame* game) override
+    {
+        CLevel* level = game ? game->m_pLevel : nullptr;
+        CBoy* boy = level ? static_cast<CBoy*>(level->m_pPlayer) : nullptr;
+        CDynamicObject* ufo = firstOfKind(level, WP_BOSS_UFO);
+        if (!boy || !ufo || boy->m_Motion == MOTION_FAIL || ufo->m_State >= 10)
+        {
+            m_hands.releaseAll();
+            return;
+        }
+        const CDynamicObject* ball = homingBall(level);
+        // The first laser pass goes by before he comes in.
+        m_passed = m_passed || ufo->m_State >= 4;
+        float goal = m_passed ? k_wait : k_start;
+        if (_is_G_reverse)
+            goal = ball ? k_over : k_aside;
+        else if (ufo->m_State == 8 || ball || m_rose)
+            goal = k_aside; // into the zone (or fallen from the ceiling there)
+        m_rose = m_rose || _is_G_reverse;
+        m_hands.walkTo(*boy, goal, 0.2f);
+    }
+
+private:
+    static const CDynamicObject* homingBall(CLevel* level)
+    {
+        for (irr::u32 i = 0; i < level->m_Actors.size(); ++i)
+        {
+            const CDynamicObject* a = level->m_Actors[i];
+            // The UFO's, not the far cannon's.
+            if (a->m_Kind == BULLET_AUTO_TRACK_BALL && (a->m_State == 1 || a->m_State == 2) &&
+                std::fabs(a->m_Pos.Y - k_over) < 5.0f)
+                return a;
+        }
+        return nullptr;
+    }
+
+    //! Before the laser pass; between the pass and the blow lines; beside
+    //! the hover point inside the zone; over the hover point.
+    static constexpr float k_start = 0.5f, k_wait = 14.2f, k_aside = 10.5f, k_over = 8.0f;
+    Hands m_hands;
+    bool m_passed = false, m_rose = false;
+};
+} // namespace
+
+std::unique_ptr<LevelPlayer> lateBossPlayer(int level)
+{
+    switch (level)
+    {
+    case 15: return std::make_unique<SnowmanPlayer>();
+    case 19: return std::make_unique<UfoPlayer>();
+    default: return nullptr;
+    }
 }
 } // namespace testing
 } // namespace velmora

@@ -1,0 +1,196 @@
+// The late boss levels of the sample data played through the whole game by
+// their players, at 33 ms a frame: the boss stays in the camera's view while
+// the fight runs, every hit it takes comes from what the player did, it dies
+// and the result screen follows, and the player never dies.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "ActorFlags.h"
+#include "CBossSnowMan.h"
+#include "CBossUFO.h"
+#include "CBoy.h"
+#include "CLevel.h"
+#include "CMainGame.h"
+#include "Folders.h"
+#include "GameUtils.h"
+#include "HUD.h"
+#include "ICameraSceneNode.h"
+#include "ISceneManager.h"
+#include "ISceneNode.h"
+#include "LevelPlayer.h"
+#include "LevelZeroRun.h"
+#include "SampleData.h"
+#include "SampleWorlds.h"
+#include "SaveFile.h"
+#include "Scene3d.h"
+#include "StoryRun.h"
+#include "WaypointKinds.h"
+#include "os.h"
+
+namespace worlds = velmora::sampledata::worlds;
+
+namespace
+{
+//! Frames of the whole run (menus, loading and the fight) at most.
+const int k_maxFrames = 8000;
+
+//! The game's clock, moved on 33 ms a frame by the test's frame hook; the
+//! engine's clock, which paces the frames, moves on 20 ms at every reading
+//! so that no frame waits.
+unsigned int s_now = 1000, s_engine = 1000;
+unsigned int fixedClock()
+{
+    return s_now;
+}
+irr::u32 hurriedClock()
+{
+    return s_engine += 20;
+}
+
+struct FixedFrames
+{
+    FixedFrames()
+    {
+        s_now = s_engine = 1000;
+        SetGameClockSource(fixedClock);
+        irr::os::Timer::setRealTimeSource(hurriedClock);
+    }
+    ~FixedFrames()
+    {
+        SetGameClockSource(nullptr);
+        irr::os::Timer::setRealTimeSource(nullptr);
+    }
+};
+
+//! One boss level: the boss's way-point kind; whether this frame's change of
+//! the boss is a hit it took; the player's deed that each hit needs (seen
+//! within `deedFrames` frames before it); the hits that win; whether the
+//! boss's death has begun.
+struct BossCase
+{
+    int bossKind;
+    std::function<bool(CDynamicObject* boss)> hit;
+    std::function<bool(CBoy* boy)> deed;
+    int deedFrames;
+    int hitsToWin;
+    std::function<bool(CDynamicObject* boss)> dying;
+};
+
+BossCase caseOf(int level)
+{
+    switch (level)
+    {
+    case 19:
+        // Each homing ball that reaches the UFO takes a life; the ball homes
+        // on the player, who draws it up through the UFO from the ceiling.
+        return {WP_BOSS_UFO,
+                [lives = -1](CDynamicObject* boss) mutable {
+                    const int was = lives;
+                    lives = static_cast<CBossUFO*>(boss)->m_Lives;
+                    return was >= 0 && lives < was;
+                },
+                [](CBoy*) { return _is_G_reverse; }, 0, 5, [](CDynamicObject* boss) { return boss->m_State >= 10; }};
+    default:
+        // The snowman is pushed back (state 4) by each snowball the player
+        // caught and threw back.
+        return {WP_BOSS_SNOWMAN,
+                [prev = -1](CDynamicObject* boss) mutable {
+                    const bool entered = boss->m_State == 4 && prev != 4;
+                    prev = boss->m_State;
+                    return entered;
+                },
+                [](CBoy* boy) { return boy->m_Motion == MOTION_CAST; }, 150, 6,
+                [](CDynamicObject* boss) { return boss->m_State >= 16; }};
+    }
+}
+
+CDynamicObject* bossOf(CLevel* level, int kind)
+{
+    for (irr::u32 i = 0; level && i < level->m_Actors.size(); ++i)
+        if (level->m_Actors[i]->m_Kind == kind)
+            return level->m_Actors[i];
+    return nullptr;
+}
+
+class LateBossFight : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P(LateBossFight, ThePlayerBeatsTheBossInViewAndLives)
+{
+    const int levelIndex = GetParam();
+    const BossCase c = caseOf(levelIndex);
+    velmora::testing::WorkingFolderGuard guard;
+    velmora::testing::TempFolder dir;
+    formats::SaveFile save = velmora::testing::englishRecord();
+    save.levelStates[levelIndex] = 1;
+    save.worldStates[worlds::worldOf(levelIndex)] = 1;
+    velmora::testing::installStory(dir, save);
+    ASSERT_FALSE(HasFatalFailure());
+    std::unique_ptr<velmora::testing::LevelPlayer> player = velmora::testing::lateBossPlayer(levelIndex);
+    ASSERT_NE(player, nullptr);
+
+    FixedFrames clock;
+    int fightFrames = 0, inView = 0, hits = 0, unearned = 0, deaths = 0, lastDeed = -100000, resultAt = 0;
+    int deathFrame = 0;
+    std::ostringstream trace;
+    const velmora::testing::LevelRun run =
+        velmora::testing::runLevel(dir.path(), levelIndex, [&](int n, CMainGame* game) {
+            s_now += 33;
+            CLevel* level = game->m_pLevel;
+            CBoy* boy = static_cast<CBoy*>(level->m_pPlayer);
+            CDynamicObject* boss = bossOf(level, c.bossKind);
+            if (!boy || !boss)
+                return n < 100;
+            if (c.deed(boy))
+                lastDeed = n;
+            if (c.hit(boss))
+            {
+                ++hits;
+                if (n - lastDeed > c.deedFrames)
+                    ++unearned;
+            }
+            if (boy->m_Motion == MOTION_FAIL)
+                ++deaths;
+            const bool fighting = !deathFrame && !(game->m_pHUD && game->m_pHUD->m_showResult);
+            if (fighting)
+            {
+                ++fightFrames;
+                irr::scene::ICameraSceneNode* cam = game->m_pScene->m_pSceneManager->getActiveCamera();
+                if (cam && boss->m_pNode && !cam->getViewFrustum()->isBoxOutside(boss->m_pNode->getTransformedBoundingBox()))
+                    ++inView;
+                if (c.dying(boss))
+                    deathFrame = n;
+            }
+            if (n % 30 == 0)
+                trace << n << ": boss " << boss->m_State << " at " << boss->m_Pos.Y << "," << boss->m_Pos.Z
+                      << " player " << boy->m_Motion << " at " << boy->m_Pos.Y << "," << boy->m_Pos.Z << "\n";
+            player->frame(n, game);
+            if (!resultAt && game->m_pHUD && game->m_pHUD->m_showResult)
+                resultAt = n;
+            return !resultAt || n < resultAt + 10;
+        },
+                                   {}, k_maxFrames);
+    player.reset();
+    ASSERT_TRUE(run.inLevel) << run.err;
+    EXPECT_GT(deathFrame, 0) << "the boss never died";
+    EXPECT_GT(resultAt, deathFrame) << "no result screen after the boss's death";
+    EXPECT_EQ(deaths, 0);
+    EXPECT_GE(hits, c.hitsToWin);
+    EXPECT_EQ(unearned, 0);
+    EXPECT_GE(inView * 10, fightFrames * 9) << inView << " of " << fightFrames;
+    if (HasFailure())
+        std::cerr << trace.str() << run.err << "hits " << hits << " in view " << inView << " of " << fightFrames
+                  << ", boss dying at frame " << deathFrame << ", result at " << resultAt << "\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LateBossFight, ::testing::Values(15, 19),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Level" + std::to_string(info.param);
+                         });
+
+} // namespace
