@@ -168,18 +168,16 @@ void flipRows(u8* data, u64 rowBytes, u32 rows)
 // Exchanges bytes 0 and 2 of every 3-byte pixel in place. With SSE2, 16
 // pixels (three 16-byte blocks) at a time: every byte takes the byte 2 after
 // it (a pixel's first), keeps its own (the middle) or takes the byte 2
-// before it (the last), chosen by masks; all of a group's blocks are read
-// before any is written, and the lanes the masks drop are the only ones
-// read from outside the group. The first pixel and the last few go byte by
-// byte, so that no read leaves the picture.
+// before it (the last), chosen by masks. The neighbours come from the three
+// blocks already read, shifted across each other, so nothing is read outside
+// the group nor back from what was just written. The last few pixels go
+// byte by byte.
 void swapRedAndBlue24(u8* data, u64 size)
 {
     u64 i = 0;
 #if defined(__SSE2__)
-    if (size >= 3 + 48 + 2)
+    if (size >= 48)
     {
-        std::swap(data[0], data[2]);
-        i = 3;
         __m128i keep[3], later[3], earlier[3];
         for (int v = 0; v < 3; ++v)
         {
@@ -195,20 +193,27 @@ void swapRedAndBlue24(u8* data, u64 size)
             later[v] = _mm_load_si128(reinterpret_cast<const __m128i*>(l));
             earlier[v] = _mm_load_si128(reinterpret_cast<const __m128i*>(e));
         }
-        for (; i + 48 + 2 <= size; i += 48)
+        for (; i + 48 <= size; i += 48)
         {
-            u8* p = data + i;
-            __m128i out[3];
-            for (int v = 0; v < 3; ++v)
-            {
-                const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * v));
-                const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * v + 2));
-                const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * v - 2));
-                out[v] = _mm_or_si128(_mm_and_si128(here, keep[v]),
-                                      _mm_or_si128(_mm_and_si128(after, later[v]), _mm_and_si128(before, earlier[v])));
-            }
-            for (int v = 0; v < 3; ++v)
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 16 * v), out[v]);
+            __m128i* p = reinterpret_cast<__m128i*>(data + i);
+            const __m128i b0 = _mm_loadu_si128(p), b1 = _mm_loadu_si128(p + 1), b2 = _mm_loadu_si128(p + 2);
+            // Bytes 2 on (the last two lanes of the group are never taken from
+            // there) and bytes 2 back (nor the first two).
+            const __m128i after0 = _mm_or_si128(_mm_srli_si128(b0, 2), _mm_slli_si128(b1, 14));
+            const __m128i after1 = _mm_or_si128(_mm_srli_si128(b1, 2), _mm_slli_si128(b2, 14));
+            const __m128i after2 = _mm_srli_si128(b2, 2);
+            const __m128i before0 = _mm_slli_si128(b0, 2);
+            const __m128i before1 = _mm_or_si128(_mm_slli_si128(b1, 2), _mm_srli_si128(b0, 14));
+            const __m128i before2 = _mm_or_si128(_mm_slli_si128(b2, 2), _mm_srli_si128(b1, 14));
+            _mm_storeu_si128(p, _mm_or_si128(_mm_and_si128(b0, keep[0]),
+                                             _mm_or_si128(_mm_and_si128(after0, later[0]),
+                                                          _mm_and_si128(before0, earlier[0]))));
+            _mm_storeu_si128(p + 1, _mm_or_si128(_mm_and_si128(b1, keep[1]),
+                                                 _mm_or_si128(_mm_and_si128(after1, later[1]),
+                                                              _mm_and_si128(before1, earlier[1]))));
+            _mm_storeu_si128(p + 2, _mm_or_si128(_mm_and_si128(b2, keep[2]),
+                                                 _mm_or_si128(_mm_and_si128(after2, later[2]),
+                                                              _mm_and_si128(before2, earlier[2]))));
         }
     }
 #endif
