@@ -5,12 +5,15 @@
 // working folder for targets that open files by name, and a sink that makes
 // the compiler keep every byte a target reads.
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -46,16 +49,60 @@ private:
     size_t Size;
 };
 
-//! Changes once into a folder of this process's own.
+//! Where the private folders are made, and the start of their names (the
+//! process id follows).
+inline const char* privateFolderBase() { return access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp"; }
+const char* const PrivateFolderPrefix = "velmora_fuzz_game_";
+
+//! The private folder of a process.
+inline std::string privateFolder(pid_t pid)
+{
+    return std::string(privateFolderBase()) + "/" + PrivateFolderPrefix + std::to_string(pid);
+}
+
+//! Removes the private folders of processes that are gone (a finding ends a
+//! target without running its exit handlers).
+inline void removeFoldersOfEndedProcesses()
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const std::string prefix = PrivateFolderPrefix;
+    for (fs::directory_iterator it(privateFolderBase(), error), end; !error && it != end; it.increment(error))
+    {
+        const std::string name = it->path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0 || it->path() == fs::path(privateFolder(getpid())))
+            continue;
+        char* rest = nullptr;
+        const long pid = std::strtol(name.c_str() + prefix.size(), &rest, 10);
+        if (pid <= 0 || *rest || it->status(error).type() != fs::file_type::directory)
+            continue;
+        struct stat info;
+        if (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH && stat(it->path().c_str(), &info) == 0 &&
+            info.st_uid == getuid())
+        {
+            std::error_code ignored;
+            fs::remove_all(it->path(), ignored);
+        }
+    }
+}
+
+//! Changes once into a folder of this process's own, which goes when the
+//! process ends through exit (libFuzzer's way out at the end of a run too).
 inline void enterPrivateFolder()
 {
     static bool entered = false;
     if (entered)
         return;
-    const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    const std::string folder = std::string(base) + "/velmora_fuzz_game_" + std::to_string(getpid());
+    removeFoldersOfEndedProcesses();
+    static const std::string folder = privateFolder(getpid());
     if ((mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST) && chdir(folder.c_str()) == 0)
+    {
         entered = true;
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        });
+    }
 }
 
 //! Reads the whole file from where it stands, as a caller would use it.

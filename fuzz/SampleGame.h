@@ -18,12 +18,15 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ActorFactory.h"
 #include "ActorFlags.h"
 #include "ActorPhysics.h"
+#include "ByteOutput.h"
 #include "CMainGame.h"
+#include "CZipReader.h"
 #include "CollisionState.h"
 #include "FuzzInput.h"
 #include "GamePad.h"
@@ -33,6 +36,7 @@
 #include "IrrlichtDevice.h"
 #include "LevelFlags.h"
 #include "SampleData.h"
+#include "ZipWriter.h"
 #include "os.h"
 
 namespace fuzz
@@ -45,15 +49,18 @@ struct GameTime
     static unsigned int now() { return Now; }
 };
 
-//! The sample data made once for every target and run (the generator's
-//! stamp keeps it while it is current; a lock keeps targets started together
-//! from making it at the same time), copied into the working folder, where
-//! the targets change it. Aborts when it cannot be made.
+//! The sample data made once for every target and run beside the targets'
+//! programs, in the build folder (the generator's stamp keeps it while it is
+//! current; a lock keeps targets started together from making it at the
+//! same time), copied into the working folder, where the targets change it.
+//! Aborts when it cannot be made.
 inline void copySampleData()
 {
     namespace fs = std::filesystem;
-    const std::string base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    const std::string shared = base + "/velmora_fuzz_sample_data_" + std::to_string(getuid());
+    std::error_code found;
+    const fs::path program = fs::read_symlink("/proc/self/exe", found);
+    const std::string shared = (found ? fs::temp_directory_path() : program.parent_path()).string() +
+                               "/velmora_fuzz_sample_data_" + std::to_string(getuid());
     const int lock = open((shared + ".lock").c_str(), O_CREAT | O_RDWR, 0600);
     if (lock >= 0)
         flock(lock, LOCK_EX);
@@ -70,6 +77,44 @@ inline void copySampleData()
                      error.message().c_str(), log.str().c_str());
         std::abort();
     }
+}
+
+//! Takes the entries that taken() chooses out of the working folder's
+//! "data.bar" (the engine opens its archives before the folder, so a loose
+//! file of the same name would never be read) and writes them beside it as
+//! loose files. Returns them (name, bytes) in the archive's order.
+inline std::vector<std::pair<std::string, formats::Bytes>> takeOutOfArchive(bool (*taken)(const std::string& name))
+{
+    std::vector<std::pair<std::string, formats::Bytes>> out;
+    // Named from the root: the engine's working folder is set with the device.
+    char here[4096];
+    const std::string path = std::string(getcwd(here, sizeof here) ? here : ".") + "/data.bar";
+    irr::io::IReadFile* archive = irr::io::createReadFile(path.c_str());
+    if (!archive)
+        return out;
+    formats::ZipWriter kept;
+    {
+        irr::io::CZipReader zip(archive, false, false);
+        for (irr::u32 i = 0; i < zip.getFileCount(); ++i)
+        {
+            const std::string name = zip.getFileInfo(i)->zipFileName.c_str();
+            irr::io::IReadFile* f = zip.openFile(static_cast<int>(i));
+            if (!f)
+                continue;
+            formats::Bytes bytes(static_cast<size_t>(f->getSize()));
+            f->read(bytes.data(), static_cast<irr::u32>(bytes.size()));
+            f->drop();
+            if (taken(name))
+                out.emplace_back(name, bytes);
+            else
+                kept.add(name, bytes);
+        }
+    }
+    archive->drop();
+    kept.writeFile("data.bar");
+    for (const auto& file : out)
+        formats::saveBytes(file.first, file.second);
+    return out;
 }
 
 //! The started game. prepare, when given, runs once on the sample data

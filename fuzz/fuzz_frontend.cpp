@@ -21,8 +21,6 @@
 
 #include "ByteOutput.h"
 #include "CResFileManager.h"
-#include "CZipReader.h"
-#include "IReadFile.h"
 #include "MenuManager.h"
 #include "MenuPage_Help.h"
 #include "SGS_MainMenu.h"
@@ -30,7 +28,6 @@
 #include "PackedFile.h"
 #include "SampleGame.h"
 #include "StringManager.h"
-#include "ZipWriter.h"
 
 namespace
 {
@@ -63,34 +60,7 @@ Data g_data;
 //! it, so that an input can stand in for one; the sprite file's entries.
 void split()
 {
-    // Named from the root: the engine's working folder is set with the device.
-    char here[4096];
-    const std::string path = std::string(getcwd(here, sizeof here) ? here : ".") + "/data.bar";
-    if (irr::io::IReadFile* archive = irr::io::createReadFile(path.c_str()))
-    {
-        formats::ZipWriter kept;
-        {
-            irr::io::CZipReader zip(archive, false, false);
-            for (irr::u32 i = 0; i < zip.getFileCount(); ++i)
-            {
-                const std::string name = zip.getFileInfo(i)->zipFileName.c_str();
-                irr::io::IReadFile* f = zip.openFile(static_cast<int>(i));
-                if (!f)
-                    continue;
-                formats::Bytes bytes(static_cast<size_t>(f->getSize()));
-                f->read(bytes.data(), static_cast<irr::u32>(bytes.size()));
-                f->drop();
-                if (isRoomFile(name))
-                    g_data.rooms.emplace_back(name, bytes);
-                else
-                    kept.add(name, bytes);
-            }
-        }
-        archive->drop();
-        kept.writeFile("data.bar");
-    }
-    for (const auto& room : g_data.rooms)
-        formats::saveBytes(room.first, room.second);
+    g_data.rooms = fuzz::takeOutOfArchive(&isRoomFile);
     g_data.banks = fuzz::packedEntries(fuzz::unpackedContent(fuzz::fileBytes(kSprites)));
 }
 

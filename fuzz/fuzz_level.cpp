@@ -4,8 +4,9 @@
 // last 20 bytes, when it has more than 20 after the first, are the pad keys
 // of the 20 frames (one byte a frame, a bit per key). The entry is the only
 // one of "scripts.bar" in the private folder that holds the sample data; the
-// scene, its collision and the models are the sample level's, written once
-// under every level's file names. The game, started once as the program
+// scene, its collision and the models are the sample data's own for that
+// level index (its seeds are the sample levels, each at its own index). The
+// game, started once as the program
 // starts it, loads the level as its loading state does (the HUD made,
 // CLevel::DoLoad to its end with the game's own actor creators, the effects
 // made, the level restarted), plays 20 frames of 33 ms in the level's state
@@ -29,7 +30,6 @@
 #include "PadScript.h"
 #include "SGS_Game.h"
 #include "SampleGame.h"
-#include "SampleLevel.h"
 #include "SpecialFXManager.h"
 
 namespace
@@ -42,21 +42,11 @@ const unsigned int kKeys[8] = {GAMEPAD_KEY_RUN_LEFT, GAMEPAD_KEY_RUN_RIGHT, GAME
                                GAMEPAD_KEY_RUN_DOWN, GAMEPAD_KEY_JUMP,      GAMEPAD_KEY_ATTACK,
                                GAMEPAD_KEY_ACTION,   GAMEPAD_KEY_WALK_RIGHT};
 
-//! The started game, with the sample level's scene and animator files under
-//! every level's names.
+//! The started game, in the level's state.
 CMainGame* game()
 {
     static CMainGame* g = [] {
         CMainGame* started = fuzz::sampleGame();
-        const formats::LevelFiles zero = velmora::sampledata::levelZero();
-        const std::vector<std::pair<std::string, formats::Bytes>> files = zero.sceneFiles();
-        for (int level = 0; level < kLevels; ++level)
-        {
-            formats::LevelSpec spec(level);
-            formats::saveBytes(spec.sceneFile(), files[0].second);
-            for (size_t n = 1; n <= zero.level.animators.size(); ++n)
-                formats::saveBytes(spec.animatorFile(static_cast<int>(n)), files[n].second);
-        }
         started->PushState(started->m_pGameState);
         return started;
     }();

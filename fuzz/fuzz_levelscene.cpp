@@ -1,14 +1,20 @@
 // A level scene from a fuzzed .bdae, taken as the level takes it: the input
-// saved as level 1's scene ("level_1_2.bdae", which the sample data does not
-// hold) beside the sample data, and loaded by Scene3d::LoadScene in the game
-// started once on the null driver (animator files, materials, cameras and
-// lights removed, the collision meshes of every kind found and given
-// selectors); then the level's collision queries: ground rays down and up
-// through a grid over the scene's box, and an ellipsoid swept along and
-// across it; the scene drawn once, and cleared as the level clears it (the
-// file unloaded: one left cached is a finding). Leak detection stays on.
+// saved as level 1's scene ("level_1_2.bdae", taken out of the sample data's
+// "data.bar" before start-up, as the engine would open the archive's entry
+// before a loose file) beside the sample data, and loaded by
+// Scene3d::LoadScene in the game started once on the null driver (animator
+// files, materials, cameras and lights removed, the collision meshes of
+// every kind found and given selectors); then the level's collision
+// queries: ground rays down and up through a grid over the scene's box, and
+// an ellipsoid swept along and across it; the scene drawn once, and cleared
+// as the level clears it (the file unloaded: one left cached is a finding).
+// An empty input must be refused: a scene built from it was not read from
+// the input, which is a finding too. Leak detection stays on.
 //
 // Loader: src/game/level/Scene3dLoad.cpp src/game/level/Scene3dCollision.cpp src/game/level/CMySceneCollisionManager.cpp src/game/level/CStaticOctTreeTriangleSelector.cpp src/game/level/CTriangleAABBSelector.cpp
+
+#include <cstdio>
+#include <string>
 
 #include "ByteOutput.h"
 #include "CResFileManager.h"
@@ -39,11 +45,17 @@ irr::core::aabbox3df queryBox(irr::scene::ISceneNode* root)
         box = irr::core::aabbox3df(-1, -1, -1, 1, 1, 1);
     return box;
 }
+
+//! Level 1's scene out of the archive, so that the input stands in for it.
+void split()
+{
+    fuzz::takeOutOfArchive([](const std::string& name) { return name == kFile; });
+}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    fuzz::startBeforeInputs(argc, argv, [] { fuzz::sampleGame(); });
+    fuzz::startBeforeInputs(argc, argv, [] { fuzz::sampleGame(&split); });
     return 0;
 }
 
@@ -55,6 +67,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Scene3d* scene = g->m_pScene;
     if (irr::scene::ISceneNode* root = scene->LoadScene(kLevel))
     {
+        if (size == 0)
+        {
+            std::fprintf(stderr, "fuzz_levelscene: an empty %s built a scene: the input is not what loads\n", kFile);
+            std::abort();
+        }
         const irr::core::aabbox3df box = queryBox(root);
         const vector3df lo = box.MinEdge, hi = box.MaxEdge, span = hi - lo;
         vector3df point;

@@ -2,6 +2,7 @@
 // of tools/formats: <folder>/<target>/<seed>. Run at build time, so nothing
 // binary is kept in the repository.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -27,6 +28,7 @@
 #include "MenuScenes.h"
 #include "SampleData.h"
 #include "SampleLevel.h"
+#include "SampleWorlds.h"
 #include "SceneSpec.h"
 // The scene database test files: every record kind the validation checks,
 // skins, morphs and animations.
@@ -476,17 +478,16 @@ Bytes levelSeed(int level, const Bytes& entry)
 
 void levelSeeds()
 {
-    // Every level entry of the sample data ("scripts.bar" entry 0 is level
-    // 27, entry e level e - 1).
-    const std::vector<Bytes> entries =
-        fuzz::packedEntries(velmora::sampledata::levelZeroScripts());
+    // Every level the sample data makes, its entry at its own level index:
+    // the level then loads its own scene, models, pools and tables.
+    const std::vector<LevelFiles> levels = velmora::sampledata::sampleLevels();
     const Bytes empty = LevelEntry().bytes();
-    for (size_t e = 0; e < entries.size(); ++e)
-        if (entries[e] != empty)
-        {
-            const int level = e == 0 ? 27 : static_cast<int>(e) - 1;
-            seed("level", "sample_level_" + std::to_string(level), levelSeed(level, entries[e]));
-        }
+    for (size_t level = 0; level < levels.size(); ++level)
+    {
+        const Bytes entry = levels[level].level.entry.bytes();
+        if (entry != empty)
+            seed("level", "sample_level_" + std::to_string(level), levelSeed(static_cast<int>(level), entry));
+    }
 
     // The sample level with the player's way point at y = -2.48e28: its
     // path and camera once met a NaN that became an integer.
@@ -503,6 +504,25 @@ void levelSeeds()
     LevelEntry hurt = sample;
     hurt.script(0).action(14, {1});
     seed("level", "strong_hurt_at_load", levelSeed(0, hurt.bytes()));
+}
+
+// fuzz_levelscene: the sample levels' scenes, each once, and the scene
+// database files the deep scene target starts from (cameras, lights, skins,
+// morphs and clips, which the level's loader removes or keeps).
+void levelSceneSeeds()
+{
+    std::error_code error;
+    for (const auto& file : std::filesystem::directory_iterator(Root + "/scene", error))
+        seed("levelscene", "scene_" + file.path().filename().string(), fuzz::fileBytes(file.path().string()));
+    std::vector<Bytes> scenes;
+    for (const LevelFiles& level : velmora::sampledata::sampleLevels())
+    {
+        const std::vector<std::pair<std::string, Bytes>> files = level.sceneFiles();
+        if (files.empty() || std::find(scenes.begin(), scenes.end(), files[0].second) != scenes.end())
+            continue;
+        scenes.push_back(files[0].second);
+        seed("levelscene", files[0].first, files[0].second);
+    }
 }
 
 // fuzz_frontend: the first byte chooses the file the rest replaces (k % 3:
@@ -555,6 +575,7 @@ int main(int argc, char** argv)
     saveSeeds();
     scriptsSeeds();
     levelSeeds();
+    levelSceneSeeds();
     frontendSeeds();
     mpcSeeds();
     return 0;

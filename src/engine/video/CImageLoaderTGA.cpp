@@ -9,6 +9,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace irr
 {
@@ -160,31 +165,60 @@ void flipRows(u8* data, u64 rowBytes, u32 rows)
     }
 }
 
-// Exchanges bytes 0 and 2 of every 3-byte pixel in place: four pixels (three
-// 32-bit words, read as little-endian) at a time, the last few byte by byte.
+// Exchanges bytes 0 and 2 of every 3-byte pixel in place. With SSE2, 16
+// pixels (three 16-byte blocks) at a time: every byte takes the byte 2 after
+// it (a pixel's first), keeps its own (the middle) or takes the byte 2
+// before it (the last), chosen by masks. The neighbours come from the three
+// blocks already read, shifted across each other, so nothing is read outside
+// the group nor back from what was just written. The last few pixels go
+// byte by byte.
 void swapRedAndBlue24(u8* data, u64 size)
 {
     u64 i = 0;
-    for (; i + 12 <= size; i += 12)
+#if defined(__SSE2__)
+    if (size >= 48)
     {
-        u8* p = data + i;
-        const u32 w0 = core::readLE32(p);
-        const u32 w1 = core::readLE32(p + 4);
-        const u32 w2 = core::readLE32(p + 8);
-        // Bytes 0..11 become 2 1 0 5 | 4 3 8 7 | 6 11 10 9.
-        const u32 n0 = ((w0 >> 16) & 0xFFu) | (w0 & 0xFF00u) | ((w0 & 0xFFu) << 16) | (((w1 >> 8) & 0xFFu) << 24);
-        const u32 n1 = (w1 & 0xFFu) | ((w0 >> 24) << 8) | ((w2 & 0xFFu) << 16) | (w1 & 0xFF000000u);
-        const u32 n2 = ((w1 >> 16) & 0xFFu) | ((w2 >> 24) << 8) | (w2 & 0xFF0000u) | (((w2 >> 8) & 0xFFu) << 24);
-        core::writeLE32(p, n0);
-        core::writeLE32(p + 4, n1);
-        core::writeLE32(p + 8, n2);
+        __m128i keep[3], later[3], earlier[3];
+        for (int v = 0; v < 3; ++v)
+        {
+            alignas(16) u8 k[16], l[16], e[16];
+            for (int lane = 0; lane < 16; ++lane)
+            {
+                const int place = (16 * v + lane) % 3;
+                l[lane] = place == 0 ? 0xFF : 0;
+                k[lane] = place == 1 ? 0xFF : 0;
+                e[lane] = place == 2 ? 0xFF : 0;
+            }
+            keep[v] = _mm_load_si128(reinterpret_cast<const __m128i*>(k));
+            later[v] = _mm_load_si128(reinterpret_cast<const __m128i*>(l));
+            earlier[v] = _mm_load_si128(reinterpret_cast<const __m128i*>(e));
+        }
+        for (; i + 48 <= size; i += 48)
+        {
+            __m128i* p = reinterpret_cast<__m128i*>(data + i);
+            const __m128i b0 = _mm_loadu_si128(p), b1 = _mm_loadu_si128(p + 1), b2 = _mm_loadu_si128(p + 2);
+            // Bytes 2 on (the last two lanes of the group are never taken from
+            // there) and bytes 2 back (nor the first two).
+            const __m128i after0 = _mm_or_si128(_mm_srli_si128(b0, 2), _mm_slli_si128(b1, 14));
+            const __m128i after1 = _mm_or_si128(_mm_srli_si128(b1, 2), _mm_slli_si128(b2, 14));
+            const __m128i after2 = _mm_srli_si128(b2, 2);
+            const __m128i before0 = _mm_slli_si128(b0, 2);
+            const __m128i before1 = _mm_or_si128(_mm_slli_si128(b1, 2), _mm_srli_si128(b0, 14));
+            const __m128i before2 = _mm_or_si128(_mm_slli_si128(b2, 2), _mm_srli_si128(b1, 14));
+            _mm_storeu_si128(p, _mm_or_si128(_mm_and_si128(b0, keep[0]),
+                                             _mm_or_si128(_mm_and_si128(after0, later[0]),
+                                                          _mm_and_si128(before0, earlier[0]))));
+            _mm_storeu_si128(p + 1, _mm_or_si128(_mm_and_si128(b1, keep[1]),
+                                                 _mm_or_si128(_mm_and_si128(after1, later[1]),
+                                                              _mm_and_si128(before1, earlier[1]))));
+            _mm_storeu_si128(p + 2, _mm_or_si128(_mm_and_si128(b2, keep[2]),
+                                                 _mm_or_si128(_mm_and_si128(after2, later[2]),
+                                                              _mm_and_si128(before2, earlier[2]))));
+        }
     }
+#endif
     for (; i + 2 < size; i += 3)
-    {
-        const u8 first = data[i];
-        data[i] = data[i + 2];
-        data[i + 2] = first;
-    }
+        std::swap(data[i], data[i + 2]);
 }
 } // namespace
 

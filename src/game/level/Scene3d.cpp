@@ -19,6 +19,8 @@
 #include "IVideoDriver.h"
 #include "IrrlichtDevice.h"
 #include "Scene3dInternal.h"
+#include "MenuManager.h"
+#include "SpecialFXManager.h"
 #include "irrMemHint.h"
 
 using irr::core::vector3df;
@@ -98,6 +100,17 @@ void Scene3d::Init()
 
 void Scene3d::ClearScene()
 {
+    // The effects and the menus hold nodes of the game's scene: they let
+    // them go first, whichever way the scene is cleared (a level started
+    // from the title finds the menus' nodes in it).
+    CMainGame* game = getGame();
+    if (game->m_pScene == this)
+    {
+        if (game->m_pSpecialFX)
+            game->m_pSpecialFX->Clear();
+        if (game->m_pMenuManager)
+            game->m_pMenuManager->ReleaseScene();
+    }
     if (m_pSceneManager)
     {
         m_pSceneManager->clear();

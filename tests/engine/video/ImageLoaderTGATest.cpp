@@ -302,7 +302,10 @@ TEST(ImageLoaderTGA, LongAndOddRowsKeepEveryByte)
         u16 width, height;
         u8 depth, descriptor;
     };
-    const Case cases[] = {{7, 3, 24, 0}, {5, 4, 24, 0x20}, {301, 5, 32, 0}, {700, 3, 24, 0}, {999, 2, 16, 0}};
+    // 24-bit pictures of 15, 16, 17, 32 and 35 pixels: just below, at and
+    // past the groups of 16 pixels the exchange takes at a time.
+    const Case cases[] = {{7, 3, 24, 0},   {5, 4, 24, 0x20},  {301, 5, 32, 0}, {700, 3, 24, 0}, {999, 2, 16, 0},
+                          {15, 1, 24, 0x20}, {16, 1, 24, 0x20}, {17, 1, 24, 0},  {32, 1, 24, 0x20}, {35, 1, 24, 0}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << "x" << int(c.depth));

@@ -231,6 +231,15 @@ bool LZMAFile::findEntry(int i)
     const uint64_t start = indexEnd + static_cast<uint64_t>(offset);
     if (start >= m_unpackedSize)
         return false;
+    uint64_t end = m_unpackedSize;
+    if (i + 1 < count)
+    {
+        const int next = readInt();
+        const uint64_t nextStart = indexEnd + static_cast<uint64_t>(next);
+        if (next >= offset && nextStart <= m_unpackedSize)
+            end = nextStart;
+    }
     skipBytes(start - m_position);
+    m_entryEnd = static_cast<uint32_t>(end);
     return m_position == start;
 }

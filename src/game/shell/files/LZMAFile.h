@@ -46,6 +46,10 @@ public:
     //! content (i16 count N, N i32 offsets from the end of the index). False
     //! when the index or the entry's offset does not fit the content.
     bool findEntry(int i);
+    //! Where the entry found last ends: the next entry's start, or the
+    //! content's end for the last entry (and when the next offset does not
+    //! lie between the entry's start and the content's end).
+    unsigned int entryEnd() const { return m_entryEnd; }
 
     //! Sets the inflater up and reads the header; 0 when the decoder was
     //! already open or zlib's set-up fails, else 1.
@@ -71,6 +75,7 @@ private:
     uint32_t m_position = 0;
     uint32_t m_packedLength = 0;
     uint32_t m_unpackedSize = 0;
+    uint32_t m_entryEnd = 0;
     bool m_decoderOpen = false;
     z_stream m_stream{};
     unsigned char m_input[kInputSize];

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <new>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -228,11 +229,21 @@ public:
         bytes(b, 4);
         return irr::core::readLE32(b);
     }
-    //! A count: negative counts hold nothing.
-    int count()
+    //! A count; a negative one is damage: the first is remembered by what
+    //! it counts, and the entry then holds nothing more.
+    int count(const char* what)
     {
         const int n = i16();
-        return n > 0 ? n : 0;
+        if (n >= 0 || !Ok)
+            return n > 0 ? n : 0;
+        Ok = false;
+        Negative = std::string("its ") + what + " count " + std::to_string(n) + " is negative";
+        return 0;
+    }
+    //! Why the reads failed: a negative count, or the data ran out.
+    std::string failure() const
+    {
+        return Negative.empty() ? "its data runs out before its counts do" : Negative;
     }
     //! A table of n records of size bytes, or null for none (or a failed read).
     unsigned char* table(int n, int size)
@@ -260,6 +271,7 @@ public:
 private:
     LZMAFile* File;
     bool Ok;
+    std::string Negative;
 };
 } // namespace
 
@@ -277,7 +289,7 @@ bool ASprite::Read(LZMAFile* file, int index)
 
     if (m_nFlags & SPRITE_HAS_MODULES)
     {
-        m_nModules = in.count();
+        m_nModules = in.count("module");
         if (m_nModules > 0 && in.ok())
         {
             m_pModuleX = new int16_t[m_nModules]();
@@ -298,9 +310,9 @@ bool ASprite::Read(LZMAFile* file, int index)
     }
     if (m_nFlags & SPRITE_HAS_FRAMES)
     {
-        m_nFModules = in.count();
+        m_nFModules = in.count("frame module");
         m_pFModules = in.table(m_nFModules, FModuleSize());
-        m_nFrames = in.count();
+        m_nFrames = in.count("frame");
         in.pairs(m_nFrames, m_pFrameModuleCount, m_pFrameFirstModule);
         if (!(m_nFlags & SPRITE_NO_FRAME_BOXES))
             m_pFrameBoxes = in.table(m_nFrames, 4);
@@ -309,9 +321,9 @@ bool ASprite::Read(LZMAFile* file, int index)
     }
     if (m_nFlags & SPRITE_HAS_ANIMS)
     {
-        m_nAFrames = in.count();
+        m_nAFrames = in.count("animation frame");
         m_pAFrames = in.table(m_nAFrames, 5);
-        m_nAnims = in.count();
+        m_nAnims = in.count("animation");
         in.pairs(m_nAnims, m_pAnimFrameCount, m_pAnimFirstFrame);
         if (m_nAnims > 0 && in.ok())
         {
@@ -319,7 +331,12 @@ bool ASprite::Read(LZMAFile* file, int index)
             m_pAnimCurrent = new int[m_nAnims]();
         }
     }
-    return in.ok() || Refuse("its data runs out before its counts do");
+    if (!in.ok())
+        return Refuse(in.failure());
+    // The entry is read to its end: bytes after the last table are damage.
+    if (file->ftell() < file->entryEnd())
+        return Refuse(std::to_string(file->entryEnd() - file->ftell()) + " bytes are left after its last table");
+    return true;
 }
 
 bool ASprite::Refuse(const std::string& reason) const

@@ -218,21 +218,11 @@ void MenuManager::DeleteMenu()
     {
         for (int id : k_mainPages)
             DeletePage(id);
-        for (int i = 0; i < MENU_SCENE_NODE_COUNT; ++i)
-            DeleteSceneNode(m_menuSceneNodes[i]);
-        m_menuSceneNodeCount = 0;
-        for (CSpriteSceneNode*& sprite : m_spriteNodes)
-        {
-            irr::scene::ISceneNode* node = sprite;
-            DeleteSceneNode(node);
-            sprite = nullptr;
-        }
+        ReleaseScene();
         delete m_pBlankPage;
         m_pBlankPage = nullptr;
         DeleteActor(m_pBossActor);
         DeleteActor(m_pBoyActor);
-        DeleteSceneNode(m_pGirlNode);
-        DeleteSceneNode(m_pWhirlNode);
         CMainGame* game = getGame();
         if (game->m_pShipTexture)
         {
@@ -247,6 +237,21 @@ void MenuManager::DeleteMenu()
             DeletePage(id);
     }
     ClearMenuStack();
+}
+
+void MenuManager::ReleaseScene()
+{
+    for (int i = 0; i < MENU_SCENE_NODE_COUNT; ++i)
+        DeleteSceneNode(m_menuSceneNodes[i]);
+    m_menuSceneNodeCount = 0;
+    for (CSpriteSceneNode*& sprite : m_spriteNodes)
+    {
+        irr::scene::ISceneNode* node = sprite;
+        DeleteSceneNode(node);
+        sprite = nullptr;
+    }
+    DeleteSceneNode(m_pGirlNode);
+    DeleteSceneNode(m_pWhirlNode);
 }
 
 void MenuManager::LoadLanguage(bool clearFirstRun)

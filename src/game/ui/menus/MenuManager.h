@@ -133,6 +133,11 @@ public:
     //! Deletes the pages and menu-scene objects of the current category and
     //! empties the page stack; no page hook runs.
     void DeleteMenu();
+    //! Deletes the nodes the menus keep in the scene without a reference of
+    //! their own (the 3-D menu's rooms, markers, the girl and the whirl), as
+    //! before the scene is cleared; the menus' loading makes them again. The
+    //! menu actors hold their nodes and stay.
+    void ReleaseScene();
     //! One step of loading the 3D menu scene per call (the step is
     //! m_loadStep): the boys' actors, the other models, scenes 0-6, the
     //! marker sprites; 1 once complete, else 0.

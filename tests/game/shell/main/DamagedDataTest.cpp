@@ -73,16 +73,24 @@ void repack(const std::string& path, const std::function<void(velmora::formats::
     ASSERT_TRUE(velmora::formats::writePackedFile(path, content));
 }
 
-//! Every byte of the sprite library's bank overwritten with 0xFF.
-void fillBank(const std::string& folder, int bank)
+//! The bytes of the sprite library's bank from the given one on overwritten
+//! with 0xFF.
+void fillBank(const std::string& folder, int bank, size_t from = 0)
 {
-    repack(folder + "/spriteslib.bar", [bank](velmora::formats::Bytes& c) {
+    repack(folder + "/spriteslib.bar", [bank, from](velmora::formats::Bytes& c) {
         // The entry index: i16 count, i32 offsets from the index's end.
         const size_t indexEnd = 2 + 4 * static_cast<size_t>(c[0] | c[1] << 8);
-        const size_t start = indexEnd + readLE32(&c[2 + 4 * static_cast<size_t>(bank)]);
+        const size_t start = indexEnd + readLE32(&c[2 + 4 * static_cast<size_t>(bank)]) + from;
         const size_t end = indexEnd + readLE32(&c[2 + 4 * static_cast<size_t>(bank + 1)]);
         std::fill(c.begin() + static_cast<long>(start), c.begin() + static_cast<long>(end), 0xFF);
     });
+}
+
+//! The bank's version and flags kept (its first 8 bytes), every count and
+//! table after them 0xFF: each count reads -1.
+void fillBankAfterHeader(const std::string& folder, int bank)
+{
+    fillBank(folder, bank, 8);
 }
 
 struct Damage
@@ -121,6 +129,10 @@ const Damage k_damages[] = {
      {"spriteslib.bar: sprite bank 9 cannot be read (its version -1 is not a sprite bank's)\n"}},
     {"spriteslib_bank_55_filled", [](const std::string& f) { fillBank(f, 55); },
      {"spriteslib.bar: sprite bank 55 cannot be read (its version -1 is not a sprite bank's)\n"}},
+    {"spriteslib_bank_9_counts_filled", [](const std::string& f) { fillBankAfterHeader(f, 9); },
+     {"spriteslib.bar: sprite bank 9 cannot be read (its module count -1 is negative)\n"}},
+    {"spriteslib_bank_55_counts_filled", [](const std::string& f) { fillBankAfterHeader(f, 55); },
+     {"spriteslib.bar: sprite bank 55 cannot be read (its module count -1 is negative)\n"}},
     // The high byte of the first string's offset in the first pack (the
     // title prompt): the string would start far past the pack's characters.
     {"uk_bar_string_offset_flipped",

@@ -1,6 +1,6 @@
 // The whole game on the sample data asked to start a level that the data
 // cannot give: the level says why in one line, and the shell goes back to
-// the menus instead of playing it.
+// the menus instead of playing it, loads them and runs on in them.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -41,6 +41,10 @@ TEST(LevelRefused, TheShellReturnsToTheMenus)
     int frame = 0;
     bool quitSent = false;
     bool loading = false;
+    // Frames after the menus' loading that follows the refusal: that loading
+    // makes the effects again over the scene the refusal cleared.
+    bool menusLoading = false;
+    int menuFrames = 0;
     // No save yet: the first start asks for the language (English is tapped).
     velmora::testing::FirstRunChoice choice;
     ::testing::internal::CaptureStderr();
@@ -57,7 +61,11 @@ TEST(LevelRefused, TheShellReturnsToTheMenus)
         }
         if (game->m_nGameState == GAME_STATE_LEVEL_LOADING)
             loading = true;
-        if (!quitSent && ((loading && game->m_nGameState == GAME_STATE_MENU_LOADING) || ++frame > 2000))
+        if (loading && game->m_nGameState == GAME_STATE_MENU_LOADING)
+            menusLoading = true;
+        else if (menusLoading && game->m_nGameState != GAME_STATE_LEVEL_LOADING)
+            ++menuFrames;
+        if (!quitSent && (menuFrames > 10 || ++frame > 3000))
         {
             quitSent = true;
             SDL_Event quit{};
@@ -72,6 +80,8 @@ TEST(LevelRefused, TheShellReturnsToTheMenus)
     const std::vector<int> road = {GAME_STATE_SPLASH, GAME_STATE_LEVEL_LOADING, GAME_STATE_MENU_LOADING};
     EXPECT_NE(std::search(states.begin(), states.end(), road.begin(), road.end()), states.end())
         << ::testing::PrintToString(states);
+    EXPECT_GT(menuFrames, 10) << "the menus' loading ends and the menus run on: "
+                              << ::testing::PrintToString(states);
     EXPECT_EQ(std::find(states.begin(), states.end(), GAME_STATE_IN_LEVEL), states.end());
 }
 

@@ -201,16 +201,68 @@ TEST_F(SpriteTest, BadEntriesLeaveTheBankEmpty)
     EXPECT_EQ(load(deep)->m_nFrames, 0);
 }
 
-TEST_F(SpriteTest, NegativeCountsHoldNothingAndAMissingEntryLoadsNothing)
+// A negative count and bytes left after the last table are damage: the
+// bank is refused, saying which.
+TEST_F(SpriteTest, NegativeCountsAndBytesLeftOverAreRefusedWithTheirReason)
+{
+    struct Case
+    {
+        const char* what;
+        void (*damage)(SpriteBank&);
+        size_t extra; //!< bytes appended to the entry
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"module count", [](SpriteBank& b) { b.moduleCountField = -4; }, 0, "its module count -4 is negative"},
+        {"frame module count", [](SpriteBank& b) { b.fmoduleCountField = -1; }, 0,
+         "its frame module count -1 is negative"},
+        {"frame count", [](SpriteBank& b) { b.frameCountField = -2; }, 0, "its frame count -2 is negative"},
+        {"animation frame count", [](SpriteBank& b) { b.aframeCountField = -3; }, 0,
+         "its animation frame count -3 is negative"},
+        {"animation count", [](SpriteBank& b) { b.animCountField = -32768; }, 0,
+         "its animation count -32768 is negative"},
+        {"three bytes after the animations", [](SpriteBank&) {}, 3, "3 bytes are left after its last table"},
+        {"one byte after the modules alone",
+         [](SpriteBank& b) {
+             b.hasFrames = false;
+             b.hasAnims = false;
+         },
+         1, "1 bytes are left after its last table"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        SpriteBank bank = fullBank(1247);
+        c.damage(bank);
+        formats::Bytes entry = formats::buildSpriteBank(bank);
+        entry.insert(entry.end(), c.extra, 0x5A);
+        // A whole bank behind it: the entry's end is the next one's start.
+        std::unique_ptr<ASprite> s = load({entry, formats::buildSpriteBank(fullBank(1247))});
+        EXPECT_EQ(s->Refusal(), c.reason);
+        EXPECT_EQ(s->m_nFlags, 0u);
+        EXPECT_EQ(s->m_nModules, 0);
+        EXPECT_EQ(s->m_pModuleX, nullptr);
+        EXPECT_EQ(s->m_nFrames, 0);
+        EXPECT_EQ(s->m_nAnims, 0);
+        // The same entry as the library's last.
+        std::unique_ptr<ASprite> last = load({entry});
+        EXPECT_EQ(last->Refusal(), c.reason);
+        EXPECT_EQ(last->m_nModules, 0);
+    }
+    // Zero counts are a bank with nothing in it, not damage.
+    SpriteBank empty;
+    empty.hasFrames = false;
+    empty.hasAnims = false;
+    std::unique_ptr<ASprite> none = load(empty);
+    EXPECT_EQ(none->Refusal(), "");
+    EXPECT_EQ(none->m_nFlags, 0x1u | 0x20 | 0x400);
+    EXPECT_EQ(none->m_nModules, 0);
+}
+
+TEST_F(SpriteTest, AMissingEntryLoadsNothing)
 {
     SpriteBank b;
-    b.moduleCountField = -4;
-    b.hasFrames = false;
-    b.hasAnims = false;
-    std::unique_ptr<ASprite> s = load(b);
-    EXPECT_EQ(s->m_nModules, 0);
-    EXPECT_EQ(s->m_pModuleX, nullptr);
-    EXPECT_EQ(s->m_nFlags, 0x1u | 0x20 | 0x400); // loaded, empty
+    b.modules = {{0, 0, 4, 4}};
     std::unique_ptr<ASprite> missing = load({formats::buildSpriteBank(b)}, 5);
     EXPECT_EQ(missing->m_nFlags, 0u);
     ASprite none(nullptr, 0);
