@@ -15,13 +15,6 @@ namespace wp = formats::wp;
 //! Pose numbers of the puppets' moves (the clips their kinds play).
 const int16_t k_poseStand = 0, k_poseLook = 4, k_poseCaught = 5, k_poseLaugh = 24;
 
-//! A dialogue bubble of the given string: the box at the top of the screen
-//! (style 3), the text within it.
-std::vector<int16_t> bubble(int line)
-{
-    return {static_cast<int16_t>(line), 110, 24, 3, 40, 20};
-}
-
 //! Puppet wp walks from way point from to way point to in ms, in pose.
 std::vector<int16_t> walk(int wpIndex, int from, int to, int ms, int16_t pose)
 {
@@ -61,6 +54,11 @@ int marker(formats::LevelSpec& spec, float x, float y, float z)
     return static_cast<int>(spec.entry.waypoints.size()) - 1;
 }
 } // namespace
+
+std::vector<int16_t> story::bubble(int line)
+{
+    return {static_cast<int16_t>(line), 110, 24, 3, 40, 20};
+}
 
 formats::LevelFiles openingLevel()
 {
