@@ -366,7 +366,12 @@ public:
         ground.add(shape::floor(from, length, 0.0f, path));
         lv.ground = ground;
         lv.collide(formats::ColKind::Solid, ground);
-        lane(length);
+        lv.cameraAndLight = true;
+        // The strip shows as a wall behind the path: only the levels whose
+        // screen edges stop the player (they find the edges on it) have it.
+        const int level = files.level.level;
+        if (level == 2 || level == 6 || level == 22)
+            lane(length);
     }
 
     //! The cursor of the course.

@@ -4,9 +4,9 @@
 // Levels 1-25 of the sample data: six worlds of four levels each (the
 // sixth holds six), each level a short lane along +y with the player's way
 // point and path, a check point and the world objects, enemies and bosses
-// its world shows, met on the player's way. An ordinary level ends at its end cannon
-// (a static object, the level adds the cannon the player enters), a boss
-// level with the boss's death. The actors' models, one file per model name
+// its world shows, met on the player's way. An ordinary level ends at its
+// end cannon (a static object, the level adds the cannon the player
+// enters), a boss level with the boss's death. The actors' models, one file per model name
 // the levels ask for, carry the clips and named nodes their classes use;
 // the sprite actors' pictures are sprite banks. Tests read the layout from
 // here.
@@ -34,7 +34,8 @@ const int LevelCount = 28;
 const float LaneHalfWidth = 3.0f;
 const float GroundStart = -5.0f;
 //! A boss level's ground reaches past the lane on the camera's side to
-//! GroundSide (its arena pieces stand there).
+//! GroundSide, past SideColumns columns SideStep apart from x SideStart
+//! (rows RowStep apart from y FirstRow), where arena pieces may stand.
 const float SideStart = 6.0f, SideStep = 3.0f;
 const int SideColumns = 4;
 const float FirstRow = 2.0f, RowStep = 3.0f;

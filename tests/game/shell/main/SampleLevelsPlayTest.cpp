@@ -59,6 +59,7 @@ struct Seen
     bool checkpoint = false;
     bool died = false;
     bool lifeLost = false;
+    bool playing = false;
     bool result = false;
     int frames = 0;
     std::string why;
@@ -138,7 +139,10 @@ TEST_P(SampleLevelsPlay, ThePlayerWinsTheLevelMeetingItsKinds)
     const velmora::testing::LevelRun run =
         velmora::testing::runLevel(dir.path(), levelIndex, [&](int n, CMainGame* game) {
             seen.frames = n;
-            if (game->m_pHUD && game->m_pHUD->m_showResult)
+            // The result screen of this run (not one a run before left).
+            const bool result = game->m_pHUD && game->m_pHUD->m_showResult;
+            seen.playing = seen.playing || !result;
+            if (result && seen.playing)
             {
                 seen.result = true;
                 return false;
