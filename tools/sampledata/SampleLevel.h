@@ -38,12 +38,12 @@ const float PathPoints[2][3] = {{0.0f, 14.0f, 0.0f}, {0.0f, 27.0f, 0.0f}};
 //! Way point 3 runs script row 0: one scene sound (index 0).
 const int ScriptedWaypoint = 3;
 const int ScriptRow = 0;
-//! The check point on the lane and the level's end: a static object (its
-//! base, model type 20) with its cannon (model type 21) on it, between the
-//! platform and the pit (the player's path does not carry him past its
-//! corner at y 14); walked into, the cannon takes the player, and its shot
-//! flies him out of the level.
-const float CheckpointPos[3] = {0.0f, 20.0f, 0.0f};
+//! The check point on the lane between the platform and the cannon, and the
+//! level's end: a static object (its base, model type 20) with its cannon
+//! (model type 21) on it, between the platform and the pit (the player's
+//! path does not carry him past its corner at y 14); walked into, the
+//! cannon takes the player, and its shot flies him out of the level.
+const float CheckpointPos[3] = {0.0f, 9.5f, 0.0f};
 const float CannonPos[3] = {0.0f, 10.5f, 0.0f};
 const int CannonBaseModel = 20, CannonModel = 21;
 //! The way points of the level as played.

@@ -15,14 +15,6 @@ namespace wp = formats::wp;
 //! Pose numbers of the puppets' moves (the clips their kinds play).
 const int16_t k_poseStand = 0, k_poseLook = 4, k_poseCaught = 5, k_poseLaugh = 24;
 
-//! A dialogue bubble of the given string: the box in the sky over the
-//! puppets' heads, its tail down toward them (style 0), the text where the
-//! style puts it, inside the box.
-std::vector<int16_t> bubble(int line)
-{
-    return {static_cast<int16_t>(line), 240, 150, 0, 0, 0};
-}
-
 //! Puppet wp walks from way point from to way point to in ms, in pose.
 std::vector<int16_t> walk(int wpIndex, int from, int to, int ms, int16_t pose)
 {
@@ -62,6 +54,11 @@ int marker(formats::LevelSpec& spec, float x, float y, float z)
     return static_cast<int>(spec.entry.waypoints.size()) - 1;
 }
 } // namespace
+
+std::vector<int16_t> story::bubble(int line)
+{
+    return {static_cast<int16_t>(line), 240, 150, 0, 0, 0};
+}
 
 formats::LevelFiles openingLevel()
 {

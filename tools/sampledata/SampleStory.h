@@ -39,6 +39,12 @@ const int ScriptRow = 0;
 //! The dialogue lines (string ids of the second text pack), in order.
 const int OpeningLines[3] = {1043, 1044, 1045};
 const int EndingLines[2] = {1080, 1081};
+//! Level 2's line at its start: the path moves on, keep up.
+const int KeepUpLine = 1046;
+//! A dialogue action's parameters for a line: the box in the sky over the
+//! puppets' heads, its tail down toward them (style 0), the text where the
+//! style puts it, inside the box.
+std::vector<int16_t> bubble(int line);
 //! Colours (ARGB) of the lane and of the backdrop wall.
 const uint32_t OpeningGround = 0xFF46A050, OpeningWall = 0xFF5A8CDC;
 const uint32_t EndingGround = 0xFFC8A03C, EndingWall = 0xFF8C3CB4;

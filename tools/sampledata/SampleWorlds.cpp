@@ -34,7 +34,10 @@ bool isBossLevel(int level)
 
 float pathEnd(int level)
 {
-    return isBossLevel(level) ? BossLength - 3.0f : OrdinaryLength - 3.0f;
+    if (isBossLevel(level))
+        return BossLength - 3.0f;
+    // The player's last path point.
+    return sampleLevel(level).level.entry.waypoints[2].pos[1];
 }
 
 uint32_t panoramaColour(int bank)
@@ -165,6 +168,8 @@ const char* const k_snowmanClips[] = {"idle", "attack_snow_mid", "attack_snow_hi
                                       "jump_on_fire"};
 
 const int k_clipMs = 600;
+//! The model type ids of the riding platforms' eight sizes.
+const int k_firstPlatformModel = 9, k_lastPlatformModel = 16;
 
 std::string modelName(int type)
 {
@@ -256,28 +261,34 @@ bool recipeOf(const formats::LevelWaypoint& w, int kind, int level, int index, A
 }
 
 //! A level under construction: the lane, the player and his path, the
-//! actors beside the lane.
+//! actors. A boss level's ground is wide, its arena pieces stand beside
+//! the lane; an ordinary level is a course laid along the player's path
+//! (the cursor y moves on as things are laid) and closed by finish().
 class Plan
 {
 public:
+    //! A boss level of that length.
     Plan(int level, float length) : files(level), lv(files.level)
     {
         const shape::Lane wide{-LaneHalfWidth, GroundSide};
         const formats::Shape ground = shape::floor(GroundStart, length, 0.0f, wide);
         lv.ground = ground;
-        const uint32_t c = panoramaColour(FirstBackgroundBank + std::min(worldOf(level), 4));
-        lv.groundColour[0] = static_cast<uint8_t>(255 - (c >> 16 & 0xFF) / 2);
-        lv.groundColour[1] = static_cast<uint8_t>(200 - (c >> 8 & 0xFF) / 3);
-        lv.groundColour[2] = static_cast<uint8_t>((c & 0xFF) / 2);
+        colourGround();
         lv.collide(formats::ColKind::Solid, ground);
-        // The strip the camera rays and the player's screen edges meet.
-        lv.path = shape::strip(GroundStart, length, -10.0f, 20.0f, 0.0f);
-        lv.cameraAndLight = true;
+        lane(length);
         const float end = pathEnd(level);
         lv.waypoint(wp::WP_PLAYER, {PlayerStart[0], PlayerStart[1], PlayerStart[2]}).link(1);
         lv.waypoint(wp::WP_PATH_POINT, {0, end / 2, 0}).link(2);
         lv.waypoint(wp::WP_PATH_POINT, {0, end, 0});
         add(wp::WP_CHECKPOINT, {CheckpointPos[0], CheckpointPos[1], CheckpointPos[2]});
+    }
+    //! An ordinary level: the player and his path (its end set by finish()).
+    explicit Plan(int level) : files(level), lv(files.level)
+    {
+        colourGround();
+        lv.waypoint(wp::WP_PLAYER, {PlayerStart[0], PlayerStart[1], PlayerStart[2]}).link(1);
+        lv.waypoint(wp::WP_PATH_POINT, {0, 0, 0}).link(2);
+        lv.waypoint(wp::WP_PATH_POINT, {0, 0, 0});
     }
 
     //! A way point; its index.
@@ -288,110 +299,210 @@ public:
     }
     formats::LevelWaypoint& at(int i) { return lv.entry.waypoints[static_cast<size_t>(i)]; }
     int next() const { return static_cast<int>(lv.entry.waypoints.size()); }
-
-    //! The next free spot beside the lane, at height z.
-    Vec3 spot(float z = 0.0f)
+    //! Way point i walks (or looks) to a new path point at pos.
+    void linkPath(int i, const Vec3& pos)
     {
-        const int column = m_slot % SideColumns, row = m_slot / SideColumns;
-        ++m_slot;
-        return {SideStart + column * SideStep, FirstRow + row * RowStep, z};
-    }
-    //! A way point at the next spot.
-    int place(int16_t kind, const std::vector<int16_t>& params = {}, float z = 0.0f)
-    {
-        return add(kind, spot(z), params);
-    }
-    //! A way point at the next spot that walks (or looks) to a path point
-    //! `reach` along +y: its index.
-    int walker(int16_t kind, const std::vector<int16_t>& params = {}, float reach = 2.0f, float z = 0.0f)
-    {
-        const Vec3 p = spot(z);
-        const int i = add(kind, p, params);
         at(i).link(static_cast<int16_t>(next()));
-        add(wp::WP_PATH_POINT, {p[0], p[1] + reach, p[2]});
+        add(wp::WP_PATH_POINT, pos);
+    }
+
+    // ---- The course of an ordinary level ----
+
+    //! The cursor moves on by dy.
+    void walk(float dy) { y += dy; }
+    //! A way point on the player's path at the cursor, dz up; the cursor
+    //! moves on by dy.
+    int onPath(int16_t kind, const std::vector<int16_t>& params = {}, float dz = 0.0f, float dy = 2.0f)
+    {
+        const int i = add(kind, {0, y, dz}, params);
+        y += dy;
         return i;
     }
-    //! The end cannon on the lane.
-    void endCannon() { add(wp::WP_STATIC_OBJECT, {0, CannonY, 0}); }
+    //! A way point beside the path at the cursor; the cursor moves on by dy.
+    int aside(int16_t kind, const std::vector<int16_t>& params = {}, float dz = 0.0f, float dy = 1.5f)
+    {
+        const int i = add(kind, {AsideX, y, dz}, params);
+        y += dy;
+        return i;
+    }
+    //! The same, walking (or looking) reach along +y.
+    int asideWalker(int16_t kind, const std::vector<int16_t>& params = {}, float reach = 2.0f, float dz = 0.0f)
+    {
+        const int i = aside(kind, params, dz, 0.0f);
+        linkPath(i, {AsideX, y + reach, dz});
+        y += 1.5f + std::max(reach, 0.0f);
+        return i;
+    }
+    //! Pick-ups of those item types in a row on the path, at the height
+    //! of the boy's middle.
+    void pickups(const std::vector<int16_t>& types)
+    {
+        for (int16_t type : types)
+            onPath(wp::WP_ITEM, {type, 1}, 0.5f, 1.0f);
+        y += 1.0f;
+    }
+    //! A mob on the path that walks back and forth toward the player.
+    int mob(int16_t kind, const std::vector<int16_t>& params)
+    {
+        const int i = add(kind, {0, y + MobReach, 0}, params);
+        linkPath(i, {0, y, 0});
+        y += MobReach + 5.0f;
+        return i;
+    }
+    //! A gap of that length and the platform (parameters as the platform
+    //! way point takes them) that waits at its near side and carries the
+    //! player once across it.
+    int ride(float gap, int16_t size = 0)
+    {
+        m_gaps.push_back({y, y + gap});
+        const Vec3 from{0, y + PlatformHalf, 0};
+        const int i = add(wp::WP_PLATFORM, from, {0, PLATFORM_ONCE, 100, 1, size});
+        // Its path: from where it waits to the far side.
+        linkPath(i, from);
+        linkPath(next() - 1, {0, y + gap - PlatformHalf, 0});
+        y += gap + 2.0f;
+        return i;
+    }
+    //! The check point, the end cannon and the ground to the level's end;
+    //! the player's path ends past the cannon.
+    void finish(int16_t checkpointKind)
+    {
+        add(checkpointKind, {0, y, 0});
+        y += CannonAfterCheckpoint;
+        add(wp::WP_STATIC_OBJECT, {0, y, 0});
+        const float length = y + EndRunOut;
+        at(1).pos = {0, y / 2, 0};
+        at(2).pos = {0, length - 3.0f, 0};
+        const shape::Lane path{-LaneHalfWidth, LaneHalfWidth};
+        formats::Shape ground;
+        float from = GroundStart;
+        for (const std::pair<float, float>& g : m_gaps)
+        {
+            ground.add(shape::floor(from, g.first, 0.0f, path));
+            lv.collide(formats::ColKind::Dead, shape::floor(g.first, g.second, -DeadDepth, path));
+            from = g.second;
+        }
+        ground.add(shape::floor(from, length, 0.0f, path));
+        lv.ground = ground;
+        lv.collide(formats::ColKind::Solid, ground);
+        lv.cameraAndLight = true;
+        // The strip shows as a wall behind the path: only the levels whose
+        // screen edges stop the player (they find the edges on it) have it.
+        const int level = files.level.level;
+        if (level == 2 || level == 6 || level == 22)
+            lane(length);
+    }
 
+    //! The cursor of the course.
+    float y = CourseStart;
     formats::LevelFiles files;
     formats::LevelSpec& lv;
 
 private:
-    int m_slot = 0;
+    //! The platform moves along its path once.
+    static const int16_t PLATFORM_ONCE = 2;
+
+    void colourGround()
+    {
+        const uint32_t c = panoramaColour(FirstBackgroundBank + std::min(worldOf(files.level.level), 4));
+        lv.groundColour[0] = static_cast<uint8_t>(255 - (c >> 16 & 0xFF) / 2);
+        lv.groundColour[1] = static_cast<uint8_t>(200 - (c >> 8 & 0xFF) / 3);
+        lv.groundColour[2] = static_cast<uint8_t>((c & 0xFF) / 2);
+    }
+    //! The strip the camera rays and the player's screen edges meet.
+    void lane(float length)
+    {
+        lv.path = shape::strip(GroundStart, length, -10.0f, 20.0f, 0.0f);
+        lv.cameraAndLight = true;
+    }
+
+    std::vector<std::pair<float, float>> m_gaps;
 };
 
-//! A few of the mobs of a world (mob parameter 0 types) and items.
+//! A short level of a world: pick-ups, two of its mobs (mob parameter 0
+//! types) on the path with pick-ups between, a gap crossed on a platform
+//! where it has one; the check point and the end cannon follow.
 void shortLevel(Plan& p, const std::vector<int16_t>& mobs, bool platform)
 {
-    for (int16_t type : {0, 1, 2})
-        p.place(wp::WP_ITEM, {type, 0});
-    for (int16_t mob : mobs)
-        p.walker(wp::WP_MOB, {mob});
+    p.pickups({0, 0, 1, 0});
+    p.mob(wp::WP_MOB, {mobs[0]});
+    p.pickups({0, 2, 0});
     if (platform)
-        p.walker(wp::WP_PLATFORM, {1, 0, 100, 0, 0}, 3.0f, 0.5f);
-    p.endCannon();
+        p.ride(8.0f);
+    p.mob(wp::WP_MOB, {mobs[1]});
+    p.pickups({0, 0, 1});
 }
 
-// World 0, level 1: the meadow's whole cast.
-void meadow(Plan& p)
+//! A cut-scene actor beside the path that a trigger on the path moves
+//! ahead by two when the player walks through it.
+void triggeredActor(Plan& p, int16_t model, int16_t row)
 {
-    // Platforms: looping, once, waiting for the player.
-    p.walker(wp::WP_PLATFORM, {1, 0, 100, 0, 0}, 3.0f, 0.5f);
-    p.walker(wp::WP_PLATFORM, {0, 0, 100, 0, 1}, 3.0f, 0.5f);
-    p.walker(wp::WP_PLATFORM, {0, 0, 100, 1, 2}, 3.0f, 0.5f);
-    p.walker(wp::WP_FLEX_PLATFORM, {3, 50, 100, 0, 0, 0}, 2.0f, 0.5f);
-    p.place(wp::WP_WHEEL_PLATFORM, {}, 1.0f);
-    p.walker(wp::WP_SEAGULL, {0}, 3.0f, 3.0f);
-    p.place(wp::WP_ROTATE_PLATFORM, {0}, 0.5f);
-    p.walker(wp::WP_FALL_GROUND, {3}, 2.0f, 0.5f);
-    p.place(wp::WP_FALL_OBJECT, {0, 0});
-    // A stone block with a spring on it.
-    const int rock = p.walker(wp::WP_HUGE_ROCK, {0, 0, 0, 0, 103}, 2.0f);
-    const int bounce = p.add(wp::WP_BOUNCE, {p.at(rock).pos[0], p.at(rock).pos[1], 1.5f}, {1});
-    p.at(bounce).link(static_cast<int16_t>(rock));
-    p.place(wp::WP_CLOUD, {0, 0}, 1.0f);
-    for (int16_t type = 0; type <= 10; ++type)
-        p.place(wp::WP_ITEM, {type, 0}, 0.5f);
-    p.walker(wp::WP_BONUS_ITEM, {0, 0, 3, 2, 1}, 1.0f, 1.0f);
-    p.walker(wp::WP_FISH_BONUS, {}, 2.0f, 0.5f);
-    p.place(wp::WP_POWER_UP_BONUS, {}, 0.5f);
-    p.place(wp::WP_ITEM_SWITCH, {}, 0.0f);
-    p.place(wp::WP_ITEM_STATUE, {0, 0, 0, 0});
-    p.place(wp::WP_VALUABLE_BOX, {0, 0, 1, 2, 0});
-    p.walker(wp::WP_BISCUIT, {2, 1, 1, 100}, 1.0f);
-    p.walker(wp::WP_BISCUIT_ALT, {2, 1, 1}, 1.0f);
-    p.place(wp::WP_BOOK, {0}, 0.5f);
-    p.place(wp::WP_FIRE, {0, 0, 0});
-    p.place(wp::WP_GUIDE_POST);
-    p.place(wp::WP_SWITCH);
-    // An eddy with the mobs it drives.
-    const int eddy = p.place(wp::WP_EDDY);
-    for (int k = 0; k < 2; ++k)
-    {
-        const int mob = p.walker(wp::WP_MOB, {1});
-        p.at(eddy).link(static_cast<int16_t>(mob));
-    }
-    // A pair of gates, each linked to the other.
-    const int gate = p.place(wp::WP_GATE, {0, 100});
-    const int other = p.place(wp::WP_GATE, {0, 100});
-    p.at(gate).link(static_cast<int16_t>(other));
-    p.at(other).link(static_cast<int16_t>(gate));
-    // A cut-scene actor a trigger's script moves between two markers.
-    const int actor = p.place(wp::WP_TRAILER_ACTOR, {7});
+    const int actor = p.aside(wp::WP_TRAILER_ACTOR, {model}, 0.0f, 0.0f);
     const Vec3 a = p.at(actor).pos;
     const int from = p.add(wp::WP_MARKER, a);
     const int to = p.add(wp::WP_MARKER, {a[0], a[1] + 2.0f, a[2]});
-    const int16_t row = 0;
     p.lv.entry.script(row).action(SCRIPT_ACT_MOVE_ACTOR,
                                    {static_cast<int16_t>(actor), static_cast<int16_t>(from), static_cast<int16_t>(to),
                                     1500, 0, 0, 0});
-    p.lv.waypoint(wp::WP_TRIGGER, {0, 4, 0}).area(0, {2, 2, 2}).scriptRow(row);
-    for (int16_t type : {1, 2, 3, 4, 5, 10, 11, 16, 0})
-        p.walker(wp::WP_MOB, {type});
-    p.place(wp::WP_NPC_DANDELION, {0, 0, 0});
-    p.place(wp::WP_LIGHT_BALL, {0}, 1.0f);
-    p.endCannon();
+    p.lv.waypoint(wp::WP_TRIGGER, {0, p.y, 0}).area(0, {2, 2, 2}).scriptRow(row);
+    p.walk(3.0f);
+}
+
+// World 0, level 1: the meadow's whole cast, in stretches along the path.
+void meadow(Plan& p)
+{
+    p.pickups({0, 0, 1});
+    p.aside(wp::WP_GUIDE_POST);
+    triggeredActor(p, 7, 0);
+    p.mob(wp::WP_MOB, {0});
+    p.aside(wp::WP_ITEM_STATUE, {0, 0, 0, 0});
+    p.aside(wp::WP_BOOK, {0}, 0.5f);
+    p.pickups({0, 2, 3});
+    // Platforms: the one that waits for the player carries him across a
+    // gap; a looping one, the flexing, wheel and turning ones and the
+    // seagull beside the path.
+    p.ride(8.0f, 2);
+    p.asideWalker(wp::WP_PLATFORM, {1, 0, 100, 1, 0}, 3.0f, 0.5f);
+    p.asideWalker(wp::WP_FLEX_PLATFORM, {3, 50, 100, 0, 0, 0}, 2.0f, 0.5f);
+    p.aside(wp::WP_WHEEL_PLATFORM, {}, 1.0f);
+    p.asideWalker(wp::WP_SEAGULL, {0}, 3.0f, 3.0f);
+    p.aside(wp::WP_ROTATE_PLATFORM, {0}, 0.5f);
+    p.mob(wp::WP_MOB, {1});
+    p.asideWalker(wp::WP_FALL_GROUND, {3}, 2.0f, 0.5f);
+    p.aside(wp::WP_FALL_OBJECT, {0, 0});
+    // A stone block with a spring on it.
+    const int rock = p.asideWalker(wp::WP_HUGE_ROCK, {0, 0, 0, 0, 103}, 2.0f);
+    const int bounce = p.add(wp::WP_BOUNCE, {p.at(rock).pos[0], p.at(rock).pos[1], 1.5f}, {1});
+    p.at(bounce).link(static_cast<int16_t>(rock));
+    p.aside(wp::WP_CLOUD, {0, 0}, 1.0f);
+    p.pickups({4, 5, 7});
+    p.asideWalker(wp::WP_BONUS_ITEM, {0, 0, 3, 2, 1}, 1.0f, 1.0f);
+    p.asideWalker(wp::WP_FISH_BONUS, {}, 2.0f, 0.5f);
+    p.aside(wp::WP_POWER_UP_BONUS, {}, 0.5f);
+    p.aside(wp::WP_ITEM_SWITCH);
+    p.aside(wp::WP_VALUABLE_BOX, {0, 0, 1, 2, 0});
+    p.mob(wp::WP_MOB, {2});
+    p.asideWalker(wp::WP_BISCUIT, {2, 1, 1, 100}, 1.0f);
+    p.asideWalker(wp::WP_BISCUIT_ALT, {2, 1, 1}, 1.0f);
+    // A fire on the path to jump over.
+    p.walk(2.0f);
+    p.onPath(wp::WP_FIRE, {0, 0, 0}, 0.0f, 4.0f);
+    p.aside(wp::WP_SWITCH);
+    // An eddy with the mobs it drives.
+    const int eddy = p.aside(wp::WP_EDDY);
+    for (int k = 0; k < 2; ++k)
+        p.at(eddy).link(static_cast<int16_t>(p.asideWalker(wp::WP_MOB, {1})));
+    // A pair of gates, each linked to the other.
+    const int gate = p.aside(wp::WP_GATE, {0, 100});
+    const int other = p.aside(wp::WP_GATE, {0, 100});
+    p.at(gate).link(static_cast<int16_t>(other));
+    p.at(other).link(static_cast<int16_t>(gate));
+    for (int16_t type : {3, 4, 5, 10, 11})
+        p.mob(wp::WP_MOB, {type});
+    p.asideWalker(wp::WP_MOB, {16});
+    p.aside(wp::WP_NPC_DANDELION, {0, 0, 0});
+    p.aside(wp::WP_LIGHT_BALL, {0}, 1.0f);
+    p.pickups({0, 8, 6, 9, 10});
 }
 
 //! A boss arena's lane: the player's way point at y `from`, his path on
@@ -419,15 +530,16 @@ void flowerBoss(Plan& p)
 // World 1, level 5: the sea.
 void sea(Plan& p)
 {
-    p.place(wp::WP_MOB_SHELL, {0, 1});
-    p.place(wp::WP_MOB_SHELL, {0, 2});
-    p.walker(wp::WP_MOB_CANNON_PIRATE, {}, -2.0f);
-    p.place(wp::WP_MOB_BALLOONFISH, {0, 0}, 1.0f);
-    for (int16_t type : {12, 13})
-        p.walker(wp::WP_MOB, {type});
-    p.place(wp::WP_BLACK_HOLE, {0, 0, 0}, 1.0f);
-    p.add(wp::WP_CHECKPOINT_ALT, {0, 30, 0});
-    p.endCannon();
+    p.pickups({0, 0, 1});
+    p.aside(wp::WP_MOB_SHELL, {0, 1});
+    p.mob(wp::WP_MOB, {12});
+    p.aside(wp::WP_MOB_SHELL, {0, 2});
+    p.asideWalker(wp::WP_MOB_CANNON_PIRATE, {}, -2.0f);
+    p.pickups({0, 2, 0});
+    p.aside(wp::WP_MOB_BALLOONFISH, {0, 0}, 1.0f);
+    p.mob(wp::WP_MOB, {13});
+    p.aside(wp::WP_BLACK_HOLE, {0, 0, 0}, 1.0f);
+    p.pickups({0, 0, 1});
 }
 
 // World 1, level 7: the octopus on the lane in the fixed camera's view, its
@@ -465,11 +577,13 @@ void octopusBoss(Plan& p)
 // World 2, level 9: honey fields.
 void honey(Plan& p)
 {
-    p.place(wp::WP_MOB_SATELLITE, {0, 100, 100, 0}, 1.5f);
-    p.add(wp::WP_CHECKPOINT_ALT2, {0, 30, 0});
-    p.walker(wp::WP_MOB, {4});
-    p.place(wp::WP_NPC_DANDELION, {0, 0, 0});
-    p.endCannon();
+    p.pickups({0, 0, 1});
+    p.aside(wp::WP_MOB_SATELLITE, {0, 100, 100, 0}, 1.5f);
+    p.mob(wp::WP_MOB, {4});
+    p.pickups({0, 2, 0});
+    p.aside(wp::WP_NPC_DANDELION, {0, 0, 0});
+    p.ride(8.0f);
+    p.pickups({0, 0, 1});
 }
 
 // World 2, level 11: the bee over a short lane the target camera keeps in
@@ -487,10 +601,7 @@ void beeBoss(Plan& p)
 // World 3, level 13: the snow mobs.
 void snow(Plan& p)
 {
-    for (int16_t type : {14, 15})
-        p.walker(wp::WP_MOB, {type});
-    p.place(wp::WP_ITEM, {0, 0});
-    p.endCannon();
+    shortLevel(p, {14, 15}, false);
 }
 
 // World 3, level 15: the snowman on three floors that step down along the
@@ -546,16 +657,21 @@ void snowmanBoss(Plan& p)
 // World 4, level 17: space.
 void space(Plan& p)
 {
-    p.walker(wp::WP_UFO, {0, 0}, 3.0f, 1.0f);
-    p.walker(wp::WP_UFO, {1, 0}, 3.0f, 1.0f);
-    const Vec3 device = p.spot();
-    p.add(wp::WP_REVERSE_GRAVITY_DEVICE, device);
-    p.lv.gravityZone({device[0] - 1, device[1] - 1, 0}, {device[0] + 1, device[1] + 1, 4});
-    p.lv.gravityZone({-LaneHalfWidth, 30, 0}, {LaneHalfWidth, 34, 6});
-    p.walker(wp::WP_AUTO_TRACK_CANNON, {100}, -3.0f);
-    for (int16_t type : {4, 10, 11})
-        p.walker(wp::WP_MOB, {type});
-    p.endCannon();
+    p.pickups({0, 0, 1});
+    p.asideWalker(wp::WP_UFO, {0, 0}, 3.0f, 1.0f);
+    p.mob(wp::WP_MOB, {4});
+    p.asideWalker(wp::WP_UFO, {1, 0}, 3.0f, 1.0f);
+    const int device = p.aside(wp::WP_REVERSE_GRAVITY_DEVICE);
+    const Vec3 d = p.at(device).pos;
+    p.lv.gravityZone({d[0] - 1, d[1] - 1, 0}, {d[0] + 1, d[1] + 1, 4});
+    p.lv.gravityZone({d[0] - 1, d[1] + 2, 0}, {d[0] + 1, d[1] + 6, 6});
+    p.walk(6.0f);
+    p.pickups({0, 2, 0});
+    p.mob(wp::WP_MOB, {10});
+    p.asideWalker(wp::WP_AUTO_TRACK_CANNON, {100}, -3.0f);
+    p.ride(8.0f);
+    p.mob(wp::WP_MOB, {11});
+    p.pickups({0, 0, 1});
 }
 
 // World 4, level 19: the UFO over a floor under a ceiling. Its arena
@@ -589,10 +705,14 @@ void ufoBoss(Plan& p)
 // World 5, level 21: the castle.
 void castle(Plan& p)
 {
-    p.walker(wp::WP_MOB_BOOMERANG, {}, -2.0f);
-    p.walker(wp::WP_MOB_TONGUE, {1});
-    p.place(wp::WP_NPC_DANDELION, {0, 0, 0});
-    p.endCannon();
+    p.pickups({0, 0, 1});
+    p.asideWalker(wp::WP_MOB_BOOMERANG, {}, -2.0f);
+    p.mob(wp::WP_MOB, {5});
+    p.asideWalker(wp::WP_MOB_TONGUE, {1});
+    p.pickups({0, 2, 0});
+    p.aside(wp::WP_NPC_DANDELION, {0, 0, 0});
+    p.ride(8.0f);
+    p.pickups({0, 0, 1});
 }
 
 // World 5, level 25: the wizard with his mobs, and his dragon. The level
@@ -633,8 +753,24 @@ void worldLevel(Plan& p, int world)
     case 2: shortLevel(p, {4, 3}, true); break;
     case 3: shortLevel(p, {14, 15}, false); break;
     case 4: shortLevel(p, {10, 11}, true); break;
-    default: shortLevel(p, {16, 5}, true); break;
+    default: shortLevel(p, {5, 0}, true); break;
     }
+}
+
+// World 0, level 2: the camera moves on along the path by itself; once the
+// player stands, the level's own line tells him to keep up with it, and the
+// camera sets out again from where he stands.
+void followTheCamera(Plan& p)
+{
+    const int16_t row = 0;
+    const int16_t pathCamera = 1;
+    p.at(0).scriptRow(row);
+    formats::LevelScript& s = p.lv.entry.script(row);
+    s.action(SCRIPT_ACT_CUTSCENE_BEGIN);
+    s.action(SCRIPT_ACT_DIALOGUE, story::bubble(story::KeepUpLine));
+    s.action(SCRIPT_ACT_CAMERA_MODE, {pathCamera});
+    s.action(SCRIPT_ACT_CUTSCENE_END);
+    worldLevel(p, 0);
 }
 
 const int k_bankFrames = 12;
@@ -682,22 +818,33 @@ formats::BuiltBank worlds::background(int bank)
 
 formats::LevelFiles sampleLevel(int level)
 {
-    Plan p(level, isBossLevel(level) ? BossLength : OrdinaryLength);
+    if (!isBossLevel(level))
+    {
+        Plan p(level);
+        switch (level)
+        {
+        case 1: meadow(p); break;
+        case 2: followTheCamera(p); break;
+        case 5: sea(p); break;
+        case 9: honey(p); break;
+        case 13: snow(p); break;
+        case 17: space(p); break;
+        case 21: castle(p); break;
+        default: worldLevel(p, worldOf(level)); break;
+        }
+        p.finish(level == 5 ? wp::WP_CHECKPOINT_ALT : level == 9 ? wp::WP_CHECKPOINT_ALT2 : wp::WP_CHECKPOINT);
+        return p.files;
+    }
+    Plan p(level, BossLength);
     switch (level)
     {
-    case 1: meadow(p); break;
     case 3: flowerBoss(p); break;
-    case 5: sea(p); break;
     case 7: octopusBoss(p); break;
-    case 9: honey(p); break;
     case 11: beeBoss(p); break;
-    case 13: snow(p); break;
     case 15: snowmanBoss(p); break;
-    case 17: space(p); break;
     case 19: ufoBoss(p); break;
-    case 21: castle(p); break;
     case 25: wizardBoss(p); break;
-    default: worldLevel(p, worldOf(level)); break;
+    default: break;
     }
     return p.files;
 }
@@ -764,6 +911,13 @@ std::vector<formats::ModelSpec> actorModels(const std::vector<formats::LevelFile
         {
             it = byName.emplace(name, formats::ModelSpec(name)).first;
             colourOf(it->second, t.first);
+            if (t.first >= k_firstPlatformModel && t.first <= k_lastPlatformModel)
+            {
+                // A platform is a flat slab with its top at its way point,
+                // long enough to land on.
+                it->second.boxLo = {-PlatformHalf, -PlatformHalf, -0.4f};
+                it->second.boxHi = {PlatformHalf, PlatformHalf, 0.0f};
+            }
         }
         for (const std::string& className : t.second)
             dress(it->second, className);

@@ -4,9 +4,9 @@
 // Levels 1-25 of the sample data: six worlds of four levels each (the
 // sixth holds six), each level a short lane along +y with the player's way
 // point and path, a check point and the world objects, enemies and bosses
-// its world shows beside the lane. An ordinary level ends at its end cannon
-// (a static object, the level adds the cannon the player enters), a boss
-// level with the boss's death. The actors' models, one file per model name
+// its world shows, met on the player's way. An ordinary level ends at its
+// end cannon (a static object, the level adds the cannon the player
+// enters), a boss level with the boss's death. The actors' models, one file per model name
 // the levels ask for, carry the clips and named nodes their classes use;
 // the sprite actors' pictures are sprite banks. Tests read the layout from
 // here.
@@ -30,25 +30,44 @@ const int FirstLevel = 1, LastLevel = 25;
 const int LevelCount = 28;
 
 //! The lane the player walks: x -3..3 along +y, the ground's top at z 0
-//! from y GroundStart to the level's length; the actors stand beside it, at
-//! x SideStart and on, in columns SideStep apart and rows RowStep apart
-//! from y FirstRow.
+//! from y GroundStart to the level's length.
 const float LaneHalfWidth = 3.0f;
 const float GroundStart = -5.0f;
+//! A boss level's ground reaches past the lane on the camera's side to
+//! GroundSide, past SideColumns columns SideStep apart from x SideStart
+//! (rows RowStep apart from y FirstRow), where arena pieces may stand.
 const float SideStart = 6.0f, SideStep = 3.0f;
 const int SideColumns = 4;
 const float FirstRow = 2.0f, RowStep = 3.0f;
-//! The far side of the ground (past the last column).
 const float GroundSide = SideStart + SideColumns * SideStep;
-//! An ordinary level's length and its end cannon's way point on the lane;
-//! a boss level's length.
-const float OrdinaryLength = 52.0f;
-const float CannonY = 46.0f;
+//! A boss level's length.
 const float BossLength = 32.0f;
-//! The player's way point; his path goes along the lane to PathEnd.
+//! The player's way point; his path goes along the lane (x 0) to the
+//! level's path end.
 const float PlayerStart[3] = {0.0f, 0.0f, 1.0f};
-//! The check point on the lane.
+//! A boss level's check point on the lane.
 const float CheckpointPos[3] = {0.0f, 10.0f, 0.0f};
+
+//! An ordinary level is a course along the player's path (x 0): what he
+//! meets stands on it from y CourseStart on; what cannot stand in his way
+//! (the pieces that only show, or that belong to another actor) stands
+//! beside it at x AsideX, on the far side from the camera (which looks from
+//! +x), so that nothing comes between the camera and the boy. The course
+//! ends with the check point, then the end cannon CannonAfterCheckpoint
+//! further on, then ground for EndRunOut more.
+const float CourseStart = 5.0f;
+const float AsideX = -2.0f;
+const float CannonAfterCheckpoint = 5.0f;
+const float EndRunOut = 6.0f;
+//! A gap the player crosses on a platform: the platform (a flat box
+//! PlatformHalf long either way from its middle, its top at the ground's)
+//! waits at the gap's near side until he stands on it, then carries him
+//! once to the far side; a dead floor lies DeadDepth below the gap.
+const float PlatformHalf = 1.5f;
+const float DeadDepth = 3.0f;
+//! A mob of the course starts MobReach ahead of its stretch and walks back
+//! and forth over it toward the player.
+const float MobReach = 2.0f;
 
 //! The world of a level as the level counts it (0-5).
 int worldOf(int level);

@@ -1,12 +1,157 @@
+// The player of the ordinary sample levels: one small controller for them
+// all. It holds the right arrow along the path, attacks a mob that comes
+// within reach, jumps over a fire, stands still while a platform carries
+// him across a gap, turns a cut-scene's bubbles with the jump button, and
+// fires the end cannon once it holds him.
+
 #include "LevelPlayer.h"
+
+#include <cmath>
+
+#include <SDL/SDL.h>
+
+#include "CBoy.h"
+#include "CLevel.h"
+#include "CMainGame.h"
+#include "StoryRun.h"
+#include "WaypointKinds.h"
 
 namespace velmora
 {
 namespace testing
 {
+namespace
+{
+//! A key as the player holds it: an event only when it changes.
+class HeldKey
+{
+public:
+    explicit HeldKey(SDLKey sym) : m_sym(sym) {}
+    void hold(bool down)
+    {
+        if (down != m_down)
+            storyKey(m_sym, m_down = down);
+    }
+
+private:
+    SDLKey m_sym;
+    bool m_down = false;
+};
+
+//! How far ahead (along the path) a mob is attacked and a fire jumped.
+const float k_attackReach = 2.2f;
+const float k_kickReach = 1.4f;
+const float k_fireFrom = 0.8f, k_fireTo = 2.0f;
+//! Frames the jump and the attack buttons stay held for one press.
+const int k_jumpHold = 10, k_attackHold = 2;
+//! Frames between two attacks, and before the cannon's shot.
+const int k_attackEvery = 12, k_cannonWait = 15;
+//! Frames he stands still once landed, and reads a bubble.
+const int k_standFrames = 10, k_readFrames = 60;
+//! Frames held up before he jumps.
+const int k_stuckFrames = 8;
+
+class CoursePlayer : public LevelPlayer
+{
+public:
+    void frame(int n, CMainGame* game) override
+    {
+        CLevel* level = game ? game->m_pLevel : nullptr;
+        CBoy* boy = level ? dynamic_cast<CBoy*>(level->m_pPlayer) : nullptr;
+        if (!boy)
+            return;
+        bool right = false, jump = false, attack = false;
+        // He lands and stands first (the level's opening words come then).
+        if (m_stoodAt < 0 && (boy->m_Motion == MOTION_IDLE || boy->m_Motion == MOTION_INTRO_SCRIPT))
+            m_stoodAt = n;
+        if (m_stoodAt < 0 || n < m_stoodAt + k_standFrames)
+        {
+        }
+        else if (level->m_bInCutScene)
+        {
+            // The words are read, then a touch of the jump button turns the
+            // bubble.
+            ++m_inCutScene;
+            jump = m_inCutScene % k_readFrames >= k_readFrames - k_attackHold;
+        }
+        else if (boy->m_Motion == MOTION_FLY_OUT)
+        {
+            // The barrel swings a moment, then the shot.
+            ++m_inCannon;
+            attack = m_inCannon >= k_cannonWait && m_inCannon < k_cannonWait + k_attackHold + 1;
+        }
+        else
+        {
+            right = walkOn(boy);
+            look(level, boy, n);
+            // Held up on his way (a step, a block): he jumps.
+            if (right && std::fabs(boy->m_Pos.Y - m_lastY) < 0.01f && boy->m_Motion != MOTION_ATTACK)
+                ++m_stuck;
+            else
+                m_stuck = 0;
+            m_lastY = boy->m_Pos.Y;
+            if (m_stuck > k_stuckFrames && n >= m_jumpUntil + 5)
+                m_jumpUntil = n + k_jumpHold;
+            jump = n < m_jumpUntil;
+            attack = n < m_attackUntil;
+        }
+        m_right.hold(right);
+        m_jump.hold(jump);
+        m_attack.hold(attack);
+    }
+
+private:
+    //! Whether he walks on: on a platform still on its way he walks to its
+    //! middle and stands there until it arrives.
+    bool walkOn(const CBoy* boy)
+    {
+        const CDynamicObject* c = boy->m_pCarrier;
+        if (c && c->m_Kind == WP_PLATFORM && c->m_State == 2)
+            m_riding = c;
+        if (m_riding && m_riding->m_State != 2)
+            m_riding = nullptr;
+        return !m_riding || boy->m_Pos.Y < m_riding->m_Pos.Y;
+    }
+
+    //! What lies ahead on the path: a mob to attack, a fire to jump.
+    void look(CLevel* level, const CBoy* boy, int n)
+    {
+        for (irr::u32 i = 0; i < level->m_Actors.size(); ++i)
+        {
+            const CDynamicObject* a = level->m_Actors[i];
+            if (a->m_State == ACTOR_STATE_HIDDEN || std::fabs(a->m_Pos.X - boy->m_Pos.X) > 1.5f)
+                continue;
+            const float ahead = a->m_Pos.Y - boy->m_Pos.Y;
+            if (a->m_Kind == WP_MOB && a->m_bVisible && ahead > -0.5f && ahead < k_attackReach && n >= m_nextAttack &&
+                std::fabs(a->m_Pos.Z - boy->m_Pos.Z) < 1.5f)
+            {
+                m_attackUntil = n + k_attackHold;
+                m_nextAttack = n + k_attackEvery;
+            }
+            // A stone (a beaten mob) in his way is kicked on.
+            if (a->m_Kind == BULLET_STONE && ahead > 0.0f && ahead < k_kickReach && n >= m_nextAttack &&
+                std::fabs(a->m_Pos.Z - boy->m_Pos.Z) < 1.0f)
+            {
+                m_attackUntil = n + k_attackHold;
+                m_nextAttack = n + k_attackEvery;
+            }
+            if (a->m_Kind == WP_FIRE && ahead > k_fireFrom && ahead < k_fireTo && n >= m_jumpUntil + 5)
+                m_jumpUntil = n + k_jumpHold;
+        }
+    }
+
+    HeldKey m_right{SDLK_RIGHT}, m_jump{SDLK_SPACE}, m_attack{SDLK_x};
+    const CDynamicObject* m_riding = nullptr;
+    int m_stoodAt = -1, m_inCutScene = 0;
+    int m_inCannon = 0, m_stuck = 0;
+    float m_lastY = 0.0f;
+    int m_jumpUntil = 0, m_attackUntil = 0, m_nextAttack = 0;
+};
+} // namespace
+
 std::unique_ptr<LevelPlayer> ordinaryLevelPlayer(int)
 {
-    return nullptr;
+    return std::unique_ptr<LevelPlayer>(new CoursePlayer());
 }
 } // namespace testing
 } // namespace velmora

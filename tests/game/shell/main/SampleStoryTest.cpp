@@ -24,6 +24,7 @@
 #include "GameText.h"
 #include "GameShell.h"
 #include "HUD.h"
+#include "LevelPlayer.h"
 #include "MenuManager.h"
 #include "PaintRecorder.h"
 #include "SampleStory.h"
@@ -491,9 +492,10 @@ struct PlayThrough
 };
 } // namespace
 
-// From a new record, level after level through the rooms' doors: level 0
-// played to its cannon, every other level finished by its own result (as
-// the test page finishes it); after each the save has the next door open.
+// From a new record, level after level through the rooms' doors: each
+// level played to its end by its player (a boss level without one yet
+// finished by its own result, as the test page finishes it); after each the
+// save has the next door open.
 // After the final boss the ending plays and the main menu comes back with
 // the game completed.
 TEST_F(SampleStory, PlayThroughFromANewRecordOpensEachNextLevel)
@@ -506,7 +508,7 @@ TEST_F(SampleStory, PlayThroughFromANewRecordOpensEachNextLevel)
         ++run.lastLevel;
     ASSERT_EQ(run.lastLevel, LEVEL_INDEX_FINAL_BOSS) << "the sample data lacks level " << run.lastLevel + 1;
 
-    velmora::testing::LevelZeroDriver driver;
+    std::unique_ptr<velmora::testing::LevelPlayer> player;
     std::unique_ptr<velmora::testing::DoorWalker> rooms(new velmora::testing::DoorWalker(0));
     int frame = 0;
     ::testing::internal::CaptureStderr();
@@ -547,13 +549,17 @@ TEST_F(SampleStory, PlayThroughFromANewRecordOpensEachNextLevel)
             }
             break;
         case Step::PLAY:
-            if (run.level == 0)
-                driver.frame(run.stepFrames, dynamic_cast<CBoy*>(level->m_pPlayer));
+            // Each level played by its player; a boss level without one yet
+            // is finished by its own result.
+            if (run.stepFrames == 1)
+                player = velmora::testing::playerFor(run.level);
+            if (player)
+                player->frame(run.stepFrames, game);
             else if (run.stepFrames == 60)
                 level->SaveShowResult(true);
             if (game->m_pHUD && game->m_pHUD->m_showResult)
                 run.next(Step::RESULT);
-            if (run.stepFrames == 1500)
+            if (run.stepFrames == 3000)
             {
                 run.stuck = "no result screen in level " + std::to_string(run.level);
                 velmora::testing::storyQuit();

@@ -1,0 +1,173 @@
+// Every level 0-25 of the sample data played from its start to its end by
+// its player (the desktop keys only) through the whole game on the
+// generated data: the level ends with the result screen, the player never
+// dies, and on the way he takes diamonds where they lie on his path, stomps or hits a mob where the
+// level has mobs on his path, rides a platform where one carries him across
+// a gap, and takes the check point.
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "CBoy.h"
+#include "CLevel.h"
+#include "CMainGame.h"
+#include "Folders.h"
+#include "HUD.h"
+#include "LevelPlayer.h"
+#include "LevelZeroRun.h"
+#include "SampleData.h"
+#include "SampleWorlds.h"
+#include "SaveFile.h"
+#include "StoryRun.h"
+#include "WaypointKinds.h"
+
+namespace sd = velmora::sampledata;
+namespace worlds = velmora::sampledata::worlds;
+
+namespace
+{
+//! What the player must meet in a level, read from its way points: mobs
+//! and a riding platform on his path (x 0), a check point.
+struct Expected
+{
+    bool items = false, mob = false, ride = false;
+};
+
+Expected expectedOf(const formats::LevelFiles& files)
+{
+    Expected e;
+    for (const formats::LevelWaypoint& w : files.level.entry.waypoints)
+    {
+        const bool onPath = w.pos[0] == 0.0f;
+        e.items = e.items || (onPath && w.kind == WP_ITEM);
+        e.mob = e.mob || (onPath && w.kind == WP_MOB);
+        e.ride = e.ride || (onPath && w.kind == WP_PLATFORM);
+    }
+    return e;
+}
+
+//! What the run saw.
+struct Seen
+{
+    int diamondsTaken = 0;
+    int mobsBeaten = 0;
+    bool rode = false;
+    bool checkpoint = false;
+    bool died = false;
+    bool lifeLost = false;
+    bool playing = false;
+    bool result = false;
+    int frames = 0;
+    std::string why;
+};
+
+//! Notes, each frame, what changed in the level: diamonds gained, mobs
+//! near the player that left play, the platform under him, the check point.
+class Watch
+{
+public:
+    void frame(CMainGame* game, Seen& seen)
+    {
+        CLevel* level = game->m_pLevel;
+        const CBoy* boy = dynamic_cast<const CBoy*>(level->m_pPlayer);
+        if (!boy)
+            return;
+        if (m_lives < 0)
+        {
+            m_lives = level->m_nLives;
+            m_diamonds = level->m_nDiamonds;
+        }
+        if (level->m_nDiamonds > m_diamonds)
+            seen.diamondsTaken += level->m_nDiamonds - m_diamonds;
+        m_diamonds = level->m_nDiamonds;
+        seen.lifeLost = seen.lifeLost || level->m_nLives < m_lives;
+        seen.died = seen.died || boy->m_Motion == MOTION_FAIL;
+        const CDynamicObject* carrier = boy->m_pCarrier;
+        seen.rode = seen.rode || (carrier && carrier->m_Kind == WP_PLATFORM && carrier->m_State == 2);
+        for (irr::u32 i = 0; i < level->m_Actors.size(); ++i)
+        {
+            const CDynamicObject* a = level->m_Actors[i];
+            if ((a->m_Kind == WP_CHECKPOINT || a->m_Kind == WP_CHECKPOINT_ALT || a->m_Kind == WP_CHECKPOINT_ALT2) &&
+                a->m_State == 2)
+                seen.checkpoint = true;
+            if (a->m_Kind != WP_MOB)
+                continue;
+            // A mob near him that was in play and is out of it now (turned
+            // to stone, dying or gone).
+            const bool inPlay = a->m_bVisible && a->m_State != ACTOR_STATE_HIDDEN && a->m_State != 5;
+            const bool near = (a->m_Pos - boy->m_Pos).getLength() < 4.0f;
+            if (m_inPlay.count(a) && !inPlay && near)
+                ++seen.mobsBeaten;
+            if (inPlay)
+                m_inPlay.insert(a);
+            else
+                m_inPlay.erase(a);
+        }
+    }
+
+private:
+    int m_lives = -1, m_diamonds = 0;
+    std::set<const CDynamicObject*> m_inPlay;
+};
+
+class SampleLevelsPlay : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P(SampleLevelsPlay, ThePlayerWinsTheLevelMeetingItsKinds)
+{
+    const int levelIndex = GetParam();
+    std::unique_ptr<velmora::testing::LevelPlayer> player = velmora::testing::playerFor(levelIndex);
+    if (!player)
+        GTEST_SKIP() << "level " << levelIndex << " has no player yet";
+    velmora::testing::WorkingFolderGuard guard;
+    velmora::testing::TempFolder dir;
+    std::ostringstream log;
+    ASSERT_EQ(sd::generate(dir.path(), log), sd::Result::Written) << log.str();
+    formats::SaveFile save = velmora::testing::englishRecord();
+    save.levelStates[levelIndex] = 1;
+    save.worldStates[worlds::worldOf(levelIndex)] = 1;
+    ASSERT_TRUE(formats::writeSaveFile(dir.file("velmora.sav"), save));
+    const Expected expected = expectedOf(sd::sampleLevels()[static_cast<size_t>(levelIndex)]);
+
+    Seen seen;
+    Watch watch;
+    const velmora::testing::LevelRun run =
+        velmora::testing::runLevel(dir.path(), levelIndex, [&](int n, CMainGame* game) {
+            seen.frames = n;
+            // The result screen of this run (not one a run before left).
+            const bool result = game->m_pHUD && game->m_pHUD->m_showResult;
+            seen.playing = seen.playing || !result;
+            if (result && seen.playing)
+            {
+                seen.result = true;
+                return false;
+            }
+            watch.frame(game, seen);
+            player->frame(n, game);
+            // About 80 s of play at most.
+            return n < 2400 && !seen.died;
+        });
+    ASSERT_TRUE(run.inLevel) << run.err;
+    EXPECT_TRUE(seen.result) << "no result screen after " << seen.frames << " frames";
+    EXPECT_FALSE(seen.died);
+    EXPECT_FALSE(seen.lifeLost);
+    EXPECT_TRUE(!expected.items || seen.diamondsTaken > 0) << seen.diamondsTaken;
+    EXPECT_TRUE(seen.checkpoint);
+    EXPECT_TRUE(!expected.mob || seen.mobsBeaten > 0);
+    EXPECT_TRUE(!expected.ride || seen.rode);
+    EXPECT_EQ(velmora::testing::missingLines(run.err), "");
+    std::cerr << "level " << levelIndex << ": " << seen.frames << " frames, diamonds +" << seen.diamondsTaken
+              << ", mobs " << seen.mobsBeaten << ", rode " << seen.rode << "\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, SampleLevelsPlay, ::testing::Range(0, worlds::LastLevel + 1),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Level" + std::to_string(info.param);
+                         });
+
+} // namespace
