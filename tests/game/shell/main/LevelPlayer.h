@@ -27,9 +27,6 @@ std::unique_ptr<LevelPlayer> ordinaryLevelPlayer(int level);
 std::unique_ptr<LevelPlayer> earlyBossPlayer(int level);
 //! The players of the boss levels 15, 19 and 25.
 std::unique_ptr<LevelPlayer> lateBossPlayer(int level);
-
-//! The player who wins level 0-25 (null where there is none yet).
-std::unique_ptr<LevelPlayer> playerFor(int level);
 } // namespace testing
 } // namespace velmora
 

@@ -1,4 +1,4 @@
-// Every level 0-25 of the sample data played from its start to its end by
+// Every ordinary level of the sample data played from its start to its end by
 // its player (the desktop keys only) through the whole game on the
 // generated data: the level ends with the result screen, the player never
 // dies, and on the way he takes diamonds where they lie on his path, stomps or hits a mob where the
@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "CBoy.h"
 #include "CLevel.h"
@@ -121,9 +122,8 @@ class SampleLevelsPlay : public ::testing::TestWithParam<int>
 TEST_P(SampleLevelsPlay, ThePlayerWinsTheLevelMeetingItsKinds)
 {
     const int levelIndex = GetParam();
-    std::unique_ptr<velmora::testing::LevelPlayer> player = velmora::testing::playerFor(levelIndex);
-    if (!player)
-        GTEST_SKIP() << "level " << levelIndex << " has no player yet";
+    std::unique_ptr<velmora::testing::LevelPlayer> player = velmora::testing::ordinaryLevelPlayer(levelIndex);
+    ASSERT_TRUE(player);
     velmora::testing::WorkingFolderGuard guard;
     velmora::testing::TempFolder dir;
     std::ostringstream log;
@@ -165,7 +165,18 @@ TEST_P(SampleLevelsPlay, ThePlayerWinsTheLevelMeetingItsKinds)
               << ", mobs " << seen.mobsBeaten << ", rode " << seen.rode << "\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, SampleLevelsPlay, ::testing::Range(0, worlds::LastLevel + 1),
+//! The ordinary levels; the boss levels are played in the boss fight tests,
+//! which check the same and the fight itself.
+std::vector<int> ordinaryLevels()
+{
+    std::vector<int> levels;
+    for (int level = 0; level <= worlds::LastLevel; ++level)
+        if (!worlds::isBossLevel(level))
+            levels.push_back(level);
+    return levels;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, SampleLevelsPlay, ::testing::ValuesIn(ordinaryLevels()),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "Level" + std::to_string(info.param);
                          });

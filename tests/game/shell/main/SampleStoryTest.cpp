@@ -29,11 +29,13 @@
 #include "PaintRecorder.h"
 #include "SampleStory.h"
 #include "SampleTexts.h"
+#include "SampleWorlds.h"
 #include "StoryRun.h"
 #include "zqMenu.h"
 
 namespace sd = velmora::sampledata;
 namespace st = velmora::sampledata::story;
+namespace worlds = velmora::sampledata::worlds;
 using velmora::testing::PaintRecord;
 using velmora::testing::PaintRecorder;
 
@@ -493,9 +495,9 @@ struct PlayThrough
 } // namespace
 
 // From a new record, level after level through the rooms' doors: each
-// level played to its end by its player (a boss level without one yet
-// finished by its own result, as the test page finishes it); after each the
-// save has the next door open.
+// ordinary level played to its end by its player (a boss level finished by
+// its own result, as the test page finishes it); after each the save has the
+// next door open.
 // After the final boss the ending plays and the main menu comes back with
 // the game completed.
 TEST_F(SampleStory, PlayThroughFromANewRecordOpensEachNextLevel)
@@ -549,10 +551,12 @@ TEST_F(SampleStory, PlayThroughFromANewRecordOpensEachNextLevel)
             }
             break;
         case Step::PLAY:
-            // Each level played by its player; a boss level without one yet
-            // is finished by its own result.
+            // Each ordinary level played by its player; a boss level is
+            // finished by its own result (the boss fight tests play them on
+            // their stepped clocks).
             if (run.stepFrames == 1)
-                player = velmora::testing::playerFor(run.level);
+                player = worlds::isBossLevel(run.level) ? nullptr
+                                                        : velmora::testing::ordinaryLevelPlayer(run.level);
             if (player)
                 player->frame(run.stepFrames, game);
             else if (run.stepFrames == 60)
