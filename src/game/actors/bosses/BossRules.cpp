@@ -36,6 +36,14 @@ bool Unfilled(const vector3df& p)
 {
     return std::fabs(p.X) <= 1e-6f && std::fabs(p.Y) <= 1e-6f && std::fabs(p.Z) <= 1e-6f;
 }
+
+//! The special-effects manager's boss effect; null without the effects.
+BossDieAttacked_SFX* Effect()
+{
+    CMainGame* game = getGame();
+    SpecialFXManager* fx = game ? game->m_pSpecialFX : nullptr;
+    return fx ? &fx->m_bossDieSFX : nullptr;
+}
 } // namespace
 
 bool FillArenaPoints(vector3df* points, int count, const CDynamicObject& boss)
@@ -110,13 +118,18 @@ const EffectSwitches k_deathEffect = {false, true, true, true, false, 5, 1.0f};
 
 void ShowEffect(const EffectSwitches& e, const vector3df& at)
 {
-    CMainGame* game = getGame();
-    SpecialFXManager* fx = game ? game->m_pSpecialFX : nullptr;
+    BossDieAttacked_SFX* fx = Effect();
     if (!fx)
         return;
-    fx->m_bossDieSFX.Active(e.customColor, e.ring, e.burst, e.star, e.snow, e.count, e.baseSize);
+    fx->Active(e.customColor, e.ring, e.burst, e.star, e.snow, e.count, e.baseSize);
     // The effect places itself from the position written after the call.
-    fx->m_bossDieSFX.m_Position = at;
+    fx->m_Position = at;
+}
+
+void PlaceEffect(const vector3df& at)
+{
+    if (BossDieAttacked_SFX* fx = Effect())
+        fx->m_Position = at;
 }
 
 int FlashLevel(int t, int period)

@@ -94,6 +94,9 @@ extern const EffectSwitches k_deathEffect;
 //! Starts the boss effect with the switches, then puts it at at. Nothing
 //! without the effects.
 void ShowEffect(const EffectSwitches& e, const irr::core::vector3df& at);
+//! Moves the boss effect to at without restarting it (a boss it follows).
+//! Nothing without the effects.
+void PlaceEffect(const irr::core::vector3df& at);
 
 //! The green and blue of the hurt flash at time t of period p:
 //! 255 - |t mod p - p/2| × 255 / (p/2) in integers, so 0 (red) where

@@ -354,9 +354,12 @@ void CBossOctopus::PushPlayerOut()
     CDynamicObject* player = mobs::Player();
     if (!player || !boss::ContactDamage(*this, GetBox().getCenter()))
         return;
-    // Out by half the model's width, on the side he stands.
-    const float s = 0.5f * (m_ModelBox.MaxEdge.X - m_ModelBox.MinEdge.X);
-    player->m_Pos.Y = player->m_Pos.Y < m_Pos.Y ? m_Pos.Y - s : m_Pos.Y + s;
+    // Out by half the model's width, through to the far side: one above
+    // (or level with) the octopus lands below it, one below lands above.
+    float s = -0.5f * (m_ModelBox.MaxEdge.X - m_ModelBox.MinEdge.X);
+    if (player->m_Pos.Y < m_Pos.Y)
+        s = -s;
+    player->m_Pos.Y = m_Pos.Y + s;
 }
 
 void CBossOctopus::Voice(int32_t ms)

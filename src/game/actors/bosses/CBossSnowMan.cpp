@@ -47,14 +47,22 @@ const float k_dropSpeed = 10.0f;
 //! The snowman's hit effect: custom colour, ring and snow, one ring.
 const boss::EffectSwitches k_snowHit = {true, true, false, false, true, 1, 1.0f};
 
-//! Moves p toward target by step; snaps when closer than that. True when
-//! it arrived.
+//! A ball still in the snowman's hand: taken by its spawn (which marks it
+//! 1 or 2; a yeti's ball is 0) and not thrown yet. The hand's pointer
+//! outlives the throw, and a thrown ball is neither held nor thrown again.
+bool Held(const CDynamicObject* ball)
+{
+    return ball && ball->m_State == ACTOR_STATE_HIDDEN && ball->m_SpawnParam != 0;
+}
+
 //! Every axis of a and b within 1e-6.
 bool Near(const vector3df& a, const vector3df& b)
 {
     return std::fabs(a.X - b.X) <= 1e-6f && std::fabs(a.Y - b.Y) <= 1e-6f && std::fabs(a.Z - b.Z) <= 1e-6f;
 }
 
+//! Moves p toward target by step; snaps when closer than that. True when
+//! it arrived.
 bool StepToward(vector3df& p, const vector3df& target, float step)
 {
     const vector3df d = target - p;
@@ -234,13 +242,13 @@ void CBossSnowMan::SpawnInto(CDynamicObject*& slot, int kind)
     if (!ball)
         return;
     slot = ball;
+    ball->m_State = ACTOR_STATE_HIDDEN;
+    ball->m_SpawnParam = kind == BULLET_SNOWBALL ? 1 : 2;
     ball->m_Pos = m_Pos;
     HoldAt(ball, m_bLeft ? "left" : "right");
     ball->SetAppear(true);
     ball->m_MoveVel = vector3df();
     ball->m_FaceDir = m_bLeft ? m_FaceDir : -m_FaceDir;
-    ball->m_State = ACTOR_STATE_HIDDEN;
-    ball->m_SpawnParam = kind == BULLET_SNOWBALL ? 1 : 2;
     ball->m_ActiveRange = boss::k_bossRange;
 }
 
@@ -256,7 +264,7 @@ void CBossSnowMan::SpawnBullet2(int kind)
 
 void CBossSnowMan::HoldAt(CDynamicObject* ball, const char* bone)
 {
-    if (!ball || !m_pNode)
+    if (!Held(ball) || !m_pNode)
         return;
     irr::scene::ISceneNode* b = m_pNode->getSceneNodeFromName(bone);
     if (!b)
@@ -267,7 +275,7 @@ void CBossSnowMan::HoldAt(CDynamicObject* ball, const char* bone)
 
 void CBossSnowMan::ThrowBullet(int mode, CDynamicObject* ball)
 {
-    if (!ball)
+    if (!Held(ball))
         return;
     ball->m_State = 0;
     const vector3df f = ball->m_FaceDir;
@@ -294,11 +302,6 @@ void CBossSnowMan::ThrowBullet(int mode, CDynamicObject* ball)
     default:
         break;
     }
-    // Thrown, the ball is the pool's again.
-    if (ball == m_pBall)
-        m_pBall = nullptr;
-    if (ball == m_pBall2)
-        m_pBall2 = nullptr;
 }
 
 void CBossSnowMan::DoAttack()

@@ -41,11 +41,13 @@ public:
     //! m_bLeft: the player lies within 90 degrees of the facing.
     void CheckFaceDir();
     void DoAttack();
-    //! A held ball of the kind from the pool into m_pBall (none free: null).
+    //! A held ball of the kind from the pool into m_pBall (none free:
+    //! m_pBall keeps what it had).
     void SpawnBullet(int kind);
     //! The same into m_pBall2.
     void SpawnBullet2(int kind);
-    //! Throws ball by mode 0-3; a null ball does nothing.
+    //! Throws ball by mode 0-3; a ball not in the hand (null, or thrown
+    //! already) does nothing.
     void ThrowBullet(int mode, CDynamicObject* ball);
     //! One frame of the fall onto the stage's floor; true when landed.
     bool UpdateFallPos(long dt);
@@ -55,6 +57,9 @@ public:
 
     int32_t m_StateTime = 0;
     int32_t m_Stage = 0; //!< 0-2; 3 after the last fall
+    //! The ball last taken into the hand: kept after its throw (the snow
+    //! board ends it when the snowman falls) until the next spawn or the
+    //! landing of a fall.
     CDynamicObject* m_pBall = nullptr;
     int32_t m_PushCount = 0;
     bool m_bArrived = false;

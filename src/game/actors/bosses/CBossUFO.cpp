@@ -34,6 +34,10 @@ const int k_hitFlashMs = 1000;
 const float k_beamReach = 10.0f;
 const float k_beamRadius = 0.5f;
 const int k_startRange = 6;
+//! The UFO faces -x for the whole fight.
+const vector3df k_facing(-1.0f, 0.0f, 0.0f);
+//! Its hit shows the rings in the custom colour, without the burst.
+const boss::EffectSwitches k_ufoHit = {true, true, false, false, false, 1, 1.0f};
 
 void PlayIfSilent(int id)
 {
@@ -80,7 +84,7 @@ void CBossUFO::ReInit()
     m_HitTime = 0;
     m_ActiveRange = boss::k_bossRange;
     StartAnim("fly", true);
-    m_FaceDir = k_left_vec;
+    m_FaceDir = k_facing;
     _is_boss_dead = false;
 }
 
@@ -197,7 +201,7 @@ void CBossUFO::Update(long dt)
         if (!_is_magnetic)
             if (CDynamicObject* p = g_pLevel ? g_pLevel->m_pPlayer : nullptr)
                 SendMsg(MSG_TOGGLE_MAGNETIC, p->m_ActorUid, nullptr);
-        m_FaceDir = k_left_vec;
+        m_FaceDir = k_facing;
         break;
     case STATE_TO_PASS:
         if ((m_CycleCount / 4) % 2 == 1)
@@ -501,7 +505,7 @@ void CBossUFO::OnMessage(MsgObject* msg)
         SetState(STATE_DYING);
         return;
     }
-    boss::ShowEffect(boss::k_hitEffect, msg->m_Extra.m_Vec);
+    boss::ShowEffect(k_ufoHit, msg->m_Extra.m_Vec);
     SpecialFXManager* fx = getGame()->m_pSpecialFX;
     SFX_SPRITE3D* hit = fx ? fx->getSprite3d(SPRITE3D_UFO_HIT) : nullptr;
     if (hit && hit->node)

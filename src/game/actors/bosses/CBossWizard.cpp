@@ -685,6 +685,8 @@ void CBossWizard::Update(long dt)
         else if (p.Y < m_Pos.Y && m_bRight)
             SetRight(false);
     }
+    // The boss effect follows him, whatever placed it.
+    boss::PlaceEffect(vector3df(m_Pos.X, m_Pos.Y, m_Pos.Z + 1.0f));
 }
 
 void CBossWizard::TakeHit(const vector3df& at, bool cry)

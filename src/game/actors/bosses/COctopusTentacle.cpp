@@ -1,5 +1,7 @@
 #include "COctopusTentacle.h"
 
+#include <cstdio>
+
 #include "BossRules.h"
 #include "CGameResource.h"
 #include "CLevel.h"
@@ -27,6 +29,7 @@ void COctopusTentacle::InitializePathList(WAYPOINT* wp, CGameResource* res, bool
     const WAYPOINT* end = wp && res ? res->GetLinkedWaypoint(wp, 0) : nullptr;
     if (!end)
         return;
+    m_bHasReach = true;
     // Kept as the start facing: a restart turns it back to its reach.
     m_FaceDir = m_StartFaceDir = mobs::Flat(end->pos - wp->pos);
     m_StartPos = wp->pos;
@@ -44,6 +47,12 @@ void COctopusTentacle::Update(long dt)
         m_State = STATE_RETRACTED;
         SetAppear(false);
         m_Scale = vector3df(4.0f, 1.0f, 1.0f);
+        if (!m_bHasReach && !m_bReachReported)
+        {
+            m_bReachReported = true;
+            std::fprintf(stderr, "Way point %d: octopus tentacle without a link to strike toward stays hidden\n",
+                         m_WaypointId);
+        }
         break;
     case STATE_RETRACTED:
         m_fSpeed = k_startSpeed;
@@ -104,7 +113,7 @@ void COctopusTentacle::Strike()
 
 void COctopusTentacle::OnMessage(MsgObject* msg)
 {
-    if (msg->m_MsgId != MSG_APPEAR || m_State == STATE_EXTENDING)
+    if (msg->m_MsgId != MSG_APPEAR || m_State == STATE_EXTENDING || !m_bHasReach)
         return;
     if (m_pNode)
         m_pNode->setVisible(true);

@@ -26,13 +26,17 @@ public:
     //! Its reach: from its own way point to the first link, facing it
     //! horizontally.
     void InitializePathList(WAYPOINT* wp, CGameResource* res, bool once) override;
-    //! MSG_APPEAR outside an extension: shown, extending.
+    //! MSG_APPEAR outside an extension, with a reach: shown, extending.
     void OnMessage(MsgObject* msg) override;
 
     irr::core::vector3df m_StartPos;
     irr::core::vector3df m_EndPos;
     float m_Length = 0.0f;
     float m_Travelled = 0.0f;
+    //! Its way point links to the end of its reach. Without one it stays
+    //! hidden where it was made and never strikes (said once, at its start).
+    bool m_bHasReach = false;
+    bool m_bReachReported = false;
 
 private:
     //! The player hurt, every visible actor met struck.

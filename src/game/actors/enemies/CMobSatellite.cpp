@@ -1,5 +1,7 @@
 #include "CMobSatellite.h"
 
+#include <cstdio>
+
 #include "CLevel.h"
 #include "CSatellite.h"
 #include "ISceneNode.h"
@@ -30,23 +32,29 @@ void CMobSatellite::Update(long dt)
         StartAnim(0, true);
         m_SatelliteUid = static_cast<int32_t>(m_ActorUid) + 1;
         m_pSatellite = g_pLevel ? g_pLevel->FindObjAs<CSatellite>(m_SatelliteUid) : nullptr;
-        if (CSatellite* body = m_pSatellite)
+        // The horizontal perpendicular of the facing: the orbit lies in the
+        // facing's vertical plane. Kept unit so the orbit keeps its radius
+        // for a facing that leans.
+        vector3df axis(m_FaceDir.Y, -m_FaceDir.X, 0.0f);
+        if (m_pSatellite && axis.getLengthSQ() == 0.0f && !m_bNoOrbit)
+        {
+            m_bNoOrbit = true;
+            std::fprintf(stderr,
+                         "Way point %d: satellite centre facing (%g, %g, %g) has no orbit plane; its body stays\n",
+                         m_WaypointId, m_FaceDir.X, m_FaceDir.Y, m_FaceDir.Z);
+        }
+        if (CSatellite* body = m_bNoOrbit ? nullptr : m_pSatellite)
         {
             body->m_CircleSpeed = m_CircleSpeed;
             body->m_CircleCenter = m_Pos;
-            // The horizontal perpendicular of the facing: the orbit lies in
-            // the facing's vertical plane. Kept unit so the orbit keeps its
-            // radius for a facing that leans.
-            vector3df axis(m_FaceDir.Y, -m_FaceDir.X, 0.0f);
-            if (axis.getLengthSQ() != 0.0f)
-                axis.normalize();
+            axis.normalize();
             body->m_CircleAxis = axis;
             body->m_Pos = m_Pos + m_FaceDir * m_OrbitRadius;
             body->m_State = 0;
             body->SetDrawDash(m_bDrawDash);
         }
     }
-    if (m_State == 1 && m_pSatellite)
+    if (m_State == 1 && m_pSatellite && !m_bNoOrbit)
         m_pSatellite->UpdateCirclePos(dt);
     CEnemy::Update(dt);
 }

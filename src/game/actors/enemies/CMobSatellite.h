@@ -27,6 +27,9 @@ public:
     float m_OrbitRadius;
     bool m_bPositiveTurn;
     bool m_bDrawDash;
+    //! Its facing has no horizontal part (its link lies straight above or
+    //! below it): no orbit plane, so the body is left where it was made.
+    bool m_bNoOrbit = false;
 };
 
 #endif

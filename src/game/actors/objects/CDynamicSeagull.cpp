@@ -1,5 +1,7 @@
 #include "CDynamicSeagull.h"
 
+#include <cstdio>
+
 #include "CGameResource.h"
 #include "CLevel.h"
 #include "CSfxPlayer.h"
@@ -34,6 +36,7 @@ void CDynamicSeagull::InitializePathList(WAYPOINT* wp, CGameResource* res, bool 
 {
     if (!wp)
         return;
+    m_bLinksRead = true;
     m_Pos = wp->pos;
     if (WAYPOINT* first = riding::Linked(wp, res, 0))
         CDynamicObject::InitializePathList(first, res, once);
@@ -63,6 +66,16 @@ void CDynamicSeagull::Update(long dt)
     switch (m_State)
     {
     case 0:
+        if (!m_bLinksRead)
+        {
+            m_LandPos = m_SpawnPos;
+            if (!m_bNoLinksReported)
+            {
+                m_bNoLinksReported = true;
+                std::fprintf(stderr, "Way point %d: seagull without links stays and lands where it was made\n",
+                             m_WaypointId);
+            }
+        }
         StartFlying();
         m_bOneWay = true;
         m_ActiveRange = 2;

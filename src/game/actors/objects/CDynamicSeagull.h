@@ -26,6 +26,10 @@ public:
     irr::core::vector3df m_LandPos;
     //! ms of the flight to m_LandPos.
     float m_FlightTime;
+    //! Its links were read. A way point without any leaves it where it was
+    //! made, landing there too (said once, at its first start).
+    bool m_bLinksRead = false;
+    bool m_bNoLinksReported = false;
 };
 
 #endif

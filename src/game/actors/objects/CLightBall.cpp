@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "CDotLineSceneNode.h"
 #include "CDynamicPlatform.h"
 #include "CGameResource.h"
 #include "CLevel.h"
@@ -20,6 +21,18 @@ const float k_dotsPerUnit = 3.0f;
 bool SameWithin(const vector3df& a, const vector3df& b, float eps)
 {
     return std::fabs(a.X - b.X) <= eps && std::fabs(a.Y - b.Y) <= eps && std::fabs(a.Z - b.Z) <= eps;
+}
+
+//! The dots of a drawn segment of that length, bounded before the
+//! conversion: the length comes from the level's way points (any float,
+//! infinite or not a number included).
+int DotCount(float length)
+{
+    const float dots = length * k_dotsPerUnit;
+    if (!(dots > 0.0f))
+        return 0;
+    const float most = static_cast<float>(CDotLineSceneNode::k_maxDots);
+    return dots >= most ? CDotLineSceneNode::k_maxDots : static_cast<int>(dots);
 }
 
 } // namespace
@@ -46,7 +59,7 @@ void CLightBall::InitializePathList(WAYPOINT* wp, CGameResource* res, bool once)
     for (PathList::Iterator it = m_PathList.begin(); it != m_PathList.end(); ++it)
     {
         const Path* seg = *it;
-        scene->AddDotLine(seg->m_Start, seg->m_End, static_cast<int>(seg->m_fLength * k_dotsPerUnit));
+        scene->AddDotLine(seg->m_Start, seg->m_End, DotCount(seg->m_fLength));
     }
 }
 

@@ -592,13 +592,16 @@ TEST(BossOctopusTest, TheFifthHipDropKillsAndTheResultIsSavedOnce)
 
 TEST(BossOctopusTest, TiedItTurnsSolidAfter800MsAndPushesAPlayerInsideOutAlongY)
 {
-    // Where the player stands when it turns solid: y off the octopus's, and
-    // whether he is inside its box.
+    // Where the player stands when it turns solid: y off the octopus's,
+    // whether he is inside its box, and his y off the octopus's after the
+    // push: half the model's width (1.8) through to the far side, so one
+    // above it (or level with it) lands below and one below lands above.
     const struct
     {
         float dy;
         bool inside;
-    } cases[] = {{0.5f, true}, {-0.5f, true}, {0.0f, true}, {6.0f, false}};
+        float pushedTo;
+    } cases[] = {{0.5f, true, -1.8f}, {-0.5f, true, 1.8f}, {0.0f, true, -1.8f}, {6.0f, false, 6.0f}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.dy);
@@ -622,14 +625,14 @@ TEST(BossOctopusTest, TiedItTurnsSolidAfter800MsAndPushesAPlayerInsideOutAlongY)
         if (!c.inside)
         {
             EXPECT_EQ(hurt, nullptr);
-            EXPECT_FLOAT_EQ(boy.m_Pos.Y, o.m_Pos.Y + c.dy);
+            EXPECT_FLOAT_EQ(boy.m_Pos.Y, o.m_Pos.Y + c.pushedTo);
             continue;
         }
         ASSERT_NE(hurt, nullptr);
         expectNear(hurt->m_Extra.m_Vec, o.GetBox().getCenter());
         EXPECT_EQ(hurt->m_Extra.m_Int, 0);
-        // Out on his own side; x and z stay.
-        EXPECT_FLOAT_EQ(boy.m_Pos.Y, o.m_Pos.Y + (c.dy < 0 ? -half : half));
+        // Out on the far side; x and z stay.
+        EXPECT_FLOAT_EQ(boy.m_Pos.Y, o.m_Pos.Y + c.pushedTo);
         EXPECT_FLOAT_EQ(boy.m_Pos.X, 0.3f);
         EXPECT_FLOAT_EQ(boy.m_Pos.Z, 0.5f);
         // Only the first solid frame pushes.
@@ -733,4 +736,58 @@ TEST(BossOctopusTest, TheFightEndToEnd)
     w.bench().frames(30, 30);
     EXPECT_EQ(saveCounter(w), saves + 1);
     EXPECT_EQ(SoundRecorder::count(SoundCall::PlayMusic, 96), 1);
+}
+
+TEST(BossOctopusTest, ATentacleWithoutItsEndLinkStaysHiddenWhereItWasMadeAndSaysSoOnce)
+{
+    // The first tentacle's way point has no link to strike toward.
+    formats::LevelFiles files = velmora::testing::octopusFiles();
+    files.level.entry.waypoints[velmora::testing::k_tentacleAWp].links.clear();
+    testing::internal::CaptureStderr();
+    std::string err;
+    {
+        OctopusLevel w(files);
+        if (w.ready())
+            w.bench().frame(30);
+        err = testing::internal::GetCapturedStderr();
+    }
+    OctopusLevel w(files);
+    ASSERT_TRUE(w.ready());
+    COctopusTentacle* t = w.tentacles[0];
+    ASSERT_NE(t, nullptr);
+    const vector3df made(-3, 10, 0.5f);
+    expectNear(t->m_Pos, made);
+    EXPECT_NE(err.find("Way point 4: octopus tentacle without a link to strike toward stays hidden\n"),
+              std::string::npos)
+        << err;
+    w.bench().frame(30);
+    // Told to strike, again and again: it stays hidden where it was made
+    // and hurts nobody there or at the origin.
+    CBoy& boy = w.boy();
+    for (const vector3df& at : {made, vector3df(0, 0, 0)})
+    {
+        boy.m_Pos = at;
+        boy.UpdateBBox();
+        boy.m_InboxRead = boy.m_InboxWrite = 0;
+        for (int k = 0; k < 3; ++k)
+        {
+            MsgObject m = {};
+            m.m_MsgId = MSG_APPEAR;
+            t->ReciveMsg(&m);
+            for (int f = 0; f < 20; ++f)
+                step(t);
+        }
+        EXPECT_EQ(t->m_State, COctopusTentacle::STATE_RETRACTED);
+        expectNear(t->m_Pos, made);
+        EXPECT_FALSE(t->m_pNode->isVisible());
+        EXPECT_EQ(waiting(&boy, MSG_HURT_PLAYER), 0);
+    }
+    // A restart starts it hidden again, without a second line.
+    testing::internal::CaptureStderr();
+    t->ReInit();
+    step(t);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    expectNear(t->m_Pos, made);
+    // The other tentacle keeps its reach.
+    EXPECT_FLOAT_EQ(w.tentacles[1]->m_Length, 8.0f);
 }

@@ -3,6 +3,7 @@
 // homing ball from an auto-track cannon reaching it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -453,4 +454,38 @@ TEST(BossUfoTest, AHomingBallFromTheCannonReachesTheUfoWhichLosesALife)
     w.bench().frame(30);
     EXPECT_EQ(exploded, 1);
     EXPECT_EQ(w.ufo->m_Lives, 4);
+}
+
+TEST(BossUfoTest, ItFacesMinusXFromItsStartThroughTheFightAndAfterARestart)
+{
+    UfoLevel w;
+    ASSERT_NE(w.ufo, nullptr);
+    _is_muteki = true;
+    CBossUFO& u = *w.ufo;
+    // Facing -x: the model (drawn facing -y) turned a quarter the positive way.
+    const float h = std::sqrt(0.5f);
+    const auto expectFacing = [&](const char* when) {
+        SCOPED_TRACE(when);
+        expectNear(u.m_FaceDir, vector3df(-1, 0, 0), 1e-6f);
+        EXPECT_NEAR(u.m_Rotation.X, 0.0f, 1e-5f);
+        EXPECT_NEAR(u.m_Rotation.Y, 0.0f, 1e-5f);
+        EXPECT_NEAR(u.m_Rotation.Z, h, 1e-5f);
+        EXPECT_NEAR(u.m_Rotation.W, h, 1e-5f);
+    };
+    w.bench().frame(30);
+    expectFacing("start");
+    std::set<int> states;
+    for (int f = 0; f < 400; ++f)
+    {
+        w.bench().frame(30);
+        states.insert(u.m_State);
+        ASSERT_NEAR(u.m_FaceDir.X, -1.0f, 1e-6f) << f;
+    }
+    EXPECT_GE(states.size(), 4u); // passes, blows and a ball on the way
+    expectFacing("in the fight");
+    u.m_FaceDir = vector3df(0, 1, 0);
+    u.ReInit();
+    expectNear(u.m_FaceDir, vector3df(-1, 0, 0), 1e-6f);
+    w.bench().frame(30);
+    expectFacing("restarted");
 }

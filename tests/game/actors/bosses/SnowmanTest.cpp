@@ -158,6 +158,7 @@ TEST(SnowmanTest, StageZeroThrowsOneSmallBallFromTheHandTowardThePlayer)
     w.until([&] { return w.man->m_State != 3; });
     EXPECT_EQ(w.man->m_State, 1);
     EXPECT_NE(ball->m_State, ACTOR_STATE_HIDDEN); // thrown: the ball flies on its own
+    EXPECT_EQ(w.man->m_pBall, ball);                // and the hand still names it
     // Thrown from 2.9 ahead, 0.5 up, at 4 units/s along the facing.
     EXPECT_NEAR(ball->m_MoveVel.Y, -4.0f, 1e-5f);
     EXPECT_NEAR(ball->m_MoveVel.X, 0.0f, 1e-6f);
@@ -605,8 +606,9 @@ TEST(SnowmanTest, InTheLastStageAnEndedBallStartsThreeAirAttacksBackToTheStandPo
     for (int n = 0; n < 400 && w.man->m_State == 14; ++n)
     {
         CDynamicObject* held = w.man->m_pBall;
+        const bool wasHeld = held && held->m_State == ACTOR_STATE_HIDDEN;
         w.frames(1);
-        if (held && w.man->m_pBall != held)
+        if (wasHeld && held->m_State != ACTOR_STATE_HIDDEN)
         {
             ++drops;
             EXPECT_TRUE(held->m_MoveVel == vector3df(0, 0, -3)) << drops;
@@ -646,8 +648,9 @@ TEST(SnowmanTest, TheSecondFallThrowsFromTheFloorThenTheLandingRaisesItIntoTheAi
     {
         CDynamicObject* left = w.man->m_pBall;
         CDynamicObject* right = w.man->m_pBall2;
+        const bool wasHeld = left && right && left->m_State == ACTOR_STATE_HIDDEN;
         w.frames(1);
-        if (left && right && w.man->m_pBall != left)
+        if (wasHeld && left->m_State != ACTOR_STATE_HIDDEN)
         {
             ++pairs;
             EXPECT_TRUE(left->m_MoveVel == vector3df(8, 0, 8)) << pairs;
@@ -663,4 +666,73 @@ TEST(SnowmanTest, TheSecondFallThrowsFromTheFloorThenTheLandingRaisesItIntoTheAi
     w.frames(1);
     EXPECT_EQ(w.man->m_State, 11);
     EXPECT_EQ(w.man->m_MoveTime, 700);
+}
+
+TEST(SnowmanTest, AThrownBallStaysTheHandsUntilTheLandingAndTheBoardEndsItInFlightWhenTheSnowmanFalls)
+{
+    SnowWorld w;
+    ASSERT_TRUE(w.ready());
+    w.until([&] { return w.man->m_State == 3; }, 5);
+    CDynamicObject* ball = w.man->m_pBall;
+    ASSERT_NE(ball, nullptr);
+    w.until([&] { return w.man->m_State != 3; });
+    ASSERT_EQ(w.man->m_State, 1);
+    w.frames(1);
+    ASSERT_EQ(ball->m_State, 1); // flying, away from the player
+    EXPECT_EQ(w.man->m_pBall, ball);
+    // The snowman, pushed twice, over the open board while the player holds
+    // its switch: it falls, and the board ends the ball it threw.
+    w.boy().m_Pos = k_switchPos[0] + vector3df(0, 0, 0.1f);
+    w.man->m_Pos = w.boards[0]->m_Pos + vector3df(0, 0, 0.1f);
+    w.man->m_PushCount = 2;
+    w.frames(2);
+    ASSERT_EQ(w.man->m_State, 7);
+    EXPECT_TRUE(w.boards[0]->m_bDropped);
+    EXPECT_EQ(ball->m_State, 2);
+    EXPECT_FALSE(ball->m_bVisible);
+    EXPECT_EQ(w.man->m_pBall, ball);
+    // Landed, its hand is empty.
+    w.until([&] { return w.man->m_State != 7; }, 200);
+    EXPECT_EQ(w.man->m_State, 8);
+    EXPECT_EQ(w.man->m_pBall, nullptr);
+}
+
+TEST(SnowmanTest, AnAttackWithoutAFreeBallLeavesItsLastBallAloneInFlightOrInAYetisHand)
+{
+    SnowWorld w;
+    ASSERT_TRUE(w.ready());
+    // The player well in front, so that the first ball flies on a while.
+    w.boy().m_Pos = vector3df(0, -4, 3);
+    w.until([&] { return w.man->m_State == 3; }, 5);
+    CDynamicObject* ball = w.man->m_pBall;
+    ASSERT_NE(ball, nullptr);
+    w.until([&] { return w.man->m_State != 3; });
+    w.emptyPools();
+    // The next attack finds no ball: the hand still names the flying one,
+    // which is neither taken back to the hand nor thrown again.
+    w.until([&] { return w.man->m_State == 3; }, 100);
+    ASSERT_EQ(w.man->m_State, 3);
+    EXPECT_EQ(w.man->m_pBall, ball);
+    for (int n = 0; n < 20 && w.man->m_State == 3; ++n)
+    {
+        const vector3df before = ball->m_Pos;
+        w.frames(1);
+        ASSERT_EQ(ball->m_State, 1) << n;
+        EXPECT_NEAR(ball->m_Pos.Y - before.Y, -4.0f * 0.03f, 1e-4f) << n;
+        EXPECT_NEAR(ball->m_MoveVel.Y, -4.0f, 1e-5f) << n;
+    }
+    EXPECT_EQ(w.man->m_State, 1);
+    // The ball back in the pool and held by a yeti now (its own mark 0): the
+    // snowman's next attack, again without a free ball, leaves it there.
+    ball->m_State = ACTOR_STATE_HIDDEN;
+    ball->m_SpawnParam = 0;
+    ball->m_MoveVel = vector3df();
+    const vector3df yeti(5, 0, 1);
+    ball->m_Pos = yeti;
+    w.until([&] { return w.man->m_State == 3; }, 100);
+    ASSERT_EQ(w.man->m_State, 3);
+    w.until([&] { return w.man->m_State != 3; }, 100);
+    EXPECT_EQ(ball->m_State, ACTOR_STATE_HIDDEN);
+    EXPECT_TRUE(ball->m_Pos == yeti);
+    EXPECT_TRUE(ball->m_MoveVel == vector3df());
 }

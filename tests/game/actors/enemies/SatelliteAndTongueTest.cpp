@@ -101,6 +101,40 @@ TEST(Satellite, DefaultsOrbitAndRestart)
     ExpectAt(k.body->m_Pos, c + vector3df(0, 3, 0));
 }
 
+// A centre whose link lies straight above it gets no horizontal facing,
+// so there is no orbit plane: the body stays where it was made, through
+// restarts, and one line says so.
+TEST(Satellite, ACentreFacingStraightUpLeavesItsBodyWhereItWasMade)
+{
+    formats::LevelFiles files = velmora::testing::companionFiles(1);
+    auto& e = files.level.entry;
+    e.waypoint(0, {0, 0, 4}).kindIs(wpk::WP_MOB_SATELLITE).withParams({0, 0, 0, 0}).link(1);
+    e.waypoint(1, {0, 0, 9}).kindIs(wpk::WP_PATH_POINT);
+    e.waypoint(2, {2, 3, 4}).kindIs(wpk::WP_SATELLITE);
+    MobWorld w(files, floorOnly(), 2, vector3df(20, -20, 0), {{BULLET_CANNON_BALL, 1}});
+    ASSERT_TRUE(w.ready);
+    CMobSatellite* centre = w.make<CMobSatellite>(0);
+    CSatellite* body = w.make<CSatellite>(2);
+    ASSERT_NE(centre, nullptr);
+    ASSERT_NE(body, nullptr);
+    ASSERT_EQ(body->m_ActorUid, centre->m_ActorUid + 1);
+    ExpectAt(centre->m_FaceDir, vector3df(0, 0, 0));
+    const vector3df made(2, 3, 4);
+    testing::internal::CaptureStderr();
+    w.bench.frame(0);
+    w.bench.frames(10, 100);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Way point 0: satellite centre facing (0, 0, 0) has no orbit plane; its body stays\n");
+    EXPECT_EQ(centre->m_State, 1);
+    EXPECT_EQ(body->m_Pos, made);
+    testing::internal::CaptureStderr();
+    centre->ReInit();
+    body->ReInit();
+    w.bench.frames(5, 100);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(body->m_Pos, made);
+}
+
 // Radius, speed and the positive turn from the way point; drawn, the
 // tether is shown without the depth test from the centre to the body.
 TEST(Satellite, ParametersAndTheTether)

@@ -43,12 +43,33 @@ std::vector<const Path*> segments(const CLightBall* b)
     return out;
 }
 
+//! The dot counts of the dotted lines under the level's root, in order.
+std::vector<int> dotCounts(MobWorld& w)
+{
+    std::vector<int> dots;
+    for (irr::scene::ISceneNode* child : w.bench.scene().m_pLevelRoot->getChildren())
+        if (CDotLineSceneNode* line = dynamic_cast<CDotLineSceneNode*>(child))
+            dots.push_back(line->getDotCount());
+    return dots;
+}
+
 //! Way point 0 a light ball at pos (dotted when param 0 is 1).
 formats::LevelWaypoint& ballAt(formats::LevelFiles& files, const vector3df& pos, int dotted)
 {
     return files.level.entry.waypoint(0, {pos.X, pos.Y, pos.Z})
         .kindIs(wpk::WP_LIGHT_BALL)
         .withParams({static_cast<int16_t>(dotted)});
+}
+
+//! A dotted light ball at (0, 0, 1) on its path from (0, 0, 1) (way point
+//! 1) to (0, 2, 1) (way point 2).
+formats::LevelFiles dottedPathFiles()
+{
+    formats::LevelFiles files = velmora::testing::shooterFiles(5);
+    ballAt(files, {0, 0, 1}, 1).link(1);
+    files.level.entry.waypoint(1, {0, 0, 1}).kindIs(wpk::WP_PATH_POINT).link(2);
+    files.level.entry.waypoint(2, {0, 2, 1}).kindIs(wpk::WP_PATH_POINT);
+    return files;
 }
 
 // Kind 29 makes a CLightBall (type 4099, speed 1.2, scale 0.6, no enemy
@@ -103,20 +124,11 @@ TEST(LightBall, WithoutLinksItStaysHurtsAndIgnoresAttacks)
 // segment is drawn with 3 dots per unit.
 TEST(LightBall, OnItsOwnPathItLoopsAndDrawsTheDots)
 {
-    formats::LevelFiles files = velmora::testing::shooterFiles(5);
-    ballAt(files, {0, 0, 1}, 1).link(1);
-    files.level.entry.waypoint(1, {0, 0, 1}).kindIs(wpk::WP_PATH_POINT).link(2);
-    files.level.entry.waypoint(2, {0, 2, 1}).kindIs(wpk::WP_PATH_POINT);
-    MobWorld w(files, flatFloor());
+    MobWorld w(dottedPathFiles(), flatFloor());
     ASSERT_TRUE(w.ready);
-    irr::scene::ISceneNode* root = w.bench.scene().m_pLevelRoot;
     CLightBall* b = w.make<CLightBall>(0);
     ASSERT_NE(b, nullptr);
-    std::vector<int> dots;
-    for (irr::scene::ISceneNode* child : root->getChildren())
-        if (CDotLineSceneNode* line = dynamic_cast<CDotLineSceneNode*>(child))
-            dots.push_back(line->getDotCount());
-    EXPECT_EQ(dots, (std::vector<int>{6, 6}));
+    EXPECT_EQ(dotCounts(w), (std::vector<int>{6, 6}));
     EXPECT_EQ(segments(b).size(), 2u);
     std::vector<float> ys;
     for (int f = 0; f < 60; ++f)
@@ -129,6 +141,25 @@ TEST(LightBall, OnItsOwnPathItLoopsAndDrawsTheDots)
     EXPECT_NEAR(*std::max_element(ys.begin(), ys.end()), 2.0f, 1e-4f);
     EXPECT_LT(ys[36], 0.5f);
     EXPECT_GT(ys[50], 1.0f);
+}
+
+// A segment too long for an int of dots (and one whose length overflows to
+// infinity) is drawn with the most dots a line holds: the count is bounded
+// before it is converted. The loader refuses such points in a file, so the
+// loaded way-point table is changed in memory.
+TEST(LightBall, AFarPathPointGivesTheMostDotsALineHolds)
+{
+    for (float far : {1e10f, 3e38f})
+    {
+        SCOPED_TRACE(far);
+        MobWorld w(dottedPathFiles(), flatFloor());
+        ASSERT_TRUE(w.ready);
+        w.bench.resource().m_pWaypoints[2].pos = vector3df(0, far, 1);
+        CLightBall* b = w.make<CLightBall>(0);
+        ASSERT_NE(b, nullptr);
+        const int most = CDotLineSceneNode::k_maxDots;
+        EXPECT_EQ(dotCounts(w), (std::vector<int>{most, most}));
+    }
 }
 
 //! A platform at (0, 0, 3) whose box is 2 x 2 x 0.5, facing +y, and a

@@ -278,6 +278,45 @@ TEST(RidingSeagull, StartsOnARestingRiderDropsASecondAfterLandingAndComesBack)
     EXPECT_EQ(s->m_State, 1);
 }
 
+TEST(RidingSeagull, WithoutLinksItStaysWhereItWasMadeCarriesInPlaceAndSaysSoOnce)
+{
+    formats::LevelFiles f = ride::Files();
+    auto& e = f.level.entry;
+    e.waypoint(0, {20, 0, 0}).kindIs(WP_PLAYER);
+    e.waypoint(1, {4, 6, 2}).kindIs(WP_SEAGULL).withParams({1});
+    World w(f);
+    ASSERT_NE(w.boy, nullptr);
+    CDynamicSeagull* s = w.add<CDynamicSeagull>(1);
+    ASSERT_NE(s, nullptr);
+    velmora::testing::showActor(w.bench.scene(), s);
+    const vector3df made(4, 6, 2);
+    testing::internal::CaptureStderr();
+    w.bench.frames(3, k_dt);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Way point 1: seagull without links stays and lands where it was made\n");
+    ASSERT_EQ(s->m_State, 1);
+    ExpectNear(s->m_Pos, made, 0.0f, "hovering");
+    // A rider: it "flies" to where it is, drops there and comes back there.
+    w.standOn(s);
+    w.bench.frame(k_dt);
+    ASSERT_EQ(s->m_State, 2);
+    ExpectNear(s->m_LandPos, made, 0.0f, "its landing point");
+    int t = 0;
+    while (s->m_State == 2 && t < 10000)
+    {
+        w.bench.frame(k_dt), t += k_dt;
+        ExpectNear(s->m_Pos, made, 0.0f, "carrying");
+    }
+    EXPECT_EQ(s->m_State, 3);
+    testing::internal::CaptureStderr();
+    while (s->m_State == 3 && t < 20000)
+        w.bench.frame(k_dt), t += k_dt;
+    w.bench.frame(k_dt);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(s->m_State, 1);
+    ExpectNear(s->m_Pos, made, 0.0f, "back after its drop");
+}
+
 // ---- UFO -------------------------------------------------------------------------------
 
 //! A UFO (way point 1) hovering at (0, 0, 4), its beam node at z 3.5.
