@@ -730,8 +730,8 @@ void wizardBoss(Plan& p)
     const int chain = p.lv.chain(wp::WP_MARKER, {{0, mid - 4.0f, 5},
                                                  {0, mid, 6.5f},
                                                  {0, mid + 4.0f, 5},
-                                                 {0, mid - 5.5f, 0},
-                                                 {0, mid + 5.5f, 0}});
+                                                 {0, mid - 4.5f, 0},
+                                                 {0, mid + 4.5f, 0}});
     p.at(wizard).link(static_cast<int16_t>(chain));
     for (int i = 0; i < 14; ++i)
     {

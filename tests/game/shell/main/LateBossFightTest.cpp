@@ -12,6 +12,7 @@
 #include "ActorFlags.h"
 #include "CBossSnowMan.h"
 #include "CBossUFO.h"
+#include "CBossWizard.h"
 #include "CBoy.h"
 #include "CLevel.h"
 #include "CMainGame.h"
@@ -69,7 +70,8 @@ struct FixedFrames
 //! One boss level: the boss's way-point kind; whether this frame's change of
 //! the boss is a hit it took; the player's deed that each hit needs (seen
 //! within `deedFrames` frames before it); the hits that win; whether the
-//! boss's death has begun.
+//! boss's death (or the end of the fight played) has begun; whether the
+//! result screen follows it.
 struct BossCase
 {
     int bossKind;
@@ -78,6 +80,7 @@ struct BossCase
     int deedFrames;
     int hitsToWin;
     std::function<bool(CDynamicObject* boss)> dying;
+    bool toResult = true;
 };
 
 BossCase caseOf(int level)
@@ -94,6 +97,22 @@ BossCase caseOf(int level)
                     return was >= 0 && lives < was;
                 },
                 [](CBoy*) { return _is_G_reverse; }, 0, 5, [](CDynamicObject* boss) { return boss->m_State >= 10; }};
+    case 25:
+        // The wizard's first stage: he is hurt on the floor (8) or ends the
+        // stage (9) by a strike or a stomp of the player, or by a stone the
+        // player kicked at him. The ride on the dragon is not played.
+        return {WP_BOSS_WIZARD,
+                [prev = -1](CDynamicObject* boss) mutable {
+                    const int s = boss->m_State;
+                    const bool entered = s != prev && (s == 8 || s == 9);
+                    prev = s;
+                    return entered;
+                },
+                [](CBoy* boy) {
+                    return boy->m_Motion == MOTION_ATTACK || boy->m_Motion == MOTION_FLY_ATTACK ||
+                           boy->m_Motion == MOTION_FALL_HIP || boy->m_Motion == MOTION_FALL;
+                },
+                45, 5, [](CDynamicObject* boss) { return boss->m_State >= 9; }, false};
     default:
         // The snowman is pushed back (state 4) by each snowball the player
         // caught and threw back.
@@ -172,13 +191,17 @@ TEST_P(LateBossFight, ThePlayerBeatsTheBossInViewAndLives)
             player->frame(n, game);
             if (!resultAt && game->m_pHUD && game->m_pHUD->m_showResult)
                 resultAt = n;
-            return !resultAt || n < resultAt + 10;
+            const int over = c.toResult ? resultAt : deathFrame;
+            return !over || n < over + 10;
         },
                                    {}, k_maxFrames);
     player.reset();
     ASSERT_TRUE(run.inLevel) << run.err;
     EXPECT_GT(deathFrame, 0) << "the boss never died";
-    EXPECT_GT(resultAt, deathFrame) << "no result screen after the boss's death";
+    if (c.toResult)
+    {
+        EXPECT_GT(resultAt, deathFrame) << "no result screen after the boss's death";
+    }
     EXPECT_EQ(deaths, 0);
     EXPECT_GE(hits, c.hitsToWin);
     EXPECT_EQ(unearned, 0);
@@ -188,7 +211,7 @@ TEST_P(LateBossFight, ThePlayerBeatsTheBossInViewAndLives)
                   << ", boss dying at frame " << deathFrame << ", result at " << resultAt << "\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LateBossFight, ::testing::Values(15, 19),
+INSTANTIATE_TEST_SUITE_P(Levels, LateBossFight, ::testing::Values(15, 19, 25),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "Level" + std::to_string(info.param);
                          });

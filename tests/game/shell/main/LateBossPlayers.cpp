@@ -11,6 +11,7 @@
 
 #include "ActorFlags.h"
 #include "CBossSnowMan.h"
+#include "CBossWizard.h"
 #include "CBoy.h"
 #include "CLevel.h"
 #include "CMainGame.h"
@@ -227,6 +228,104 @@ private:
     Hands m_hands;
     bool m_passed = false, m_rose = false;
 };
+
+//! Level 25, the wizard's first stage: while he flies and sends his bees the
+//! player runs off from each bee's aim point (it flies to where he stood)
+//! toward an end of the floor, and keeps out of the burning fires; when the
+//! wizard comes down to an end of the floor and calls his mobs, the player
+//! goes to him, strikes the mobs in his way, kicks on the stones they turn
+//! into and strikes him.
+class WizardPlayer : public LevelPlayer
+{
+public:
+    void frame(int, CMainGame* game) override
+    {
+        CLevel* level = game ? game->m_pLevel : nullptr;
+        CBoy* boy = level ? static_cast<CBoy*>(level->m_pPlayer) : nullptr;
+        CBossWizard* wizard = static_cast<CBossWizard*>(firstOfKind(level, WP_BOSS_WIZARD));
+        if (!boy || !wizard || boy->m_Motion == MOTION_FAIL || wizard->m_State >= 9)
+        {
+            m_hands.releaseAll();
+            return;
+        }
+        const float y = boy->m_Pos.Y;
+        // A bee sent at him flies to where he stood: he runs off, away from
+        // that point when there is room, else out under the bee toward the
+        // far end; a bee's point ahead of him he waits for.
+        const float ends[2] = {CBossWizard::fixPos[5].Y - k_beyond, CBossWizard::fixPos[6].Y + k_beyond};
+        const CDynamicObject* bee = wizard->m_State == 5 ? wizard->Mob(wizard->m_Counter) : nullptr;
+        const float aim = wizard->m_AimPos.Y;
+        if (m_goal < 0.0f)
+            m_goal = y;
+        bool wait = false;
+        if (bee && bee->m_State == 10)
+        {
+            if (std::fabs(aim - y) < k_beeGap)
+            {
+                const float away = y < aim ? ends[0] : ends[1];
+                m_goal = std::fabs(away - aim) > k_beeGap ? away : (away == ends[0] ? ends[1] : ends[0]);
+            }
+            else
+                wait = (aim - y) * (m_goal - aim) > 0.0f;
+        }
+        float goal = wait ? y : m_goal;
+        bool attack = false;
+        if (wizard->m_State == 6)
+        {
+            // Toward where he lands, short of his touch.
+            const float side = y < wizard->m_AimPos.Y ? -1.0f : 1.0f;
+            goal = wizard->m_AimPos.Y + side * k_landGap;
+            m_goal = y;
+        }
+        else if (wizard->m_State == 7)
+        {
+            // Strike from his near side, out of his touch.
+            const float side = y < wizard->m_Pos.Y ? -1.0f : 1.0f;
+            goal = wizard->m_Pos.Y + side * k_reach;
+            m_goal = y; // he waits where this leaves him
+            attack = std::fabs(wizard->m_Pos.Y - y) < k_reach + 0.5f && facing(*boy, wizard->m_Pos.Y);
+        }
+        // Out of the fires on the floor.
+        for (irr::u32 i = 0; i < level->m_Actors.size(); ++i)
+        {
+            const CDynamicObject* a = level->m_Actors[i];
+            if (a->m_Kind == BULLET_WIZARD_FIRE && (a->m_State == 1 || a->m_State == 2) &&
+                std::fabs(a->m_Pos.Y - goal) < k_fireGap)
+                goal = a->m_Pos.Y + (goal < a->m_Pos.Y ? -k_fireGap : k_fireGap);
+            // A stone in his way is kicked on, toward the wizard.
+            if (a->m_Kind == BULLET_STONE && a->m_bVisible && (a->m_State == 1 || a->m_State == 4) &&
+                std::fabs(a->m_Pos.Y - y) < k_reach && facing(*boy, a->m_Pos.Y))
+                attack = true;
+        }
+        // Mobs on the floor are struck when close in front.
+        for (int i = 0; i < CBossWizard::k_mobCount; ++i)
+        {
+            const CDynamicObject* mob = wizard->Mob(i);
+            if (!mob || !mob->m_bVisible || mob->m_State != 10)
+                continue;
+            const float dy = std::fabs(mob->m_Pos.Y - y), dz = mob->m_Pos.Z - boy->m_Pos.Z;
+            if (dz < 0.5f && dy < k_reach + 0.3f && facing(*boy, mob->m_Pos.Y))
+                attack = true;
+        }
+        // Waiting, he faces the wizard when he stands on the floor, else the
+        // far end, to be off at once.
+        const float face = wizard->m_State == 7 ? wizard->m_Pos.Y : (y - ends[0] > ends[1] - y ? ends[0] : ends[1]);
+        if (std::fabs(goal - y) < 0.3f && !facing(*boy, face) && boy->m_Motion != MOTION_PLAY_CLIP)
+            m_hands.hold(face > y ? SDLK_RIGHT : SDLK_LEFT, true); // turn on the spot
+        else
+            m_hands.walkTo(*boy, goal, 0.2f);
+        m_hands.hold(SDLK_x, attack && !m_struck);
+        m_struck = attack && !m_struck;
+    }
+
+private:
+    static bool facing(const CBoy& boy, float y) { return (y - boy.m_Pos.Y) * boy.m_FaceDir.Y > 0.0f; }
+
+    static constexpr float k_reach = 1.3f, k_beyond = 1.0f, k_landGap = 2.0f, k_beeGap = 1.8f, k_fireGap = 1.4f;
+    Hands m_hands;
+    float m_goal = -1.0f;
+    bool m_struck = false;
+};
 } // namespace
 
 std::unique_ptr<LevelPlayer> lateBossPlayer(int level)
@@ -235,6 +334,7 @@ std::unique_ptr<LevelPlayer> lateBossPlayer(int level)
     {
     case 15: return std::make_unique<SnowmanPlayer>();
     case 19: return std::make_unique<UfoPlayer>();
+    case 25: return std::make_unique<WizardPlayer>();
     default: return nullptr;
     }
 }
