@@ -25,6 +25,7 @@
 #include "PackedFile.h"
 #include "SampleData.h"
 #include "SampleLevel.h"
+#include "ShellRunGuard.h"
 
 namespace sd = velmora::sampledata;
 
@@ -43,6 +44,7 @@ TEST(LevelRefused, TheShellReturnsToTheMenus)
     bool loading = false;
     // No save yet: the first start asks for the language (English is tapped).
     velmora::testing::FirstRunChoice choice;
+    velmora::testing::ShellRunGuard shell;
     ::testing::internal::CaptureStderr();
     const int rc = RunGameShell(dir.path().c_str(), [&] {
         choice.frame();
@@ -101,6 +103,7 @@ TEST(LevelRefused, ANewGameWithoutItsLevelReturnsToTheMainPage)
     int frame = 0, pageAfter = -2;
     std::vector<int> pagesAfter;
     velmora::testing::MergedOutput output;
+    velmora::testing::ShellRunGuard shell;
     const int rc = RunGameShell(dir.path().c_str(), [&] {
         choice.frame();
         CMainGame* game = getGame();

@@ -48,6 +48,7 @@
 #include "SampleTexts.h"
 #include "SaveFile.h"
 #include "Scene3d.h"
+#include "ShellRunGuard.h"
 #include "SpecialFXManager.h"
 #include "StringManager.h"
 #include "TouchDriver.h"
@@ -311,6 +312,7 @@ TEST(MenuTour, LogoTitleLandingMainPagePlayPageNewGame)
         std::array<Pixel, 4> start{};
         Pixel middle{}, corner{}, end{};
     } swirl;
+    velmora::testing::ShellRunGuard shell;
     const int rc = RunGameShell(dir.path().c_str(), [&] {
         ++tour.frame;
         CMainGame* game = getGame();
@@ -604,6 +606,7 @@ TEST(MenuTour, PagesDrawTheirWordsInEnglishAndThenInFrench)
     PaintRecorder paints;
     size_t stop = 0;
     int frame = 0, arrived = 0;
+    velmora::testing::ShellRunGuard shell;
     const int rc = RunGameShell(dir.path().c_str(), [&] {
         ++frame;
         CMainGame* game = getGame();
@@ -952,6 +955,7 @@ TEST(MenuTour, ContinueWorldRoomLevelRoomLevelStartHudPause)
     IrisView iris;
     // What each frame painted.
     PaintRecorder paints;
+    velmora::testing::ShellRunGuard shell;
     const int rc = RunGameShell(dir.path().c_str(), [&] {
         ++tour.frame;
         CMainGame* game = getGame();
@@ -1292,6 +1296,7 @@ TEST(MenuTour, HelpPageShowsTheHeroOfItsFirstEntry)
     std::map<int, int> heroPixels;
     std::map<int, Pixel> heroPoint;
     int entry = -2, bookState = -1;
+    velmora::testing::ShellRunGuard shell;
     const int RC = RunGameShell(dir.path().c_str(), [&] {
         ++frame;
         CMainGame* game = getGame();

@@ -28,6 +28,7 @@
 #include "PaintRecorder.h"
 #include "SampleStory.h"
 #include "SampleTexts.h"
+#include "ShellRunGuard.h"
 #include "StoryRun.h"
 #include "zqMenu.h"
 
@@ -143,6 +144,7 @@ TEST_F(SampleStory, NewGamePlaysTheOpeningSkipsToLevelZeroWhoseCannonOpensLevelO
     velmora::testing::DoorWalker rooms(0);
     PaintRecorder paints;
     int frame = 0;
+    velmora::testing::ShellRunGuard shell;
     ::testing::internal::CaptureStderr();
     const int rc = RunGameShell(dir.path().c_str(), [&] {
         ++frame;
@@ -358,6 +360,7 @@ TEST_F(SampleStory, EndingPlaysItsScriptAndReturnsToTheMenusWithTheCredits)
     PaintRecorder paints;
     bool asked = false;
     int frame = 0;
+    velmora::testing::ShellRunGuard shell;
     ::testing::internal::CaptureStderr();
     const int rc = RunGameShell(dir.path().c_str(), [&] {
         ++frame;
@@ -509,6 +512,7 @@ TEST_F(SampleStory, PlayThroughFromANewRecordOpensEachNextLevel)
     velmora::testing::LevelZeroDriver driver;
     std::unique_ptr<velmora::testing::DoorWalker> rooms(new velmora::testing::DoorWalker(0));
     int frame = 0;
+    velmora::testing::ShellRunGuard shell;
     ::testing::internal::CaptureStderr();
     const int rc = RunGameShell(dir.path().c_str(), [&] {
         ++frame;
@@ -656,6 +660,7 @@ TEST_P(SampleStoryDoors, LevelEnteredThroughTheWorldAndLevelRooms)
     std::vector<int> pages, states;
     bool loadingPage = false;
     int loaded = -1, inLevelFrames = 0, frame = 0;
+    velmora::testing::ShellRunGuard shell;
     ::testing::internal::CaptureStderr();
     const int rc = RunGameShell(dir.path().c_str(), [&] {
         const auto [game, level, top, topId, inLevel] = storyFrame(states);
