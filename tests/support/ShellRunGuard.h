@@ -1,51 +1,46 @@
 #ifndef VELMORA_TESTS_SUPPORT_SHELL_RUN_GUARD_H
 #define VELMORA_TESTS_SUPPORT_SHELL_RUN_GUARD_H
 
-// Header only: it needs the game's shell, which only the game's test
-// programs link.
+// Header only: it needs the game's shell, actors and level, which only the
+// test programs of the whole game link.
 //
 // The run function ends as the program does, releasing nothing: the device
-// (its window and GL context), the game singleton with its objects, states,
-// sprite banks and their textures all stay. A later run in the same process
-// would go on with that game, whose textures belong to the first run's GL
-// context. The guard releases what a run left when it goes (the game's full
-// release, which also drops the device) and puts the game singleton back as
-// it was at program start, with the game-wide flags, so the next run starts
-// from boot.
+// (its window and GL context) and the game singleton with its objects,
+// states, sprite banks and their textures all stay. A later run in the same
+// process would go on with that game, drawing with texture names of the
+// first run's GL context in its own, where they name nothing: every texture
+// white. The device also starts SDL and leaves it running for the process,
+// on the video driver of that first start, whatever a later run asks for.
+// The guard releases the game when it goes (see GameRelease.h), stops the
+// SDL subsystems the run started and puts the game-wide flags a level
+// changes back as at program start, so the next run starts from boot.
 //
 //   velmora::testing::ShellRunGuard shell; // after the install folder, so it goes first
 //   RunGameShell(dir.path().c_str(), hook);
 
-#include <new>
-
-#include "CMainGame.h"
 #include "GameFlags.h"
-#include "ResizingWindow.h"
+#include "GameRelease.h"
+#include "SDLSubsystemGuard.h"
 
 namespace velmora
 {
 namespace testing
 {
 
-//! Releases what the run function left and makes the game singleton anew.
-inline void releaseShellRun()
-{
-    CMainGame* game = getGame();
-    if (game->m_pDevice)
-        game->FinalClean(); // drops the device g_device names
-    g_device = nullptr;
-    game->~CMainGame();
-    new (game) CMainGame();
-    resetGameFlags();
-}
-
 class ShellRunGuard
 {
 public:
     ShellRunGuard() = default;
-    ~ShellRunGuard() { releaseShellRun(); }
+    ~ShellRunGuard()
+    {
+        releaseGame(); // before SDL stops: the device's window and GL context go first
+        resetGameFlags();
+    }
     ShellRunGuard(const ShellRunGuard&) = delete;
     ShellRunGuard& operator=(const ShellRunGuard&) = delete;
+
+private:
+    SDLSubsystemGuard SDL{SDL_INIT_EVERYTHING};
 };
 
 } // namespace testing
