@@ -30,16 +30,18 @@ namespace testing
 class ShellRunGuard
 {
 public:
-    ShellRunGuard() = default;
+    //! keepMenus: see releaseGame.
+    explicit ShellRunGuard(bool keepMenus = false) : KeepMenus(keepMenus) {}
     ~ShellRunGuard()
     {
-        releaseGame(); // before SDL stops: the device's window and GL context go first
+        releaseGame(KeepMenus); // before SDL stops: the device's window and GL context go first
         resetGameFlags();
     }
     ShellRunGuard(const ShellRunGuard&) = delete;
     ShellRunGuard& operator=(const ShellRunGuard&) = delete;
 
 private:
+    bool KeepMenus;
     SDLSubsystemGuard SDL{SDL_INIT_EVERYTHING};
 };
 

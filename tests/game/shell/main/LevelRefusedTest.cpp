@@ -44,7 +44,7 @@ TEST(LevelRefused, TheShellReturnsToTheMenus)
     bool loading = false;
     // No save yet: the first start asks for the language (English is tapped).
     velmora::testing::FirstRunChoice choice;
-    velmora::testing::ShellRunGuard shell;
+    velmora::testing::ShellRunGuard shell(true); // the refused level left the menus naming freed nodes
     ::testing::internal::CaptureStderr();
     const int rc = RunGameShell(dir.path().c_str(), [&] {
         choice.frame();
@@ -103,7 +103,7 @@ TEST(LevelRefused, ANewGameWithoutItsLevelReturnsToTheMainPage)
     int frame = 0, pageAfter = -2;
     std::vector<int> pagesAfter;
     velmora::testing::MergedOutput output;
-    velmora::testing::ShellRunGuard shell;
+    velmora::testing::ShellRunGuard shell(true); // the refused level left the menus naming freed nodes
     const int rc = RunGameShell(dir.path().c_str(), [&] {
         choice.frame();
         CMainGame* game = getGame();
