@@ -12,7 +12,8 @@
 // that back as at program start when it goes: the pads let go, the game's
 // full release (without its save, as the program never saves at its end; it
 // drops the device the game holds), the singleton made anew, the receiver
-// running with no finger down and the touch queue empty.
+// running with no finger down, the touch queue empty, and the data files'
+// reports (each said once a process) ready to be said again.
 //
 //   velmora::testing::GameReleaseGuard release; // after the install folder, so it goes first
 
@@ -22,6 +23,7 @@
 
 #include "CMainGame.h"
 #include "CTouchScreen.h"
+#include "DataFiles.h"
 #include "GamePad.h"
 #include "MenuManager.h"
 #include "ResizingWindow.h"
@@ -60,6 +62,7 @@ inline void releaseGame(bool keepMenus = false)
     ResizingWindow::inst()->m_bPaused = false;
     std::memset(touchDown, 0, sizeof(touchDown));
     CTouchScreen::ClearEvents();
+    ResetDataFileReports();
 }
 
 class GameReleaseGuard
