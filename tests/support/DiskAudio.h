@@ -15,6 +15,8 @@
 
 #include <sys/stat.h>
 
+#include "Environment.h"
+
 namespace velmora
 {
 namespace testing
@@ -25,20 +27,9 @@ class DiskAudioCapture
 public:
     explicit DiskAudioCapture(const std::string& file) : File(file)
     {
-        const char* old = std::getenv("SDL_AUDIODRIVER");
-        HadDriver = old != nullptr;
-        if (old)
-            OldDriver = old;
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", File.c_str(), 1);
-        setenv("SDL_DISKAUDIODELAY", "40", 1);
-    }
-    ~DiskAudioCapture()
-    {
-        if (HadDriver)
-            setenv("SDL_AUDIODRIVER", OldDriver.c_str(), 1);
-        else
-            unsetenv("SDL_AUDIODRIVER");
+        Env.set("SDL_AUDIODRIVER", "disk");
+        Env.set("SDL_DISKAUDIOFILE", File);
+        Env.set("SDL_DISKAUDIODELAY", "40");
     }
     DiskAudioCapture(const DiskAudioCapture&) = delete;
     DiskAudioCapture& operator=(const DiskAudioCapture&) = delete;
@@ -69,8 +60,7 @@ public:
 
 private:
     std::string File;
-    std::string OldDriver;
-    bool HadDriver = false;
+    EnvironmentGuard Env;
 };
 
 } // namespace testing

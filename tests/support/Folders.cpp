@@ -8,6 +8,8 @@
 
 #include <unistd.h>
 
+#include "CFileSystem.h"
+
 namespace velmora
 {
 namespace testing
@@ -39,14 +41,23 @@ std::string TempFolder::file(const std::string& name) const
     return Path + "/" + name;
 }
 
+int WorkingFolderGuard::Depth = 0;
+
 WorkingFolderGuard::WorkingFolderGuard()
 {
     std::error_code ec;
     Saved = std::filesystem::current_path(ec).string();
+    ++Depth;
 }
 
 WorkingFolderGuard::~WorkingFolderGuard()
 {
+    --Depth;
+    irr::io::CFileSystem fs;
+    if (Depth == 0)
+        fs.changeWorkingDirectoryTo(""); // changes no folder, empties the prefix
+    else if (!Saved.empty())
+        fs.changeWorkingDirectoryTo(Saved.c_str());
     if (!Saved.empty() && chdir(Saved.c_str()) != 0)
         std::fprintf(stderr, "could not return to the working folder %s\n", Saved.c_str());
 }

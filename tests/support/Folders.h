@@ -28,7 +28,11 @@ private:
 };
 
 // Remembers the working folder and changes back to it when the guard goes,
-// so a test that changes folder leaves the process as it found it.
+// so a test that changes folder leaves the process as it found it. The
+// engine's file system keeps its own folder prefix for every open (static,
+// set by each change of folder through it); the guard gives that back too:
+// the folder it saved when guards are nested, empty (as at program start,
+// where names open from the root) when the outermost guard goes.
 class WorkingFolderGuard
 {
 public:
@@ -41,6 +45,7 @@ public:
 
 private:
     std::string Saved;
+    static int Depth;
 };
 
 } // namespace testing

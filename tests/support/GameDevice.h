@@ -7,7 +7,8 @@
 // A headless GL ES device (or a device of another driver) whose working
 // folder is a test folder with its "data.bar" mounted as the game mounts it
 // (when the folder has one), handed to the game singleton (device, driver,
-// a Scene3d on the device, the sprite table); all undone at the end. And the
+// a Scene3d on the device, the sprite table); all undone at the end, the
+// working folder included. And the
 // scene's queue of interface meshes as tests read it.
 //
 //   GameDevice g(dir.path());
@@ -20,6 +21,7 @@
 #include <unistd.h>
 
 #include "CMainGame.h"
+#include "Folders.h"
 #include "IFileSystem.h"
 #include "ISceneNode.h"
 #include "IrrlichtDevice.h"
@@ -73,6 +75,7 @@ public:
     Scene3d& scene() const { return *Scene; }
 
 private:
+    WorkingFolderGuard Guard; // first made, last gone
     irr::IrrlichtDevice* Device;
     bool Mounted;
     std::unique_ptr<Scene3d> Scene;

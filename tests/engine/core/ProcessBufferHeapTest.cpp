@@ -187,7 +187,13 @@ TEST(ProcessBufferHeap, Resizing)
     EXPECT_EQ(allocProcessBuffer(0), nullptr);
     EXPECT_EQ(dumpProcessBufferAllocations(nullptr, ELL_ERROR), 0);
     EXPECT_EQ(setProcessBufferHeapSize(64), 0);
-    EXPECT_NE(allocProcessBuffer(56), nullptr);
+    void* last = allocProcessBuffer(56);
+    EXPECT_NE(last, nullptr);
+
+    // The heap is process-wide: back to its size at start, empty.
+    releaseProcessBuffer(last);
+    EXPECT_EQ(setProcessBufferHeapSize(kHeap), 0);
+    EXPECT_EQ(getProcessBufferHeapAvailableMemory(), kHeap - 8);
 }
 
 TEST(ProcessBufferHeap, DumpListsBlocksInUse)

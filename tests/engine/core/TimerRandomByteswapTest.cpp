@@ -21,17 +21,28 @@ namespace
 u32 g_now = 0;
 u32 fakeNow() { return g_now; }
 
-// Each case runs in its own process, so the static clock starts fresh.
+// The clock is static: each case starts it from the fake source and gives
+// back the speed it found, running (as many starts as the case left stops),
+// on the system clock.
 class EngineClock : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
+        Speed = Timer::getSpeed();
         g_now = 5000;
         Timer::setRealTimeSource(fakeNow);
         Timer::initTimer();
     }
-    void TearDown() override { Timer::setRealTimeSource(0); }
+    void TearDown() override
+    {
+        for (int i = 0; i < 16 && Timer::isStopped(); ++i)
+            Timer::startTimer();
+        Timer::setSpeed(Speed);
+        Timer::setRealTimeSource(0);
+        Timer::initTimer();
+    }
+    f32 Speed = 1.0f;
 };
 
 TEST_F(EngineClock, MovesOnlyOnTick)

@@ -277,7 +277,7 @@ TEST(ActorFactory, UnknownKindsAndKindsWithoutClassGiveNullAndALine)
 {
     velmora::testing::ActorLevel level;
     // A creator that makes nothing: the factory says so as for a kind without one.
-    RegisterActorCreator(WP_CANNON, [](const ActorRecipe&) -> CDynamicObject* { return nullptr; });
+    velmora::testing::CreatorSwap nothing(WP_CANNON, [](const ActorRecipe&) -> CDynamicObject* { return nullptr; });
     struct Case
     {
         int kind;
@@ -294,7 +294,7 @@ TEST(ActorFactory, UnknownKindsAndKindsWithoutClassGiveNullAndALine)
     }
     // The snowball has a class: a creator that gives null stands in for a
     // kind without one.
-    RegisterActorCreator(BULLET_SNOWBALL, [](const ActorRecipe&) -> CDynamicObject* { return nullptr; });
+    nothing.set(BULLET_SNOWBALL, [](const ActorRecipe&) -> CDynamicObject* { return nullptr; });
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(CDynamicObject::CreateBulletObj(218, nullptr, nullptr), nullptr);
     EXPECT_EQ(CDynamicObject::CreateBulletObj(BULLET_SNOWBALL, nullptr, nullptr), nullptr);
@@ -344,8 +344,8 @@ TEST(ActorFactory, PathsComeFromTheOwnOrTheLinkedWaypoint)
     ASSERT_TRUE(bench.ok());
     ASSERT_EQ(bench.loadResource(), 0);
     CGameResource& res = bench.resource();
-    RegisterActorCreator(WP_CLOUD, &MakePathRecorder);
-    RegisterActorCreator(WP_CANNON, &MakePathRecorder);
+    velmora::testing::CreatorSwap recorders(WP_CLOUD, &MakePathRecorder);
+    recorders.set(WP_CANNON, &MakePathRecorder);
 
     auto make = [&](int i, vector3df offset = vector3df()) {
         return static_cast<PathRecorder*>(
@@ -420,7 +420,7 @@ TEST(ActorFactory, ActorsOfAWriterMadeLevel)
     ASSERT_TRUE(bench.ok());
     ASSERT_EQ(bench.loadResource(), 0);
     CGameResource& res = bench.resource();
-    RegisterActorCreator(WP_MOB, &MakeEnemy);
+    velmora::testing::CreatorSwap enemy(WP_MOB, &MakeEnemy);
 
     CDynamicObject* still = CDynamicObject::CreateObj(&res.m_pWaypoints[0], &res, &bench.scene(), {}, 0);
     ASSERT_NE(still, nullptr);
@@ -484,7 +484,7 @@ TEST(ActorFactory, TheFireBallIsAGlowingBillboard)
     ASSERT_TRUE(bench.ok());
     irr::video::ITexture* glow =
         bench.game().m_pDriver->addTexture(irr::core::dimension2d<irr::s32>(4, 4), "SFX_glowForFireBall.tga");
-    RegisterActorCreator(BULLET_PLAYER_FIRE_BALL, &MakePlainBullet);
+    velmora::testing::CreatorSwap plain(BULLET_PLAYER_FIRE_BALL, &MakePlainBullet);
     CDynamicObject* ball = CDynamicObject::CreateBulletObj(BULLET_PLAYER_FIRE_BALL, nullptr, &bench.scene());
     ASSERT_NE(ball, nullptr);
     EXPECT_EQ(ball->m_TypeId, -1);

@@ -4,6 +4,7 @@
 // the camera's focus point is out of the scene and out of the picture.
 
 #include "ActorFactory.h"
+#include "ActorKit.h"
 #include "CBoy.h"
 #include "CDynamicObject.h"
 #include "CLevel.h"
@@ -87,7 +88,7 @@ TEST(LevelFrameGL, ShadowOnTheGroundAndTheFarActorOutOfThePicture)
     options.gl = true;
     LevelContext bench(files, options);
     ASSERT_TRUE(bench.ok());
-    RegisterActorCreator(WP_STATIC_OBJECT, &MakeStill);
+    velmora::testing::CreatorSwap still(WP_STATIC_OBJECT, &MakeStill);
     CLevel& level = bench.level();
     level.m_nLoadStep = 0;
     int r = 0;

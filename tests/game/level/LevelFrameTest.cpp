@@ -5,6 +5,7 @@
 
 #include "ActorFactory.h"
 #include "ActorFlags.h"
+#include "ActorKit.h"
 #include "CBoy.h"
 #include "CDynamicObject.h"
 #include "CGameTrigger.h"
@@ -114,10 +115,9 @@ std::vector<int> ActiveIds(CLevel& level)
 struct FrameBench
 {
     FrameBench(int levelIndex, const std::vector<vector3df>& actors, formats::LevelFiles files)
-        : bench(files, Options(levelIndex))
+        : bench(files, Options(levelIndex)), counting(WP_STATIC_OBJECT, &MakeCounting)
     {
         Log().clear();
-        RegisterActorCreator(WP_STATIC_OBJECT, &MakeCounting);
         if (!bench.ok() || !bench.loadLevel())
             return;
         boy = dynamic_cast<CBoy*>(bench.level().m_pPlayer);
@@ -141,6 +141,7 @@ struct FrameBench
     CLevel& level() { return bench.level(); }
 
     LevelContext bench;
+    velmora::testing::CreatorSwap counting;
     CBoy* boy = nullptr;
     std::vector<CountingActor*> made;
     bool ready = false;

@@ -5,6 +5,7 @@
 
 #include "ActorFactory.h"
 #include "ActorFlags.h"
+#include "ActorKit.h"
 #include "CBoy.h"
 #include "CBullet.h"
 #include "CDynamicObject.h"
@@ -64,13 +65,14 @@ CDynamicObject* MakeNothing(const ActorRecipe&)
     return nullptr;
 }
 
-void RegisterTestClasses()
+//! The test's classes for the kinds a level load makes, until classes goes.
+void RegisterTestClasses(velmora::testing::CreatorSwap& classes)
 {
     for (int kind : {WP_MOB, WP_ITEM, WP_FALL_GROUND, WP_BISCUIT, WP_BONUS_ITEM, WP_BOSS_FLOWER, WP_BISCUIT_ALT,
                      WP_FLEX_PLATFORM, WP_WHEEL_PLATFORM, WP_CANNON, WP_BOSS_FLOWER_HEAD, WP_MOB_TONGUE, WP_TONGUE})
-        RegisterActorCreator(kind, &MakeMade);
+        classes.set(kind, &MakeMade);
     for (int kind = BULLET_DANDELION_SEED; kind <= BULLET_WIZARD_FIRE; ++kind)
-        RegisterActorCreator(kind, &MakeBullet);
+        classes.set(kind, &MakeBullet);
 }
 
 struct LoadRun
@@ -123,7 +125,8 @@ TEST(LevelLoad, StepsPoolsAndThePlayer)
         files.models.push_back(formats::ModelSpec(velmora::testing::gameModelNames()(type)));
     LevelContext bench(files);
     ASSERT_TRUE(bench.ok());
-    RegisterTestClasses();
+    velmora::testing::CreatorSwap classes;
+    RegisterTestClasses(classes);
     CLevel& level = bench.level();
 
     level.m_nLoadStep = 0;
@@ -192,7 +195,8 @@ TEST(LevelLoad, ALevelWithoutWaypointsHasNoPlayerAndIsRefused)
     formats::LevelFiles files(0);
     LevelContext bench(files);
     ASSERT_TRUE(bench.ok());
-    RegisterTestClasses();
+    velmora::testing::CreatorSwap classes;
+    RegisterTestClasses(classes);
     ::testing::internal::CaptureStderr();
     const LoadRun run = LoadLevel(bench.level());
     const std::string err = ::testing::internal::GetCapturedStderr();
@@ -234,7 +238,8 @@ TEST(LevelLoad, WhatEachKindOfWaypointMakes)
     e.script(0).action(SCRIPT_ACT_SET_GROUP, {3, -1, 99, -7}).action(SCRIPT_ACT_SET_GROUP, {7});
     LevelContext bench(files);
     ASSERT_TRUE(bench.ok());
-    RegisterTestClasses();
+    velmora::testing::CreatorSwap classes;
+    RegisterTestClasses(classes);
     CLevel& level = bench.level();
     const LoadRun run = LoadLevel(level);
     ASSERT_EQ(run.result, 1);
@@ -382,7 +387,8 @@ TEST(LevelLoad, RecordTablesEntriesAndScenes)
         files.level.entry.waypoint(0, {0, 0, 0}).kindIs(WP_PLAYER);
         LevelContext bench(files);
         ASSERT_TRUE(bench.ok());
-        RegisterTestClasses();
+        velmora::testing::CreatorSwap classes;
+        RegisterTestClasses(classes);
         USER_DATA& record = *getSave();
         ASSERT_EQ(&record, &bench.game().m_userData);
         record.checkPointLevel = c.storedCheckPoint;
@@ -460,7 +466,8 @@ TEST(LevelLoad, ScriptSoundsArePreloaded)
     e.script(4).action(SCRIPT_ACT_SOUND, {4}).action(SCRIPT_ACT_SOUND);
     LevelContext bench(files);
     ASSERT_TRUE(bench.ok());
-    RegisterTestClasses();
+    velmora::testing::CreatorSwap classes;
+    RegisterTestClasses(classes);
     SoundRecorder::clear();
     ASSERT_EQ(LoadLevel(bench.level()).result, 1);
     EXPECT_GE(SoundRecorder::count(SoundCall::ReadWholeBuffer, 28), 1);
@@ -484,7 +491,8 @@ TEST(LevelLoad, DamagedLevelsAreRefused)
     good.level.entry.waypoint(0, {0, 0, 0}).kindIs(WP_PLAYER);
     LevelContext bench(good);
     ASSERT_TRUE(bench.ok());
-    RegisterTestClasses();
+    velmora::testing::CreatorSwap classes;
+    RegisterTestClasses(classes);
     CLevel& level = bench.level();
     const ActorCreator boyCreator = FindActorCreator(WP_PLAYER);
 

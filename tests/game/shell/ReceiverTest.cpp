@@ -2,6 +2,7 @@
 // marks, focus changes into suspend and resume, and the orientation hooks.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -51,7 +52,11 @@ class ReceiverTest : public ::testing::Test
 {
 protected:
     ReceiverTest() { CTouchScreen::ClearEvents(); }
-    ~ReceiverTest() override { CTouchScreen::ClearEvents(); }
+    ~ReceiverTest() override
+    {
+        CTouchScreen::ClearEvents();
+        std::memset(touchDown, 0, sizeof(touchDown)); // no finger left down
+    }
 
     //! Delivers the event and checks that it is not absorbed.
     void send(const SEvent& e)

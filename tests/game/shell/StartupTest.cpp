@@ -12,6 +12,7 @@
 #include "CSfxPlayer.h"
 #include "FakeLog.h"
 #include "Folders.h"
+#include "GameRelease.h"
 #include "GS_Splash.h"
 #include "GamePad.h"
 #include "IFileSystem.h"
@@ -106,12 +107,6 @@ protected:
         velmora::platform::pdlResetRecord();
         fakes::reset();
     }
-    ~StartupTest() override
-    {
-        if (Game->m_pDevice)
-            Game->FinalClean();
-    }
-
     //! The two boot frames.
     void boot()
     {
@@ -138,6 +133,7 @@ protected:
 
     WorkingFolderGuard Guard;
     TempFolder Dir;
+    velmora::testing::GameReleaseGuard Release; // the game's full release, then the game as at start
     CMainGame* Game;
     irr::IrrlichtDevice* Device;
 };

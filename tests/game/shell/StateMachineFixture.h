@@ -2,7 +2,8 @@
 #define VELMORA_TESTS_STATE_MACHINE_FIXTURE_H
 
 // The game singleton with the recording fakes of the level, effects and
-// menus in place, and the game clock under the test's control.
+// menus in place, and the game clock under the test's control; the game is
+// released and made anew at the end.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "CMainGame.h"
 #include "FakeLog.h"
 #include "GS_Splash.h"
+#include "GameRelease.h"
 #include "GameUtils.h"
 #include "HUD.h"
 #include "MenuEffect.h"
@@ -78,6 +80,7 @@ protected:
     }
 
     static inline unsigned int Now = 0;
+    GameReleaseGuard Release; // what the test made in the game goes with it
     CMainGame* Game;
 };
 

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "Environment.h"
 #include "Folders.h"
+#include "SDLSubsystemGuard.h"
 #include "SDLAudioPlayer.h"
 #include "SoundFiles.h"
 
@@ -154,7 +156,9 @@ TEST(SDLAudioPlayer, BadSlotsAndFilesAreHarmless)
 
 TEST(SDLAudioPlayer, WithoutDeviceStaysEmpty)
 {
-    setenv("SDL_AUDIODRIVER", "bogus", 1);
+    velmora::testing::EnvironmentGuard env;
+    velmora::testing::SDLSubsystemGuard audio(SDL_INIT_AUDIO);
+    env.set("SDL_AUDIODRIVER", "bogus");
     TempFolder dir;
     const std::string path = dir.file("a.wav");
     ASSERT_TRUE(formats::saveBytes(path, formats::writeWav(1, 11025, std::vector<int16_t>(100, 1000))));

@@ -9,9 +9,11 @@
 #include <AL/alext.h>
 
 #include "CMpcStream.h"
+#include "Environment.h"
 #include "Folders.h"
 #include "LoopbackMixer.h"
 #include "SDLSoundBackend.h"
+#include "SDLSubsystemGuard.h"
 #include "SoundFiles.h"
 
 using velmora::testing::LoopbackMixer;
@@ -164,9 +166,10 @@ TEST(SDLSoundBackend, PlayingSoundReachesTheDiskDriversFile)
 {
     TempFolder dir;
     const std::string file = dir.file("out.raw");
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-    setenv("SDL_DISKAUDIODELAY", "1", 1);
+    velmora::testing::EnvironmentGuard env;
+    env.set("SDL_AUDIODRIVER", "disk");
+    env.set("SDL_DISKAUDIOFILE", file);
+    env.set("SDL_DISKAUDIODELAY", "1");
     ASSERT_TRUE(openOutput());
     std::vector<int16_t> dc(4000, 10000);
     PlayingBuffer play(dc, 11025, true);
@@ -207,7 +210,9 @@ TEST(SDLSoundBackend, PlayingSoundReachesTheDiskDriversFile)
 
 TEST(SDLSoundBackend, WithoutSdlAudioTheGameRunsSilent)
 {
-    setenv("SDL_AUDIODRIVER", "bogus", 1);
+    velmora::testing::EnvironmentGuard env;
+    velmora::testing::SDLSubsystemGuard audio(SDL_INIT_AUDIO);
+    env.set("SDL_AUDIODRIVER", "bogus");
     alc_init();
     ALCdevice* device = SDLSoundOpenDevice(nullptr);
     ASSERT_NE(nullptr, device);

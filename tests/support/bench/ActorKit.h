@@ -42,6 +42,36 @@ struct ActorLevel
     CLevel level;
 };
 
+//! Creators of the test's for actor kinds while it lives (the factory's
+//! table is process-wide): each kind's creator as the guard first found it
+//! comes back at the end.
+class CreatorSwap
+{
+public:
+    CreatorSwap() = default;
+    CreatorSwap(int kind, ActorCreator creator) { set(kind, creator); }
+    ~CreatorSwap()
+    {
+        for (auto it = Old.rbegin(); it != Old.rend(); ++it)
+            RegisterActorCreator(it->first, it->second);
+    }
+    CreatorSwap(const CreatorSwap&) = delete;
+    CreatorSwap& operator=(const CreatorSwap&) = delete;
+
+    void set(int kind, ActorCreator creator)
+    {
+        bool kept = false;
+        for (const auto& o : Old)
+            kept = kept || o.first == kind;
+        if (!kept)
+            Old.push_back({kind, FindActorCreator(kind)});
+        RegisterActorCreator(kind, creator);
+    }
+
+private:
+    std::vector<std::pair<int, ActorCreator>> Old;
+};
+
 //! An actor that keeps a copy of every message it handles, in order; a test
 //! may give it a reaction, run after the copy is kept.
 class RecordingActor : public CDynamicObject

@@ -6,11 +6,13 @@
 #include "CollisionState.h"
 #include "CollisionWorld.h"
 #include "GameDevice.h"
+#include "GameFlags.h"
 #include "GamePad.h"
 #include "GameUtils.h"
 #include "HUD.h"
 #include "ISceneManager.h"
 #include "ISceneNode.h"
+#include "MenuEffect.h"
 #include "RecordStore.h"
 #include "Scene3d.h"
 #include "Scene3dInternal.h"
@@ -56,6 +58,10 @@ LevelContext::LevelContext(Options options) : Settings(std::move(options)), Cloc
 
 void LevelContext::Open(const formats::LevelFiles* files)
 {
+    const CMainGame* game = getGame();
+    SavedStates[0] = game->m_nGameState;
+    SavedStates[1] = game->m_nPrevGameState;
+    SavedStates[2] = game->m_nNextGameState;
     SoundRecorder::clear();
     ResetCollisionState();
     setRand(Settings.seed);
@@ -120,6 +126,14 @@ LevelContext::~LevelContext()
     delete g->m_pRecordStore;
     g->m_pRecordStore = nullptr;
     g->m_bStartupFinished = false;
+    // What the level's run left in the game: the menu effect of an ending,
+    // a state change asked for, the game-wide flags.
+    delete g->m_pMenuEffect;
+    g->m_pMenuEffect = nullptr;
+    g->m_nGameState = SavedStates[0];
+    g->m_nPrevGameState = SavedStates[1];
+    g->m_nNextGameState = SavedStates[2];
+    resetGameFlags();
     Device.reset();
     irr::os::Timer::setRealTimeSource(nullptr);
     ResetCollisionState();

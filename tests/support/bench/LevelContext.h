@@ -8,8 +8,9 @@
 // the save record "velmora.sav" in the folder with start-up finished, the
 // actors' level pointer); the level's scene and models through Scene3d's
 // own loading; a frame clock and a seeded random generator. All undone at
-// the end, so contexts can follow each other; one at a time (each test case
-// runs in its own process anyway).
+// the end, with what the level's run leaves in the game (its states, its
+// menu effect, the game-wide flags), so contexts can follow each other in
+// one process; one at a time.
 //
 //   formats::LevelFiles files(0);
 //   ... describe the level and its models ...
@@ -159,6 +160,7 @@ private:
     std::unique_ptr<GameDevice> Device;
     CGameResource Resource;
     std::vector<irr::scene::ISceneNode*> LooseRoots;
+    int SavedStates[3] = {}; // the game's current, previous and next state at the start
     int Frame = 0;
     bool Ok = false;
 };

@@ -20,6 +20,7 @@
 
 #include "CReadFile.h"
 #include "CZipReader.h"
+#include "Environment.h"
 #include "Folders.h"
 #include "GameText.h"
 #include "GlyphRenderer.h"
@@ -201,7 +202,8 @@ TEST(SampleData, WithoutTheEncoderTheSoundIsSkippedAndAddedLater)
     velmora::testing::TempFolder dir;
     velmora::testing::TempFolder emptyPath;
     const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
-    setenv("PATH", emptyPath.path().c_str(), 1);
+    velmora::testing::EnvironmentGuard env;
+    env.set("PATH", emptyPath.path());
     const std::string log = generate(dir.path(), sd::Result::Written);
     EXPECT_NE(log.find("mpcenc (Debian package musepack-tools) is missing"), std::string::npos) << log;
     auto files = snapshot(dir.path());
@@ -212,7 +214,7 @@ TEST(SampleData, WithoutTheEncoderTheSoundIsSkippedAndAddedLater)
     // Still without the encoder: nothing to do.
     generate(dir.path(), sd::Result::UpToDate);
 
-    setenv("PATH", path.c_str(), 1);
+    env.set("PATH", path);
     generate(dir.path(), sd::Result::Written);
     files = snapshot(dir.path());
     for (const char* name : k_sounds)

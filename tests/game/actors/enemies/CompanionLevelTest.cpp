@@ -8,6 +8,7 @@
 
 #include "ActorFactory.h"
 #include "ActorFlags.h"
+#include "ActorKit.h"
 #include "CBoomerang.h"
 #include "CBoy.h"
 #include "CCannonBall.h"
@@ -126,7 +127,7 @@ TEST(CompanionLevel, AMobWithoutItsCompanionRunsAlone)
     LevelContext bench(files, velmora::testing::atLevel(4));
     ASSERT_TRUE(bench.ok());
     ASSERT_TRUE(WriteExtras(bench));
-    RegisterActorCreator(WP_BOOMERANG, [](const ActorRecipe&) -> CDynamicObject* { return nullptr; });
+    velmora::testing::CreatorSwap noBoomerang(WP_BOOMERANG, [](const ActorRecipe&) -> CDynamicObject* { return nullptr; });
     ASSERT_TRUE(bench.loadLevel());
     CLevel& level = bench.level();
     level.Restart(false);

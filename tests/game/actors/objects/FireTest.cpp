@@ -3,6 +3,7 @@
 // a fire without billboard, and fires that follow the flower boss.
 
 #include "ActorFlags.h"
+#include "ActorKit.h"
 #include "CBossFlower.h"
 #include "CFire.h"
 #include "CMainGame.h"
@@ -255,7 +256,7 @@ CDynamicObject* MakeEnemy(const ActorRecipe& r)
 // when it does.
 TEST(Fire, LinkedFireFollowsTheFlowerBoss)
 {
-    RegisterActorCreator(WP_BOSS_FLOWER, &MakeFlower);
+    velmora::testing::CreatorSwap flower(WP_BOSS_FLOWER, &MakeFlower);
     StandInLevel l(FireFiles(0, 0, 0, WP_BOSS_FLOWER), k_far);
     ASSERT_TRUE(l.ready());
     CBossFlower* boss = l.actor<CBossFlower>(1);
@@ -284,7 +285,7 @@ TEST(Fire, LinkedFireFollowsTheFlowerBoss)
 // (burn 300, off 200): it goes out and lights again by its times.
 TEST(Fire, LinkToAnotherActorLeavesATimedFire)
 {
-    RegisterActorCreator(WP_BOSS_FLOWER, &MakeEnemy);
+    velmora::testing::CreatorSwap flower(WP_BOSS_FLOWER, &MakeEnemy);
     StandInLevel l(FireFiles(200, 300, 0, WP_BOSS_FLOWER), k_far);
     ASSERT_TRUE(l.ready());
     ASSERT_NE(l.actor<CEnemy>(1), nullptr);

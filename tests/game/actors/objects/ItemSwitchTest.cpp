@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ActorFactory.h"
+#include "ActorKit.h"
 #include "CItem.h"
 #include "CItemBonus.h"
 #include "CItemSwitch.h"
@@ -184,7 +185,7 @@ CDynamicObject* MakeNoBonus(const ActorRecipe&)
 // nothing.
 TEST(ItemSwitch, BlockWhoseBonusWasNotMadeIgnoresHits)
 {
-    RegisterActorCreator(WP_POWER_UP_BONUS, &MakeNoBonus);
+    velmora::testing::CreatorSwap noBonus(WP_POWER_UP_BONUS, &MakeNoBonus);
     ItemLevel l;
     l.waypoint(2, {0, 6, 2}, WP_SWITCH).link(3);
     l.waypoint(3, {0, 6, 3.4f}, WP_POWER_UP_BONUS);

@@ -10,6 +10,7 @@
 
 #include "ActorFactory.h"
 #include "ActorFlags.h"
+#include "ActorKit.h"
 #include "CDynamicPlatform.h"
 #include "CDynamicUFO.h"
 #include "CItem.h"
@@ -401,7 +402,7 @@ CDynamicObject* MakeNoPlatform(const ActorRecipe&)
 
 TEST(Item, ItemLinkedToAPlatformThatWasNotMadeStaysPut)
 {
-    RegisterActorCreator(WP_PLATFORM, &MakeNoPlatform);
+    velmora::testing::CreatorSwap noPlatform(WP_PLATFORM, &MakeNoPlatform);
     ItemLevel l;
     l.waypoint(2, {3, 10, 1.5f}, WP_ITEM).withParams({1, 1}).link(3);
     l.waypoint(3, {3, 12, 1}, WP_PLATFORM);

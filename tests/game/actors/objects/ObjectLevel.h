@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "ActorFactory.h"
+#include "ActorKit.h"
 #include "CBoy.h"
 #include "CLevel.h"
 #include "GameClock.h"
@@ -39,24 +39,6 @@ inline formats::LevelFiles objectFiles(int level)
     files.level.waypoint(WP_PLAYER, {0, 40, 0});
     return files;
 }
-
-//! A creator of the test's for a kind while it lives; the one it replaced
-//! comes back at the end.
-class CreatorSwap
-{
-public:
-    CreatorSwap(int kind, ActorCreator creator) : Kind(kind), Old(FindActorCreator(kind))
-    {
-        RegisterActorCreator(kind, creator);
-    }
-    ~CreatorSwap() { RegisterActorCreator(Kind, Old); }
-    CreatorSwap(const CreatorSwap&) = delete;
-    CreatorSwap& operator=(const CreatorSwap&) = delete;
-
-private:
-    int Kind;
-    ActorCreator Old;
-};
 
 struct ObjectLevel
 {

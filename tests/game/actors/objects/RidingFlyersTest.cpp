@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ActorFactory.h"
+#include "ActorKit.h"
 #include "CDynamicFlexPlatform.h"
 #include "CDynamicSeagull.h"
 #include "CDynamicUFO.h"
@@ -200,7 +201,7 @@ TEST(RidingWheel, SteppingAheadRollsAllFourToTheRailEndAndNoFurther)
 TEST(RidingWheel, WheelMissingItsFourthPieceRollsWithoutIt)
 {
     // The fourth piece is not made: the next wheel's first piece takes its UID.
-    RegisterActorCreator(WP_WHEEL_PLATFORM, [](const ActorRecipe& r) -> CDynamicObject* {
+    velmora::testing::CreatorSwap wheel(WP_WHEEL_PLATFORM, [](const ActorRecipe& r) -> CDynamicObject* {
         const int k = r.args.empty() ? 3 : static_cast<int>(r.args[0]);
         return k == 3 ? nullptr : new CDynamicWheelPlatform(r.typeId, k);
     });

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ActorFactory.h"
+#include "ActorKit.h"
 #include "CDynamicFlexPlatform.h"
 #include "CDynamicPlatform.h"
 #include "CDynamicSeagull.h"
@@ -16,6 +17,7 @@
 #include "CDynamicWheelPlatform.h"
 #include "IParticleEmitter.h"
 #include "IParticleSystemSceneNode.h"
+#include "ObjectActors.h"
 #include "RideFixture.h"
 #include "SpecialFXManager.h"
 
@@ -108,8 +110,9 @@ TEST(RidingPlatform, EveryRidingKindLoadsWithItsClass)
 
 TEST(RidingPlatform, CreatorsGiveNullForTooFewArgumentsAndATestCreatorStaysFirst)
 {
-    // Registered before the first look-up: the classes' registration keeps it.
-    RegisterActorCreator(WP_SEAGULL, [](const ActorRecipe&) -> CDynamicObject* { return nullptr; });
+    // The classes register theirs only where no creator is: a test's stays.
+    velmora::testing::CreatorSwap noSeagull(WP_SEAGULL, [](const ActorRecipe&) -> CDynamicObject* { return nullptr; });
+    RegisterObjectActors();
     struct Case
     {
         int kind;

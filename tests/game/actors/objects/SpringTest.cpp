@@ -3,6 +3,7 @@
 // never made.
 
 #include "ActorFactory.h"
+#include "ActorKit.h"
 #include "CDynamicBounce.h"
 #include "CDynamicPlatform.h"
 #include "CHugeRock.h"
@@ -160,7 +161,7 @@ TEST(Spring, AHostThatWasNotMadeIsNone)
 {
     for (ActorCreator creator : {&MakeNothing, &MakeStranger})
     {
-        RegisterActorCreator(WP_PLATFORM, creator);
+        velmora::testing::CreatorSwap host(WP_PLATFORM, creator);
         StandInLevel l(HostFiles(), {0, 50, 0});
         ASSERT_TRUE(l.ready());
         CDynamicBounce* s = l.actor<CDynamicBounce>(1);

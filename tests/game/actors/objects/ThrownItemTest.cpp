@@ -21,6 +21,7 @@
 #include "GamePad.h"
 #include "IParticleSystemSceneNode.h"
 #include "ItemBench.h"
+#include "MotionSensorGuard.h"
 #include "StandingObjectKit.h"
 
 using irr::core::vector3df;
@@ -590,6 +591,7 @@ struct ThrowLevel
 // throw velocity for 300 ms; with the motion sensor off it then lies still.
 TEST(ProvisionalItem, StatueDiamondSlidesThreeHundredMsThenStops)
 {
+    velmora::testing::MotionSensorGuard sensor;
     ThrowLevel t;
     ASSERT_TRUE(t.ok);
     CMainGame::g_isMotionSenorEnable = false;
@@ -622,6 +624,7 @@ TEST(ProvisionalItem, SensorRollsItAlongThePlayersPath)
 {
     for (float tilt : {0.5f, -0.5f})
     {
+        velmora::testing::MotionSensorGuard sensor;
         ThrowLevel t;
         ASSERT_TRUE(t.ok);
         CMainGame::g_isMotionSenorEnable = true;
@@ -648,6 +651,7 @@ TEST(ProvisionalItem, SensorRollsItAlongThePlayersPath)
 // is removed past age 4000 and goes back to its pool, hidden.
 TEST(ProvisionalItem, BlinksThenGoesBackToItsPool)
 {
+    velmora::testing::MotionSensorGuard sensor;
     ThrowLevel t;
     ASSERT_TRUE(t.ok);
     CMainGame::g_isMotionSenorEnable = false;

@@ -93,9 +93,6 @@ struct AttackBench
     {
         std::vector<std::pair<int, CDynamicObject*>> slots;
         std::vector<CPlayerBullet*> out;
-        // The factory's own class, whatever an earlier test put in.
-        for (int kind : {BULLET_PLAYER_FIRE_BALL, BULLET_PLAYER_SHOT})
-            RegisterActorCreator(kind, [](const ActorRecipe& r) -> CDynamicObject* { return new CPlayerBullet(r.typeId); });
         for (int kind : {BULLET_PLAYER_FIRE_BALL, BULLET_PLAYER_SHOT})
             for (int i = 0; i < n; ++i)
             {

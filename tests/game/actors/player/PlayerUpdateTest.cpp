@@ -23,6 +23,7 @@
 #include "ImageFiles.h"
 #include "SMaterial.h"
 #include "LevelBuilder.h"
+#include "MotionSensorGuard.h"
 #include "PlayerBench.h"
 #include "Scene3d.h"
 #include "SoundRecorder.h"
@@ -490,6 +491,7 @@ TEST(PlayerUpdate, PhoneShakeClearsTheEnemies)
     enemy->m_bEnemyBody = bee->m_bEnemyBody = hidden->m_bEnemyBody = dandelion->m_bEnemyBody = true;
     hidden->m_State = ACTOR_STATE_HIDDEN;
 
+    velmora::testing::MotionSensorGuard sensor;
     CMainGame::g_isMotionSenorEnable = true;
     CMotionSensor::s_bIsMoved = true;
     // Not in the fire form: nothing.

@@ -19,6 +19,7 @@
 #include "CMainGame.h"
 #include "DataFiles.h"
 #include "Folders.h"
+#include "GameRelease.h"
 #include "RecordStore.h"
 #include "SaveFile.h"
 
@@ -234,6 +235,7 @@ protected:
 
     TempFolder Dir;
     WorkingFolderGuard Guard;
+    GameReleaseGuard Release; // the rest of what the test left in the game
     CMainGame* Game;
 };
 

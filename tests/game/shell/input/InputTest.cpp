@@ -10,6 +10,7 @@
 #include "CMotionSensor.h"
 #include "CTouchScreen.h"
 #include "GamePad.h"
+#include "MotionSensorGuard.h"
 #include "zqGameState.h"
 
 namespace
@@ -126,7 +127,9 @@ TEST(TouchQueue, StateIsAskedForAnewAndMissingStateDiscards)
 TEST(TouchQueue, ManagerConstructionAndResetKeysEmptyTheQueue)
 {
     CTouchScreen::PadTouchEvent(1, 1, 0);
-    GamePadManager* pads = CSingleton<GamePadManager>::GetInstance();
+    // A manager of its own: the game's is made once for the process.
+    GamePadManager manager;
+    GamePadManager* pads = &manager;
     EXPECT_EQ(CTouchScreen::s_mouseCount, 0);
     EXPECT_EQ(pads->GetGamePad(1), nullptr);
     ASSERT_NE(pads->GetGamePad(0), nullptr);
@@ -219,6 +222,7 @@ TEST(GamePadKeys, FramesOfRequestsGiveTheMasks)
 
 TEST(MotionSensor, ShakeThatEndsIsMovedForOneFrame)
 {
+    velmora::testing::MotionSensorGuard sensor;
     struct Sample
     {
         float x, y, z;

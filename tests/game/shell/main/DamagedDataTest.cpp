@@ -24,6 +24,7 @@
 #include "MergedOutput.h"
 #include "PackedFile.h"
 #include "SampleData.h"
+#include "ShellRunGuard.h"
 
 namespace sd = velmora::sampledata;
 
@@ -172,6 +173,7 @@ TEST_P(DamagedData, EachFileIsReportedOnceAndTheTitleComes)
     int frame = 0;
     bool title = false;
     velmora::testing::FirstRunChoice choice;
+    velmora::testing::ShellRunGuard shell;
     ::testing::internal::CaptureStderr();
     const int rc = RunGameShell(dir.path().c_str(), [&] {
         choice.frame();
@@ -224,6 +226,7 @@ TEST(DamagedDataOutput, ReportsOfDamagedFilesStartALine)
     int frame = 0;
     velmora::testing::FirstRunChoice choice;
     velmora::testing::MergedOutput output;
+    velmora::testing::ShellRunGuard shell;
     const int rc = RunGameShell(dir.path().c_str(), [&] {
         choice.frame();
         if (++frame == 20)

@@ -17,6 +17,7 @@
 #include <SDL/SDL_syswm.h>
 
 #include "CMainGame.h"
+#include "Environment.h"
 #include "FirstRunChoice.h"
 #include "Folders.h"
 #include "GLESContext.h"
@@ -24,6 +25,7 @@
 #include "HeadlessGL.h"
 #include "MenuManager.h"
 #include "SampleData.h"
+#include "ShellRunGuard.h"
 #include "TouchDriver.h"
 #include "VirtualDisplay.h"
 #include "zqMenu.h"
@@ -96,9 +98,10 @@ TEST(DesktopWindow, ShowsTheTitleUprightAndAClickLandsWhereItsItemIsDrawn)
     if (!probe)
         GTEST_SKIP() << "Xvfb started but takes no client";
     XCloseDisplay(probe);
-    setenv("DISPLAY", x.name().c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    unsetenv("EGL_PLATFORM");
+    velmora::testing::EnvironmentGuard env;
+    env.set("DISPLAY", x.name());
+    env.set("SDL_VIDEODRIVER", "x11");
+    env.unset("EGL_PLATFORM");
 
     velmora::testing::WorkingFolderGuard guard;
     velmora::testing::TempFolder dir;
@@ -110,6 +113,7 @@ TEST(DesktopWindow, ShowsTheTitleUprightAndAClickLandsWhereItsItemIsDrawn)
     int splashFrames = 0, frame = 0, topAfterClick = -1;
     int mismatches = -1, colours = 0;
     int windowWidth = 0, windowHeight = 0;
+    velmora::testing::ShellRunGuard shell;
     const int rc = RunGameShell(dir.path().c_str(), [&] {
         choice.frame();
         CMainGame* game = getGame();

@@ -24,6 +24,7 @@
 #include "HeadlessGL.h"
 #include "SampleData.h"
 #include "SaveFile.h"
+#include "ShellRunGuard.h"
 
 namespace sd = velmora::sampledata;
 using velmora::testing::RGBAPixels;
@@ -74,6 +75,7 @@ TEST(EndToEnd, StartsOnTheSampleDataAndShowsTheTitle)
     int promptHidden = 0;
     // No save yet: the first start asks for the language (English is tapped).
     velmora::testing::FirstRunChoice choice;
+    velmora::testing::ShellRunGuard shell;
     const int rc = RunGameShell(dir.path().c_str(), [&] {
         ++frame;
         choice.frame();

@@ -12,6 +12,7 @@
 
 #include "CMainGame.h"
 #include "CTouchScreen.h"
+#include "Environment.h"
 #include "Folders.h"
 #include "GameShell.h"
 #include "IVideoDriver.h"
@@ -19,6 +20,7 @@
 #include "PDL.h"
 #include "ResizingWindow.h"
 #include "SaveFile.h"
+#include "ShellRunGuard.h"
 #include "os.h"
 
 using namespace irr;
@@ -83,6 +85,7 @@ TEST_F(FrameLoopTest, StartsUpThenPacesFramesAndEndsOnQuit)
 {
     velmora::platform::pdlResetRecord();
     std::vector<u32> frames;
+    velmora::testing::ShellRunGuard shell;
     const int rc = RunGameShell(Dir.path().c_str(), [&] {
         frames.push_back(lastReading());
         if (frames.size() == 12)
@@ -121,6 +124,7 @@ TEST_F(FrameLoopTest, TwoDownsBetweenFramesAreBothQueued)
     std::vector<std::vector<MouseItem>> seen;
     int frame = 0;
     u32 third = 0;
+    velmora::testing::ShellRunGuard shell;
     const int rc = RunGameShell(Dir.path().c_str(), [&] {
         ++frame;
         if (frame == 3)
@@ -155,6 +159,7 @@ TEST_F(FrameLoopTest, QuitEndsTheLoopWhilePaused)
 {
     int frame = 0;
     bool pausedAtQuit = false;
+    velmora::testing::ShellRunGuard shell;
     const int rc = RunGameShell(Dir.path().c_str(), [&] {
         ++frame;
         if (frame == 2)
@@ -196,6 +201,7 @@ TEST_F(FrameLoopTest, InstallFolderThatCannotBeEnteredEndsTheStart)
     {
         SCOPED_TRACE(c.folder);
         bool hooked = false;
+        velmora::testing::ShellRunGuard shell;
         ::testing::internal::CaptureStderr();
         const int rc = RunGameShell(c.folder.c_str(), [&] {
             hooked = true;
@@ -236,14 +242,16 @@ TEST(FrameLoopStart, DriversWithoutOpenGLESAreRefused)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.driver ? c.driver : "none");
+        velmora::testing::EnvironmentGuard env;
         if (c.driver)
-            setenv("SDL_VIDEODRIVER", c.driver, 1);
+            env.set("SDL_VIDEODRIVER", c.driver);
         else
-            unsetenv("SDL_VIDEODRIVER");
+            env.unset("SDL_VIDEODRIVER");
         if (c.display)
-            setenv("DISPLAY", c.display, 1);
+            env.set("DISPLAY", c.display);
         int frames = 0;
         ::testing::internal::CaptureStdout();
+        velmora::testing::ShellRunGuard shell;
         ::testing::internal::CaptureStderr();
         const int rc = RunGameShell("/", [&] {
             if (++frames == 3)
@@ -264,8 +272,10 @@ TEST(FrameLoopStart, DriversWithoutOpenGLESAreRefused)
 TEST(FrameLoopStart, NoWindowPrintsTheReasonAndReturnsOne)
 {
     // An SDL video driver that does not exist: no window, so no device.
-    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    velmora::testing::EnvironmentGuard env;
+    env.set("SDL_VIDEODRIVER", "no-such-driver");
     bool hooked = false;
+    velmora::testing::ShellRunGuard shell;
     ::testing::internal::CaptureStderr();
     const int rc = RunGameShell("/", [&] { hooked = true; });
     const std::string err = ::testing::internal::GetCapturedStderr();

@@ -25,6 +25,7 @@
 #include "PackedFile.h"
 #include "SampleData.h"
 #include "SampleLevel.h"
+#include "ShellRunGuard.h"
 
 namespace sd = velmora::sampledata;
 
@@ -47,6 +48,7 @@ TEST(LevelRefused, TheShellReturnsToTheMenus)
     int menuFrames = 0;
     // No save yet: the first start asks for the language (English is tapped).
     velmora::testing::FirstRunChoice choice;
+    velmora::testing::ShellRunGuard shell(true); // the refused level left the menus naming freed nodes
     ::testing::internal::CaptureStderr();
     const int rc = RunGameShell(dir.path().c_str(), [&] {
         choice.frame();
@@ -111,6 +113,7 @@ TEST(LevelRefused, ANewGameWithoutItsLevelReturnsToTheMainPage)
     int frame = 0, pageAfter = -2;
     std::vector<int> pagesAfter;
     velmora::testing::MergedOutput output;
+    velmora::testing::ShellRunGuard shell(true); // the refused level left the menus naming freed nodes
     const int rc = RunGameShell(dir.path().c_str(), [&] {
         choice.frame();
         CMainGame* game = getGame();

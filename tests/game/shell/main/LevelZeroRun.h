@@ -18,6 +18,7 @@
 #include "FirstRunChoice.h"
 #include "GameShell.h"
 #include "SampleLevel.h"
+#include "ShellRunGuard.h"
 
 namespace velmora
 {
@@ -54,6 +55,7 @@ inline LevelRun runLevel(const std::string& folder, int levelIndex,
     velmora::testing::FirstRunChoice choice;
     bool toMenus = false, asked = false, quitSent = false, loading = false;
     int frame = 0, levelFrames = 0, afterRefusal = 0;
+    velmora::testing::ShellRunGuard shell;
     ::testing::internal::CaptureStderr();
     run.rc = RunGameShell(folder.c_str(), [&] {
         choice.frame();

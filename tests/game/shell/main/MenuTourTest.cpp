@@ -49,6 +49,7 @@
 #include "SaveFile.h"
 #include "Scene3d.h"
 #include "ScreenPixels.h"
+#include "ShellRunGuard.h"
 #include "SpecialFXManager.h"
 #include "StringManager.h"
 #include "TouchDriver.h"
@@ -297,6 +298,7 @@ TEST(MenuTour, LogoTitleLandingMainPagePlayPageNewGame)
         std::array<Pixel, 4> start{};
         Pixel middle{}, corner{}, end{};
     } swirl;
+    velmora::testing::ShellRunGuard shell;
     const int rc = RunGameShell(dir.path().c_str(), [&] {
         ++tour.frame;
         CMainGame* game = getGame();
@@ -590,6 +592,7 @@ TEST(MenuTour, PagesDrawTheirWordsInEnglishAndThenInFrench)
     PaintRecorder paints;
     size_t stop = 0;
     int frame = 0, arrived = 0;
+    velmora::testing::ShellRunGuard shell;
     const int rc = RunGameShell(dir.path().c_str(), [&] {
         ++frame;
         CMainGame* game = getGame();
@@ -938,6 +941,7 @@ TEST(MenuTour, ContinueWorldRoomLevelRoomLevelStartHudPause)
     IrisView iris;
     // What each frame painted.
     PaintRecorder paints;
+    velmora::testing::ShellRunGuard shell;
     const int rc = RunGameShell(dir.path().c_str(), [&] {
         ++tour.frame;
         CMainGame* game = getGame();
@@ -1278,6 +1282,7 @@ TEST(MenuTour, HelpPageShowsTheHeroOfItsFirstEntry)
     std::map<int, int> heroPixels;
     std::map<int, Pixel> heroPoint;
     int entry = -2, bookState = -1;
+    velmora::testing::ShellRunGuard shell;
     const int RC = RunGameShell(dir.path().c_str(), [&] {
         ++frame;
         CMainGame* game = getGame();

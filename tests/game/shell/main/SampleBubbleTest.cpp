@@ -14,6 +14,7 @@
 #include "SamplePictures.h"
 #include "SampleStory.h"
 #include "ScreenPixels.h"
+#include "ShellRunGuard.h"
 #include "StoryRun.h"
 #include "StringManager.h"
 
@@ -63,6 +64,7 @@ std::vector<Bubble> runOpening(const std::string& folder)
     PaintRecorder paints;
     bool mainTapped = false, newGameTapped = false;
     int frame = 0, turnAt = -1;
+    velmora::testing::ShellRunGuard shell;
     ::testing::internal::CaptureStderr();
     RunGameShell(folder.c_str(), [&] {
         CMainGame* game = getGame();

@@ -23,6 +23,7 @@
 #include "SampleData.h"
 #include "SampleLevel.h"
 #include "Scene3d.h"
+#include "ShellRunGuard.h"
 #include "line3d.h"
 #include "triangle3d.h"
 
@@ -98,6 +99,7 @@ LevelRun runLevelZero(const std::string& folder)
     velmora::testing::FirstRunChoice choice;
     bool asked = false, quitSent = false;
     int frame = 0;
+    velmora::testing::ShellRunGuard shell;
     RunGameShell(folder.c_str(), [&] {
         choice.frame();
         CMainGame* game = getGame();

@@ -30,6 +30,7 @@
 #include "SampleStory.h"
 #include "SampleTexts.h"
 #include "SampleWorlds.h"
+#include "ShellRunGuard.h"
 #include "StoryRun.h"
 #include "zqMenu.h"
 
@@ -146,6 +147,7 @@ TEST_F(SampleStory, NewGamePlaysTheOpeningSkipsToLevelZeroWhoseCannonOpensLevelO
     velmora::testing::DoorWalker rooms(0);
     PaintRecorder paints;
     int frame = 0;
+    velmora::testing::ShellRunGuard shell;
     ::testing::internal::CaptureStderr();
     const int rc = RunGameShell(dir.path().c_str(), [&] {
         ++frame;
@@ -361,6 +363,7 @@ TEST_F(SampleStory, EndingPlaysItsScriptAndReturnsToTheMenusWithTheCredits)
     PaintRecorder paints;
     bool asked = false;
     int frame = 0;
+    velmora::testing::ShellRunGuard shell;
     ::testing::internal::CaptureStderr();
     const int rc = RunGameShell(dir.path().c_str(), [&] {
         ++frame;
@@ -513,6 +516,7 @@ TEST_F(SampleStory, PlayThroughFromANewRecordOpensEachNextLevel)
     std::unique_ptr<velmora::testing::LevelPlayer> player;
     std::unique_ptr<velmora::testing::DoorWalker> rooms(new velmora::testing::DoorWalker(0));
     int frame = 0;
+    velmora::testing::ShellRunGuard shell;
     ::testing::internal::CaptureStderr();
     const int rc = RunGameShell(dir.path().c_str(), [&] {
         ++frame;
@@ -666,6 +670,7 @@ TEST_P(SampleStoryDoors, LevelEnteredThroughTheWorldAndLevelRooms)
     std::vector<int> pages, states;
     bool loadingPage = false;
     int loaded = -1, inLevelFrames = 0, frame = 0;
+    velmora::testing::ShellRunGuard shell;
     ::testing::internal::CaptureStderr();
     const int rc = RunGameShell(dir.path().c_str(), [&] {
         const auto [game, level, top, topId, inLevel] = storyFrame(states);
