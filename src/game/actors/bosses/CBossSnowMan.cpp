@@ -49,10 +49,14 @@ const boss::EffectSwitches k_snowHit = {true, true, false, false, true, 1, 1.0f}
 
 //! A ball still in the snowman's hand: taken by its spawn (which marks it
 //! 1 or 2; a yeti's ball is 0) and not thrown yet. The hand's pointer
-//! outlives the throw, and a thrown ball is neither held nor thrown again.
+//! outlives the throw, and a thrown ball is neither held nor thrown again;
+//! nor is one the player has lifted (hidden too, but in his hands).
 bool Held(const CDynamicObject* ball)
 {
-    return ball && ball->m_State == ACTOR_STATE_HIDDEN && ball->m_SpawnParam != 0;
+    if (!ball || ball->m_State != ACTOR_STATE_HIDDEN || ball->m_SpawnParam == 0)
+        return false;
+    const CBoy* boy = boy::player();
+    return !boy || boy->m_pHeld != ball;
 }
 
 //! Every axis of a and b within 1e-6.

@@ -736,3 +736,32 @@ TEST(SnowmanTest, AnAttackWithoutAFreeBallLeavesItsLastBallAloneInFlightOrInAYet
     EXPECT_TRUE(ball->m_Pos == yeti);
     EXPECT_TRUE(ball->m_MoveVel == vector3df());
 }
+
+TEST(SnowmanTest, ABallThePlayerLiftedIsNeitherTakenBackToTheHandNorThrownByTheSnowman)
+{
+    SnowWorld w;
+    ASSERT_TRUE(w.ready());
+    w.boy().m_Pos = vector3df(0, -4, 3);
+    w.until([&] { return w.man->m_State == 3; }, 5);
+    CSnowBall* ball = dynamic_cast<CSnowBall*>(w.man->m_pBall);
+    ASSERT_NE(ball, nullptr);
+    w.until([&] { return w.man->m_State != 3; });
+    ASSERT_EQ(ball->m_State, 1);
+    // The player lifts it, as his lift does: in his hands, hidden and kicked.
+    w.boy().m_pHeld = ball;
+    ball->m_bKicked = true;
+    ball->m_State = ACTOR_STATE_HIDDEN;
+    const vector3df hands(0, -3.5f, 4);
+    const vector3df vel = ball->m_MoveVel;
+    ball->m_Pos = hands;
+    // The next attack finds no free ball; the hand still names the lifted one.
+    w.emptyPools();
+    w.until([&] { return w.man->m_State == 3; }, 100);
+    ASSERT_EQ(w.man->m_State, 3);
+    EXPECT_EQ(w.man->m_pBall, ball);
+    w.until([&] { return w.man->m_State != 3; }, 100);
+    EXPECT_EQ(w.man->m_State, 1);
+    EXPECT_EQ(ball->m_State, ACTOR_STATE_HIDDEN);
+    EXPECT_TRUE(ball->m_Pos == hands);
+    EXPECT_TRUE(ball->m_MoveVel == vel);
+}

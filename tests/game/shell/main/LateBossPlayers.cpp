@@ -82,7 +82,10 @@ CDynamicObject* firstOfKind(CLevel* level, int kind)
 //! first when it flies high) and throws it back; once a ball has pushed the
 //! snowman off his switch, the player steps onto the switch after his next
 //! throw, so that the board under the snowman stays open when that ball
-//! pushes him onto it. Big balls he kicks apart.
+//! pushes him onto it. Big balls he kicks apart. While the switch of an
+//! earlier fall still sinks, he waits short of the switch: that switch would
+//! set a player who falls now down on the floor at once, and the snowman
+//! would wait below for him for ever.
 class SnowmanPlayer : public LevelPlayer
 {
 public:
@@ -105,8 +108,9 @@ public:
         // A throw that missed, or a push that left him standing: back to
         // waiting for the next ball (after a moment, for the frame between
         // the ball's hit and the push).
+        const bool sinking = switchSinking(level);
         m_calm = flying(level) || man->m_State == 4 || boy->m_Motion == MOTION_CAST ? 0 : m_calm + 1;
-        if (m_calm > 20)
+        if (m_calm > 20 && !(m_toSwitch && sinking))
             m_toSwitch = false;
         const bool toSwitch = m_toSwitch;
 
@@ -118,6 +122,8 @@ public:
             m_hands.stand(); // and wait for it
         else if (boy->m_FaceDir.Y < 0.0f && !toSwitch && goal - y > -1.0f)
             m_hands.hold(SDLK_RIGHT, true); // face the snowman again
+        else if (toSwitch && sinking)
+            m_hands.walkTo(*boy, goal - k_shortOfSwitch, 0.5f);
         else if (toSwitch)
             m_hands.walkTo(*boy, goal, 0.1f, 0.9f); // anywhere on it
         else
@@ -138,6 +144,16 @@ private:
                     if (ball->m_bKicked)
                         return true;
         }
+        return false;
+    }
+
+    //! The switch of an earlier fall still sinking (it sets a waiting player
+    //! down below it).
+    static bool switchSinking(CLevel* level)
+    {
+        for (irr::u32 i = 0; i < level->m_Actors.size(); ++i)
+            if (level->m_Actors[i]->m_Kind == WP_SNOW_BOARD_SWITCH && level->m_Actors[i]->m_State == 2)
+                return true;
         return false;
     }
 
@@ -172,7 +188,7 @@ private:
         }
     }
 
-    static constexpr float k_front = 4.5f, k_wait = 3.0f, k_press = 0.6f;
+    static constexpr float k_front = 4.5f, k_wait = 3.0f, k_press = 0.6f, k_shortOfSwitch = 2.0f;
     Hands m_hands;
     bool m_toSwitch = false;
     int m_calm = 0;
