@@ -29,42 +29,13 @@
 #include "SampleWorlds.h"
 #include "SaveFile.h"
 #include "StoryRun.h"
+#include "SteppedClocks.h"
 #include "WaypointKinds.h"
-#include "os.h"
 
 namespace worlds = velmora::sampledata::worlds;
 
 namespace
 {
-irr::u32 s_now = 1000;
-
-//! Each reading a third of a frame on: the shell's wait for its next frame
-//! reads three times (and yields twice) instead of waiting.
-irr::u32 steppingClock()
-{
-    return s_now += 11;
-}
-
-unsigned int gameClock()
-{
-    return s_now;
-}
-
-//! The engine's and the game's clocks on the stepping clock while it lives.
-struct SteppedClocks
-{
-    SteppedClocks()
-    {
-        irr::os::Timer::setRealTimeSource(steppingClock);
-        SetGameClockSource(gameClock);
-    }
-    ~SteppedClocks()
-    {
-        SetGameClockSource(nullptr);
-        irr::os::Timer::setRealTimeSource(nullptr);
-    }
-};
-
 struct BossFight
 {
     int level;
@@ -142,7 +113,7 @@ TEST_P(EarlyBossFight, TheBoyBeatsTheBossInView)
     int startLives = -1, resultFrames = 0, deathFrame = -1, lastMotion = -1;
     bool boyDied = false;
     std::string hitMotions;
-    SteppedClocks clocks;
+    velmora::testing::SteppedClocks clocks;
     using velmora::testing::runLevel;
     const velmora::testing::LevelRun run = runLevel(dir.path(), fight.level, [&](int n, CMainGame* game) {
         CLevel* level = game->m_pLevel;
