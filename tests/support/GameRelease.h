@@ -19,7 +19,6 @@
 
 #include <cstring>
 #include <new>
-#include <vector>
 
 #include "CMainGame.h"
 #include "CTouchScreen.h"
@@ -33,20 +32,10 @@ namespace velmora
 namespace testing
 {
 
-//! Releases what the game holds and makes the singleton anew. With
-//! keepMenus the menu manager is set aside instead of deleted (kept
-//! reachable for the process): after a refused level its scene nodes went
-//! with the level's scene clear while it still names them, and deleting it
-//! would touch freed nodes.
-inline void releaseGame(bool keepMenus = false)
+//! Releases what the game holds and makes the singleton anew.
+inline void releaseGame()
 {
     CMainGame* game = getGame();
-    if (keepMenus && game->m_pMenuManager)
-    {
-        static std::vector<MenuManager*> kept;
-        kept.push_back(game->m_pMenuManager);
-        game->m_pMenuManager = nullptr;
-    }
     if (game->m_pGamePads)
     {
         game->m_pGamePads->GetGamePad(0)->Reset();

@@ -30,18 +30,16 @@ namespace testing
 class ShellRunGuard
 {
 public:
-    //! keepMenus: see releaseGame.
-    explicit ShellRunGuard(bool keepMenus = false) : KeepMenus(keepMenus) {}
+    ShellRunGuard() = default;
     ~ShellRunGuard()
     {
-        releaseGame(KeepMenus); // before SDL stops: the device's window and GL context go first
+        releaseGame(); // before SDL stops: the device's window and GL context go first
         resetGameFlags();
     }
     ShellRunGuard(const ShellRunGuard&) = delete;
     ShellRunGuard& operator=(const ShellRunGuard&) = delete;
 
 private:
-    bool KeepMenus;
     SDLSubsystemGuard SDL{SDL_INIT_EVERYTHING};
 };
 

@@ -48,7 +48,7 @@ TEST(LevelRefused, TheShellReturnsToTheMenus)
     int menuFrames = 0;
     // No save yet: the first start asks for the language (English is tapped).
     velmora::testing::FirstRunChoice choice;
-    velmora::testing::ShellRunGuard shell(true); // the refused level left the menus naming freed nodes
+    velmora::testing::ShellRunGuard shell;
     ::testing::internal::CaptureStderr();
     const int rc = RunGameShell(dir.path().c_str(), [&] {
         choice.frame();
@@ -113,7 +113,7 @@ TEST(LevelRefused, ANewGameWithoutItsLevelReturnsToTheMainPage)
     int frame = 0, pageAfter = -2;
     std::vector<int> pagesAfter;
     velmora::testing::MergedOutput output;
-    velmora::testing::ShellRunGuard shell(true); // the refused level left the menus naming freed nodes
+    velmora::testing::ShellRunGuard shell;
     const int rc = RunGameShell(dir.path().c_str(), [&] {
         choice.frame();
         CMainGame* game = getGame();
