@@ -309,10 +309,12 @@ public:
     //! The same, walking (or looking) reach along +y.
     int asideWalker(int16_t kind, const std::vector<int16_t>& params = {}, float reach = 2.0f, float dz = 0.0f)
     {
-        const int i = aside(kind, params, dz, 0.0f);
-        linkPath(i, {AsideX, y + reach, dz});
-        y += 1.5f + std::max(reach, 0.0f);
-        return i;
+        return walker(AsideX, kind, params, reach, dz);
+    }
+    //! A way point on the path walking (or looking) reach along +y.
+    int onPathWalker(int16_t kind, const std::vector<int16_t>& params = {}, float reach = 2.0f, float dz = 0.0f)
+    {
+        return walker(0.0f, kind, params, reach, dz);
     }
     //! Pick-ups of those item types in a row on the path, at the height
     //! of the boy's middle.
@@ -381,6 +383,14 @@ public:
     formats::LevelSpec& lv;
 
 private:
+    int walker(float x, int16_t kind, const std::vector<int16_t>& params, float reach, float dz)
+    {
+        const int i = add(kind, {x, y, dz}, params);
+        linkPath(i, {x, y + reach, dz});
+        y += 1.5f + std::max(reach, 0.0f);
+        return i;
+    }
+
     //! The platform moves along its path once.
     static const int16_t PLATFORM_ONCE = 2;
 
@@ -534,12 +544,17 @@ void flowerBoss(Plan& p)
 void sea(Plan& p)
 {
     p.pickups({0, 0, 1});
-    p.aside(wp::WP_MOB_SHELL, {0, 1});
+    // Shells, a pirate behind his cannon and a balloon fish stand on the
+    // path, each looking back at the player.
+    p.onPathWalker(wp::WP_MOB_SHELL, {0, 1}, -2.0f);
+    p.walk(2.0f);
     p.mob(wp::WP_MOB, {12});
-    p.aside(wp::WP_MOB_SHELL, {0, 2});
-    p.asideWalker(wp::WP_MOB_CANNON_PIRATE, {}, -2.0f);
+    p.onPathWalker(wp::WP_MOB_SHELL, {0, 2}, -2.0f);
+    p.walk(2.0f);
+    p.onPathWalker(wp::WP_MOB_CANNON_PIRATE, {}, -2.0f);
+    p.walk(2.0f);
     p.pickups({0, 2, 0});
-    p.aside(wp::WP_MOB_BALLOONFISH, {0, 0}, 1.0f);
+    p.onPath(wp::WP_MOB_BALLOONFISH, {0, 0}, 0.5f, 3.0f);
     p.mob(wp::WP_MOB, {13});
     p.aside(wp::WP_BLACK_HOLE, {0, 0, 0}, 1.0f);
     p.pickups({0, 0, 1});
@@ -643,9 +658,11 @@ void ufoBoss(Plan& p)
 void castle(Plan& p)
 {
     p.pickups({0, 0, 1});
-    p.asideWalker(wp::WP_MOB_BOOMERANG, {}, -2.0f);
+    p.onPathWalker(wp::WP_MOB_BOOMERANG, {}, -2.0f);
+    p.walk(2.0f);
     p.mob(wp::WP_MOB, {5});
-    p.asideWalker(wp::WP_MOB_TONGUE, {1});
+    p.onPathWalker(wp::WP_MOB_TONGUE, {1}, -2.0f);
+    p.walk(2.0f);
     p.pickups({0, 2, 0});
     p.aside(wp::WP_NPC_DANDELION, {0, 0, 0});
     p.ride(8.0f);

@@ -123,7 +123,7 @@ private:
             if (a->m_State == ACTOR_STATE_HIDDEN || std::fabs(a->m_Pos.X - boy->m_Pos.X) > 1.5f)
                 continue;
             const float ahead = a->m_Pos.Y - boy->m_Pos.Y;
-            if (a->m_Kind == WP_MOB && a->m_bVisible && ahead > -0.5f && ahead < k_attackReach && n >= m_nextAttack &&
+            if (isBeatableMob(a->m_Kind) && a->m_bVisible && ahead > -0.5f && ahead < k_attackReach && n >= m_nextAttack &&
                 std::fabs(a->m_Pos.Z - boy->m_Pos.Z) < 1.5f)
             {
                 m_attackUntil = n + k_attackHold;
@@ -156,6 +156,12 @@ private:
     int m_jumpUntil = 0, m_attackUntil = 0, m_nextAttack = 0;
 };
 } // namespace
+
+bool isBeatableMob(int kind)
+{
+    return kind == WP_MOB || kind == WP_MOB_SHELL || kind == WP_MOB_CANNON_PIRATE || kind == WP_MOB_BALLOONFISH ||
+           kind == WP_MOB_BOOMERANG || kind == WP_MOB_TONGUE;
+}
 
 std::unique_ptr<LevelPlayer> ordinaryLevelPlayer(int)
 {
