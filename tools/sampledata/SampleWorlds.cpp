@@ -581,10 +581,12 @@ void octopusBoss(Plan& p)
 void honey(Plan& p)
 {
     p.pickups({0, 0, 1});
-    p.aside(wp::WP_MOB_SATELLITE, {0, 100, 100, 0}, 1.5f);
+    // A satellite circles over the path above the player's head, its
+    // tether shown; a dandelion stands in his way.
+    p.onPath(wp::WP_MOB_SATELLITE, {0, 120, 100, 1}, 3.6f, 3.0f);
     p.mob(wp::WP_MOB, {4});
     p.pickups({0, 2, 0});
-    p.aside(wp::WP_NPC_DANDELION, {0, 0, 0});
+    p.onPath(wp::WP_NPC_DANDELION, {0, 0, 0}, 0.0f, 3.0f);
     p.ride(8.0f);
     p.pickups({0, 0, 1});
 }
@@ -664,7 +666,7 @@ void castle(Plan& p)
     p.onPathWalker(wp::WP_MOB_TONGUE, {1}, -2.0f);
     p.walk(2.0f);
     p.pickups({0, 2, 0});
-    p.aside(wp::WP_NPC_DANDELION, {0, 0, 0});
+    p.onPath(wp::WP_NPC_DANDELION, {0, 0, 0}, 0.0f, 3.0f);
     p.ride(8.0f);
     p.pickups({0, 0, 1});
 }

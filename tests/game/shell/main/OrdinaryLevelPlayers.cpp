@@ -160,7 +160,7 @@ private:
 bool isBeatableMob(int kind)
 {
     return kind == WP_MOB || kind == WP_MOB_SHELL || kind == WP_MOB_CANNON_PIRATE || kind == WP_MOB_BALLOONFISH ||
-           kind == WP_MOB_BOOMERANG || kind == WP_MOB_TONGUE;
+           kind == WP_MOB_BOOMERANG || kind == WP_MOB_TONGUE || kind == WP_NPC_DANDELION;
 }
 
 std::unique_ptr<LevelPlayer> ordinaryLevelPlayer(int)
