@@ -328,10 +328,12 @@ public:
     //! The same, walking (or looking) reach along +y.
     int asideWalker(int16_t kind, const std::vector<int16_t>& params = {}, float reach = 2.0f, float dz = 0.0f)
     {
-        const int i = aside(kind, params, dz, 0.0f);
-        linkPath(i, {AsideX, y + reach, dz});
-        y += 1.5f + std::max(reach, 0.0f);
-        return i;
+        return walker(AsideX, kind, params, reach, dz);
+    }
+    //! A way point on the path walking (or looking) reach along +y.
+    int onPathWalker(int16_t kind, const std::vector<int16_t>& params = {}, float reach = 2.0f, float dz = 0.0f)
+    {
+        return walker(0.0f, kind, params, reach, dz);
     }
     //! Pick-ups of those item types in a row on the path, at the height
     //! of the boy's middle.
@@ -341,12 +343,13 @@ public:
             onPath(wp::WP_ITEM, {type, 1}, 0.5f, 1.0f);
         y += 1.0f;
     }
-    //! A mob on the path that walks back and forth toward the player.
-    int mob(int16_t kind, const std::vector<int16_t>& params)
+    //! A mob on the path that walks back and forth toward the player; the
+    //! next thing comes after more.
+    int mob(int16_t kind, const std::vector<int16_t>& params, float after = 5.0f)
     {
         const int i = add(kind, {0, y + MobReach, 0}, params);
         linkPath(i, {0, y, 0});
-        y += MobReach + 5.0f;
+        y += MobReach + after;
         return i;
     }
     //! A gap of that length and the platform (parameters as the platform
@@ -399,6 +402,14 @@ public:
     formats::LevelSpec& lv;
 
 private:
+    int walker(float x, int16_t kind, const std::vector<int16_t>& params, float reach, float dz)
+    {
+        const int i = add(kind, {x, y, dz}, params);
+        linkPath(i, {x, y + reach, dz});
+        y += 1.5f + std::max(reach, 0.0f);
+        return i;
+    }
+
     //! The platform moves along its path once.
     static const int16_t PLATFORM_ONCE = 2;
 
@@ -448,6 +459,23 @@ void triggeredActor(Plan& p, int16_t model, int16_t row)
     p.walk(3.0f);
 }
 
+//! What place() lays beside the path, laid from the cursor at from along
+//! the stretch just laid on it; the cursor ends past both.
+template <typename Lay> void besideFrom(Plan& p, float from, Lay place)
+{
+    const float end = p.y;
+    p.y = from;
+    place();
+    p.y = std::max(p.y, end);
+}
+
+//! Way point from links to each of to.
+void linkAll(Plan& p, int from, const std::vector<int>& to)
+{
+    for (int t : to)
+        p.at(from).link(static_cast<int16_t>(t));
+}
+
 // World 0, level 1: the meadow's whole cast, in stretches along the path.
 void meadow(Plan& p)
 {
@@ -455,53 +483,71 @@ void meadow(Plan& p)
     p.aside(wp::WP_GUIDE_POST);
     triggeredActor(p, 7, 0);
     p.mob(wp::WP_MOB, {0});
-    p.aside(wp::WP_ITEM_STATUE, {0, 0, 0, 0});
-    p.aside(wp::WP_BOOK, {0}, 0.5f);
+    // The question ball shows what follows it: a statue, a grid of
+    // diamonds and a box, each with things to take.
+    const int ball = p.onPath(wp::WP_ITEM_SWITCH, {}, 0.5f, 2.5f);
+    const int statue = p.onPath(wp::WP_ITEM_STATUE, {0, 0, 0, 0}, 0.0f, 2.5f);
+    const int bonus = p.onPath(wp::WP_BONUS_ITEM, {0, 0, 3, 2, 1}, 0.5f, 3.0f);
+    const int box = p.onPath(wp::WP_VALUABLE_BOX, {0, 0, 1, 2, 0}, 0.0f, 2.5f);
+    linkAll(p, ball, {statue, bonus, box});
+    p.onPath(wp::WP_BOOK, {0}, 0.5f, 2.0f);
     p.pickups({0, 2, 3});
     // Platforms: the one that waits for the player carries him across a
     // gap; a looping one, the flexing, wheel and turning ones and the
-    // seagull beside the path.
+    // seagull beside the path along the gap.
+    float along = p.y;
     p.ride(8.0f, 2);
-    p.asideWalker(wp::WP_PLATFORM, {1, 0, 100, 1, 0}, 3.0f, 0.5f);
-    p.asideWalker(wp::WP_FLEX_PLATFORM, {3, 50, 100, 0, 0, 0}, 2.0f, 0.5f);
-    p.aside(wp::WP_WHEEL_PLATFORM, {}, 1.0f);
-    p.asideWalker(wp::WP_SEAGULL, {0}, 3.0f, 3.0f);
-    p.aside(wp::WP_ROTATE_PLATFORM, {0}, 0.5f);
+    besideFrom(p, along, [&p] {
+        p.asideWalker(wp::WP_PLATFORM, {1, 0, 100, 1, 0}, 3.0f, 0.5f);
+        p.asideWalker(wp::WP_FLEX_PLATFORM, {3, 50, 100, 0, 0, 0}, 2.0f, 0.5f);
+        p.aside(wp::WP_WHEEL_PLATFORM, {}, 1.0f, 0.0f);
+        p.asideWalker(wp::WP_SEAGULL, {0}, 3.0f, 3.0f);
+        p.aside(wp::WP_ROTATE_PLATFORM, {0}, 0.5f, 0.0f);
+    });
+    along = p.y;
     p.mob(wp::WP_MOB, {1});
-    p.asideWalker(wp::WP_FALL_GROUND, {3}, 2.0f, 0.5f);
-    p.aside(wp::WP_FALL_OBJECT, {0, 0});
-    // A stone block with a spring on it.
-    const int rock = p.asideWalker(wp::WP_HUGE_ROCK, {0, 0, 0, 0, 103}, 2.0f);
-    const int bounce = p.add(wp::WP_BOUNCE, {p.at(rock).pos[0], p.at(rock).pos[1], 1.5f}, {1});
-    p.at(bounce).link(static_cast<int16_t>(rock));
-    p.aside(wp::WP_CLOUD, {0, 0}, 1.0f);
+    // Ground that gives way under him, a cloud to step on; beside them a
+    // tree that falls and a stone block with a spring on it.
+    p.onPath(wp::WP_FALL_GROUND, {3}, 0.0f, 3.0f);
+    p.onPath(wp::WP_CLOUD, {0, 0}, 1.0f, 2.5f);
+    besideFrom(p, along, [&p] {
+        p.aside(wp::WP_FALL_OBJECT, {0, 0});
+        const int rock = p.asideWalker(wp::WP_HUGE_ROCK, {0, 0, 0, 0, 103}, 2.0f);
+        const int bounce = p.add(wp::WP_BOUNCE, {p.at(rock).pos[0], p.at(rock).pos[1], 1.5f}, {1});
+        p.at(bounce).link(static_cast<int16_t>(rock));
+    });
     p.pickups({4, 5, 7});
-    p.asideWalker(wp::WP_BONUS_ITEM, {0, 0, 3, 2, 1}, 1.0f, 1.0f);
-    p.asideWalker(wp::WP_FISH_BONUS, {}, 2.0f, 0.5f);
-    p.aside(wp::WP_POWER_UP_BONUS, {}, 0.5f);
-    p.aside(wp::WP_ITEM_SWITCH);
-    p.aside(wp::WP_VALUABLE_BOX, {0, 0, 1, 2, 0});
+    p.onPath(wp::WP_FISH_BONUS, {}, 0.5f, 2.5f);
+    // The block, hit, shows the fire-ball bonus ahead.
+    const int block = p.onPath(wp::WP_SWITCH, {}, 0.0f, 2.5f);
+    const int fireBall = p.onPath(wp::WP_POWER_UP_BONUS, {}, 0.5f, 2.5f);
+    p.at(block).link(static_cast<int16_t>(fireBall));
     p.mob(wp::WP_MOB, {2});
-    p.asideWalker(wp::WP_BISCUIT, {2, 1, 1, 100}, 1.0f);
-    p.asideWalker(wp::WP_BISCUIT_ALT, {2, 1, 1}, 1.0f);
+    p.onPath(wp::WP_BISCUIT, {2, 1, 1, 100}, 0.0f, 2.5f);
+    p.onPath(wp::WP_BISCUIT_ALT, {2, 1, 1}, 0.0f, 2.5f);
     // A fire on the path to jump over.
-    p.walk(2.0f);
-    p.onPath(wp::WP_FIRE, {0, 0, 0}, 0.0f, 4.0f);
-    p.aside(wp::WP_SWITCH);
-    // An eddy with the mobs it drives.
-    const int eddy = p.aside(wp::WP_EDDY);
-    for (int k = 0; k < 2; ++k)
-        p.at(eddy).link(static_cast<int16_t>(p.asideWalker(wp::WP_MOB, {1})));
-    // A pair of gates, each linked to the other.
-    const int gate = p.aside(wp::WP_GATE, {0, 100});
-    const int other = p.aside(wp::WP_GATE, {0, 100});
-    p.at(gate).link(static_cast<int16_t>(other));
-    p.at(other).link(static_cast<int16_t>(gate));
+    p.walk(1.0f);
+    p.onPath(wp::WP_FIRE, {0, 0, 0}, 0.0f, 3.0f);
+    // A row of mobs on the path; beside it an eddy with the mobs it
+    // drives, a pair of gates (each linked to the other) and the rest.
+    along = p.y;
     for (int16_t type : {3, 4, 5, 10, 11})
-        p.mob(wp::WP_MOB, {type});
-    p.asideWalker(wp::WP_MOB, {16});
-    p.aside(wp::WP_NPC_DANDELION, {0, 0, 0});
-    p.aside(wp::WP_LIGHT_BALL, {0}, 1.0f);
+        p.mob(wp::WP_MOB, {type}, 2.5f);
+    besideFrom(p, along, [&p] {
+        const int eddy = p.aside(wp::WP_EDDY);
+        for (int k = 0; k < 2; ++k)
+        {
+            const int driven = p.asideWalker(wp::WP_MOB, {1});
+            p.at(eddy).link(static_cast<int16_t>(driven));
+        }
+        const int gate = p.aside(wp::WP_GATE, {0, 100});
+        const int other = p.aside(wp::WP_GATE, {0, 100});
+        p.at(gate).link(static_cast<int16_t>(other));
+        p.at(other).link(static_cast<int16_t>(gate));
+        p.asideWalker(wp::WP_MOB, {16});
+        p.aside(wp::WP_NPC_DANDELION, {0, 0, 0});
+        p.aside(wp::WP_LIGHT_BALL, {0}, 1.0f);
+    });
     p.pickups({0, 8, 6, 9, 10});
 }
 
@@ -531,12 +577,17 @@ void flowerBoss(Plan& p)
 void sea(Plan& p)
 {
     p.pickups({0, 0, 1});
-    p.aside(wp::WP_MOB_SHELL, {0, 1});
+    // Shells, a pirate behind his cannon and a balloon fish stand on the
+    // path, each looking back at the player.
+    p.onPathWalker(wp::WP_MOB_SHELL, {0, 1}, -2.0f);
+    p.walk(2.0f);
     p.mob(wp::WP_MOB, {12});
-    p.aside(wp::WP_MOB_SHELL, {0, 2});
-    p.asideWalker(wp::WP_MOB_CANNON_PIRATE, {}, -2.0f);
+    p.onPathWalker(wp::WP_MOB_SHELL, {0, 2}, -2.0f);
+    p.walk(2.0f);
+    p.onPathWalker(wp::WP_MOB_CANNON_PIRATE, {}, -2.0f);
+    p.walk(2.0f);
     p.pickups({0, 2, 0});
-    p.aside(wp::WP_MOB_BALLOONFISH, {0, 0}, 1.0f);
+    p.onPath(wp::WP_MOB_BALLOONFISH, {0, 0}, 0.5f, 3.0f);
     p.mob(wp::WP_MOB, {13});
     p.aside(wp::WP_BLACK_HOLE, {0, 0, 0}, 1.0f);
     p.pickups({0, 0, 1});
@@ -578,10 +629,12 @@ void octopusBoss(Plan& p)
 void honey(Plan& p)
 {
     p.pickups({0, 0, 1});
-    p.aside(wp::WP_MOB_SATELLITE, {0, 100, 100, 0}, 1.5f);
+    // A satellite circles over the path above the player's head, its
+    // tether shown; a dandelion stands in his way.
+    p.onPath(wp::WP_MOB_SATELLITE, {0, 120, 100, 1}, 3.6f, 3.0f);
     p.mob(wp::WP_MOB, {4});
     p.pickups({0, 2, 0});
-    p.aside(wp::WP_NPC_DANDELION, {0, 0, 0});
+    p.onPath(wp::WP_NPC_DANDELION, {0, 0, 0}, 0.0f, 3.0f);
     p.ride(8.0f);
     p.pickups({0, 0, 1});
 }
@@ -706,11 +759,13 @@ void ufoBoss(Plan& p)
 void castle(Plan& p)
 {
     p.pickups({0, 0, 1});
-    p.asideWalker(wp::WP_MOB_BOOMERANG, {}, -2.0f);
+    p.onPathWalker(wp::WP_MOB_BOOMERANG, {}, -2.0f);
+    p.walk(2.0f);
     p.mob(wp::WP_MOB, {5});
-    p.asideWalker(wp::WP_MOB_TONGUE, {1});
+    p.onPathWalker(wp::WP_MOB_TONGUE, {1}, -2.0f);
+    p.walk(2.0f);
     p.pickups({0, 2, 0});
-    p.aside(wp::WP_NPC_DANDELION, {0, 0, 0});
+    p.onPath(wp::WP_NPC_DANDELION, {0, 0, 0}, 0.0f, 3.0f);
     p.ride(8.0f);
     p.pickups({0, 0, 1});
 }

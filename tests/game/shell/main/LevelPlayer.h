@@ -23,6 +23,9 @@ public:
 
 //! The players of the ordinary levels (0-25 without the boss levels).
 std::unique_ptr<LevelPlayer> ordinaryLevelPlayer(int level);
+//! Whether actors of that kind are mobs the player can beat: the walking
+//! mobs, those that stand and shoot or spit, and the dandelion.
+bool isBeatableMob(int kind);
 //! The players of the boss levels 3, 7 and 11.
 std::unique_ptr<LevelPlayer> earlyBossPlayer(int level);
 //! The players of the boss levels 15, 19 and 25.

@@ -1,8 +1,9 @@
 // The player of the ordinary sample levels: one small controller for them
 // all. It holds the right arrow along the path, attacks a mob that comes
 // within reach, jumps over a fire, stands still while a platform carries
-// him across a gap, turns a cut-scene's bubbles with the jump button, and
-// fires the end cannon once it holds him.
+// him across a gap, turns a cut-scene's bubbles with the jump button,
+// breaks what stands in his way, and fires the end cannon once it holds
+// him.
 
 #include "LevelPlayer.h"
 
@@ -122,15 +123,16 @@ private:
             if (a->m_State == ACTOR_STATE_HIDDEN || std::fabs(a->m_Pos.X - boy->m_Pos.X) > 1.5f)
                 continue;
             const float ahead = a->m_Pos.Y - boy->m_Pos.Y;
-            if (a->m_Kind == WP_MOB && a->m_bVisible && ahead > -0.5f && ahead < k_attackReach && n >= m_nextAttack &&
+            if (isBeatableMob(a->m_Kind) && a->m_bVisible && ahead > -0.5f && ahead < k_attackReach && n >= m_nextAttack &&
                 std::fabs(a->m_Pos.Z - boy->m_Pos.Z) < 1.5f)
             {
                 m_attackUntil = n + k_attackHold;
                 m_nextAttack = n + k_attackEvery;
             }
-            // A stone (a beaten mob) in his way is kicked on.
-            if (a->m_Kind == BULLET_STONE && ahead > 0.0f && ahead < k_kickReach && n >= m_nextAttack &&
-                std::fabs(a->m_Pos.Z - boy->m_Pos.Z) < 1.0f)
+            // A stone (a beaten mob) in his way is kicked on; a statue, a
+            // box, a biscuit or a switch block in his way is hit.
+            if (breaksOnHit(a->m_Kind) && (a->m_Kind == BULLET_STONE || a->m_bVisible) && ahead > 0.0f &&
+                ahead < k_kickReach && n >= m_nextAttack && std::fabs(a->m_Pos.Z - boy->m_Pos.Z) < 1.0f)
             {
                 m_attackUntil = n + k_attackHold;
                 m_nextAttack = n + k_attackEvery;
@@ -138,6 +140,12 @@ private:
             if (a->m_Kind == WP_FIRE && ahead > k_fireFrom && ahead < k_fireTo && n >= m_jumpUntil + 5)
                 m_jumpUntil = n + k_jumpHold;
         }
+    }
+
+    static bool breaksOnHit(int kind)
+    {
+        return kind == BULLET_STONE || kind == WP_ITEM_STATUE || kind == WP_VALUABLE_BOX || kind == WP_BISCUIT ||
+               kind == WP_SWITCH;
     }
 
     HeldKey m_right{SDLK_RIGHT}, m_jump{SDLK_SPACE}, m_attack{SDLK_x};
@@ -148,6 +156,12 @@ private:
     int m_jumpUntil = 0, m_attackUntil = 0, m_nextAttack = 0;
 };
 } // namespace
+
+bool isBeatableMob(int kind)
+{
+    return kind == WP_MOB || kind == WP_MOB_SHELL || kind == WP_MOB_CANNON_PIRATE || kind == WP_MOB_BALLOONFISH ||
+           kind == WP_MOB_BOOMERANG || kind == WP_MOB_TONGUE || kind == WP_NPC_DANDELION;
+}
 
 std::unique_ptr<LevelPlayer> ordinaryLevelPlayer(int)
 {

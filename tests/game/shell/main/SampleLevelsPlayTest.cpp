@@ -45,7 +45,7 @@ Expected expectedOf(const formats::LevelFiles& files)
     {
         const bool onPath = w.pos[0] == 0.0f;
         e.items = e.items || (onPath && w.kind == WP_ITEM);
-        e.mob = e.mob || (onPath && w.kind == WP_MOB);
+        e.mob = e.mob || (onPath && velmora::testing::isBeatableMob(w.kind));
         e.ride = e.ride || (onPath && w.kind == WP_PLATFORM);
     }
     return e;
@@ -95,7 +95,7 @@ public:
             if ((a->m_Kind == WP_CHECKPOINT || a->m_Kind == WP_CHECKPOINT_ALT || a->m_Kind == WP_CHECKPOINT_ALT2) &&
                 a->m_State == 2)
                 seen.checkpoint = true;
-            if (a->m_Kind != WP_MOB)
+            if (!velmora::testing::isBeatableMob(a->m_Kind))
                 continue;
             // A mob near him that was in play and is out of it now (turned
             // to stone, dying or gone).
