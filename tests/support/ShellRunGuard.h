@@ -13,13 +13,15 @@
 // on the video driver of that first start, whatever a later run asks for.
 // The guard releases the game when it goes (see GameRelease.h), stops the
 // SDL subsystems the run started and puts the game-wide flags a level
-// changes back as at program start, so the next run starts from boot.
+// changes and the shared random generator back as at program start, so the
+// next run starts from boot.
 //
 //   velmora::testing::ShellRunGuard shell; // after the install folder, so it goes first
 //   RunGameShell(dir.path().c_str(), hook);
 
 #include "GameFlags.h"
 #include "GameRelease.h"
+#include "GameUtils.h"
 #include "SDLSubsystemGuard.h"
 
 namespace velmora
@@ -35,6 +37,7 @@ public:
     {
         releaseGame(); // before SDL stops: the device's window and GL context go first
         resetGameFlags();
+        setRand(0); // the shared random generator as at program start
     }
     ShellRunGuard(const ShellRunGuard&) = delete;
     ShellRunGuard& operator=(const ShellRunGuard&) = delete;
