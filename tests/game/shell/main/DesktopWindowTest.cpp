@@ -15,6 +15,7 @@
 
 #include <SDL/SDL.h>
 #include <SDL/SDL_syswm.h>
+#include <dlfcn.h>
 
 #include "CMainGame.h"
 #include "Environment.h"
@@ -78,15 +79,20 @@ WindowPicture readWindow()
 } // namespace
 
 // The X library keeps a few strings of its own for the life of the process
-// (its display and locale names); the leak checker of the sanitizer build is
-// told so, as it is not ours to free.
+// (its display and locale names), and the software GL driver a few records;
+// the leak checker of the sanitizer build is told so, as they are not ours
+// to free.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libX11.so\n";
+    return "leak:libX11.so\nleak:swrast_dri.so\n";
 }
 
 TEST(DesktopWindow, ShowsTheTitleUprightAndAClickLandsWhereItsItemIsDrawn)
 {
+    // The GL driver that the window's context loads is let go when SDL's
+    // video stops at the end of the run; kept loaded, what it still holds at
+    // exit is reported under its name, which the leak checker is told of.
+    dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
     velmora::testing::VirtualDisplay x;
     if (x.name().empty())
         GTEST_SKIP() << "Xvfb cannot start here";
