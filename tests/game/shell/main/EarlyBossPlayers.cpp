@@ -25,15 +25,6 @@ namespace testing
 {
 namespace
 {
-//! The first actor of a way-point kind, or null.
-CDynamicObject* actorOfKind(CLevel* level, int kind)
-{
-    for (irr::u32 i = 0; level && i < level->m_Actors.size(); ++i)
-        if (level->m_Actors[i]->m_Kind == kind)
-            return level->m_Actors[i];
-    return nullptr;
-}
-
 //! The keys a player holds, pressed and let go only when they change.
 class Hands
 {
@@ -78,7 +69,7 @@ public:
     {
         CLevel* level = game->m_pLevel;
         CBoy* boy = dynamic_cast<CBoy*>(level ? level->m_pPlayer : nullptr);
-        Boss* boss = dynamic_cast<Boss*>(actorOfKind(level, Kind));
+        Boss* boss = dynamic_cast<Boss*>(firstOfKind(level, Kind));
         if (!boy || !boss || n < k_arrived || boss->m_State >= Dying)
             Keys.letGo();
         else

@@ -16,6 +16,7 @@
 #include "CBoy.h"
 #include "CLevel.h"
 #include "CMainGame.h"
+#include "FixedFrames.h"
 #include "Folders.h"
 #include "GameUtils.h"
 #include "HUD.h"
@@ -30,7 +31,6 @@
 #include "Scene3d.h"
 #include "StoryRun.h"
 #include "WaypointKinds.h"
-#include "os.h"
 
 namespace worlds = velmora::sampledata::worlds;
 
@@ -38,34 +38,6 @@ namespace
 {
 //! Frames of the whole run (menus, loading and the fight) at most.
 const int k_maxFrames = 8000;
-
-//! The game's clock, moved on 33 ms a frame by the test's frame hook; the
-//! engine's clock, which paces the frames, moves on 20 ms at every reading
-//! so that no frame waits.
-unsigned int s_now = 1000, s_engine = 1000;
-unsigned int fixedClock()
-{
-    return s_now;
-}
-irr::u32 hurriedClock()
-{
-    return s_engine += 20;
-}
-
-struct FixedFrames
-{
-    FixedFrames()
-    {
-        s_now = s_engine = 1000;
-        SetGameClockSource(fixedClock);
-        irr::os::Timer::setRealTimeSource(hurriedClock);
-    }
-    ~FixedFrames()
-    {
-        SetGameClockSource(nullptr);
-        irr::os::Timer::setRealTimeSource(nullptr);
-    }
-};
 
 //! One boss level: the boss's way-point kind; whether this frame's change of
 //! the boss is a hit it took; the player's deed that each hit needs (seen
@@ -127,14 +99,6 @@ BossCase caseOf(int level)
     }
 }
 
-CDynamicObject* bossOf(CLevel* level, int kind)
-{
-    for (irr::u32 i = 0; level && i < level->m_Actors.size(); ++i)
-        if (level->m_Actors[i]->m_Kind == kind)
-            return level->m_Actors[i];
-    return nullptr;
-}
-
 class LateBossFight : public ::testing::TestWithParam<int>
 {
 };
@@ -153,16 +117,16 @@ TEST_P(LateBossFight, ThePlayerBeatsTheBossInViewAndLives)
     std::unique_ptr<velmora::testing::LevelPlayer> player = velmora::testing::lateBossPlayer(levelIndex);
     ASSERT_NE(player, nullptr);
 
-    FixedFrames clock;
+    velmora::testing::FixedFrames clock;
     int fightFrames = 0, inView = 0, hits = 0, unearned = 0, deaths = 0, lastDeed = -100000, resultAt = 0;
     int deathFrame = 0;
     std::ostringstream trace;
     const velmora::testing::LevelRun run =
         velmora::testing::runLevel(dir.path(), levelIndex, [&](int n, CMainGame* game) {
-            s_now += 33;
+            clock.frame();
             CLevel* level = game->m_pLevel;
             CBoy* boy = static_cast<CBoy*>(level->m_pPlayer);
-            CDynamicObject* boss = bossOf(level, c.bossKind);
+            CDynamicObject* boss = velmora::testing::firstOfKind(level, c.bossKind);
             if (!boy || !boss)
                 return n < 100;
             if (c.deed(boy))

@@ -68,15 +68,6 @@ private:
     bool m_held[4] = {};
 };
 
-//! The first actor of a way-point (or bullet) kind in the level.
-CDynamicObject* firstOfKind(CLevel* level, int kind)
-{
-    for (irr::u32 i = 0; level && i < level->m_Actors.size(); ++i)
-        if (level->m_Actors[i]->m_Kind == kind)
-            return level->m_Actors[i];
-    return nullptr;
-}
-
 //! Level 15: the player waits a few steps in front of the snowman, catches
 //! each small snowball that rolls at him (the attack key lifts it, a jump
 //! first when it flies high) and throws it back; once a ball has pushed the
@@ -198,7 +189,9 @@ private:
 //! walks into the gravity zone beside the hover point, rises onto the
 //! ceiling and stands over the UFO, so that the ball rising to him meets it;
 //! then he steps aside on the ceiling, so that he falls clear of the UFO when
-//! the blows switch the zone off.
+//! the blows switch the zone off, and goes back to his waiting spot: from
+//! there every blow line lies within the level's reach of him (a blow
+//! farther off would never run, and the UFO would wait for it for ever).
 class UfoPlayer : public LevelPlayer
 {
 public:
@@ -218,9 +211,8 @@ public:
         float goal = m_passed ? k_wait : k_start;
         if (_is_G_reverse)
             goal = ball ? k_over : k_aside;
-        else if (ufo->m_State == 8 || ball || m_rose)
-            goal = k_aside; // into the zone (or fallen from the ceiling there)
-        m_rose = m_rose || _is_G_reverse;
+        else if (ufo->m_State == 8 || ball)
+            goal = k_aside; // into the zone
         m_hands.walkTo(*boy, goal, 0.2f);
     }
 
@@ -242,7 +234,7 @@ private:
     //! the hover point inside the zone; over the hover point.
     static constexpr float k_start = 0.5f, k_wait = 14.2f, k_aside = 10.5f, k_over = 8.0f;
     Hands m_hands;
-    bool m_passed = false, m_rose = false;
+    bool m_passed = false;
 };
 
 //! Level 25, the wizard's first stage: while he flies and sends his bees the

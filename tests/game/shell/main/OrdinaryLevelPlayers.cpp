@@ -51,6 +51,10 @@ const int k_attackEvery = 12, k_cannonWait = 15;
 const int k_standFrames = 10, k_readFrames = 60;
 //! Frames held up before he jumps.
 const int k_stuckFrames = 8;
+//! A riding platform's state while it waits for him; how far from its
+//! middle he looks for it, and how high over it he is in the air.
+const int k_platformWaits = 1;
+const float k_platformReach = 2.0f, k_inAir = 0.5f;
 
 class CoursePlayer : public LevelPlayer
 {
@@ -83,7 +87,7 @@ public:
         }
         else
         {
-            right = walkOn(boy);
+            right = walkOn(level, boy);
             look(level, boy, n);
             // Held up on his way (a step, a block): he jumps.
             if (right && std::fabs(boy->m_Pos.Y - m_lastY) < 0.01f && boy->m_Motion != MOTION_ATTACK)
@@ -103,15 +107,28 @@ public:
 
 private:
     //! Whether he walks on: on a platform still on its way he walks to its
-    //! middle and stands there until it arrives.
-    bool walkOn(const CBoy* boy)
+    //! middle and stands there until it arrives; in the air over a platform
+    //! that waits for him (a jump or a throw may carry him that far) he lets
+    //! go over its middle, so that he comes down on it and not in the gap
+    //! beyond.
+    bool walkOn(CLevel* level, const CBoy* boy)
     {
         const CDynamicObject* c = boy->m_pCarrier;
         if (c && c->m_Kind == WP_PLATFORM && c->m_State == 2)
             m_riding = c;
         if (m_riding && m_riding->m_State != 2)
             m_riding = nullptr;
-        return !m_riding || boy->m_Pos.Y < m_riding->m_Pos.Y;
+        if (m_riding)
+            return boy->m_Pos.Y < m_riding->m_Pos.Y;
+        for (irr::u32 i = 0; i < level->m_Actors.size(); ++i)
+        {
+            const CDynamicObject* a = level->m_Actors[i];
+            const float ahead = a->m_Pos.Y - boy->m_Pos.Y;
+            if (a->m_Kind == WP_PLATFORM && a->m_State == k_platformWaits && ahead > -k_platformReach &&
+                ahead < k_platformReach && boy->m_Pos.Z - a->m_Pos.Z > k_inAir)
+                return ahead > 0.0f;
+        }
+        return true;
     }
 
     //! What lies ahead on the path: a mob to attack, a fire to jump.

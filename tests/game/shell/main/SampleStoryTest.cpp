@@ -13,12 +13,17 @@
 #include <string>
 #include <vector>
 
+#include "CBossBee.h"
+#include "CBossFlower.h"
+#include "CBossOctopus.h"
+#include "CBossUFO.h"
 #include "CBoy.h"
 #include "CLevel.h"
 #include "CReadFile.h"
 #include "CZipReader.h"
 #include "CMainGame.h"
 #include "CTrailerActor.h"
+#include "FixedFrames.h"
 #include "Folders.h"
 #include "GS_Splash.h"
 #include "GameText.h"
@@ -32,6 +37,7 @@
 #include "SampleWorlds.h"
 #include "ShellRunGuard.h"
 #include "StoryRun.h"
+#include "WaypointKinds.h"
 #include "zqMenu.h"
 
 namespace sd = velmora::sampledata;
@@ -474,6 +480,39 @@ enum class Step
     DONE
 };
 
+//! A boss level's boss: its way-point kind and the first state of its
+//! death.
+struct BossDeath
+{
+    int level, kind, dying;
+};
+const BossDeath k_bossDeaths[] = {
+    {3, WP_BOSS_FLOWER, CBossFlower::STATE_DYING},   {7, WP_BOSS_OCTOPUS, CBossOctopus::STATE_DYING},
+    {11, WP_BOSS_BEE, CBossBee::STATE_DYING},        {15, WP_BOSS_SNOWMAN, 16},
+    {19, WP_BOSS_UFO, CBossUFO::STATE_DYING},        {25, WP_BOSS_WIZARD, 15},
+};
+//! The wizard's state as he ends his first stage, and those of the ride
+//! on the dragon that follows it.
+const int k_wizardStageWon = 9, k_rideFrom = 11, k_rideTo = 14;
+
+//! The boss of a boss level, or null for another level.
+const BossDeath* bossDeathOf(int level)
+{
+    for (const BossDeath& b : k_bossDeaths)
+        if (b.level == level)
+            return &b;
+    return nullptr;
+}
+
+//! The player of a level: an ordinary level's, or its boss's.
+std::unique_ptr<velmora::testing::LevelPlayer> playerOf(int level)
+{
+    if (!worlds::isBossLevel(level))
+        return velmora::testing::ordinaryLevelPlayer(level);
+    std::unique_ptr<velmora::testing::LevelPlayer> boss = velmora::testing::earlyBossPlayer(level);
+    return boss ? std::move(boss) : velmora::testing::lateBossPlayer(level);
+}
+
 struct PlayThrough
 {
     Step step = Step::TITLE;
@@ -484,6 +523,16 @@ struct PlayThrough
     //! Per finished level: the state of the next level's door in the save.
     std::vector<int> nextDoor;
     std::vector<int> entered; //!< levels loaded, in order
+    //! Boss levels whose boss died before their result screen, the run not
+    //! having ended them; levels the run ended by their result itself;
+    //! levels where the player died or lost a life.
+    std::vector<int> bossesBeaten, endedByRun, playerDied;
+    //! In the level being played: the lives of the last frame, whether its
+    //! boss is dying, whether the run ended it.
+    int lives = -1;
+    bool bossDying = false, ended = false;
+    //! The wizard ended his first stage by play; the run ended his ride.
+    bool wizardStageWon = false, rideEnded = false;
     bool endingPlayed = false, menusAfterEnding = false;
     int gameCompleted = -1;
     std::vector<int> states;
@@ -494,15 +543,36 @@ struct PlayThrough
         step = s;
         stepFrames = 0;
     }
+
+    //! One frame of the level being played: the player's deaths and lives,
+    //! the boss's state.
+    void watch(CLevel* played)
+    {
+        const CBoy* boy = dynamic_cast<const CBoy*>(played ? played->m_pPlayer : nullptr);
+        if (!boy)
+            return;
+        const bool died = boy->m_Motion == MOTION_FAIL || (lives >= 0 && played->m_nLives < lives);
+        if (died && (playerDied.empty() || playerDied.back() != level))
+            playerDied.push_back(level);
+        lives = played->m_nLives;
+        const BossDeath* death = bossDeathOf(level);
+        if (const CDynamicObject* boss = death ? velmora::testing::firstOfKind(played, death->kind) : nullptr)
+        {
+            bossDying = bossDying || boss->m_State >= death->dying;
+            wizardStageWon = wizardStageWon || (boss->m_Kind == WP_BOSS_WIZARD && boss->m_State == k_wizardStageWon);
+        }
+    }
 };
 } // namespace
 
 // From a new record, level after level through the rooms' doors: each
-// ordinary level played to its end by its player (a boss level finished by
-// its own result, as the test page finishes it); after each the save has the
-// next door open.
-// After the final boss the ending plays and the main menu comes back with
-// the game completed.
+// level played to its end by its player, an ordinary level to its result, a
+// boss level until its boss dies and its result screen follows; the player
+// never dies nor loses a life. After each level the save has the next door
+// open. After the final boss the ending plays and the main menu comes back
+// with the game completed. Every frame of the run is 33 ms of game time, so
+// the run plays the same whatever the machine's load, and as fast as its
+// frames are drawn.
 TEST_F(SampleStory, PlayThroughFromANewRecordOpensEachNextLevel)
 {
     velmora::testing::installStory(dir, velmora::testing::englishRecord());
@@ -516,9 +586,11 @@ TEST_F(SampleStory, PlayThroughFromANewRecordOpensEachNextLevel)
     std::unique_ptr<velmora::testing::LevelPlayer> player;
     std::unique_ptr<velmora::testing::DoorWalker> rooms(new velmora::testing::DoorWalker(0));
     int frame = 0;
+    velmora::testing::FixedFrames clock;
     velmora::testing::ShellRunGuard shell;
     ::testing::internal::CaptureStderr();
     const int rc = RunGameShell(dir.path().c_str(), [&] {
+        clock.frame();
         ++frame;
         ++run.stepFrames;
         const auto [game, level, top, topId, inLevel] = storyFrame(run.states);
@@ -555,19 +627,38 @@ TEST_F(SampleStory, PlayThroughFromANewRecordOpensEachNextLevel)
             }
             break;
         case Step::PLAY:
-            // Each ordinary level played by its player; a boss level is
-            // finished by its own result (the boss fight tests play them on
-            // their stepped clocks).
             if (run.stepFrames == 1)
-                player = worlds::isBossLevel(run.level) ? nullptr
-                                                        : velmora::testing::ordinaryLevelPlayer(run.level);
-            if (player)
-                player->frame(run.stepFrames, game);
-            else if (run.stepFrames == 60)
-                level->SaveShowResult(true);
+            {
+                player = playerOf(run.level);
+                run.lives = -1;
+                run.bossDying = run.ended = false;
+            }
+            run.watch(level);
+            player->frame(run.stepFrames, game);
+            // ---- Until the final boss's ride on the dragon is won by play
+            // (remove this block then): once the wizard's first stage is
+            // won by play, the run ends the level by its result as the ride
+            // begins.
+            if (run.level == LEVEL_INDEX_FINAL_BOSS && run.wizardStageWon && !run.ended)
+            {
+                const CDynamicObject* wizard = velmora::testing::firstOfKind(level, WP_BOSS_WIZARD);
+                if (wizard && wizard->m_State >= k_rideFrom && wizard->m_State <= k_rideTo)
+                {
+                    run.ended = run.rideEnded = true;
+                    level->SaveShowResult(true);
+                }
+            }
+            // ----
             if (game->m_pHUD && game->m_pHUD->m_showResult)
+            {
+                if (run.ended)
+                    run.endedByRun.push_back(run.level);
+                else if (run.bossDying)
+                    run.bossesBeaten.push_back(run.level);
                 run.next(Step::RESULT);
-            if (run.stepFrames == 3000)
+            }
+            // A boss fight takes longer than a course.
+            if (run.stepFrames == (worlds::isBossLevel(run.level) ? 9000 : 3000))
             {
                 run.stuck = "no result screen in level " + std::to_string(run.level);
                 velmora::testing::storyQuit();
@@ -638,6 +729,16 @@ TEST_F(SampleStory, PlayThroughFromANewRecordOpensEachNextLevel)
     }
     EXPECT_EQ(run.entered, levels) << states;
     EXPECT_EQ(run.finished, levels) << states;
+    // Every boss beaten by play (the final boss's first stage at least,
+    // while the run ends his ride), the player alive all the way.
+    std::vector<int> bosses;
+    for (const BossDeath& b : k_bossDeaths)
+        if (b.level != LEVEL_INDEX_FINAL_BOSS || !run.rideEnded)
+            bosses.push_back(b.level);
+    EXPECT_EQ(run.bossesBeaten, bosses) << states;
+    EXPECT_EQ(run.endedByRun, run.rideEnded ? std::vector<int>{LEVEL_INDEX_FINAL_BOSS} : std::vector<int>{});
+    EXPECT_TRUE(run.wizardStageWon);
+    EXPECT_EQ(run.playerDied, std::vector<int>{}) << states;
     EXPECT_EQ(run.nextDoor, open) << states;
     EXPECT_TRUE(run.endingPlayed) << states;
     EXPECT_TRUE(run.menusAfterEnding) << states;

@@ -84,6 +84,15 @@ inline std::vector<CDynamicObject*> puppets(CLevel* level)
     return out;
 }
 
+//! The level's first actor of a way-point (or bullet) kind, or null.
+inline CDynamicObject* firstOfKind(CLevel* level, int kind)
+{
+    for (irr::u32 i = 0; level && i < level->m_Actors.size(); ++i)
+        if (level->m_Actors[i]->m_Kind == kind)
+            return level->m_Actors[i];
+    return nullptr;
+}
+
 //! The lines of standard error that tell of a level, class or file the
 //! data lacks; empty when there are none.
 inline std::string missingLines(const std::string& err)
