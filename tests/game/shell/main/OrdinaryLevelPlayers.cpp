@@ -41,7 +41,8 @@ private:
     bool m_down = false;
 };
 
-//! How far ahead (along the path) a mob is attacked and a fire jumped.
+//! How far ahead (along the path) a mob is attacked and a fire (or a
+//! tracking cannon) jumped.
 const float k_attackReach = 2.2f;
 const float k_kickReach = 1.4f;
 const float k_fireFrom = 0.8f, k_fireTo = 2.0f;
@@ -158,7 +159,8 @@ private:
                 m_attackUntil = n + k_attackHold;
                 m_nextAttack = n + k_attackEvery;
             }
-            if ((a->m_Kind == WP_FIRE || a->m_Kind == WP_AUTO_TRACK_CANNON) && ahead > k_fireFrom && ahead < k_fireTo && n >= m_jumpUntil + 5)
+            const bool jumpedOver = a->m_Kind == WP_FIRE || a->m_Kind == WP_AUTO_TRACK_CANNON;
+            if (jumpedOver && ahead > k_fireFrom && ahead < k_fireTo && n >= m_jumpUntil + 5)
                 m_jumpUntil = n + k_jumpHold;
         }
     }

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "ActorFlags.h"
 #include "CBoy.h"
 #include "CLevel.h"
-#include "ActorFlags.h"
 #include "CMainGame.h"
 #include "Folders.h"
 #include "HUD.h"
