@@ -357,7 +357,7 @@ public:
     //! player once across it.
     int ride(float gap, int16_t size = 0)
     {
-        m_gaps.push_back({y, y + gap});
+        pit(gap);
         const Vec3 from{0, y + PlatformHalf, 0};
         const int i = add(wp::WP_PLATFORM, from, {0, PLATFORM_ONCE, 100, 1, size});
         // Its path: from where it waits to the far side.
@@ -366,6 +366,9 @@ public:
         y += gap + 2.0f;
         return i;
     }
+    //! A gap of that length in the ground from the cursor on (a fall into
+    //! it is the player's death).
+    void pit(float gap) { m_gaps.push_back({y, y + gap}); }
     //! The check point, the end cannon and the ground to the level's end;
     //! the player's path ends past the cannon.
     void finish(int16_t checkpointKind)
@@ -589,7 +592,11 @@ void sea(Plan& p)
     p.pickups({0, 2, 0});
     p.onPath(wp::WP_MOB_BALLOONFISH, {0, 0}, 0.5f, 3.0f);
     p.mob(wp::WP_MOB, {13});
-    p.aside(wp::WP_BLACK_HOLE, {0, 0, 0}, 1.0f);
+    // A black hole over the path at the height of the boy's middle: it
+    // catches him in its swirl, and he jumps out forward before his three
+    // turns are up.
+    p.walk(1.0f);
+    p.onPath(wp::WP_BLACK_HOLE, {3, 1, 1}, 1.0f, 3.0f);
     p.pickups({0, 0, 1});
 }
 
@@ -707,21 +714,44 @@ void snowmanBoss(Plan& p)
         p.add(wp::WP_SNOW_BOARD, {0, standY[i] + boardBehind, top[i]});
 }
 
-// World 4, level 17: space.
+// A saucer hovering over the path, flying to and fro across the lane; the
+// player waits before it while its beam shines, which would turn him into
+// a saucer of that form.
+void saucerOverPath(Plan& p, int16_t form)
+{
+    const float z = 2.8f, across = 1.5f;
+    const int saucer = p.add(wp::WP_UFO, {0, p.y, z}, {form, 0});
+    p.linkPath(saucer, {-across, p.y, z});
+    p.linkPath(p.next() - 1, {across, p.y, z});
+    p.walk(3.0f);
+}
+
+// World 4, level 17: space. Two saucers he passes under between their
+// beams; a tracking cannon on the path that he jumps over, whose balls he
+// leaves behind; a pad that makes him magnetic before a pit under a
+// ceiling, where the gravity zone turns him up onto the ceiling to cross,
+// and drops him past it; a second pad makes him plain again.
 void space(Plan& p)
 {
     p.pickups({0, 0, 1});
-    p.asideWalker(wp::WP_UFO, {0, 0}, 3.0f, 1.0f);
+    saucerOverPath(p, 0);
     p.mob(wp::WP_MOB, {4});
-    p.asideWalker(wp::WP_UFO, {1, 0}, 3.0f, 1.0f);
-    const int device = p.aside(wp::WP_REVERSE_GRAVITY_DEVICE);
-    const Vec3 d = p.at(device).pos;
-    p.lv.gravityZone({d[0] - 1, d[1] - 1, 0}, {d[0] + 1, d[1] + 1, 4});
-    p.lv.gravityZone({d[0] - 1, d[1] + 2, 0}, {d[0] + 1, d[1] + 6, 6});
-    p.walk(6.0f);
+    saucerOverPath(p, 1);
+    p.onPath(wp::WP_AUTO_TRACK_CANNON, {100}, 0.0f, 8.0f);
+    p.onPath(wp::WP_REVERSE_GRAVITY_DEVICE, {}, 0.0f, 2.0f);
+    const float ceilingZ = 3.2f, rise = 3.0f, gap = 4.0f, fall = 2.0f;
+    const shape::Lane lane{-LaneHalfWidth, LaneHalfWidth};
+    const float from = p.y, to = from + rise + gap + fall;
+    const formats::Shape roof = shape::box({lane.x0, from, ceilingZ}, {lane.x1, to, ceilingZ + 0.6f});
+    p.lv.collide(formats::ColKind::Solid, roof);
+    p.lv.show("space_ceiling", roof, 90, 80, 140);
+    p.lv.gravityZone({lane.x0, from, -1.0f}, {lane.x1, to, ceilingZ});
+    p.walk(rise);
+    p.pit(gap);
+    p.walk(gap + fall + 3.0f);
+    p.onPath(wp::WP_REVERSE_GRAVITY_DEVICE, {}, 0.0f, 3.0f);
     p.pickups({0, 2, 0});
     p.mob(wp::WP_MOB, {10});
-    p.asideWalker(wp::WP_AUTO_TRACK_CANNON, {100}, -3.0f);
     p.ride(8.0f);
     p.mob(wp::WP_MOB, {11});
     p.pickups({0, 0, 1});

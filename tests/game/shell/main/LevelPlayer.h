@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class CDynamicObject;
 class CMainGame;
 
 namespace velmora
@@ -26,6 +27,8 @@ std::unique_ptr<LevelPlayer> ordinaryLevelPlayer(int level);
 //! Whether actors of that kind are mobs the player can beat: the walking
 //! mobs, those that stand and shoot or spit, and the dandelion.
 bool isBeatableMob(int kind);
+//! Whether the actor is a small flying saucer (either form it gives).
+bool isSaucer(const CDynamicObject* a);
 //! The players of the boss levels 3, 7 and 11.
 std::unique_ptr<LevelPlayer> earlyBossPlayer(int level);
 //! The players of the boss levels 15, 19 and 25.

@@ -3,7 +3,9 @@
 // within reach, jumps over a fire, stands still while a platform carries
 // him across a gap, turns a cut-scene's bubbles with the jump button,
 // breaks what stands in his way, and fires the end cannon once it holds
-// him.
+// him. He waits before a saucer whose beam shines ahead, jumps over a
+// tracking cannon, and jumps out of a black hole's swirl once it has
+// carried him round in front of the hole.
 
 #include "LevelPlayer.h"
 
@@ -39,7 +41,8 @@ private:
     bool m_down = false;
 };
 
-//! How far ahead (along the path) a mob is attacked and a fire jumped.
+//! How far ahead (along the path) a mob is attacked and a fire (or a
+//! tracking cannon) jumped.
 const float k_attackReach = 2.2f;
 const float k_kickReach = 1.4f;
 const float k_fireFrom = 0.8f, k_fireTo = 2.0f;
@@ -49,6 +52,12 @@ const int k_jumpHold = 10, k_attackHold = 2;
 const int k_attackEvery = 12, k_cannonWait = 15;
 //! Frames he stands still once landed, and reads a bubble.
 const int k_standFrames = 10, k_readFrames = 60;
+//! The two saucers' type ids.
+const int k_saucerType = 88, k_saucerAltType = 89;
+//! How far ahead a saucer's beam is waited out.
+const float k_beamFrom = 0.6f, k_beamTo = 3.5f;
+//! How far in front of a black hole he jumps out of its swirl.
+const float k_swirlOutAhead = 0.6f;
 //! Frames held up before he jumps.
 const int k_stuckFrames = 8;
 //! A riding platform's state while it waits for him; how far from its
@@ -79,6 +88,10 @@ public:
             ++m_inCutScene;
             jump = m_inCutScene % k_readFrames >= k_readFrames - k_attackHold;
         }
+        else if (boy->m_Motion == MOTION_WAIT)
+        {
+            // A pad holds him while it works: he lets go of the keys.
+        }
         else if (boy->m_Motion == MOTION_FLY_OUT)
         {
             // The barrel swings a moment, then the shot.
@@ -87,8 +100,11 @@ public:
         }
         else
         {
-            right = walkOn(level, boy);
+            m_holdBack = false;
             look(level, boy, n);
+            right = walkOn(level, boy) && !m_holdBack;
+            if (boy->m_Motion == MOTION_SWIRL)
+                jumpOutOfSwirl(boy, n);
             // Held up on his way (a step, a block): he jumps.
             if (right && std::fabs(boy->m_Pos.Y - m_lastY) < 0.01f && boy->m_Motion != MOTION_ATTACK)
                 ++m_stuck;
@@ -124,7 +140,7 @@ private:
         {
             const CDynamicObject* a = level->m_Actors[i];
             const float ahead = a->m_Pos.Y - boy->m_Pos.Y;
-            if (a->m_Kind == WP_PLATFORM && a->m_State == k_platformWaits && ahead > -k_platformReach &&
+            if (a->m_Kind == WP_PLATFORM && !isSaucer(a) && a->m_State == k_platformWaits && ahead > -k_platformReach &&
                 ahead < k_platformReach && boy->m_Pos.Z - a->m_Pos.Z > k_inAir)
                 return ahead > 0.0f;
         }
@@ -137,9 +153,15 @@ private:
         for (irr::u32 i = 0; i < level->m_Actors.size(); ++i)
         {
             const CDynamicObject* a = level->m_Actors[i];
-            if (a->m_State == ACTOR_STATE_HIDDEN || std::fabs(a->m_Pos.X - boy->m_Pos.X) > 1.5f)
+            if (a->m_State == ACTOR_STATE_HIDDEN)
                 continue;
             const float ahead = a->m_Pos.Y - boy->m_Pos.Y;
+            // A saucer charging or shining its beam (wherever it is across
+            // the lane) is not walked under.
+            if (isSaucer(a) && a->m_State != 1 && ahead > k_beamFrom && ahead < k_beamTo)
+                m_holdBack = true;
+            if (std::fabs(a->m_Pos.X - boy->m_Pos.X) > 1.5f)
+                continue;
             if (isBeatableMob(a->m_Kind) && a->m_bVisible && ahead > -0.5f && ahead < k_attackReach && n >= m_nextAttack &&
                 std::fabs(a->m_Pos.Z - boy->m_Pos.Z) < 1.5f)
             {
@@ -154,9 +176,19 @@ private:
                 m_attackUntil = n + k_attackHold;
                 m_nextAttack = n + k_attackEvery;
             }
-            if (a->m_Kind == WP_FIRE && ahead > k_fireFrom && ahead < k_fireTo && n >= m_jumpUntil + 5)
+            const bool jumpedOver = a->m_Kind == WP_FIRE || a->m_Kind == WP_AUTO_TRACK_CANNON;
+            if (jumpedOver && ahead > k_fireFrom && ahead < k_fireTo && n >= m_jumpUntil + 5)
                 m_jumpUntil = n + k_jumpHold;
         }
+    }
+
+    //! In a black hole's swirl: the jump once he is in front of the hole,
+    //! so that it throws him on along the path.
+    void jumpOutOfSwirl(const CBoy* boy, int n)
+    {
+        const CDynamicObject* hole = boy->m_pTouched;
+        if (hole && boy->m_Pos.Y > hole->m_Pos.Y + k_swirlOutAhead && n >= m_jumpUntil + 5)
+            m_jumpUntil = n + k_jumpHold;
     }
 
     static bool breaksOnHit(int kind)
@@ -167,6 +199,7 @@ private:
 
     HeldKey m_right{SDLK_RIGHT}, m_jump{SDLK_SPACE}, m_attack{SDLK_x};
     const CDynamicObject* m_riding = nullptr;
+    bool m_holdBack = false;
     int m_stoodAt = -1, m_inCutScene = 0;
     int m_inCannon = 0, m_stuck = 0;
     float m_lastY = 0.0f;
@@ -178,6 +211,11 @@ bool isBeatableMob(int kind)
 {
     return kind == WP_MOB || kind == WP_MOB_SHELL || kind == WP_MOB_CANNON_PIRATE || kind == WP_MOB_BALLOONFISH ||
            kind == WP_MOB_BOOMERANG || kind == WP_MOB_TONGUE || kind == WP_NPC_DANDELION;
+}
+
+bool isSaucer(const CDynamicObject* a)
+{
+    return a->m_TypeId == k_saucerType || a->m_TypeId == k_saucerAltType;
 }
 
 std::unique_ptr<LevelPlayer> ordinaryLevelPlayer(int)

@@ -3,7 +3,11 @@
 // generated data: the level ends with the result screen, the player never
 // dies, and on the way he takes diamonds where they lie on his path, stomps or hits a mob where the
 // level has mobs on his path, rides a platform where one carries him across
-// a gap, and takes the check point.
+// a gap, and takes the check point. Where they stand on his path he is
+// caught by a black hole's swirl and jumps out, passes under each saucer
+// without being caught by its beam, leaves a tracking cannon's balls
+// behind unhurt, and is made magnetic by one pad, walks the ceiling over a
+// pit and is made plain again by the next.
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -13,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "ActorFlags.h"
 #include "CBoy.h"
 #include "CLevel.h"
 #include "CMainGame.h"
@@ -36,6 +41,8 @@ namespace
 struct Expected
 {
     bool items = false, mob = false, ride = false;
+    bool blackHole = false, cannon = false;
+    int saucers = 0, gravityPads = 0;
 };
 
 Expected expectedOf(const formats::LevelFiles& files)
@@ -47,6 +54,10 @@ Expected expectedOf(const formats::LevelFiles& files)
         e.items = e.items || (onPath && w.kind == WP_ITEM);
         e.mob = e.mob || (onPath && velmora::testing::isBeatableMob(w.kind));
         e.ride = e.ride || (onPath && w.kind == WP_PLATFORM);
+        e.blackHole = e.blackHole || (onPath && w.kind == WP_BLACK_HOLE);
+        e.cannon = e.cannon || (onPath && w.kind == WP_AUTO_TRACK_CANNON);
+        e.saucers += onPath && w.kind == WP_UFO ? 1 : 0;
+        e.gravityPads += onPath && w.kind == WP_REVERSE_GRAVITY_DEVICE ? 1 : 0;
     }
     return e;
 }
@@ -57,6 +68,17 @@ struct Seen
     int diamondsTaken = 0;
     int mobsBeaten = 0;
     bool rode = false;
+    bool swirled = false;
+    //! Saucers he came past, those whose beam he waited out before them,
+    //! and whether a beam turned him into a saucer.
+    int saucersPassed = 0, beamsWaited = 0;
+    bool saucerForm = false;
+    //! Tracking balls that homed in on him, and those that burst on him.
+    int ballsHoming = 0, ballHits = 0;
+    //! Times his magnetism was switched; whether he walked the ceiling;
+    //! whether he was magnetic at the end.
+    int magneticSwitches = 0;
+    bool onCeiling = false, magneticAtEnd = false;
     bool checkpoint = false;
     bool died = false;
     bool lifeLost = false;
@@ -88,13 +110,41 @@ public:
         seen.lifeLost = seen.lifeLost || level->m_nLives < m_lives;
         seen.died = seen.died || boy->m_Motion == MOTION_FAIL;
         const CDynamicObject* carrier = boy->m_pCarrier;
-        seen.rode = seen.rode || (carrier && carrier->m_Kind == WP_PLATFORM && carrier->m_State == 2);
+        seen.rode = seen.rode || (carrier && carrier->m_Kind == WP_PLATFORM && carrier->m_State == 2 &&
+                                  !velmora::testing::isSaucer(carrier));
+        seen.swirled = seen.swirled || boy->m_Motion == MOTION_SWIRL;
+        seen.saucerForm = seen.saucerForm || boy->m_SubType == CBoy::SUB_TYPE_UFO ||
+                          boy->m_SubType == CBoy::SUB_TYPE_UFO_ALT;
+        if (_is_magnetic != m_magnetic)
+            ++seen.magneticSwitches;
+        m_magnetic = seen.magneticAtEnd = _is_magnetic;
+        seen.onCeiling = seen.onCeiling || (_is_G_reverse && _is_on_ground && boy->m_Pos.Z > 1.0f);
         for (irr::u32 i = 0; i < level->m_Actors.size(); ++i)
         {
             const CDynamicObject* a = level->m_Actors[i];
             if ((a->m_Kind == WP_CHECKPOINT || a->m_Kind == WP_CHECKPOINT_ALT || a->m_Kind == WP_CHECKPOINT_ALT2) &&
                 a->m_State == 2)
                 seen.checkpoint = true;
+            const float ahead = a->m_Pos.Y - boy->m_Pos.Y;
+            if (velmora::testing::isSaucer(a))
+            {
+                // Shining before him while he stands, then passed.
+                if (a->m_State != 1 && ahead > 0.0f && ahead < 4.0f && boy->m_Motion == MOTION_IDLE)
+                    m_waited.insert(a);
+                if (ahead < -1.0f && m_passed.insert(a).second)
+                {
+                    ++seen.saucersPassed;
+                    seen.beamsWaited += static_cast<int>(m_waited.count(a));
+                }
+            }
+            if (a->m_Kind == BULLET_AUTO_TRACK_BALL)
+            {
+                if (a->m_State == 2 && m_homing.insert(a).second)
+                    ++seen.ballsHoming;
+                // One that stops homing within reach of him burst on him.
+                if (a->m_State != 2 && m_homing.erase(a) && (a->m_Pos - boy->m_Pos).getLength() < 1.5f)
+                    ++seen.ballHits;
+            }
             if (!velmora::testing::isBeatableMob(a->m_Kind))
                 continue;
             // A mob near him that was in play and is out of it now (turned
@@ -112,7 +162,8 @@ public:
 
 private:
     int m_lives = -1, m_diamonds = 0;
-    std::set<const CDynamicObject*> m_inPlay;
+    bool m_magnetic = false;
+    std::set<const CDynamicObject*> m_inPlay, m_waited, m_passed, m_homing;
 };
 
 class SampleLevelsPlay : public ::testing::TestWithParam<int>
@@ -160,9 +211,19 @@ TEST_P(SampleLevelsPlay, ThePlayerWinsTheLevelMeetingItsKinds)
     EXPECT_TRUE(seen.checkpoint);
     EXPECT_TRUE(!expected.mob || seen.mobsBeaten > 0);
     EXPECT_TRUE(!expected.ride || seen.rode);
+    EXPECT_EQ(seen.swirled, expected.blackHole);
+    EXPECT_EQ(seen.saucersPassed, expected.saucers);
+    EXPECT_FALSE(seen.saucerForm);
+    EXPECT_TRUE(expected.saucers == 0 || seen.beamsWaited > 0) << seen.beamsWaited;
+    EXPECT_EQ(seen.ballsHoming > 0, expected.cannon) << seen.ballsHoming;
+    EXPECT_EQ(seen.ballHits, 0);
+    EXPECT_EQ(seen.magneticSwitches, expected.gravityPads);
+    EXPECT_EQ(seen.onCeiling, expected.gravityPads > 0);
+    EXPECT_FALSE(seen.magneticAtEnd);
     EXPECT_EQ(velmora::testing::missingLines(run.err), "");
     std::cerr << "level " << levelIndex << ": " << seen.frames << " frames, diamonds +" << seen.diamondsTaken
-              << ", mobs " << seen.mobsBeaten << ", rode " << seen.rode << "\n";
+              << ", mobs " << seen.mobsBeaten << ", rode " << seen.rode << ", beams waited " << seen.beamsWaited
+              << ", balls " << seen.ballsHoming << "\n";
 }
 
 //! The ordinary levels; the boss levels are played in the boss fight tests,
