@@ -1,6 +1,7 @@
 // Every ordinary level of the sample data played from its start to its end by
 // its player (the desktop keys only) through the whole game on the
-// generated data: the level ends with the result screen, the player never
+// generated data, on frames of a fixed length (the same run whatever the
+// machine's load): the level ends with the result screen, the player never
 // dies, and on the way he takes diamonds where they lie on his path, stomps or hits a mob where the
 // level has mobs on his path, rides a platform where one carries him across
 // a gap, and takes the check point. Where they stand on his path he is
@@ -21,6 +22,7 @@
 #include "CBoy.h"
 #include "CLevel.h"
 #include "CMainGame.h"
+#include "FixedFrames.h"
 #include "Folders.h"
 #include "HUD.h"
 #include "LevelPlayer.h"
@@ -187,8 +189,10 @@ TEST_P(SampleLevelsPlay, ThePlayerWinsTheLevelMeetingItsKinds)
 
     Seen seen;
     Watch watch;
+    velmora::testing::FixedFrames clock;
     const velmora::testing::LevelRun run =
         velmora::testing::runLevel(dir.path(), levelIndex, [&](int n, CMainGame* game) {
+            clock.frame();
             seen.frames = n;
             // The result screen of this run (not one a run before left).
             const bool result = game->m_pHUD && game->m_pHUD->m_showResult;
