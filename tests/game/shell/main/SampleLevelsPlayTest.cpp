@@ -3,10 +3,15 @@
 // generated data: the level ends with the result screen, the player never
 // dies, and on the way he takes diamonds where they lie on his path, stomps or hits a mob where the
 // level has mobs on his path, rides a platform where one carries him across
-// a gap, and takes the check point.
+// a gap (and each riding piece on his path: carried along by each platform,
+// flexing row, wheel and seagull, tilting the see-saw under him), and takes
+// the check point.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -14,6 +19,7 @@
 #include <vector>
 
 #include "CBoy.h"
+#include "CDynamicRotatePlatform.h"
 #include "CLevel.h"
 #include "CMainGame.h"
 #include "Folders.h"
@@ -31,11 +37,23 @@ namespace worlds = velmora::sampledata::worlds;
 
 namespace
 {
+//! A riding piece carries him at least this far, a see-saw tilts at least
+//! this much (radians) under him.
+const float k_carriedAtLeast = 1.0f, k_tiltedAtLeast = 0.05f;
+
+bool isRidingKind(int kind)
+{
+    return kind == WP_PLATFORM || kind == WP_FLEX_PLATFORM || kind == WP_WHEEL_PLATFORM || kind == WP_SEAGULL ||
+           kind == WP_ROTATE_PLATFORM;
+}
+
 //! What the player must meet in a level, read from its way points: mobs
-//! and a riding platform on his path (x 0), a check point.
+//! and a riding platform on his path (x 0), a check point; the riding
+//! pieces on his path (way point to kind).
 struct Expected
 {
     bool items = false, mob = false, ride = false;
+    std::map<int, int> rides;
 };
 
 Expected expectedOf(const formats::LevelFiles& files)
@@ -47,6 +65,8 @@ Expected expectedOf(const formats::LevelFiles& files)
         e.items = e.items || (onPath && w.kind == WP_ITEM);
         e.mob = e.mob || (onPath && velmora::testing::isBeatableMob(w.kind));
         e.ride = e.ride || (onPath && w.kind == WP_PLATFORM);
+        if (onPath && isRidingKind(w.kind))
+            e.rides[w.id] = w.kind;
     }
     return e;
 }
@@ -57,6 +77,9 @@ struct Seen
     int diamondsTaken = 0;
     int mobsBeaten = 0;
     bool rode = false;
+    //! By way point: how far its pieces carried him, or how far the
+    //! see-saw tilted under him.
+    std::map<int, float> ridden;
     bool checkpoint = false;
     bool died = false;
     bool lifeLost = false;
@@ -91,7 +114,17 @@ public:
         seen.rode = seen.rode || (carrier && carrier->m_Kind == WP_PLATFORM && carrier->m_State == 2);
         for (irr::u32 i = 0; i < level->m_Actors.size(); ++i)
         {
-            const CDynamicObject* a = level->m_Actors[i];
+            CDynamicObject* a = level->m_Actors[i];
+            // A riding piece he stands on: how far it moved in the frame.
+            if (a->m_Kind == WP_PLATFORM && a->PlayerCollideFromTop(-0.05f, irr::core::vector3df()))
+                seen.ridden[a->m_WaypointId] += (a->m_Pos - a->m_LastPos).getLength();
+            // Only he tilts a see-saw: its tilt while he is over it.
+            const CDynamicRotatePlatform* seesaw = dynamic_cast<const CDynamicRotatePlatform*>(a);
+            if (seesaw && std::fabs(boy->m_Pos.Y - a->m_Pos.Y) < a->m_BoxSize.Y / 2.0f)
+            {
+                float& tilt = seen.ridden[a->m_WaypointId];
+                tilt = std::max(tilt, std::fabs(seesaw->m_TiltAngle));
+            }
             if ((a->m_Kind == WP_CHECKPOINT || a->m_Kind == WP_CHECKPOINT_ALT || a->m_Kind == WP_CHECKPOINT_ALT2) &&
                 a->m_State == 2)
                 seen.checkpoint = true;
@@ -149,8 +182,8 @@ TEST_P(SampleLevelsPlay, ThePlayerWinsTheLevelMeetingItsKinds)
             }
             watch.frame(game, seen);
             player->frame(n, game);
-            // About 80 s of play at most.
-            return n < 2400 && !seen.died;
+            // About 100 s of play at most.
+            return n < 3000 && !seen.died;
         });
     ASSERT_TRUE(run.inLevel) << run.err;
     EXPECT_TRUE(seen.result) << "no result screen after " << seen.frames << " frames";
@@ -160,6 +193,9 @@ TEST_P(SampleLevelsPlay, ThePlayerWinsTheLevelMeetingItsKinds)
     EXPECT_TRUE(seen.checkpoint);
     EXPECT_TRUE(!expected.mob || seen.mobsBeaten > 0);
     EXPECT_TRUE(!expected.ride || seen.rode);
+    for (const auto& r : expected.rides)
+        EXPECT_GE(seen.ridden[r.first], r.second == WP_ROTATE_PLATFORM ? k_tiltedAtLeast : k_carriedAtLeast)
+            << "way point " << r.first << " of kind " << r.second;
     EXPECT_EQ(velmora::testing::missingLines(run.err), "");
     std::cerr << "level " << levelIndex << ": " << seen.frames << " frames, diamonds +" << seen.diamondsTaken
               << ", mobs " << seen.mobsBeaten << ", rode " << seen.rode << "\n";
