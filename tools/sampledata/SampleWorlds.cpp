@@ -170,13 +170,15 @@ const char* const k_snowmanClips[] = {"idle", "attack_snow_mid", "attack_snow_hi
 const int k_clipMs = 600;
 //! The model type ids of the riding platforms' eight sizes.
 const int k_firstPlatformModel = 9, k_lastPlatformModel = 16;
-//! The riding pieces (flexing, wheel, seagull) are flat slabs RiderHalf
-//! long either way from their middle in the game (their model's box times
-//! the type's scale: 1.2, the seagull's 0.6), their top at their way point;
-//! the see-saw a plank SeesawHalf long either way along the path. The
-//! smallest platform is LoopHalf long either way.
-const float RiderHalf = 0.9f, SeesawHalf = 2.7f, LoopHalf = 0.8f;
+//! The flexing pieces and the seagull are flat slabs RiderHalf long either
+//! way from their middle in the game (their model's box times the type's
+//! scale: 1.2, the seagull's 0.6), their top at their way point; the
+//! see-saw a plank SeesawHalf long either way along the path. The wheel's
+//! pieces and the smallest platform share the platform slab, scaled 1.2 and
+//! 1.08.
+const float RiderHalf = 0.9f, SeesawHalf = 2.7f;
 const float ModelScale = 1.2f, SeagullScale = 0.6f;
+const float WheelHalf = PlatformHalf * ModelScale, LoopHalf = PlatformHalf * 1.08f;
 //! A wheel's platforms stand this far from its hub.
 const float WheelRadius = 2.0f;
 //! How far the hub rolls while the front platform turns down under it (a
@@ -246,10 +248,10 @@ void dress(formats::ModelSpec& m, const std::string& className)
         m.boxLo = {-0.6f, -0.6f, 0.0f};
         m.boxHi = {0.6f, 0.6f, 2.6f};
     }
-    // The riding pieces are slabs to stand on, the see-saw a plank along
-    // the path.
+    // The flexing pieces and the seagull are slabs to stand on, the see-saw
+    // a plank along the path.
     const float rider = RiderHalf / (className == "CDynamicSeagull" ? SeagullScale : ModelScale);
-    if (className == "CDynamicFlexPlatform" || className == "CDynamicWheelPlatform" || className == "CDynamicSeagull")
+    if (className == "CDynamicFlexPlatform" || className == "CDynamicSeagull")
     {
         m.boxLo = {-rider, -rider, -0.3f};
         m.boxHi = {rider, rider, 0.0f};
@@ -520,13 +522,14 @@ void linkAll(Plan& p, int from, const std::vector<int>& to)
 //! Gaps crossed on the meadow's riding kinds: a platform going to and fro
 //! across its gap, a row of platforms that spreads to both edges and closes
 //! up in the middle, a seagull that flies him over when he stands on it, a
-//! see-saw over a narrow gap, and a wheel whose front platform (up at the
-//! hub's height, over the gap) rolls him down to the far side.
+//! see-saw over a narrow gap that tilts under him, and a wheel whose front
+//! platform (up at the hub's height, over the edge) rolls him down to the
+//! far side.
 void ridingKinds(Plan& p)
 {
     // At either end the platform reaches half a unit over the ground.
     float from = p.y;
-    p.gap(2.5f);
+    p.gap(4.0f);
     const Vec3 near{0, from + LoopHalf - 0.5f, 0};
     const int looping = p.add(wp::WP_PLATFORM, near, {1, 0, 100, 1, 0});
     p.pathOf(looping, near, {0, p.y - LoopHalf + 0.5f, 0});
@@ -555,12 +558,12 @@ void ridingKinds(Plan& p)
     p.add(wp::WP_ROTATE_PLATFORM, {0, (from + p.y) / 2.0f, 0}, {0});
     p.walk(1.5f);
 
-    // The hub over the near ground, the bottom platform flush with it, the
-    // front one over the gap's edge; that one ends the roll under the hub,
-    // at the far side.
+    // The hub over the near ground, the bottom platform flush with it up to
+    // the edge, the front one over the edge; that one ends the roll under
+    // the hub, at the far side.
     from = p.y;
-    const Vec3 hub{0, from - WheelRadius + 0.4f, WheelRadius};
-    p.gap(WheelRoll - WheelRadius + 0.4f + RiderHalf - 0.1f);
+    const Vec3 hub{0, from - WheelHalf, WheelRadius};
+    p.gap(WheelRoll - 0.1f);
     const int wheel = p.add(wp::WP_WHEEL_PLATFORM, hub);
     p.pathOf(wheel, {0, hub[1] - WheelRadius, hub[2]}, {0, hub[1] + WheelRoll + 2.0f * WheelRadius, hub[2]});
     p.walk(1.5f);

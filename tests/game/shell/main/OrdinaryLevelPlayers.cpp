@@ -179,15 +179,22 @@ private:
     }
 
     //! Whether the ground (not the dead floor of a gap) lies below (x, y, z).
+    //! A wall along the path may hold the line down: then it is looked for
+    //! a little aside.
     static bool ground(CLevel* level, float x, float y, float z)
     {
         if (!level->m_pScene)
             return false;
-        irr::core::line3df down(x, y, z + 0.3f, x, y, z - 10.0f);
-        irr::core::vector3df hit;
-        irr::core::triangle3df tri;
-        const int bits = level->m_pScene->GetCollisionGround(down, hit, tri, false);
-        return (bits & COL_GROUND) && !(bits & COL_DEAD);
+        for (float aside : {0.0f, 0.1f})
+        {
+            irr::core::line3df down(x + aside, y, z + 0.3f, x + aside, y, z - 10.0f);
+            irr::core::vector3df hit;
+            irr::core::triangle3df tri;
+            const int bits = level->m_pScene->GetCollisionGround(down, hit, tri, false);
+            if (bits && std::fabs(tri.getNormal().normalize().Z) > 0.5f)
+                return (bits & COL_GROUND) && !(bits & COL_DEAD);
+        }
+        return false;
     }
 
     //! A carrier whose top waits over him, within a jump.
