@@ -170,6 +170,22 @@ const char* const k_snowmanClips[] = {"idle", "attack_snow_mid", "attack_snow_hi
 const int k_clipMs = 600;
 //! The model type ids of the riding platforms' eight sizes.
 const int k_firstPlatformModel = 9, k_lastPlatformModel = 16;
+//! The flexing pieces and the seagull are flat slabs RiderHalf long either
+//! way from their middle in the game (their model's box times the type's
+//! scale: 1.2, the seagull's 0.6), their top at their way point; the
+//! see-saw a plank SeesawHalf long either way along the path. The wheel's
+//! pieces and the smallest platform share the platform slab, scaled 1.2 and
+//! 1.08.
+const float RiderHalf = 0.9f, SeesawHalf = 2.7f;
+const float ModelScale = 1.2f, SeagullScale = 0.6f;
+const float WheelHalf = PlatformHalf * ModelScale, LoopHalf = PlatformHalf * 1.08f;
+//! A wheel's platforms stand this far from its hub.
+const float WheelRadius = 2.0f;
+//! How far the hub rolls while the front platform turns down under it (a
+//! quarter turn at 1.5 rad/s, the hub at 2.5 u/s).
+const float WheelRoll = 2.62f;
+//! The flag of a seagull's landing link.
+const int16_t SeagullLanding = 0x2;
 
 std::string modelName(int type)
 {
@@ -231,6 +247,19 @@ void dress(formats::ModelSpec& m, const std::string& className)
         // A big snowman: a ball thrown back from a jump still meets him.
         m.boxLo = {-0.6f, -0.6f, 0.0f};
         m.boxHi = {0.6f, 0.6f, 2.6f};
+    }
+    // The flexing pieces and the seagull are slabs to stand on, the see-saw
+    // a plank along the path.
+    const float rider = RiderHalf / (className == "CDynamicSeagull" ? SeagullScale : ModelScale);
+    if (className == "CDynamicFlexPlatform" || className == "CDynamicSeagull")
+    {
+        m.boxLo = {-rider, -rider, -0.3f};
+        m.boxHi = {rider, rider, 0.0f};
+    }
+    if (className == "CDynamicRotatePlatform")
+    {
+        m.boxLo = {-0.5f, -SeesawHalf / ModelScale, -0.25f};
+        m.boxHi = {0.5f, SeesawHalf / ModelScale, 0.0f};
     }
     // Boards and switches lie flat in the floor.
     if (className == "CSnowBoard" || className == "CSnowBoardSwitch")
@@ -355,20 +384,31 @@ public:
     //! A gap of that length and the platform (parameters as the platform
     //! way point takes them) that waits at its near side and carries the
     //! player once across it.
-    int ride(float gap, int16_t size = 0)
+    int ride(float length, int16_t size = 0)
     {
-        pit(gap);
-        const Vec3 from{0, y + PlatformHalf, 0};
-        const int i = add(wp::WP_PLATFORM, from, {0, PLATFORM_ONCE, 100, 1, size});
+        const float from = y;
+        gap(length);
+        const Vec3 start{0, from + PlatformHalf, 0};
+        const int i = add(wp::WP_PLATFORM, start, {0, PLATFORM_ONCE, 100, 1, size});
         // Its path: from where it waits to the far side.
-        linkPath(i, from);
-        linkPath(next() - 1, {0, y + gap - PlatformHalf, 0});
-        y += gap + 2.0f;
+        pathOf(i, start, {0, y - PlatformHalf, 0});
+        y += 2.0f;
         return i;
     }
-    //! A gap of that length in the ground from the cursor on (a fall into
-    //! it is the player's death).
-    void pit(float gap) { m_gaps.push_back({y, y + gap}); }
+    //! A gap of that length in the ground at the cursor; the cursor moves
+    //! past it.
+    void gap(float length)
+    {
+        m_gaps.push_back({y, y + length});
+        y += length;
+    }
+    //! Way point i's path: from `from` to `to` (there and back unless it
+    //! moves once).
+    void pathOf(int i, const Vec3& from, const Vec3& to)
+    {
+        linkPath(i, from);
+        linkPath(next() - 1, to);
+    }
     //! The check point, the end cannon and the ground to the level's end;
     //! the player's path ends past the cannon.
     void finish(int16_t checkpointKind)
@@ -479,6 +519,56 @@ void linkAll(Plan& p, int from, const std::vector<int>& to)
         p.at(from).link(static_cast<int16_t>(t));
 }
 
+//! Gaps crossed on the meadow's riding kinds: a platform going to and fro
+//! across its gap, a row of platforms that spreads to both edges and closes
+//! up in the middle, a seagull that flies him over when he stands on it, a
+//! see-saw over a narrow gap that tilts under him, and a wheel whose front
+//! platform (up at the hub's height, over the edge) rolls him down to the
+//! far side.
+void ridingKinds(Plan& p)
+{
+    // At either end the platform reaches half a unit over the ground.
+    float from = p.y;
+    p.gap(4.0f);
+    const Vec3 near{0, from + LoopHalf - 0.5f, 0};
+    const int looping = p.add(wp::WP_PLATFORM, near, {1, 0, 100, 1, 0});
+    p.pathOf(looping, near, {0, p.y - LoopHalf + 0.5f, 0});
+    p.walk(1.5f);
+
+    // Three pieces 0.5 apart, the outer ones moving 2 out and back: closed
+    // the row covers the gap's middle, open its ends lie on the ground.
+    const float spread = 0.5f + 2.0f + RiderHalf;
+    from = p.y;
+    p.gap(2.0f * spread - 0.2f);
+    const int row = p.add(wp::WP_FLEX_PLATFORM, {0, from + spread - 0.1f, 0}, {3, 0, 200, 1, 0, 300});
+    p.linkPath(row, {0, p.y, 0});
+    p.walk(1.5f);
+
+    from = p.y;
+    p.gap(3.0f);
+    const Vec3 perch{0, from + RiderHalf, 0};
+    const int gull = p.add(wp::WP_SEAGULL, perch, {1});
+    p.linkPath(gull, perch);
+    p.linkPath(gull, {0, p.y + RiderHalf, 0});
+    p.at(p.next() - 1).flagsAre(SeagullLanding);
+    p.walk(1.5f);
+
+    from = p.y;
+    p.gap(2.5f);
+    p.add(wp::WP_ROTATE_PLATFORM, {0, (from + p.y) / 2.0f, 0}, {0});
+    p.walk(1.5f);
+
+    // The hub over the near ground, the bottom platform flush with it up to
+    // the edge, the front one over the edge; that one ends the roll under
+    // the hub, at the far side.
+    from = p.y;
+    const Vec3 hub{0, from - WheelHalf, WheelRadius};
+    p.gap(WheelRoll - 0.1f);
+    const int wheel = p.add(wp::WP_WHEEL_PLATFORM, hub);
+    p.pathOf(wheel, {0, hub[1] - WheelRadius, hub[2]}, {0, hub[1] + WheelRoll + 2.0f * WheelRadius, hub[2]});
+    p.walk(1.5f);
+}
+
 // World 0, level 1: the meadow's whole cast, in stretches along the path.
 void meadow(Plan& p)
 {
@@ -495,19 +585,11 @@ void meadow(Plan& p)
     linkAll(p, ball, {statue, bonus, box});
     p.onPath(wp::WP_BOOK, {0}, 0.5f, 2.0f);
     p.pickups({0, 2, 3});
-    // Platforms: the one that waits for the player carries him across a
-    // gap; a looping one, the flexing, wheel and turning ones and the
-    // seagull beside the path along the gap.
-    float along = p.y;
+    // Platforms, each carrying him across a gap of its own: the one that
+    // waits for him, then the riding kinds he waits for or gets onto.
     p.ride(8.0f, 2);
-    besideFrom(p, along, [&p] {
-        p.asideWalker(wp::WP_PLATFORM, {1, 0, 100, 1, 0}, 3.0f, 0.5f);
-        p.asideWalker(wp::WP_FLEX_PLATFORM, {3, 50, 100, 0, 0, 0}, 2.0f, 0.5f);
-        p.aside(wp::WP_WHEEL_PLATFORM, {}, 1.0f, 0.0f);
-        p.asideWalker(wp::WP_SEAGULL, {0}, 3.0f, 3.0f);
-        p.aside(wp::WP_ROTATE_PLATFORM, {0}, 0.5f, 0.0f);
-    });
-    along = p.y;
+    ridingKinds(p);
+    float along = p.y;
     p.mob(wp::WP_MOB, {1});
     // Ground that gives way under him, a cloud to step on; beside them a
     // tree that falls and a stone block with a spring on it.
@@ -747,8 +829,8 @@ void space(Plan& p)
     p.lv.show("space_ceiling", roof, 90, 80, 140);
     p.lv.gravityZone({lane.x0, from, -1.0f}, {lane.x1, to, ceilingZ});
     p.walk(rise);
-    p.pit(gap);
-    p.walk(gap + fall + 3.0f);
+    p.gap(gap);
+    p.walk(fall + 3.0f);
     p.onPath(wp::WP_REVERSE_GRAVITY_DEVICE, {}, 0.0f, 3.0f);
     p.pickups({0, 2, 0});
     p.mob(wp::WP_MOB, {10});

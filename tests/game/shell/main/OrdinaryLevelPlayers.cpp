@@ -2,10 +2,11 @@
 // all. It holds the right arrow along the path, attacks a mob that comes
 // within reach, jumps over a fire, stands still while a platform carries
 // him across a gap, turns a cut-scene's bubbles with the jump button,
-// breaks what stands in his way, and fires the end cannon once it holds
-// him. He waits before a saucer whose beam shines ahead, jumps over a
-// tracking cannon, and jumps out of a black hole's swirl once it has
-// carried him round in front of the hole.
+// breaks what stands in his way, waits at a gap's edge until something to
+// stand on comes within his step (or jumps onto one above him), and fires
+// the end cannon once it holds him. He waits before a saucer whose beam
+// shines ahead, jumps over a tracking cannon, and jumps out of a black
+// hole's swirl once it has carried him round in front of the hole.
 
 #include "LevelPlayer.h"
 
@@ -16,6 +17,7 @@
 #include "CBoy.h"
 #include "CLevel.h"
 #include "CMainGame.h"
+#include "Scene3d.h"
 #include "StoryRun.h"
 #include "WaypointKinds.h"
 
@@ -64,6 +66,18 @@ const int k_stuckFrames = 8;
 //! middle he looks for it, and how high over it he is in the air.
 const int k_platformWaits = 1;
 const float k_platformReach = 2.0f, k_inAir = 0.5f;
+//! How far ahead of him (along the path) his next steps must find footing,
+//! every k_stepLength: k_stepsAhead, and the way he slides to a stop from
+//! his pace (k_brakeAtRun at a run of k_runPace a frame, a square of the
+//! pace); how far above or below his feet a carrier's top may lie for it.
+const float k_stepsAhead = 0.4f, k_stepLength = 0.2f, k_brakeAtRun = 1.2f, k_runPace = 0.15f;
+const float k_footAbove = 0.35f, k_footBelow = 1.0f;
+//! A carrier's top this far above his feet, over him, is jumped onto
+//! straight up (the arrows let go for k_climbFrames).
+const float k_climbLow = 0.6f, k_climbHigh = 2.3f;
+const int k_climbFrames = 30;
+//! The most of a run's pace he jumps onto one with.
+const float k_climbPace = 0.3f;
 
 class CoursePlayer : public LevelPlayer
 {
@@ -102,7 +116,7 @@ public:
         {
             m_holdBack = false;
             look(level, boy, n);
-            right = walkOn(level, boy) && !m_holdBack;
+            right = walkOn(level, boy) && mindTheGap(level, boy, n) && !m_holdBack;
             if (boy->m_Motion == MOTION_SWIRL)
                 jumpOutOfSwirl(boy, n);
             // Held up on his way (a step, a block): he jumps.
@@ -129,13 +143,18 @@ private:
     //! beyond.
     bool walkOn(CLevel* level, const CBoy* boy)
     {
-        const CDynamicObject* c = boy->m_pCarrier;
+        CDynamicObject* c = boy->m_pCarrier;
         if (c && c->m_Kind == WP_PLATFORM && c->m_State == 2)
             m_riding = c;
         if (m_riding && m_riding->m_State != 2)
             m_riding = nullptr;
         if (m_riding)
-            return boy->m_Pos.Y < m_riding->m_Pos.Y;
+        {
+            if (boy->m_Pos.Y < m_riding->m_Pos.Y)
+                return true;
+            const irr::core::vector3df& at = boy->m_Pos;
+            return ground(level, at.X, m_riding->GetBox().MaxEdge.Y + k_stepLength, at.Z);
+        }
         for (irr::u32 i = 0; i < level->m_Actors.size(); ++i)
         {
             const CDynamicObject* a = level->m_Actors[i];
@@ -145,6 +164,95 @@ private:
                 return ahead > 0.0f;
         }
         return true;
+    }
+
+    //! Whether he steps on: standing at a gap (the ground ahead gone, the
+    //! dead floor below), he waits until a carrier comes under his next
+    //! steps, or jumps onto one that waits above his feet.
+    bool mindTheGap(CLevel* level, const CBoy* boy, int n)
+    {
+        if (n < m_climbUntil)
+            return false;
+        const irr::core::vector3df& at = boy->m_Pos;
+        if (!footing(level, at.X, at.Y, at.Z))
+            return true;
+        const float pace = (at.Y - m_lastY) / k_runPace;
+        const float reach = k_stepsAhead + k_brakeAtRun * pace * pace;
+        for (float d = k_stepLength; d <= reach; d += k_stepLength)
+            if (!footing(level, at.X, at.Y + d, at.Z))
+            {
+                // Jumped from a run he would fly past it: he stops first.
+                if (climbable(level, boy) && std::fabs(pace) < k_climbPace && n >= m_jumpUntil + 5)
+                {
+                    m_jumpUntil = n + k_jumpHold;
+                    m_climbUntil = n + k_climbFrames;
+                    return false;
+                }
+                return n < m_jumpUntil;
+            }
+        return true;
+    }
+
+    //! Whether something holds up feet at (x, y, z): the ground below (not
+    //! the dead floor of a gap) or a carrier's top about there.
+    static bool footing(CLevel* level, float x, float y, float z)
+    {
+        if (ground(level, x, y, z))
+            return true;
+        for (irr::u32 i = 0; i < level->m_Actors.size(); ++i)
+        {
+            CDynamicObject* a = level->m_Actors[i];
+            if (!isCarrier(a))
+                continue;
+            const irr::core::aabbox3df box = a->GetBox();
+            if (box.MinEdge.X <= x && x <= box.MaxEdge.X && box.MinEdge.Y <= y && y <= box.MaxEdge.Y &&
+                box.MaxEdge.Z <= z + k_footAbove && box.MaxEdge.Z >= z - k_footBelow)
+                return true;
+        }
+        return false;
+    }
+
+    //! Whether the ground (not the dead floor of a gap) lies below (x, y, z).
+    //! A wall along the path may hold the line down: then it is looked for
+    //! a little aside.
+    static bool ground(CLevel* level, float x, float y, float z)
+    {
+        if (!level->m_pScene)
+            return false;
+        for (float aside : {0.0f, 0.1f})
+        {
+            irr::core::line3df down(x + aside, y, z + 0.3f, x + aside, y, z - 10.0f);
+            irr::core::vector3df hit;
+            irr::core::triangle3df tri;
+            const int bits = level->m_pScene->GetCollisionGround(down, hit, tri, false);
+            if (bits && std::fabs(tri.getNormal().normalize().Z) > 0.5f)
+                return (bits & COL_GROUND) && !(bits & COL_DEAD);
+        }
+        return false;
+    }
+
+    //! A carrier whose top waits over him, within a jump.
+    static bool climbable(CLevel* level, const CBoy* boy)
+    {
+        const irr::core::vector3df& at = boy->m_Pos;
+        for (irr::u32 i = 0; i < level->m_Actors.size(); ++i)
+        {
+            CDynamicObject* a = level->m_Actors[i];
+            if (!isCarrier(a))
+                continue;
+            const irr::core::aabbox3df box = a->GetBox();
+            const float rise = box.MaxEdge.Z - at.Z;
+            if (box.MinEdge.X <= at.X && at.X <= box.MaxEdge.X && box.MinEdge.Y < at.Y && at.Y < box.MaxEdge.Y &&
+                rise > k_climbLow && rise < k_climbHigh)
+                return true;
+        }
+        return false;
+    }
+
+    static bool isCarrier(const CDynamicObject* a)
+    {
+        return a->m_State != ACTOR_STATE_HIDDEN &&
+               (a->m_bCarrier || a->m_Kind == WP_PLATFORM || a->m_Kind == WP_ROTATE_PLATFORM);
     }
 
     //! What lies ahead on the path: a mob to attack, a fire to jump.
@@ -198,12 +306,12 @@ private:
     }
 
     HeldKey m_right{SDLK_RIGHT}, m_jump{SDLK_SPACE}, m_attack{SDLK_x};
-    const CDynamicObject* m_riding = nullptr;
+    CDynamicObject* m_riding = nullptr;
     bool m_holdBack = false;
     int m_stoodAt = -1, m_inCutScene = 0;
     int m_inCannon = 0, m_stuck = 0;
     float m_lastY = 0.0f;
-    int m_jumpUntil = 0, m_attackUntil = 0, m_nextAttack = 0;
+    int m_jumpUntil = 0, m_attackUntil = 0, m_nextAttack = 0, m_climbUntil = 0;
 };
 } // namespace
 

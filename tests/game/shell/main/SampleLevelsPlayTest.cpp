@@ -2,16 +2,21 @@
 // its player (the desktop keys only) through the whole game on the
 // generated data, on frames of a fixed length (the same run whatever the
 // machine's load): the level ends with the result screen, the player never
-// dies, and on the way he takes diamonds where they lie on his path, stomps or hits a mob where the
-// level has mobs on his path, rides a platform where one carries him across
-// a gap, and takes the check point. Where they stand on his path he is
-// caught by a black hole's swirl and jumps out, passes under each saucer
+// dies, and on the way he takes diamonds where they lie on his path, stomps
+// or hits a mob where the level has mobs on his path, rides a platform where
+// one carries him across a gap (and each riding piece on his path: carried
+// along by each platform, flexing row, wheel and seagull, tilting the
+// see-saw under him), and takes the check point. Where they stand on his
+// path he is caught by a black hole's swirl and jumps out, passes under each saucer
 // without being caught by its beam, leaves a tracking cannon's balls
 // behind unhurt, and is made magnetic by one pad, walks the ceiling over a
 // pit and is made plain again by the next.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -20,6 +25,7 @@
 
 #include "ActorFlags.h"
 #include "CBoy.h"
+#include "CDynamicRotatePlatform.h"
 #include "CLevel.h"
 #include "CMainGame.h"
 #include "FixedFrames.h"
@@ -38,13 +44,25 @@ namespace worlds = velmora::sampledata::worlds;
 
 namespace
 {
+//! A riding piece carries him at least this far, a see-saw tilts at least
+//! this much (radians) under him.
+const float k_carriedAtLeast = 1.0f, k_tiltedAtLeast = 0.05f;
+
+bool isRidingKind(int kind)
+{
+    return kind == WP_PLATFORM || kind == WP_FLEX_PLATFORM || kind == WP_WHEEL_PLATFORM || kind == WP_SEAGULL ||
+           kind == WP_ROTATE_PLATFORM;
+}
+
 //! What the player must meet in a level, read from its way points: mobs
-//! and a riding platform on his path (x 0), a check point.
+//! and a riding platform on his path (x 0), a check point; the riding
+//! pieces on his path (way point to kind).
 struct Expected
 {
     bool items = false, mob = false, ride = false;
     bool blackHole = false, cannon = false;
     int saucers = 0, gravityPads = 0;
+    std::map<int, int> rides;
 };
 
 Expected expectedOf(const formats::LevelFiles& files)
@@ -60,6 +78,8 @@ Expected expectedOf(const formats::LevelFiles& files)
         e.cannon = e.cannon || (onPath && w.kind == WP_AUTO_TRACK_CANNON);
         e.saucers += onPath && w.kind == WP_UFO ? 1 : 0;
         e.gravityPads += onPath && w.kind == WP_REVERSE_GRAVITY_DEVICE ? 1 : 0;
+        if (onPath && isRidingKind(w.kind))
+            e.rides[w.id] = w.kind;
     }
     return e;
 }
@@ -81,6 +101,9 @@ struct Seen
     //! whether he was magnetic at the end.
     int magneticSwitches = 0;
     bool onCeiling = false, magneticAtEnd = false;
+    //! By way point: how far its pieces carried him, or how far the
+    //! see-saw tilted under him.
+    std::map<int, float> ridden;
     bool checkpoint = false;
     bool died = false;
     bool lifeLost = false;
@@ -123,7 +146,17 @@ public:
         seen.onCeiling = seen.onCeiling || (_is_G_reverse && _is_on_ground && boy->m_Pos.Z > 1.0f);
         for (irr::u32 i = 0; i < level->m_Actors.size(); ++i)
         {
-            const CDynamicObject* a = level->m_Actors[i];
+            CDynamicObject* a = level->m_Actors[i];
+            // A riding piece he stands on: how far it moved in the frame.
+            if (a->m_Kind == WP_PLATFORM && a->PlayerCollideFromTop(-0.05f, irr::core::vector3df()))
+                seen.ridden[a->m_WaypointId] += (a->m_Pos - a->m_LastPos).getLength();
+            // Only he tilts a see-saw: its tilt while he is over it.
+            const CDynamicRotatePlatform* seesaw = dynamic_cast<const CDynamicRotatePlatform*>(a);
+            if (seesaw && std::fabs(boy->m_Pos.Y - a->m_Pos.Y) < a->m_BoxSize.Y / 2.0f)
+            {
+                float& tilt = seen.ridden[a->m_WaypointId];
+                tilt = std::max(tilt, std::fabs(seesaw->m_TiltAngle));
+            }
             if ((a->m_Kind == WP_CHECKPOINT || a->m_Kind == WP_CHECKPOINT_ALT || a->m_Kind == WP_CHECKPOINT_ALT2) &&
                 a->m_State == 2)
                 seen.checkpoint = true;
@@ -204,8 +237,8 @@ TEST_P(SampleLevelsPlay, ThePlayerWinsTheLevelMeetingItsKinds)
             }
             watch.frame(game, seen);
             player->frame(n, game);
-            // About 80 s of play at most.
-            return n < 2400 && !seen.died;
+            // About 100 s of play at most.
+            return n < 3000 && !seen.died;
         });
     ASSERT_TRUE(run.inLevel) << run.err;
     EXPECT_TRUE(seen.result) << "no result screen after " << seen.frames << " frames";
@@ -224,6 +257,9 @@ TEST_P(SampleLevelsPlay, ThePlayerWinsTheLevelMeetingItsKinds)
     EXPECT_EQ(seen.magneticSwitches, expected.gravityPads);
     EXPECT_EQ(seen.onCeiling, expected.gravityPads > 0);
     EXPECT_FALSE(seen.magneticAtEnd);
+    for (const auto& r : expected.rides)
+        EXPECT_GE(seen.ridden[r.first], r.second == WP_ROTATE_PLATFORM ? k_tiltedAtLeast : k_carriedAtLeast)
+            << "way point " << r.first << " of kind " << r.second;
     EXPECT_EQ(velmora::testing::missingLines(run.err), "");
     std::cerr << "level " << levelIndex << ": " << seen.frames << " frames, diamonds +" << seen.diamondsTaken
               << ", mobs " << seen.mobsBeaten << ", rode " << seen.rode << ", beams waited " << seen.beamsWaited
