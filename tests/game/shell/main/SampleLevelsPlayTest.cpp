@@ -3,9 +3,13 @@
 // generated data: the level ends with the result screen, the player never
 // dies, and on the way he takes diamonds where they lie on his path, stomps or hits a mob where the
 // level has mobs on his path, rides a platform where one carries him across
-// a gap, and takes the check point.
+// a gap, and takes the check point. Where they stand on his path he also
+// jumps onto a spring and onto or over the stone block after it, passes a
+// tree that the level fells, goes through a gate to its exit, and beats the
+// charging mob, the dandelion and the mobs an eddy drives.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <iostream>
 #include <memory>
 #include <set>
@@ -14,8 +18,13 @@
 #include <vector>
 
 #include "CBoy.h"
+#include "CDynamicBounce.h"
+#include "CDynamicFallObject.h"
+#include "CGate.h"
+#include "CHugeRock.h"
 #include "CLevel.h"
 #include "CMainGame.h"
+#include "CMob.h"
 #include "Folders.h"
 #include "HUD.h"
 #include "LevelPlayer.h"
@@ -36,6 +45,10 @@ namespace
 struct Expected
 {
     bool items = false, mob = false, ride = false;
+    bool spring = false, rock = false, tree = false, gate = false;
+    //! Way point ids of the mobs he must beat: the charging mob, the
+    //! dandelion, the mobs an eddy drives.
+    std::set<int> beat;
 };
 
 Expected expectedOf(const formats::LevelFiles& files)
@@ -47,16 +60,30 @@ Expected expectedOf(const formats::LevelFiles& files)
         e.items = e.items || (onPath && w.kind == WP_ITEM);
         e.mob = e.mob || (onPath && velmora::testing::isBeatableMob(w.kind));
         e.ride = e.ride || (onPath && w.kind == WP_PLATFORM);
+        e.spring = e.spring || (onPath && w.kind == WP_BOUNCE);
+        e.rock = e.rock || (onPath && w.kind == WP_HUGE_ROCK);
+        e.tree = e.tree || (onPath && w.kind == WP_FALL_OBJECT);
+        e.gate = e.gate || (onPath && w.kind == WP_GATE);
+        if (onPath && (w.kind == WP_NPC_DANDELION || (w.kind == WP_MOB && w.params.size() > 0 && w.params[0] == 16)))
+            e.beat.insert(w.id);
+        if (onPath && w.kind == WP_EDDY)
+            for (int16_t link : w.links)
+                e.beat.insert(files.level.entry.waypoints[static_cast<size_t>(link)].id);
     }
     return e;
 }
+
+//! How far the player's shot flies.
+const float k_shotReach = 12.0f;
 
 //! What the run saw.
 struct Seen
 {
     int diamondsTaken = 0;
     int mobsBeaten = 0;
+    std::set<int> beaten;
     bool rode = false;
+    bool sprung = false, onOrOverRock = false, treeFell = false, throughGate = false;
     bool checkpoint = false;
     bool died = false;
     bool lifeLost = false;
@@ -89,20 +116,28 @@ public:
         seen.died = seen.died || boy->m_Motion == MOTION_FAIL;
         const CDynamicObject* carrier = boy->m_pCarrier;
         seen.rode = seen.rode || (carrier && carrier->m_Kind == WP_PLATFORM && carrier->m_State == 2);
+        seen.onOrOverRock = seen.onOrOverRock || (carrier && dynamic_cast<const CHugeRock*>(carrier));
         for (irr::u32 i = 0; i < level->m_Actors.size(); ++i)
         {
             const CDynamicObject* a = level->m_Actors[i];
             if ((a->m_Kind == WP_CHECKPOINT || a->m_Kind == WP_CHECKPOINT_ALT || a->m_Kind == WP_CHECKPOINT_ALT2) &&
                 a->m_State == 2)
                 seen.checkpoint = true;
+            other(a, boy, seen);
             if (!velmora::testing::isBeatableMob(a->m_Kind))
                 continue;
             // A mob near him that was in play and is out of it now (turned
-            // to stone, dying or gone).
-            const bool inPlay = a->m_bVisible && a->m_State != ACTOR_STATE_HIDDEN && a->m_State != 5;
-            const bool near = (a->m_Pos - boy->m_Pos).getLength() < 4.0f;
-            if (m_inPlay.count(a) && !inPlay && near)
+            // to stone, dying or gone); a charged mob only looks so.
+            const CMob* mob = dynamic_cast<const CMob*>(a);
+            const bool charged = mob && mob->m_State == CMob::MOB_ELECTRICITY;
+            const bool inPlay = charged || (a->m_bVisible && a->m_State != ACTOR_STATE_HIDDEN && a->m_State != 5);
+            const float away = (a->m_Pos - boy->m_Pos).getLength();
+            if (m_inPlay.count(a) && !inPlay && away < 4.0f)
                 ++seen.mobsBeaten;
+            // Beaten by his hand, by a stone he kicked on or by his shot
+            // (which flies far).
+            if (m_inPlay.count(a) && !inPlay && away < k_shotReach)
+                seen.beaten.insert(a->m_WaypointId);
             if (inPlay)
                 m_inPlay.insert(a);
             else
@@ -111,6 +146,20 @@ public:
     }
 
 private:
+    //! The spring throwing him, the stone block under or below him, the
+    //! fallen tree, the exit gate going as he comes out of it.
+    static void other(const CDynamicObject* a, const CBoy* boy, Seen& seen)
+    {
+        const float along = std::fabs(a->m_Pos.Y - boy->m_Pos.Y);
+        seen.sprung = seen.sprung || (a->m_Kind == WP_BOUNCE && a->m_State == CDynamicBounce::BOUNCE_STATE_THROW);
+        if (dynamic_cast<const CHugeRock*>(a) && along < 0.3f)
+            seen.onOrOverRock = seen.onOrOverRock || boy->m_Pos.Z >= a->m_Pos.Z + a->m_ModelBox.MaxEdge.Z - 0.05f;
+        seen.treeFell = seen.treeFell ||
+                        (a->m_Kind == WP_FALL_OBJECT && a->m_State >= CDynamicFallObject::FALL_OBJECT_STATE_FALL);
+        seen.throughGate = seen.throughGate || (a->m_Kind == WP_GATE && a->m_State == CGate::GATE_DISAPPEARING &&
+                                                along < 0.5f && boy->m_Motion == MOTION_WALK_AUTO);
+    }
+
     int m_lives = -1, m_diamonds = 0;
     std::set<const CDynamicObject*> m_inPlay;
 };
@@ -160,9 +209,16 @@ TEST_P(SampleLevelsPlay, ThePlayerWinsTheLevelMeetingItsKinds)
     EXPECT_TRUE(seen.checkpoint);
     EXPECT_TRUE(!expected.mob || seen.mobsBeaten > 0);
     EXPECT_TRUE(!expected.ride || seen.rode);
+    EXPECT_TRUE(!expected.spring || seen.sprung);
+    EXPECT_TRUE(!expected.rock || seen.onOrOverRock);
+    EXPECT_TRUE(!expected.tree || seen.treeFell);
+    EXPECT_TRUE(!expected.gate || seen.throughGate);
+    for (int id : expected.beat)
+        EXPECT_EQ(seen.beaten.count(id), 1u) << "mob of way point " << id << " not beaten";
     EXPECT_EQ(velmora::testing::missingLines(run.err), "");
     std::cerr << "level " << levelIndex << ": " << seen.frames << " frames, diamonds +" << seen.diamondsTaken
-              << ", mobs " << seen.mobsBeaten << ", rode " << seen.rode << "\n";
+              << ", mobs " << seen.mobsBeaten << ", rode " << seen.rode << ", sprung " << seen.sprung << ", rock "
+              << seen.onOrOverRock << ", tree " << seen.treeFell << ", gate " << seen.throughGate << "\n";
 }
 
 //! The ordinary levels; the boss levels are played in the boss fight tests,
