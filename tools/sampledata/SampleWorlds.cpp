@@ -569,11 +569,61 @@ void ridingKinds(Plan& p)
     p.walk(1.5f);
 }
 
+//! The guide post just behind the path (away from the camera), pointing
+//! along it.
+void guidePost(Plan& p)
+{
+    const float x = -1.2f;
+    const int post = p.add(wp::WP_GUIDE_POST, {x, p.y, 0});
+    p.linkPath(post, {x, p.y + 1.0f, 0});
+    p.walk(1.5f);
+}
+
+//! A tree on the path and, before it, a trigger (a box across the path)
+//! whose script shakes it and lets it fall as he comes; standing or lying
+//! it hurts, so he jumps over it. Where that jump comes down stands a
+//! spring, and a stone block after it: the spring throws him over the
+//! block.
+void treeSpringAndBlock(Plan& p)
+{
+    const int16_t row = static_cast<int16_t>(p.lv.entry.scripts.size());
+    p.lv.waypoint(wp::WP_TRIGGER, {0, p.y, 0}).area(2, {1.5f, 0.5f, 0}).scriptRow(row);
+    p.walk(3.0f);
+    const int tree = p.onPath(wp::WP_FALL_OBJECT, {0, 600}, 0.0f, 4.8f);
+    p.lv.entry.script(row).action(SCRIPT_ACT_ACTOR_MSG, {static_cast<int16_t>(tree)});
+    p.onPath(wp::WP_BOUNCE, {1}, 0.0f, 0.9f);
+    p.onPath(wp::WP_HUGE_ROCK, {0, 0, 0, 0, 103}, 0.0f, 3.0f);
+}
+
+//! A light ball going up and down across the path, its way shown dotted:
+//! he passes under it while it is high (low, it is at his chest).
+void lightBall(Plan& p)
+{
+    const Vec3 low{0, p.y, 0.9f}, high{0, p.y, 3.3f};
+    const int ball = p.add(wp::WP_LIGHT_BALL, low, {1});
+    p.linkPath(ball, low);
+    p.linkPath(p.next() - 1, high);
+    p.walk(2.5f);
+}
+
+//! Two gates on the path, each the other's exit: entering the first, he
+//! comes out of the second (which then goes).
+void gatePair(Plan& p)
+{
+    const int16_t row = static_cast<int16_t>(p.lv.entry.scripts.size());
+    const int gate = p.onPath(wp::WP_GATE, {1, 100}, 0.0f, 3.0f);
+    const int other = p.onPath(wp::WP_GATE, {1, 100}, 0.0f, 2.0f);
+    p.at(gate).link(static_cast<int16_t>(other)).scriptRow(row);
+    p.at(other).link(static_cast<int16_t>(gate));
+    // The player's own path point: his way goes on from the exit.
+    p.lv.entry.script(row).action(SCRIPT_ACT_ACTIVATE_WAYPOINT, {1});
+}
+
 // World 0, level 1: the meadow's whole cast, in stretches along the path.
 void meadow(Plan& p)
 {
     p.pickups({0, 0, 1});
-    p.aside(wp::WP_GUIDE_POST);
+    guidePost(p);
     triggeredActor(p, 7, 0);
     p.mob(wp::WP_MOB, {0});
     // The question ball shows what follows it: a statue, a grid of
@@ -589,18 +639,12 @@ void meadow(Plan& p)
     // waits for him, then the riding kinds he waits for or gets onto.
     p.ride(8.0f, 2);
     ridingKinds(p);
-    float along = p.y;
     p.mob(wp::WP_MOB, {1});
-    // Ground that gives way under him, a cloud to step on; beside them a
-    // tree that falls and a stone block with a spring on it.
+    // Ground that gives way under him, a cloud to step on, a tree that
+    // falls and a stone block with a spring before it.
     p.onPath(wp::WP_FALL_GROUND, {3}, 0.0f, 3.0f);
     p.onPath(wp::WP_CLOUD, {0, 0}, 1.0f, 2.5f);
-    besideFrom(p, along, [&p] {
-        p.aside(wp::WP_FALL_OBJECT, {0, 0});
-        const int rock = p.asideWalker(wp::WP_HUGE_ROCK, {0, 0, 0, 0, 103}, 2.0f);
-        const int bounce = p.add(wp::WP_BOUNCE, {p.at(rock).pos[0], p.at(rock).pos[1], 1.5f}, {1});
-        p.at(bounce).link(static_cast<int16_t>(rock));
-    });
+    treeSpringAndBlock(p);
     p.pickups({4, 5, 7});
     p.onPath(wp::WP_FISH_BONUS, {}, 0.5f, 2.5f);
     // The block, hit, shows the fire-ball bonus ahead.
@@ -613,26 +657,19 @@ void meadow(Plan& p)
     // A fire on the path to jump over.
     p.walk(1.0f);
     p.onPath(wp::WP_FIRE, {0, 0, 0}, 0.0f, 3.0f);
-    // A row of mobs on the path; beside it an eddy with the mobs it
-    // drives, a pair of gates (each linked to the other) and the rest.
-    along = p.y;
+    // A row of mobs on the path.
     for (int16_t type : {3, 4, 5, 10, 11})
         p.mob(wp::WP_MOB, {type}, 2.5f);
-    besideFrom(p, along, [&p] {
-        const int eddy = p.aside(wp::WP_EDDY);
-        for (int k = 0; k < 2; ++k)
-        {
-            const int driven = p.asideWalker(wp::WP_MOB, {1});
-            p.at(eddy).link(static_cast<int16_t>(driven));
-        }
-        const int gate = p.aside(wp::WP_GATE, {0, 100});
-        const int other = p.aside(wp::WP_GATE, {0, 100});
-        p.at(gate).link(static_cast<int16_t>(other));
-        p.at(other).link(static_cast<int16_t>(gate));
-        p.asideWalker(wp::WP_MOB, {16});
-        p.aside(wp::WP_NPC_DANDELION, {0, 0, 0});
-        p.aside(wp::WP_LIGHT_BALL, {0}, 1.0f);
-    });
+    // An eddy that sends the mobs it drives back, the charging mob, the
+    // dandelion, a light ball and a pair of gates.
+    const int eddy = p.onPath(wp::WP_EDDY, {}, 0.0f, 1.0f);
+    for (int k = 0; k < 2; ++k)
+        p.at(eddy).link(static_cast<int16_t>(p.mob(wp::WP_MOB, {1}, 1.0f)));
+    p.onPath(wp::WP_MOB, {16}, 0.0f, 3.0f);
+    // It blows its first seed when he comes near, the next long after.
+    p.onPath(wp::WP_NPC_DANDELION, {0, 0, 4000}, 0.0f, 2.5f);
+    lightBall(p);
+    gatePair(p);
     p.pickups({0, 8, 6, 9, 10});
 }
 

@@ -3,21 +3,27 @@
 // within reach, jumps over a fire, stands still while a platform carries
 // him across a gap, turns a cut-scene's bubbles with the jump button,
 // breaks what stands in his way, waits at a gap's edge until something to
-// stand on comes within his step (or jumps onto one above him), and fires
-// the end cannon once it holds him. He waits before a saucer whose beam
-// shines ahead, jumps over a tracking cannon, and jumps out of a black
-// hole's swirl once it has carried him round in front of the hole.
+// stand on comes within his step (or jumps onto one above him), jumps onto
+// a spring, waits before a charged mob or a low light ball, goes through a
+// gate (a tap on its button) and fires the end cannon once it holds him. He
+// waits before a saucer whose beam shines ahead, jumps over a tracking
+// cannon, and jumps out of a black hole's swirl once it has carried him
+// round in front of the hole.
 
 #include "LevelPlayer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <SDL/SDL.h>
 
+#include "ActorFlags.h"
 #include "CBoy.h"
+#include "CDynamicBounce.h"
 #include "CLevel.h"
 #include "CMainGame.h"
 #include "Scene3d.h"
+#include "CMob.h"
 #include "StoryRun.h"
 #include "WaypointKinds.h"
 
@@ -47,6 +53,8 @@ private:
 //! tracking cannon) jumped.
 const float k_attackReach = 2.2f;
 const float k_kickReach = 1.4f;
+//! Half the depth of most mobs' boxes.
+const float k_mobHalf = 0.4f;
 const float k_fireFrom = 0.8f, k_fireTo = 2.0f;
 //! Frames the jump and the attack buttons stay held for one press.
 const int k_jumpHold = 10, k_attackHold = 2;
@@ -78,6 +86,18 @@ const float k_climbLow = 0.6f, k_climbHigh = 2.3f;
 const int k_climbFrames = 30;
 //! The most of a run's pace he jumps onto one with.
 const float k_climbPace = 0.3f;
+//! How far ahead he brakes for a spring, and how near its middle he
+//! jumps on it; frames he leaves the arrows before it throws him.
+const float k_springBrake = 1.5f, k_springOn = 0.3f;
+//! The most he moves in a frame while creeping up to a spring.
+const float k_creep = 0.05f;
+const int k_springFrames = 45;
+//! How far ahead he waits while a mob is charged or a light ball low.
+const float k_waitReach = 2.6f, k_ballWaitReach = 1.6f;
+//! How high over his feet a light ball lets him pass under it.
+const float k_ballClear = 1.5f, k_ballFallingClear = 2.0f;
+//! The door button's centre on the screen.
+const int k_doorX = 430, k_doorY = 140;
 
 class CoursePlayer : public LevelPlayer
 {
@@ -116,7 +136,8 @@ public:
         {
             m_holdBack = false;
             look(level, boy, n);
-            right = walkOn(level, boy) && mindTheGap(level, boy, n) && !m_holdBack;
+            right = walkOn(level, boy) && mindTheGap(level, boy, n) && !m_holdBack && !atGate(boy, n) &&
+                    !overSpring(n);
             if (boy->m_Motion == MOTION_SWIRL)
                 jumpOutOfSwirl(boy, n);
             // Held up on his way (a step, a block): he jumps.
@@ -260,7 +281,7 @@ private:
     {
         for (irr::u32 i = 0; i < level->m_Actors.size(); ++i)
         {
-            const CDynamicObject* a = level->m_Actors[i];
+            CDynamicObject* a = level->m_Actors[i];
             if (a->m_State == ACTOR_STATE_HIDDEN)
                 continue;
             const float ahead = a->m_Pos.Y - boy->m_Pos.Y;
@@ -270,8 +291,8 @@ private:
                 m_holdBack = true;
             if (std::fabs(a->m_Pos.X - boy->m_Pos.X) > 1.5f)
                 continue;
-            if (isBeatableMob(a->m_Kind) && a->m_bVisible && ahead > -0.5f && ahead < k_attackReach && n >= m_nextAttack &&
-                std::fabs(a->m_Pos.Z - boy->m_Pos.Z) < 1.5f)
+            if (isBeatableMob(a->m_Kind) && a->m_bVisible && ahead > -0.5f && ahead < attackReach(a) &&
+                n >= m_nextAttack && std::fabs(a->m_Pos.Z - boy->m_Pos.Z) < 1.5f)
             {
                 m_attackUntil = n + k_attackHold;
                 m_nextAttack = n + k_attackEvery;
@@ -284,9 +305,37 @@ private:
                 m_attackUntil = n + k_attackHold;
                 m_nextAttack = n + k_attackEvery;
             }
-            const bool jumpedOver = a->m_Kind == WP_FIRE || a->m_Kind == WP_AUTO_TRACK_CANNON;
+            const bool jumpedOver =
+                a->m_Kind == WP_FIRE || a->m_Kind == WP_AUTO_TRACK_CANNON || a->m_Kind == WP_FALL_OBJECT;
             if (jumpedOver && ahead > k_fireFrom && ahead < k_fireTo && n >= m_jumpUntil + 5)
                 m_jumpUntil = n + k_jumpHold;
+            // A spring: he brakes, creeps on to stand on it and jumps
+            // straight up to come down on it.
+            if (a->m_Kind == WP_BOUNCE && a != m_springUsed && ahead > -k_springOn && ahead < k_springBrake &&
+                std::fabs(a->m_Pos.Z - boy->m_Pos.Z) < 0.5f && _is_on_ground)
+            {
+                const float speed = std::fabs(boy->m_Pos.Y - m_lastY);
+                m_holdBack = m_holdBack || speed > k_creep || ahead < k_springOn;
+                if (std::fabs(ahead) < k_springOn && speed < 0.01f && n >= m_jumpUntil + 5)
+                {
+                    m_jumpUntil = n + k_jumpHold;
+                    m_spring = a;
+                    m_springFrom = n;
+                }
+            }
+            // A mob charged with lightning hurts at a touch: he waits till
+            // it is spent.
+            const CMob* mob = dynamic_cast<const CMob*>(a);
+            if (mob && mob->m_State == CMob::MOB_ELECTRICITY && !mob->m_bVisible && ahead > -0.5f &&
+                ahead < k_waitReach)
+                m_holdBack = true;
+            // He passes under a light ball while it is high and rising.
+            if (a->m_Kind == WP_LIGHT_BALL && ahead > 0.0f && ahead < k_ballWaitReach)
+            {
+                const float over = a->m_Pos.Z - boy->m_Pos.Z;
+                const bool falling = a->m_Pos.Z < a->m_LastPos.Z;
+                m_holdBack = m_holdBack || over < (falling ? k_ballFallingClear : k_ballClear);
+            }
         }
     }
 
@@ -299,6 +348,45 @@ private:
             m_jumpUntil = n + k_jumpHold;
     }
 
+    //! Jumping from a spring, he leaves the arrows till it throws him.
+    bool overSpring(int n)
+    {
+        if (!m_spring)
+            return false;
+        if (m_spring->m_State == CDynamicBounce::BOUNCE_STATE_THROW || n > m_springFrom + k_springFrames)
+        {
+            m_springUsed = m_spring;
+            m_spring = nullptr;
+        }
+        return m_spring != nullptr;
+    }
+
+    //! At a gate that leads on he stops and taps its button once.
+    bool atGate(const CBoy* boy, int n)
+    {
+        const CDynamicObject* t = boy->m_pTouched;
+        if (!t || t->m_Kind != WP_GATE || t == m_gateTapped || !_is_on_ground)
+            return false;
+        if (m_gateAt < 0)
+            m_gateAt = n;
+        // Standing still first, then the tap.
+        if (n == m_gateAt + k_attackHold)
+        {
+            storyTap(k_doorX, k_doorY);
+            m_gateTapped = t;
+            m_gateAt = -1;
+        }
+        return true;
+    }
+
+    //! A mob wider than most (its box reaching further toward him) is
+    //! attacked from further.
+    static float attackReach(CDynamicObject* mob)
+    {
+        const irr::core::aabbox3df box = mob->GetBox();
+        return k_attackReach + std::max(0.0f, mob->m_Pos.Y - box.MinEdge.Y - k_mobHalf);
+    }
+
     static bool breaksOnHit(int kind)
     {
         return kind == BULLET_STONE || kind == WP_ITEM_STATUE || kind == WP_VALUABLE_BOX || kind == WP_BISCUIT ||
@@ -307,6 +395,11 @@ private:
 
     HeldKey m_right{SDLK_RIGHT}, m_jump{SDLK_SPACE}, m_attack{SDLK_x};
     CDynamicObject* m_riding = nullptr;
+    const CDynamicObject* m_gateTapped = nullptr;
+    const CDynamicObject* m_spring = nullptr;
+    const CDynamicObject* m_springUsed = nullptr;
+    int m_springFrom = 0;
+    int m_gateAt = -1;
     bool m_holdBack = false;
     int m_stoodAt = -1, m_inCutScene = 0;
     int m_inCannon = 0, m_stuck = 0;

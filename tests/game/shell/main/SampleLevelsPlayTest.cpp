@@ -7,7 +7,10 @@
 // one carries him across a gap (and each riding piece on his path: carried
 // along by each platform, flexing row, wheel and seagull, tilting the
 // see-saw under him), and takes the check point. Where they stand on his
-// path he is caught by a black hole's swirl and jumps out, passes under each saucer
+// path he also jumps onto a spring and onto or over the stone block after
+// it, passes a tree that the level fells, goes through a gate to its exit,
+// beats the charging mob, the dandelion and the mobs an eddy drives, is
+// caught by a black hole's swirl and jumps out, passes under each saucer
 // without being caught by its beam, leaves a tracking cannon's balls
 // behind unhurt, and is made magnetic by one pad, walks the ceiling over a
 // pit and is made plain again by the next.
@@ -25,9 +28,14 @@
 
 #include "ActorFlags.h"
 #include "CBoy.h"
+#include "CDynamicBounce.h"
+#include "CDynamicFallObject.h"
 #include "CDynamicRotatePlatform.h"
+#include "CGate.h"
+#include "CHugeRock.h"
 #include "CLevel.h"
 #include "CMainGame.h"
+#include "CMob.h"
 #include "FixedFrames.h"
 #include "Folders.h"
 #include "HUD.h"
@@ -63,6 +71,10 @@ struct Expected
     bool blackHole = false, cannon = false;
     int saucers = 0, gravityPads = 0;
     std::map<int, int> rides;
+    bool spring = false, rock = false, tree = false, gate = false;
+    //! Way point ids of the mobs he must beat: the charging mob, the
+    //! dandelion, the mobs an eddy drives.
+    std::set<int> beat;
 };
 
 Expected expectedOf(const formats::LevelFiles& files)
@@ -80,15 +92,28 @@ Expected expectedOf(const formats::LevelFiles& files)
         e.gravityPads += onPath && w.kind == WP_REVERSE_GRAVITY_DEVICE ? 1 : 0;
         if (onPath && isRidingKind(w.kind))
             e.rides[w.id] = w.kind;
+        e.spring = e.spring || (onPath && w.kind == WP_BOUNCE);
+        e.rock = e.rock || (onPath && w.kind == WP_HUGE_ROCK);
+        e.tree = e.tree || (onPath && w.kind == WP_FALL_OBJECT);
+        e.gate = e.gate || (onPath && w.kind == WP_GATE);
+        if (onPath && (w.kind == WP_NPC_DANDELION || (w.kind == WP_MOB && w.params.size() > 0 && w.params[0] == 16)))
+            e.beat.insert(w.id);
+        if (onPath && w.kind == WP_EDDY)
+            for (int16_t link : w.links)
+                e.beat.insert(files.level.entry.waypoints[static_cast<size_t>(link)].id);
     }
     return e;
 }
+
+//! How far the player's shot flies.
+const float k_shotReach = 12.0f;
 
 //! What the run saw.
 struct Seen
 {
     int diamondsTaken = 0;
     int mobsBeaten = 0;
+    std::set<int> beaten;
     bool rode = false;
     bool swirled = false;
     //! Saucers he came past, those whose beam he waited out before them,
@@ -104,6 +129,7 @@ struct Seen
     //! By way point: how far its pieces carried him, or how far the
     //! see-saw tilted under him.
     std::map<int, float> ridden;
+    bool sprung = false, onOrOverRock = false, treeFell = false, throughGate = false;
     bool checkpoint = false;
     bool died = false;
     bool lifeLost = false;
@@ -144,6 +170,7 @@ public:
             ++seen.magneticSwitches;
         m_magnetic = seen.magneticAtEnd = _is_magnetic;
         seen.onCeiling = seen.onCeiling || (_is_G_reverse && _is_on_ground && boy->m_Pos.Z > 1.0f);
+        seen.onOrOverRock = seen.onOrOverRock || (carrier && dynamic_cast<const CHugeRock*>(carrier));
         for (irr::u32 i = 0; i < level->m_Actors.size(); ++i)
         {
             CDynamicObject* a = level->m_Actors[i];
@@ -180,14 +207,21 @@ public:
                 if (a->m_State != 2 && m_homing.erase(a) && (a->m_Pos - boy->m_Pos).getLength() < 1.5f)
                     ++seen.ballHits;
             }
+            other(a, boy, seen);
             if (!velmora::testing::isBeatableMob(a->m_Kind))
                 continue;
             // A mob near him that was in play and is out of it now (turned
-            // to stone, dying or gone).
-            const bool inPlay = a->m_bVisible && a->m_State != ACTOR_STATE_HIDDEN && a->m_State != 5;
-            const bool near = (a->m_Pos - boy->m_Pos).getLength() < 4.0f;
-            if (m_inPlay.count(a) && !inPlay && near)
+            // to stone, dying or gone); a charged mob only looks so.
+            const CMob* mob = dynamic_cast<const CMob*>(a);
+            const bool charged = mob && mob->m_State == CMob::MOB_ELECTRICITY;
+            const bool inPlay = charged || (a->m_bVisible && a->m_State != ACTOR_STATE_HIDDEN && a->m_State != 5);
+            const float away = (a->m_Pos - boy->m_Pos).getLength();
+            if (m_inPlay.count(a) && !inPlay && away < 4.0f)
                 ++seen.mobsBeaten;
+            // Beaten by his hand, by a stone he kicked on or by his shot
+            // (which flies far).
+            if (m_inPlay.count(a) && !inPlay && away < k_shotReach)
+                seen.beaten.insert(a->m_WaypointId);
             if (inPlay)
                 m_inPlay.insert(a);
             else
@@ -196,6 +230,20 @@ public:
     }
 
 private:
+    //! The spring throwing him, the stone block under or below him, the
+    //! fallen tree, the exit gate going as he comes out of it.
+    static void other(const CDynamicObject* a, const CBoy* boy, Seen& seen)
+    {
+        const float along = std::fabs(a->m_Pos.Y - boy->m_Pos.Y);
+        seen.sprung = seen.sprung || (a->m_Kind == WP_BOUNCE && a->m_State == CDynamicBounce::BOUNCE_STATE_THROW);
+        if (dynamic_cast<const CHugeRock*>(a) && along < 0.3f)
+            seen.onOrOverRock = seen.onOrOverRock || boy->m_Pos.Z >= a->m_Pos.Z + a->m_ModelBox.MaxEdge.Z - 0.05f;
+        seen.treeFell = seen.treeFell ||
+                        (a->m_Kind == WP_FALL_OBJECT && a->m_State >= CDynamicFallObject::FALL_OBJECT_STATE_FALL);
+        seen.throughGate = seen.throughGate || (a->m_Kind == WP_GATE && a->m_State == CGate::GATE_DISAPPEARING &&
+                                                along < 0.5f && boy->m_Motion == MOTION_WALK_AUTO);
+    }
+
     int m_lives = -1, m_diamonds = 0;
     bool m_magnetic = false;
     std::set<const CDynamicObject*> m_inPlay, m_waited, m_passed, m_homing;
@@ -260,10 +308,17 @@ TEST_P(SampleLevelsPlay, ThePlayerWinsTheLevelMeetingItsKinds)
     for (const auto& r : expected.rides)
         EXPECT_GE(seen.ridden[r.first], r.second == WP_ROTATE_PLATFORM ? k_tiltedAtLeast : k_carriedAtLeast)
             << "way point " << r.first << " of kind " << r.second;
+    EXPECT_TRUE(!expected.spring || seen.sprung);
+    EXPECT_TRUE(!expected.rock || seen.onOrOverRock);
+    EXPECT_TRUE(!expected.tree || seen.treeFell);
+    EXPECT_TRUE(!expected.gate || seen.throughGate);
+    for (int id : expected.beat)
+        EXPECT_EQ(seen.beaten.count(id), 1u) << "mob of way point " << id << " not beaten";
     EXPECT_EQ(velmora::testing::missingLines(run.err), "");
     std::cerr << "level " << levelIndex << ": " << seen.frames << " frames, diamonds +" << seen.diamondsTaken
               << ", mobs " << seen.mobsBeaten << ", rode " << seen.rode << ", beams waited " << seen.beamsWaited
-              << ", balls " << seen.ballsHoming << "\n";
+              << ", balls " << seen.ballsHoming << ", sprung " << seen.sprung << ", rock " << seen.onOrOverRock
+              << ", tree " << seen.treeFell << ", gate " << seen.throughGate << "\n";
 }
 
 //! The ordinary levels; the boss levels are played in the boss fight tests,
