@@ -12,6 +12,8 @@
 // reaching the loader's refusals.
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -188,7 +190,11 @@ inline std::optional<formats::LevelEntry> readLevelEntry(const uint8_t* data, si
 class LevelMutator
 {
 public:
-    LevelMutator(unsigned int seed, size_t frames) : m_rand(seed), m_frames(frames) {}
+    //! keyBytes: the key bytes an input ends with, stepBytes of them a step.
+    LevelMutator(unsigned int seed, size_t keyBytes, size_t stepBytes)
+        : m_rand(seed), m_frames(keyBytes), m_stepBytes(stepBytes)
+    {
+    }
 
     //! Splits an input; empty when its entry cannot be read.
     std::optional<LevelInput> split(const uint8_t* data, size_t size) const
@@ -216,9 +222,18 @@ public:
         return out;
     }
 
-    //! One to three changes to the input.
+    //! One to three changes to the input. Coordinates the loader refuses
+    //! (not a number, or far beyond any level) become 0 first: the byte
+    //! mutations keep reaching that refusal.
     void mutate(LevelInput& in)
     {
+        for (formats::LevelWaypoint& w : in.entry.waypoints)
+        {
+            sane(w.pos);
+            sane(w.areaSize);
+            for (formats::LevelExtraPoint& x : w.extras)
+                sane(x.offset);
+        }
         const int changes = 1 + static_cast<int>(below(3) == 0) + static_cast<int>(below(4) == 0);
         for (int i = 0; i < changes; ++i)
             mutateOnce(in);
@@ -264,6 +279,12 @@ public:
     }
 
 private:
+    static void sane(std::array<float, 3>& v)
+    {
+        for (float& f : v)
+            if (!(std::fabs(f) <= 1e5f))
+                f = 0;
+    }
     size_t below(size_t n) { return n ? std::uniform_int_distribution<size_t>(0, n - 1)(m_rand) : 0; }
     bool coin() { return below(2) == 0; }
 
@@ -543,37 +564,58 @@ private:
 
     void keys(formats::Bytes& keys)
     {
-        if (keys.empty())
+        const size_t steps = keys.size() / m_stepBytes;
+        if (!steps)
             return;
-        const size_t at = below(keys.size());
+        const size_t at = below(steps);
         switch (below(4))
         {
-        case 0: keys[at] = static_cast<uint8_t>(below(256)); break;
-        case 1: keys[at] = static_cast<uint8_t>(keys[at] ^ (1u << below(8))); break;
+        case 0: keys[at * m_stepBytes + below(m_stepBytes)] = static_cast<uint8_t>(below(256)); break;
+        case 1: keys[at * m_stepBytes + below(m_stepBytes)] ^= static_cast<uint8_t>(1u << below(8)); break;
         default:
         {
-            // A key (or several) held over a run of frames.
-            const uint8_t held = static_cast<uint8_t>(coin() ? 1u << below(8) : below(256));
-            const size_t n = 1 + below(keys.size() - at);
+            // A key held over a run of steps, alone or with the keys there.
+            const size_t bit = below(8 * m_stepBytes);
+            const size_t n = 1 + below(steps - at);
+            const bool alone = coin();
             for (size_t f = at; f < at + n; ++f)
-                keys[f] = coin() ? held : static_cast<uint8_t>(keys[f] | held);
+                for (size_t b = 0; b < m_stepBytes; ++b)
+                {
+                    uint8_t& k = keys[f * m_stepBytes + b];
+                    const uint8_t mine = b == bit / 8 ? static_cast<uint8_t>(1u << (bit % 8)) : 0;
+                    k = alone ? mine : static_cast<uint8_t>(k | mine);
+                }
             break;
         }
         }
     }
 
+    //! The player's way point moved beside another way point (an actor's
+    //! mostly), so the two meet within the frames played.
+    void meet(formats::LevelEntry& e)
+    {
+        formats::LevelWaypoint* p = player(e);
+        if (!p || e.waypoints.size() < 2)
+            return;
+        const formats::LevelWaypoint& to = e.waypoints[below(e.waypoints.size())];
+        for (size_t a = 0; a < 3; ++a)
+            p->pos[a] = to.pos[a] + static_cast<float>(static_cast<int>(below(41)) - 20);
+    }
+
     void mutateOnce(LevelInput& in)
     {
-        const size_t choice = below(20);
+        const size_t choice = below(22);
         if (choice < 9)
             waypoint(in.entry);
-        else if (choice < 12)
+        else if (choice < 10)
+            meet(in.entry);
+        else if (choice < 13)
             script(in.entry);
-        else if (choice < 14)
-            cutscene(in.entry);
         else if (choice < 15)
+            cutscene(in.entry);
+        else if (choice < 16)
             category(in.entry);
-        else if (choice < 19)
+        else if (choice < 20)
             keys(in.keys);
         else
             in.level = static_cast<uint8_t>(below(256));
@@ -581,6 +623,7 @@ private:
 
     std::minstd_rand m_rand;
     size_t m_frames;
+    size_t m_stepBytes;
 };
 
 } // namespace fuzz
