@@ -294,7 +294,7 @@ private:
         static const int16_t common[] = {-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 16, 20, 50, 100, 101, 102, 200, 255, 1000};
         switch (below(4))
         {
-        case 0: return static_cast<int16_t>(below(0x10000) - 0x8000);
+        case 0: return static_cast<int16_t>(static_cast<int>(below(0x10000)) - 0x8000);
         case 1: return static_cast<int16_t>(below(16));
         default: return common[below(sizeof common / sizeof common[0])];
         }

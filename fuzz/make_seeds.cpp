@@ -534,6 +534,34 @@ void levelSeeds()
     LevelEntry hurt = sample;
     hurt.script(0).action(14, {1});
     seed("level", "strong_hurt_at_load", levelSeed(0, hurt.bytes()));
+
+    // A script run as the loading ends that takes every kind of action once
+    // (a cut-scene around the camera, the actors, a dialogue, the effects
+    // and the music), in the first two sample levels.
+    for (int level : {0, 1})
+    {
+        LevelEntry staged = levels[static_cast<size_t>(level)].level.entry;
+        staged.scripts.insert(staged.scripts.begin(), LevelScript());
+        staged.scripts.front()
+            .action(100)
+            .action(10, {1})
+            .action(12, {1, 300, 100})
+            .action(102, {0, 0, 0, 300})
+            .action(105, {2, 1})
+            .action(106, {2, 0, 0, 300})
+            .action(107, {1})
+            .action(109)
+            .action(110, {0, 1})
+            .action(5, {1})
+            .action(6, {3})
+            .action(7, {2})
+            .action(103, {2, 1, 3, 300, 0, 0, 0})
+            .action(104, {200})
+            .action(13, {1})
+            .action(108)
+            .action(101);
+        seed("level", "every_action_level_" + std::to_string(level), levelSeed(level, staged.bytes()));
+    }
 }
 
 // fuzz_levelscene: the sample levels' scenes, each once, and the scene
