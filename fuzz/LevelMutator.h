@@ -192,7 +192,7 @@ class LevelMutator
 public:
     //! keyBytes: the key bytes an input ends with, stepBytes of them a step.
     LevelMutator(unsigned int seed, size_t keyBytes, size_t stepBytes)
-        : m_rand(seed), m_frames(keyBytes), m_stepBytes(stepBytes)
+        : m_rand(seed), m_keyBytes(keyBytes), m_stepBytes(stepBytes)
     {
     }
 
@@ -201,7 +201,7 @@ public:
     {
         if (size < 1)
             return std::nullopt;
-        const size_t keyBytes = size > 1 + m_frames ? m_frames : 0;
+        const size_t keyBytes = size > 1 + m_keyBytes ? m_keyBytes : 0;
         std::optional<formats::LevelEntry> entry = readLevelEntry(data + 1, size - 1 - keyBytes);
         if (!entry)
             return std::nullopt;
@@ -209,7 +209,7 @@ public:
         in.level = data[0];
         in.entry = std::move(*entry);
         in.keys.assign(data + size - keyBytes, data + size);
-        in.keys.resize(m_frames, 0);
+        in.keys.resize(m_keyBytes, 0);
         return in;
     }
 
@@ -622,7 +622,7 @@ private:
     }
 
     std::minstd_rand m_rand;
-    size_t m_frames;
+    size_t m_keyBytes;
     size_t m_stepBytes;
 };
 

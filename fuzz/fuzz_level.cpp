@@ -4,8 +4,9 @@
 // last 40 bytes, when it has more than 40 after the first, are the pad keys
 // of 20 steps of 8 frames each (two bytes a step, low byte first, a bit per
 // key: the running, jumping, attacking and action keys in the first byte,
-// the stepped and walking ones in the second). The entry is the only
-// one of "scripts.bar" in the private folder that holds the sample data; the
+// the pad's full-strength directions and the walking ones in the second).
+// The entry is the only one of "scripts.bar" in the private folder that
+// holds the sample data; the
 // scene, its collision and the models are the sample data's own for that
 // level index (its seeds are the sample levels, each at its own index). The
 // game, started once as the program
