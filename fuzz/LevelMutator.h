@@ -186,7 +186,7 @@ inline std::optional<formats::LevelEntry> readLevelEntry(const uint8_t* data, si
     return e;
 }
 
-//! Structure-aware mutations; frames is the number of key bytes an input ends with.
+//! The changes to one input, drawn from the generator of one seed.
 class LevelMutator
 {
 public:
