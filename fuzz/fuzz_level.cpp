@@ -1,23 +1,29 @@
 // A level entry of "scripts.bar" played the whole way. The input's first byte
 // is the level index it loads as (byte % 28: the per-level tables, pools,
 // banks and forms vary with it), the bytes after it are the entry, and its
-// last 20 bytes, when it has more than 20 after the first, are the pad keys
-// of the 20 frames (one byte a frame, a bit per key). The entry is the only
-// one of "scripts.bar" in the private folder that holds the sample data; the
+// last 40 bytes, when it has more than 40 after the first, are the pad keys
+// of 20 steps of 8 frames each (two bytes a step, low byte first, a bit per
+// key: the running, jumping, attacking and action keys in the first byte,
+// the pad's full-strength directions and the walking ones in the second).
+// The entry is the only one of "scripts.bar" in the private folder that
+// holds the sample data; the
 // scene, its collision and the models are the sample data's own for that
 // level index (its seeds are the sample levels, each at its own index). The
 // game, started once as the program
 // starts it, loads the level as its loading state does (the HUD made,
 // CLevel::DoLoad to its end with the game's own actor creators, the effects
-// made, the level restarted), plays 20 frames of 33 ms in the level's state
+// made, the level restarted), plays 160 frames of 33 ms in the level's state
 // (CMainGame::Update and Paint: the level, the effects and the HUD, drawn
 // on the null driver) and leaves it as the shell does. Everything the game
 // keeps between inputs is put back, so a finding reproduces from its file.
-// Leak detection stays on.
+// Leak detection stays on. Mutations go through LevelMutator.h, which keeps
+// most mutants loadable.
 //
 // Loader: src/game/level/CLevel.cpp src/game/level/CLevelFrame.cpp src/game/level/CLevelScript.cpp src/game/level/CLevelResult.cpp src/game/level/CLevelBackground.cpp src/game/actors/CDynamicObject.cpp src/game/actors/CDynamicObjectPhysics.cpp src/game/actors/player/CBoy.cpp src/game/actors/player/CBoyUpdate.cpp src/game/actors/player/CBoyForms.cpp src/game/ui/hud/HUD.cpp src/game/ui/effects/SpecialFXManager.cpp
 
+#include <algorithm>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "ByteOutput.h"
@@ -25,6 +31,7 @@
 #include "CSfxPlayer.h"
 #include "HUD.h"
 #include "LevelBuilder.h"
+#include "LevelMutator.h"
 #include "LevelResource.h"
 #include "PackedFile.h"
 #include "PadScript.h"
@@ -35,12 +42,20 @@
 namespace
 {
 const int kLevels = 28;
-const int kFrames = 20;
+//! Key steps at the end of an input, and the frames each one holds: the
+//! level's actors get about five seconds to change state.
+const int kKeySteps = 20;
+const int kFramesPerStep = 8;
+const int kFrames = kKeySteps * kFramesPerStep;
 const unsigned int kFrameMs = 33;
-//! The pad key of each bit of a frame's byte.
-const unsigned int kKeys[8] = {GAMEPAD_KEY_RUN_LEFT, GAMEPAD_KEY_RUN_RIGHT, GAMEPAD_KEY_RUN_UP,
-                               GAMEPAD_KEY_RUN_DOWN, GAMEPAD_KEY_JUMP,      GAMEPAD_KEY_ATTACK,
-                               GAMEPAD_KEY_ACTION,   GAMEPAD_KEY_WALK_RIGHT};
+//! The pad key of each bit of a step's two bytes (the last bit holds none:
+//! the single-step keys would stop the level).
+const int kKeyBytes = 2;
+const unsigned int kKeys[8 * kKeyBytes] = {
+    GAMEPAD_KEY_RUN_LEFT, GAMEPAD_KEY_RUN_RIGHT, GAMEPAD_KEY_RUN_UP,   GAMEPAD_KEY_RUN_DOWN,
+    GAMEPAD_KEY_JUMP,     GAMEPAD_KEY_ATTACK,    GAMEPAD_KEY_ACTION,   GAMEPAD_KEY_WALK_RIGHT,
+    GAMEPAD_KEY_LEFT,     GAMEPAD_KEY_RIGHT,     GAMEPAD_KEY_UP,       GAMEPAD_KEY_DOWN,
+    GAMEPAD_KEY_WALK_LEFT, GAMEPAD_KEY_WALK_UP,  GAMEPAD_KEY_WALK_DOWN, 0};
 
 //! The started game, in the level's state.
 CMainGame* game()
@@ -123,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CMainGame* g = game();
     fuzz::resetGame(g);
     const int index = data[0] % kLevels;
-    const size_t keyBytes = size > 1 + kFrames ? kFrames : 0;
+    const size_t keyBytes = size > 1 + kKeySteps * kKeyBytes ? kKeySteps * kKeyBytes : 0;
     const formats::Bytes entry(data + 1, data + size - keyBytes);
 
     // The entry at the level's index of "scripts.bar", an empty one before it.
@@ -140,14 +155,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (load(g, level))
     {
         velmora::testing::PadScript pads;
-        for (int f = 0; f < kFrames && keyBytes; ++f)
+        for (int s = 0; s < kKeySteps && keyBytes; ++s)
         {
+            const uint8_t* step = data + size - keyBytes + static_cast<size_t>(s * kKeyBytes);
             unsigned int keys = 0;
-            for (int bit = 0; bit < 8; ++bit)
-                if (data[size - keyBytes + static_cast<size_t>(f)] & (1u << bit))
+            for (int bit = 0; bit < 8 * kKeyBytes; ++bit)
+                if (step[bit / 8] & (1u << (bit % 8)))
                     keys |= kKeys[bit];
             if (keys)
-                pads.hold(f, f, keys);
+                pads.hold(s * kFramesPerStep, s * kFramesPerStep + kFramesPerStep - 1, keys);
         }
         for (int f = 0; f < kFrames; ++f)
         {
@@ -157,4 +173,52 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     leave(g, level);
     return 0;
+}
+
+//! Most mutants are the entry read, changed field by field and written again
+//! (LevelMutator.h); one in sixteen goes through libFuzzer's byte mutations,
+//! and so does an input whose entry cannot be read.
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize, unsigned int seed)
+{
+    fuzz::LevelMutator mutator(seed, kKeySteps * kKeyBytes, kKeyBytes);
+    std::optional<fuzz::LevelInput> in = seed % 16 ? mutator.split(data, size) : std::nullopt;
+    if (in)
+    {
+        mutator.mutate(*in);
+        const formats::Bytes out = mutator.join(*in);
+        if (out.size() <= maxSize)
+        {
+            std::copy(out.begin(), out.end(), data);
+            return out.size();
+        }
+    }
+    return LLVMFuzzerMutate(data, size, maxSize);
+}
+
+//! Records of one input put into another (way points, scripts, cut-scenes
+//! or the keys), or the first changed alone when the second's entry cannot
+//! be read; byte halves spliced when the first's cannot.
+extern "C" size_t LLVMFuzzerCustomCrossOver(const uint8_t* data1, size_t size1, const uint8_t* data2, size_t size2,
+                                            uint8_t* out, size_t maxOutSize, unsigned int seed)
+{
+    fuzz::LevelMutator mutator(seed, kKeySteps * kKeyBytes, kKeyBytes);
+    std::optional<fuzz::LevelInput> a = mutator.split(data1, size1), b = mutator.split(data2, size2);
+    if (a)
+    {
+        if (b)
+            mutator.cross(*a, *b);
+        else
+            mutator.mutate(*a);
+        const formats::Bytes joined = mutator.join(*a);
+        if (joined.size() <= maxOutSize)
+        {
+            std::copy(joined.begin(), joined.end(), out);
+            return joined.size();
+        }
+    }
+    const size_t first = std::min(size1 / 2 + 1, std::min(size1, maxOutSize));
+    const size_t second = std::min(size2 - size2 / 2, maxOutSize - first);
+    std::copy(data1, data1 + first, out);
+    std::copy(data2 + size2 / 2, data2 + size2 / 2 + second, out + first);
+    return first + second;
 }

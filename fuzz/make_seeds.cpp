@@ -465,15 +465,39 @@ void scriptsSeeds()
 
     seed("scripts", "empty", LevelEntry().bytes());
 }
-// fuzz_level: the level byte, the entry, then the pad keys of 20 frames (run
-// right, jumping every fifth frame, attacking every seventh).
-Bytes levelSeed(int level, const Bytes& entry)
+// fuzz_level: the level byte, the entry, then the pad keys of 20 steps, two
+// bytes each; keysOf(step) gives a step's keys (by default run right,
+// jumping every fifth step, attacking every seventh).
+uint16_t runRight(int step)
+{
+    return static_cast<uint16_t>(0x02 | (step % 5 == 4 ? 0x10 : 0) | (step % 7 == 6 ? 0x20 : 0));
+}
+
+Bytes levelSeed(int level, const Bytes& entry, uint16_t (*keysOf)(int) = &runRight)
 {
     Bytes b{static_cast<uint8_t>(level)};
     b.insert(b.end(), entry.begin(), entry.end());
-    for (int f = 0; f < 20; ++f)
-        b.push_back(static_cast<uint8_t>(0x02 | (f % 5 == 4 ? 0x10 : 0) | (f % 7 == 6 ? 0x20 : 0)));
+    for (int step = 0; step < 20; ++step)
+    {
+        const uint16_t keys = keysOf(step);
+        b.push_back(static_cast<uint8_t>(keys));
+        b.push_back(static_cast<uint8_t>(keys >> 8));
+    }
     return b;
+}
+
+// Other ways through a level: walking left and up with jumps and the action
+// key, then the pad's full-strength directions with down-side slides and
+// attacks.
+uint16_t walkLeftUp(int step)
+{
+    return static_cast<uint16_t>((step < 10 ? 0x1000 : 0x2000) | (step % 3 == 2 ? 0x10 : 0) | (step % 4 == 1 ? 0x40 : 0));
+}
+
+uint16_t padSlides(int step)
+{
+    return static_cast<uint16_t>((step < 8 ? 0x0100 : 0x0200) | (step % 4 == 3 ? 0x0800 : 0) |
+                                 (step % 3 == 0 ? 0x20 : 0) | (step % 6 == 5 ? 0x10 : 0));
 }
 
 void levelSeeds()
@@ -487,6 +511,12 @@ void levelSeeds()
         const Bytes entry = levels[level].level.entry.bytes();
         if (entry != empty)
             seed("level", "sample_level_" + std::to_string(level), levelSeed(static_cast<int>(level), entry));
+    }
+    for (int level : {1, 5})
+    {
+        const Bytes entry = levels[static_cast<size_t>(level)].level.entry.bytes();
+        seed("level", "walk_left_up_level_" + std::to_string(level), levelSeed(level, entry, &walkLeftUp));
+        seed("level", "pad_slides_level_" + std::to_string(level), levelSeed(level, entry, &padSlides));
     }
 
     // The sample level with the player's way point at y = -2.48e28: its
@@ -504,6 +534,34 @@ void levelSeeds()
     LevelEntry hurt = sample;
     hurt.script(0).action(14, {1});
     seed("level", "strong_hurt_at_load", levelSeed(0, hurt.bytes()));
+
+    // A script run as the loading ends that takes every kind of action once
+    // (a cut-scene around the camera, the actors, a dialogue, the effects
+    // and the music), in the first two sample levels.
+    for (int level : {0, 1})
+    {
+        LevelEntry staged = levels[static_cast<size_t>(level)].level.entry;
+        staged.scripts.insert(staged.scripts.begin(), LevelScript());
+        staged.scripts.front()
+            .action(100)
+            .action(10, {1})
+            .action(12, {1, 300, 100})
+            .action(102, {0, 0, 0, 300})
+            .action(105, {2, 1})
+            .action(106, {2, 0, 0, 300})
+            .action(107, {1})
+            .action(109)
+            .action(110, {0, 1})
+            .action(5, {1})
+            .action(6, {3})
+            .action(7, {2})
+            .action(103, {2, 1, 3, 300, 0, 0, 0})
+            .action(104, {200})
+            .action(13, {1})
+            .action(108)
+            .action(101);
+        seed("level", "every_action_level_" + std::to_string(level), levelSeed(level, staged.bytes()));
+    }
 }
 
 // fuzz_levelscene: the sample levels' scenes, each once, and the scene
