@@ -657,9 +657,8 @@ void meadow(Plan& p)
     // A fire on the path to jump over.
     p.walk(1.0f);
     p.onPath(wp::WP_FIRE, {0, 0, 0}, 0.0f, 3.0f);
-    // A row of mobs on the path.
-    for (int16_t type : {3, 4, 5, 10, 11})
-        p.mob(wp::WP_MOB, {type}, 2.5f);
+    // The mob types of the later worlds (3, 4, 5, 10, 11) walk in their own
+    // worlds' levels, which keeps this one short.
     // An eddy that sends the mobs it drives back, the charging mob, the
     // dandelion, a light ball and a pair of gates.
     const int eddy = p.onPath(wp::WP_EDDY, {}, 0.0f, 1.0f);
