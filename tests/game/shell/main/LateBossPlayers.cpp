@@ -248,12 +248,12 @@ private:
     bool m_passed = false, m_rose = false;
 };
 
-//! Level 25, the wizard's first stage: while he flies and sends his bees the
+//! Level 25. The wizard's first stage: while he flies and sends his bees the
 //! player runs off from each bee's aim point (it flies to where he stood)
 //! toward an end of the floor, and keeps out of the burning fires; when the
 //! wizard comes down to an end of the floor and calls his mobs, the player
 //! goes to him, strikes the mobs in his way, kicks on the stones they turn
-//! into and strikes him.
+//! into and strikes him. Then the ride on the dragon (see ride()).
 class WizardPlayer : public LevelPlayer
 {
 public:
@@ -363,9 +363,9 @@ private:
         const float front = dragon->GetBox().MinEdge.Y;
         const int ds = dragon->m_State, phase = dragon->m_Phase, t = dragon->m_StateTime;
         const bool still = ds == 8 || ds == 9 || ds == 10;
-        // The last second of the walk before the throws: he waits where the
-        // dragon's front will have come within k_ambush of when it throws,
-        // off the world's origin (see below).
+        // Near the end of the walk before the throws he waits where the
+        // dragon's front will have come within k_ambush of him when they
+        // begin, off the world's origin (see below).
         const bool before = ds == 2 && phase <= 1 && t >= k_ambushMs;
         if (before)
         {
@@ -401,8 +401,8 @@ private:
             if (std::fabs(f - y) < k_rideFireGap + 0.2f && (!fire || std::fabs(f - y) < std::fabs(under - y)))
                 under = f, fire = true;
         };
-        // (He calls them a while into the walk after the throws; a strike
-        // would hold the player where they fall.)
+        // (He calls for them a while into the walk after the throws; the
+        // player keeps off early, as a strike would hold him there.)
         if (std::strcmp(wizard.GetCurAnimName(), "call_l") == 0 || (ds == 2 && phase == 2 && t >= k_callSoonMs))
             for (float ahead : {4.0f, 7.0f})
                 fireAt(front - ahead);
@@ -461,17 +461,17 @@ private:
     }
 
     static constexpr float k_reach = 1.3f, k_beyond = 1.0f, k_landGap = 2.0f, k_beeGap = 1.8f, k_fireGap = 1.4f;
-    //! The ride: how far ahead of the dragon's mouth the player walks, waits
-    //! for its throws and keeps at least; from when in its walk before the
-    //! throws he waits, and until when in the walk after them he fights.
+    //! The ride, ahead of the dragon's front: where the player walks, how
+    //! near he lets it come, how far from the world's origin he keeps while
+    //! a mob flies, how far from a falling fire and how far past it he
+    //! steps; where he waits for the throws, from when in the walk before
+    //! them (it ends and the throws begin at k_throwMs; the dragon walks at
+    //! k_walk); when the wizard's call for his fires is near; how near the
+    //! dragon's front he stands to strike the fallen wizard; how near a mob
+    //! running at his back may come before he turns to it.
     static constexpr float k_home = 9.0f, k_keepOff = 1.6f, k_origin = 0.9f, k_rideFireGap = 0.7f, k_dodge = 1.1f;
+    static constexpr float k_ambush = 7.3f, k_walk = 1.8f, k_wizardGap = 0.35f, k_threat = 1.8f;
     static constexpr int k_ambushMs = 3300, k_throwMs = 4000, k_callSoonMs = 1500;
-    //! The dragon's walking speed.
-    static constexpr float k_walk = 1.8f, k_ambush = 7.3f;
-    //! Where he stands to strike the fallen wizard, and how near.
-    static constexpr float k_wizardGap = 0.35f;
-    //! How near a mob running at his back may come before he turns.
-    static constexpr float k_threat = 1.8f;
     Hands m_hands;
     float m_goal = -1.0f;
     bool m_struck = false;
