@@ -156,7 +156,7 @@ const std::vector<ClassLook>& classLooks()
         {"CBossDragon",
          {"idle", "walk", "mouth_open", "mouth_jet", "dragon_close_mouth", "dragon_launch_laser", "faint", "falling",
           "rise"},
-         {"Bone25", "Box01", "Box02"}},
+         {}},
     };
     return looks;
 }
@@ -168,6 +168,10 @@ const char* const k_snowmanClips[] = {"idle", "attack_snow_mid", "attack_snow_hi
                                       "jump_on_fire"};
 
 const int k_clipMs = 600;
+//! The dragon's body behind its walk box, and the laser's reach before its
+//! mouth.
+const float DragonTail = 6.0f, LaserReach = 1.0f;
+const int k_mouthOpenMs = 1500;
 //! The model type ids of the riding platforms' eight sizes.
 const int k_firstPlatformModel = 9, k_lastPlatformModel = 16;
 //! The flexing pieces and the seagull are flat slabs RiderHalf long either
@@ -228,6 +232,9 @@ void dress(formats::ModelSpec& m, const std::string& className)
         m.boxLo = {-1.0f, -1.0f, 0.0f};
         m.boxHi = {1.0f, 1.0f, 0.8f};
     }
+    // The dragon opens its mouth for long enough to throw a mob from it.
+    if (className == "CBossDragon" && !m.findClip("mouth_open"))
+        m.clip("mouth_open", k_mouthOpenMs);
     for (const ClassLook& look : classLooks())
         if (className == look.className)
         {
@@ -260,6 +267,18 @@ void dress(formats::ModelSpec& m, const std::string& className)
     {
         m.boxLo = {-0.5f, -SeesawHalf / ModelScale, -0.25f};
         m.boxHi = {0.5f, SeesawHalf / ModelScale, 0.0f};
+    }
+    if (className == "CBossDragon" && m.children.empty())
+    {
+        // A long beast facing -y: its walk box is the head end (the game
+        // cuts DragonTail off the box's +y side), its mouth and the
+        // wizard's seat at its front, the body to flash and the laser's
+        // reach ahead of the mouth, low enough to hit a standing player.
+        m.boxLo = {-1.0f, -1.5f, 0.0f};
+        m.boxHi = {1.0f, 1.5f + DragonTail, 2.4f};
+        m.child("Bone04", 0.0f, -1.5f, 1.8f).child("Bone25", 0.0f, -1.0f, 0.4f);
+        m.meshChild("Box01", {-1.0f, -1.5f, 0.0f}, {1.0f, 1.5f + DragonTail, 2.4f});
+        m.meshChild("Box02", {-0.5f, -1.5f - LaserReach, -0.5f}, {0.5f, -1.5f, 3.0f});
     }
     // Boards and switches lie flat in the floor.
     if (className == "CSnowBoard" || className == "CSnowBoardSwitch")
@@ -925,10 +944,26 @@ void castle(Plan& p)
 // over the middle, his route to either side, the floor's two ends (where he
 // comes down to call his mobs) within it. His fourteen mobs wait hidden
 // along the lane (the order of his links: four bees, six walkers, four
-// bees); the dragon, linked to him, waits at the far floor end.
+// bees); the dragon, linked to him, waits past the far floor end. In the
+// ride the view scrolls toward -y and moves everything back by RideLoop
+// each time it has scrolled that far, so the ground and the camera's strip
+// reach RideLoop behind the level's start.
 void wizardBoss(Plan& p)
 {
     const float mid = pathEnd(p.lv.level) / 4.0f;
+    // The player's path runs from the back of the ground through the far
+    // side of the middle, so that its first segment is centred on the
+    // arena; he starts at the level's start, a marker his way point links
+    // second.
+    const float back = GroundStart - RideLoop, turn = 2.0f * mid - back, end = turn + 2.0f;
+    arenaLane(p, back, turn, end);
+    const int start = p.add(wp::WP_MARKER, {PlayerStart[0], PlayerStart[1], PlayerStart[2]});
+    p.at(0).link(static_cast<int16_t>(start));
+    const formats::Shape ground = shape::floor(back - 1.0f, end + 1.0f, 0.0f, {-LaneHalfWidth, GroundSide});
+    p.lv.collision.clear();
+    p.lv.ground = ground;
+    p.lv.collide(formats::ColKind::Solid, ground);
+    p.lv.path = shape::strip(back - 1.0f, end + 1.0f, -10.0f, 20.0f, 0.0f);
     const int wizard = p.add(wp::WP_BOSS_WIZARD, {0, mid, 5});
     const int chain = p.lv.chain(wp::WP_MARKER, {{0, mid - 4.0f, 5},
                                                  {0, mid, 6.5f},
@@ -942,7 +977,7 @@ void wizardBoss(Plan& p)
         const int mob = p.add(wp::WP_MOB, {0, mid - 6.5f + i, 0}, {type});
         p.at(wizard).link(static_cast<int16_t>(mob));
     }
-    const int dragon = p.add(wp::WP_BOSS_DRAGON, {0, mid + 5.5f, 0});
+    const int dragon = p.add(wp::WP_BOSS_DRAGON, {0, mid + DragonAhead, 0});
     p.at(dragon).link(static_cast<int16_t>(wizard));
 }
 

@@ -42,6 +42,10 @@ const float FirstRow = 2.0f, RowStep = 3.0f;
 const float GroundSide = SideStart + SideColumns * SideStep;
 //! A boss level's length.
 const float BossLength = 32.0f;
+//! The final battle's ride: the stretch of y the scrolling view runs over
+//! before it moves everything back, and where the dragon waits, ahead of the
+//! middle of the first stage's arena.
+const float RideLoop = 26.0f, DragonAhead = 5.5f;
 //! The player's way point; his path goes along the lane (x 0) to the
 //! level's path end.
 const float PlayerStart[3] = {0.0f, 0.0f, 1.0f};

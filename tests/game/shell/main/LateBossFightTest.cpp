@@ -37,7 +37,7 @@ namespace worlds = velmora::sampledata::worlds;
 namespace
 {
 //! Frames of the whole run (menus, loading and the fight) at most.
-const int k_maxFrames = 8000;
+const int k_maxFrames = 16000;
 
 //! One boss level: the boss's way-point kind; whether this frame's change of
 //! the boss is a hit it took; the player's deed that each hit needs (seen
@@ -70,13 +70,14 @@ BossCase caseOf(int level)
                 },
                 [](CBoy*) { return _is_G_reverse; }, 0, 5, [](CDynamicObject* boss) { return boss->m_State >= 10; }};
     case 25:
-        // The wizard's first stage: he is hurt on the floor (8) or ends the
-        // stage (9) by a strike or a stomp of the player, or by a stone the
-        // player kicked at him. The ride on the dragon is not played.
+        // The wizard is hurt on the floor (8) or ends his first stage (9) by
+        // a strike or a stomp of the player, or by a stone the player kicked
+        // at him; in the ride, fallen from the fainted dragon (12), he is
+        // hurt (14) or dies (15) by the player's strike or stomp.
         return {WP_BOSS_WIZARD,
                 [prev = -1](CDynamicObject* boss) mutable {
                     const int s = boss->m_State;
-                    const bool entered = s != prev && (s == 8 || s == 9);
+                    const bool entered = s != prev && (s == 8 || s == 9 || s == 14 || s == 15);
                     prev = s;
                     return entered;
                 },
@@ -84,7 +85,7 @@ BossCase caseOf(int level)
                     return boy->m_Motion == MOTION_ATTACK || boy->m_Motion == MOTION_FLY_ATTACK ||
                            boy->m_Motion == MOTION_FALL_HIP || boy->m_Motion == MOTION_FALL;
                 },
-                45, 5, [](CDynamicObject* boss) { return boss->m_State >= 9; }, false};
+                45, 10, [](CDynamicObject* boss) { return boss->m_State >= 15; }};
     default:
         // The snowman is pushed back (state 4) by each snowball the player
         // caught and threw back.

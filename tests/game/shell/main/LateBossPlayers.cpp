@@ -6,13 +6,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <SDL/SDL.h>
 
 #include "ActorFlags.h"
+#include "CBossDragon.h"
 #include "CBossSnowMan.h"
 #include "CBossWizard.h"
 #include "CBoy.h"
+#include "CMob.h"
 #include "CLevel.h"
 #include "CMainGame.h"
 #include "CSnowBall.h"
@@ -237,12 +240,12 @@ private:
     bool m_passed = false;
 };
 
-//! Level 25, the wizard's first stage: while he flies and sends his bees the
+//! Level 25. The wizard's first stage: while he flies and sends his bees the
 //! player runs off from each bee's aim point (it flies to where he stood)
 //! toward an end of the floor, and keeps out of the burning fires; when the
 //! wizard comes down to an end of the floor and calls his mobs, the player
 //! goes to him, strikes the mobs in his way, kicks on the stones they turn
-//! into and strikes him.
+//! into and strikes him. Then the ride on the dragon (see ride()).
 class WizardPlayer : public LevelPlayer
 {
 public:
@@ -251,9 +254,14 @@ public:
         CLevel* level = game ? game->m_pLevel : nullptr;
         CBoy* boy = level ? static_cast<CBoy*>(level->m_pPlayer) : nullptr;
         CBossWizard* wizard = static_cast<CBossWizard*>(firstOfKind(level, WP_BOSS_WIZARD));
-        if (!boy || !wizard || boy->m_Motion == MOTION_FAIL || wizard->m_State >= 9)
+        if (!boy || !wizard || boy->m_Motion == MOTION_FAIL || wizard->m_State == 9 || wizard->m_State >= 15)
         {
             m_hands.releaseAll();
+            return;
+        }
+        if (wizard->m_State >= 10)
+        {
+            ride(level, *boy, *wizard);
             return;
         }
         const float y = boy->m_Pos.Y;
@@ -329,10 +337,138 @@ public:
 private:
     static bool facing(const CBoy& boy, float y) { return (y - boy.m_Pos.Y) * boy.m_FaceDir.Y > 0.0f; }
 
+    //! The ride: the dragon walks toward -y at the view's pace, and so does
+    //! the player, ahead of its front and of its laser. Before the dragon
+    //! throws its mobs he stops, facing it, and lets it come: he strikes the
+    //! thrown mobs that run at him and kicks their stones into the dragon.
+    //! He keeps out from under the wizard's fires while they fall. When the
+    //! dragon lies fainted he strikes the fallen wizard at its front.
+    void ride(CLevel* level, const CBoy& boy, CBossWizard& wizard)
+    {
+        CBossDragon* dragon = wizard.m_pDragon;
+        if (!dragon || wizard.m_State == 10 || boy.m_Motion == MOTION_WAIT)
+        {
+            m_hands.releaseAll();
+            return;
+        }
+        const float y = boy.m_Pos.Y;
+        const float front = dragon->GetBox().MinEdge.Y;
+        const int ds = dragon->m_State, phase = dragon->m_Phase, t = dragon->m_StateTime;
+        const bool still = ds == 8 || ds == 9 || ds == 10;
+        // Near the end of the walk before the throws he waits where the
+        // dragon's front will have come within k_ambush of him when they
+        // begin, off the world's origin (see below).
+        const bool before = ds == 2 && phase <= 1 && t >= k_ambushMs;
+        if (before)
+        {
+            m_ambush = front - k_ambush - k_walk * static_cast<float>(k_throwMs - t) / 1000.0f;
+            if (std::fabs(m_ambush) < k_origin + 0.5f)
+                m_ambush = -k_origin - 0.5f;
+        }
+        // The mobs running on the floor and the resting stones before him.
+        float mob = front, stone = front;
+        bool flying = false;
+        for (int i : {4, 5})
+            if (const CDynamicObject* m = wizard.Mob(i))
+            {
+                if (!m->m_bVisible || (m->m_State != CMob::MOB_RUNNING_OFF && m->m_State != CMob::MOB_THROWN))
+                    continue;
+                flying = flying || m->m_State == CMob::MOB_THROWN;
+                if (m->m_State == CMob::MOB_RUNNING_OFF && m->m_Pos.Y > y && m->m_Pos.Y < mob)
+                    mob = m->m_Pos.Y;
+            }
+        for (irr::u32 i = 0; i < level->m_Actors.size(); ++i)
+        {
+            const CDynamicObject* a = level->m_Actors[i];
+            if (a->m_Kind == BULLET_STONE && a->m_bVisible && a->m_State == 1 && a->m_Pos.Y > y && a->m_Pos.Y < stone)
+                stone = a->m_Pos.Y;
+        }
+        const float nearest = std::min(mob, stone);
+        m_engaged = before || ds == 3 || ds == 4 || nearest < front;
+        // Under the wizard's fires: those falling, and, while he calls for
+        // them, where they will fall from the dragon's mouth.
+        float under = 0.0f;
+        bool fire = false;
+        auto fireAt = [&](float f) {
+            if (std::fabs(f - y) < k_rideFireGap + 0.2f && (!fire || std::fabs(f - y) < std::fabs(under - y)))
+                under = f, fire = true;
+        };
+        // (He calls for them a while into the walk after the throws; the
+        // player keeps off early, as a strike would hold him there.)
+        if (std::strcmp(wizard.GetCurAnimName(), "call_l") == 0 || (ds == 2 && phase == 2 && t >= k_callSoonMs))
+            for (float ahead : {4.0f, 7.0f})
+                fireAt(front - ahead);
+        for (irr::u32 i = 0; i < level->m_Actors.size(); ++i)
+        {
+            const CDynamicObject* a = level->m_Actors[i];
+            if (a->m_Kind == BULLET_WIZARD_FIRE && a->m_State == 1)
+                fireAt(a->m_Pos.Y);
+        }
+        bool attack = false;
+        if (flying && std::fabs(y) < k_origin)
+        {
+            // A thrown mob, in the frame it lands, touches at the world's
+            // origin (its node is put there for that frame).
+            m_hands.walkTo(boy, y < 0.0f ? -k_origin - 0.2f : k_origin + 0.2f, 0.1f);
+        }
+        else if (fire)
+        {
+            // Out of the way on the side he faces (a turn takes long),
+            // unless that is the dragon's front.
+            const bool up = boy.m_FaceDir.Y > 0.0f && under + k_dodge < front - k_keepOff;
+            m_hands.walkTo(boy, under + (up ? k_dodge : -k_dodge), 0.15f);
+        }
+        else if (!still && y > front - k_keepOff)
+            m_hands.walkTo(boy, front - k_home, 0.2f); // off the dragon's front and its laser
+        else if (mob < front && mob - y < k_threat && !facing(boy, mob))
+        {
+            // A mob running at his back: he turns to strike it.
+            if (boy.m_Motion != MOTION_PLAY_CLIP)
+                m_hands.hold(SDLK_RIGHT, true), m_hands.hold(SDLK_LEFT, false);
+        }
+        else if (wizard.m_State == 12)
+        {
+            // Up against the dragon's front, below the fallen wizard, out of
+            // his touch, which hurts.
+            const float at = wizard.GetBox().MinEdge.Y;
+            m_hands.walkTo(boy, front - k_wizardGap, 0.1f);
+            attack = facing(boy, at) && at - y < k_wizardGap + 0.6f;
+        }
+        else if (m_engaged)
+        {
+            const bool inReach = nearest < front && nearest - y < k_reach + 0.4f;
+            if (!inReach && std::fabs(y - m_ambush) > 0.3f && nearest >= front)
+                m_hands.walkTo(boy, m_ambush, 0.1f);
+            else if (!facing(boy, front) && boy.m_Motion != MOTION_PLAY_CLIP)
+                m_hands.hold(SDLK_RIGHT, true), m_hands.hold(SDLK_LEFT, false); // turn to face it
+            else
+                m_hands.stand();
+            // A mob still flying may land beside him: his hands wait for it.
+            attack = facing(boy, front) && inReach && !flying;
+        }
+        else
+            m_hands.walkTo(boy, front - k_home, 0.2f);
+        m_hands.hold(SDLK_x, attack && !m_struck);
+        m_struck = attack && !m_struck;
+    }
+
     static constexpr float k_reach = 1.3f, k_beyond = 1.0f, k_landGap = 2.0f, k_beeGap = 1.8f, k_fireGap = 1.4f;
+    //! The ride, ahead of the dragon's front: where the player walks, how
+    //! near he lets it come, how far from the world's origin he keeps while
+    //! a mob flies, how far from a falling fire and how far past it he
+    //! steps; where he waits for the throws, from when in the walk before
+    //! them (it ends and the throws begin at k_throwMs; the dragon walks at
+    //! k_walk); when the wizard's call for his fires is near; how near the
+    //! dragon's front he stands to strike the fallen wizard; how near a mob
+    //! running at his back may come before he turns to it.
+    static constexpr float k_home = 9.0f, k_keepOff = 1.6f, k_origin = 0.9f, k_rideFireGap = 0.7f, k_dodge = 1.1f;
+    static constexpr float k_ambush = 7.3f, k_walk = 1.8f, k_wizardGap = 0.35f, k_threat = 1.8f;
+    static constexpr int k_ambushMs = 3300, k_throwMs = 4000, k_callSoonMs = 1500;
     Hands m_hands;
     float m_goal = -1.0f;
     bool m_struck = false;
+    bool m_engaged = false;
+    float m_ambush = 0.0f;
 };
 } // namespace
 

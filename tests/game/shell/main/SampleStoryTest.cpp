@@ -491,10 +491,6 @@ const BossDeath k_bossDeaths[] = {
     {11, WP_BOSS_BEE, CBossBee::STATE_DYING},        {15, WP_BOSS_SNOWMAN, 16},
     {19, WP_BOSS_UFO, CBossUFO::STATE_DYING},        {25, WP_BOSS_WIZARD, 15},
 };
-//! The wizard's state as he ends his first stage, and those of the ride
-//! on the dragon that follows it.
-const int k_wizardStageWon = 9, k_rideFrom = 11, k_rideTo = 14;
-
 //! The boss of a boss level, or null for another level.
 const BossDeath* bossDeathOf(int level)
 {
@@ -523,16 +519,13 @@ struct PlayThrough
     //! Per finished level: the state of the next level's door in the save.
     std::vector<int> nextDoor;
     std::vector<int> entered; //!< levels loaded, in order
-    //! Boss levels whose boss died before their result screen, the run not
-    //! having ended them; levels the run ended by their result itself;
-    //! levels where the player died or lost a life.
-    std::vector<int> bossesBeaten, endedByRun, playerDied;
+    //! Boss levels whose boss died before their result screen; levels where
+    //! the player died or lost a life.
+    std::vector<int> bossesBeaten, playerDied;
     //! In the level being played: the lives of the last frame, whether its
-    //! boss is dying, whether the run ended it.
+    //! boss is dying.
     int lives = -1;
-    bool bossDying = false, ended = false;
-    //! The wizard ended his first stage by play; the run ended his ride.
-    bool wizardStageWon = false, rideEnded = false;
+    bool bossDying = false;
     bool endingPlayed = false, menusAfterEnding = false;
     int gameCompleted = -1;
     std::vector<int> states;
@@ -557,10 +550,7 @@ struct PlayThrough
         lives = played->m_nLives;
         const BossDeath* death = bossDeathOf(level);
         if (const CDynamicObject* boss = death ? velmora::testing::firstOfKind(played, death->kind) : nullptr)
-        {
             bossDying = bossDying || boss->m_State >= death->dying;
-            wizardStageWon = wizardStageWon || (boss->m_Kind == WP_BOSS_WIZARD && boss->m_State == k_wizardStageWon);
-        }
     }
 };
 } // namespace
@@ -631,34 +621,18 @@ TEST_F(SampleStory, PlayThroughFromANewRecordOpensEachNextLevel)
             {
                 player = playerOf(run.level);
                 run.lives = -1;
-                run.bossDying = run.ended = false;
+                run.bossDying = false;
             }
             run.watch(level);
             player->frame(run.stepFrames, game);
-            // ---- Until the final boss's ride on the dragon is won by play
-            // (remove this block then): once the wizard's first stage is
-            // won by play, the run ends the level by its result as the ride
-            // begins.
-            if (run.level == LEVEL_INDEX_FINAL_BOSS && run.wizardStageWon && !run.ended)
-            {
-                const CDynamicObject* wizard = velmora::testing::firstOfKind(level, WP_BOSS_WIZARD);
-                if (wizard && wizard->m_State >= k_rideFrom && wizard->m_State <= k_rideTo)
-                {
-                    run.ended = run.rideEnded = true;
-                    level->SaveShowResult(true);
-                }
-            }
-            // ----
             if (game->m_pHUD && game->m_pHUD->m_showResult)
             {
-                if (run.ended)
-                    run.endedByRun.push_back(run.level);
-                else if (run.bossDying)
+                if (run.bossDying)
                     run.bossesBeaten.push_back(run.level);
                 run.next(Step::RESULT);
             }
             // A boss fight takes longer than a course.
-            if (run.stepFrames == (worlds::isBossLevel(run.level) ? 9000 : 3000))
+            if (run.stepFrames == (worlds::isBossLevel(run.level) ? 16000 : 3000))
             {
                 run.stuck = "no result screen in level " + std::to_string(run.level);
                 velmora::testing::storyQuit();
@@ -729,15 +703,11 @@ TEST_F(SampleStory, PlayThroughFromANewRecordOpensEachNextLevel)
     }
     EXPECT_EQ(run.entered, levels) << states;
     EXPECT_EQ(run.finished, levels) << states;
-    // Every boss beaten by play (the final boss's first stage at least,
-    // while the run ends his ride), the player alive all the way.
+    // Every boss beaten by play, the player alive all the way.
     std::vector<int> bosses;
     for (const BossDeath& b : k_bossDeaths)
-        if (b.level != LEVEL_INDEX_FINAL_BOSS || !run.rideEnded)
-            bosses.push_back(b.level);
+        bosses.push_back(b.level);
     EXPECT_EQ(run.bossesBeaten, bosses) << states;
-    EXPECT_EQ(run.endedByRun, run.rideEnded ? std::vector<int>{LEVEL_INDEX_FINAL_BOSS} : std::vector<int>{});
-    EXPECT_TRUE(run.wizardStageWon);
     EXPECT_EQ(run.playerDied, std::vector<int>{}) << states;
     EXPECT_EQ(run.nextDoor, open) << states;
     EXPECT_TRUE(run.endingPlayed) << states;
