@@ -403,7 +403,8 @@ private:
         // where they will fall from the dragon's mouth (the nearer and the
         // farther from its front). Once down they burn for a while, and the
         // dragon's front would reach him before the nearer goes out: he
-        // waits between the two, unless he is already past the farther.
+        // waits between the two (1.5 past a single one), unless he is
+        // already past the farther.
         float nearFire = 0.0f, farFire = 0.0f;
         bool fire = false;
         auto fireAt = [&](float f) {
@@ -465,9 +466,10 @@ private:
     //! The ride, ahead of the dragon's front: where the player walks, how
     //! near he lets it come, how far past a fire he is clear of it; where
     //! he waits for the throws, from when in the walk before them (it ends
-    //! and the throws begin at k_throwMs; the dragon walks at k_walk); when the wizard's call for his fires is near; how near the
-    //! dragon's front he stands to strike the fallen wizard; how near a mob
-    //! running at his back may come before he turns to it.
+    //! and the throws begin at k_throwMs; the dragon walks at k_walk); when
+    //! the wizard's call for his fires is near; how near the dragon's front
+    //! he stands to strike the fallen wizard; how near a mob running at his
+    //! back may come before he turns to it.
     static constexpr float k_home = 9.0f, k_keepOff = 1.6f, k_fireClear = 0.9f;
     static constexpr float k_ambush = 7.3f, k_walk = 1.8f, k_wizardGap = 0.35f, k_threat = 1.8f;
     static constexpr int k_ambushMs = 3300, k_throwMs = 4000, k_callSoonMs = 1500;
