@@ -12,6 +12,7 @@
 #include "SampleLevel.h"
 #include "SampleStory.h"
 #include "SamplePictures.h"
+#include "Scene3d.h"
 #include "Scene3dInternal.h"
 
 namespace velmora
@@ -1013,23 +1014,38 @@ void followTheCamera(Plan& p)
 
 const int k_bankFrames = 12;
 
+//! The bank the wizard's fire shows.
+int wizardFireBank()
+{
+    ActorRecipe r;
+    return ChooseBulletRecipe(wp::BULLET_WIZARD_FIRE, r) ? k_spr_idx[r.typeId - Scene3d::SPRITE_TYPE_FIRST] : -1;
+}
+
 //! A sprite bank of k_bankFrames frames of 32 pixels, animation k showing
-//! frame k.
+//! frame k. The pictures hang below and right of the actor's point, except
+//! the wizard's fire's: it burns on the floor, so its pictures and their
+//! boxes stand on its point, centred on it.
 formats::BuiltBank spriteBank(int bank)
 {
+    const int side = 32;
+    const bool standing = bank == wizardFireBank();
+    const int8_t x = standing ? -side / 2 : 0, y = standing ? -side : 0;
     formats::PictureBank b;
     for (int f = 0; f < k_bankFrames; ++f)
     {
         const uint32_t r = static_cast<uint32_t>(40 + (bank * 29 + f * 7) % 150);
         const uint32_t g = static_cast<uint32_t>(60 + (bank * 17 + f * 13) % 150);
         const uint32_t bl = static_cast<uint32_t>(200 - (bank * 29 + f * 7) % 150);
-        b.pictures.push_back(Canvas(32, 32, 0xFF000000u | r << 16 | g << 8 | bl).picture());
+        b.pictures.push_back(Canvas(side, side, 0xFF000000u | r << 16 | g << 8 | bl).picture(x, y));
         formats::SpriteAFrame shown;
         shown.frame = static_cast<uint16_t>(f);
         shown.duration = 4;
         b.anims.push_back({shown});
     }
-    return formats::buildPictureBank(b);
+    formats::BuiltBank out = formats::buildPictureBank(b);
+    for (formats::SpriteFrame& frame : out.bank.frames)
+        frame.boxX = x, frame.boxY = y;
+    return out;
 }
 } // namespace
 

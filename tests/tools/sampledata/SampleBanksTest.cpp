@@ -11,11 +11,14 @@
 #include <unistd.h>
 
 #include "ASprite.h"
+#include "ActorFactory.h"
 #include "Folders.h"
 #include "LZMAFile.h"
 #include "SampleData.h"
 #include "SamplePictures.h"
+#include "Scene3d.h"
 #include "Scene3dInternal.h"
+#include "WaypointKinds.h"
 
 namespace sd = velmora::sampledata;
 
@@ -220,6 +223,38 @@ TEST_F(SampleBanks, SpriteActorsBanksHoldTheirAnimations)
         ASSERT_NE(s, nullptr) << "bank " << b;
         for (int a = 0; a <= 4; ++a)
             EXPECT_FALSE(animFrames(*s, a).empty()) << "bank " << b << " animation " << a;
+    }
+}
+
+// The wizard's fire burns on the floor: every frame's box (and so the fire's
+// box in the level) stands on its point, centred on it, where the other
+// sprite actors' boxes hang below theirs.
+TEST_F(SampleBanks, TheWizardsFireStandsOnItsPoint)
+{
+    ActorRecipe r;
+    ASSERT_TRUE(ChooseBulletRecipe(BULLET_WIZARD_FIRE, r));
+    const int fireBank = k_spr_idx[r.typeId - Scene3d::SPRITE_TYPE_FIRST];
+    ASSERT_TRUE(ChooseBulletRecipe(BULLET_UFO_BLOW, r));
+    const int otherBank = k_spr_idx[r.typeId - Scene3d::SPRITE_TYPE_FIRST];
+    ASSERT_NE(fireBank, otherBank);
+    struct Case
+    {
+        int bank, x, y;
+    };
+    for (const Case& c : {Case{fireBank, -16, -32}, Case{otherBank, 0, 0}})
+    {
+        SCOPED_TRACE(c.bank);
+        const ASprite* s = bank(c.bank);
+        ASSERT_NE(s, nullptr);
+        ASSERT_GT(s->m_nFrames, 0);
+        for (int f = 0; f < s->m_nFrames; ++f)
+        {
+            SCOPED_TRACE(f);
+            EXPECT_EQ(s->GetFrameBoxX(f), c.x);
+            EXPECT_EQ(s->GetFrameBoxY(f), c.y);
+            EXPECT_EQ(s->GetFrameBoxWidth(f), 32);
+            EXPECT_EQ(s->GetFrameBoxHeight(f), 32);
+        }
     }
 }
 

@@ -425,9 +425,12 @@ void CMob::Update(long dt)
             m_State = MOB_RUNNING_OFF;
             m_MoveVel = k_left_vec * 2.0f;
             StartAnim("walk", true);
+            // The spin ends: the node stands unturned where the mob landed
+            // (its box follows the node, and is read before the next
+            // frame places the node again).
             if (m_pNode)
             {
-                m_pNode->setPosition(vector3df());
+                m_pNode->setPosition(m_Pos);
                 m_pNode->setRotation(irr::core::quaternion(0.0f, 0.0f, 0.0f, 1.0f));
             }
         }

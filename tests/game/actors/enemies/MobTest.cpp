@@ -926,6 +926,42 @@ TEST(Mob, ARunningOffMobStompedAsItLeavesTheViewDies)
     expectDiesAlone(w, m);
 }
 
+// A mob whose box follows its "Bone1" node, thrown to land 5 units from the
+// player at the world's origin: from its landing on, its box stands on the
+// landing height around it (within the one step it has run since its bone
+// was last placed), and it never touches the player.
+TEST(Mob, AThrownMobsBoxLandsWithIt)
+{
+    formats::LevelFiles files = velmora::testing::mobFiles(1);
+    for (auto& model : files.models)
+        if (model.name == velmora::testing::gameModelNames()(17))
+        {
+            model.scopeBone = "Bone1";
+            model.bonePos = {0.0f, 0.0f, 0.0f};
+        }
+    mobOnPath(files, 1, {0, 5, 0}, nullptr);
+    MobWorld w(files, flatFloor());
+    ASSERT_TRUE(w.ready);
+    CMob* m = w.make<CMob>(0);
+    ASSERT_NE(m, nullptr);
+    ASSERT_EQ(m->m_BoxMode, 1);
+    w.bench.frame(100);
+    feetAt(w, vector3df(0, 0, 0));
+    w.toPlayer();
+    throwToLandNextFrame(m, vector3df(0, 5, 2.0f));
+    w.until([&] { return m->m_State != CMob::MOB_THROWN; }, 10, 100);
+    ASSERT_EQ(m->m_State, CMob::MOB_RUNNING_OFF);
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        SCOPED_TRACE(frame);
+        w.bench.frame(100);
+        const irr::core::aabbox3df box = m->GetBox();
+        EXPECT_NEAR(box.getCenter().Y, m->m_Pos.Y, 0.2f + 1e-4f);
+        EXPECT_NEAR(box.MinEdge.Z, 1.0f, 1e-4f);
+    }
+    EXPECT_EQ(w.toPlayer(), std::vector<int>{});
+}
+
 // Idle and walk phases with clips that never end in time (10 s): it walks
 // in the frame its idle count passes 3000 ms and idles again in the frame
 // its walk count passes 4000 ms. With 300 ms clips it walks in the first

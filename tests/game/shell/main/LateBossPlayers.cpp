@@ -329,7 +329,7 @@ public:
         if (std::fabs(goal - y) < 0.3f && !facing(*boy, face) && boy->m_Motion != MOTION_PLAY_CLIP)
             m_hands.hold(face > y ? SDLK_RIGHT : SDLK_LEFT, true); // turn on the spot
         else
-            m_hands.walkTo(*boy, goal, 0.2f);
+            walk(level, *boy, goal, 0.2f);
         m_hands.hold(SDLK_x, attack && !m_struck);
         m_struck = attack && !m_struck;
     }
@@ -337,12 +337,30 @@ public:
 private:
     static bool facing(const CBoy& boy, float y) { return (y - boy.m_Pos.Y) * boy.m_FaceDir.Y > 0.0f; }
 
+    //! Walks toward `to` as the hands do, but stops short of a fire burning
+    //! on the floor in his way (it hurts until it goes out).
+    void walk(CLevel* level, const CBoy& boy, float to, float slack, float over = 0.0f)
+    {
+        const float y = boy.m_Pos.Y;
+        for (irr::u32 i = 0; i < level->m_Actors.size(); ++i)
+        {
+            const CDynamicObject* a = level->m_Actors[i];
+            if (a->m_Kind != BULLET_WIZARD_FIRE || a->m_State != 2)
+                continue;
+            const float f = a->m_Pos.Y, side = f > y ? 1.0f : -1.0f;
+            if ((to - y) * side > 0.0f && std::fabs(f - y) < std::fabs(to - y) + k_burnGap)
+                to = f - side * k_burnGap;
+        }
+        m_hands.walkTo(boy, to, slack, over);
+    }
+
     //! The ride: the dragon walks toward -y at the view's pace, and so does
     //! the player, ahead of its front and of its laser. Before the dragon
     //! throws its mobs he stops, facing it, and lets it come: he strikes the
     //! thrown mobs that run at him and kicks their stones into the dragon.
-    //! He keeps out from under the wizard's fires while they fall. When the
-    //! dragon lies fainted he strikes the fallen wizard at its front.
+    //! He keeps out from under the wizard's fires while they fall, and out
+    //! of them while they burn. When the dragon lies fainted he strikes the
+    //! fallen wizard at its front.
     void ride(CLevel* level, const CBoy& boy, CBossWizard& wizard)
     {
         CBossDragon* dragon = wizard.m_pDragon;
@@ -357,14 +375,10 @@ private:
         const bool still = ds == 8 || ds == 9 || ds == 10;
         // Near the end of the walk before the throws he waits where the
         // dragon's front will have come within k_ambush of him when they
-        // begin, off the world's origin (see below).
+        // begin.
         const bool before = ds == 2 && phase <= 1 && t >= k_ambushMs;
         if (before)
-        {
             m_ambush = front - k_ambush - k_walk * static_cast<float>(k_throwMs - t) / 1000.0f;
-            if (std::fabs(m_ambush) < k_origin + 0.5f)
-                m_ambush = -k_origin - 0.5f;
-        }
         // The mobs running on the floor and the resting stones before him.
         float mob = front, stone = front;
         bool flying = false;
@@ -385,13 +399,18 @@ private:
         }
         const float nearest = std::min(mob, stone);
         m_engaged = before || ds == 3 || ds == 4 || nearest < front;
-        // Under the wizard's fires: those falling, and, while he calls for
-        // them, where they will fall from the dragon's mouth.
-        float under = 0.0f;
+        // The wizard's fires: those falling, and, while he calls for them,
+        // where they will fall from the dragon's mouth (the nearer and the
+        // farther from its front). Once down they burn for a while, and the
+        // dragon's front would reach him before the nearer goes out: he
+        // waits between the two (1.5 past a single one), unless he is
+        // already past the farther.
+        float nearFire = 0.0f, farFire = 0.0f;
         bool fire = false;
         auto fireAt = [&](float f) {
-            if (std::fabs(f - y) < k_rideFireGap + 0.2f && (!fire || std::fabs(f - y) < std::fabs(under - y)))
-                under = f, fire = true;
+            nearFire = fire ? std::max(nearFire, f) : f;
+            farFire = fire ? std::min(farFire, f) : f;
+            fire = true;
         };
         // (He calls for them a while into the walk after the throws; the
         // player keeps off early, as a strike would hold him there.)
@@ -405,21 +424,10 @@ private:
                 fireAt(a->m_Pos.Y);
         }
         bool attack = false;
-        if (flying && std::fabs(y) < k_origin)
-        {
-            // A thrown mob, in the frame it lands, touches at the world's
-            // origin (its node is put there for that frame).
-            m_hands.walkTo(boy, y < 0.0f ? -k_origin - 0.2f : k_origin + 0.2f, 0.1f);
-        }
-        else if (fire)
-        {
-            // Out of the way on the side he faces (a turn takes long),
-            // unless that is the dragon's front.
-            const bool up = boy.m_FaceDir.Y > 0.0f && under + k_dodge < front - k_keepOff;
-            m_hands.walkTo(boy, under + (up ? k_dodge : -k_dodge), 0.15f);
-        }
+        if (fire && y > farFire - k_fireClear)
+            walk(level, boy, nearFire - farFire > 1.0f ? (nearFire + farFire) / 2.0f : nearFire - 1.5f, 0.15f);
         else if (!still && y > front - k_keepOff)
-            m_hands.walkTo(boy, front - k_home, 0.2f); // off the dragon's front and its laser
+            walk(level, boy, front - k_home, 0.2f); // off the dragon's front and its laser
         else if (mob < front && mob - y < k_threat && !facing(boy, mob))
         {
             // A mob running at his back: he turns to strike it.
@@ -431,14 +439,14 @@ private:
             // Up against the dragon's front, below the fallen wizard, out of
             // his touch, which hurts.
             const float at = wizard.GetBox().MinEdge.Y;
-            m_hands.walkTo(boy, front - k_wizardGap, 0.1f);
+            walk(level, boy, front - k_wizardGap, 0.1f);
             attack = facing(boy, at) && at - y < k_wizardGap + 0.6f;
         }
         else if (m_engaged)
         {
             const bool inReach = nearest < front && nearest - y < k_reach + 0.4f;
             if (!inReach && std::fabs(y - m_ambush) > 0.3f && nearest >= front)
-                m_hands.walkTo(boy, m_ambush, 0.1f);
+                walk(level, boy, m_ambush, 0.1f);
             else if (!facing(boy, front) && boy.m_Motion != MOTION_PLAY_CLIP)
                 m_hands.hold(SDLK_RIGHT, true), m_hands.hold(SDLK_LEFT, false); // turn to face it
             else
@@ -447,21 +455,22 @@ private:
             attack = facing(boy, front) && inReach && !flying;
         }
         else
-            m_hands.walkTo(boy, front - k_home, 0.2f);
+            walk(level, boy, front - k_home, 0.2f);
         m_hands.hold(SDLK_x, attack && !m_struck);
         m_struck = attack && !m_struck;
     }
 
     static constexpr float k_reach = 1.3f, k_beyond = 1.0f, k_landGap = 2.0f, k_beeGap = 1.8f, k_fireGap = 1.4f;
+    //! How far short of a burning fire he stops.
+    static constexpr float k_burnGap = 1.0f;
     //! The ride, ahead of the dragon's front: where the player walks, how
-    //! near he lets it come, how far from the world's origin he keeps while
-    //! a mob flies, how far from a falling fire and how far past it he
-    //! steps; where he waits for the throws, from when in the walk before
-    //! them (it ends and the throws begin at k_throwMs; the dragon walks at
-    //! k_walk); when the wizard's call for his fires is near; how near the
-    //! dragon's front he stands to strike the fallen wizard; how near a mob
-    //! running at his back may come before he turns to it.
-    static constexpr float k_home = 9.0f, k_keepOff = 1.6f, k_origin = 0.9f, k_rideFireGap = 0.7f, k_dodge = 1.1f;
+    //! near he lets it come, how far past a fire he is clear of it; where
+    //! he waits for the throws, from when in the walk before them (it ends
+    //! and the throws begin at k_throwMs; the dragon walks at k_walk); when
+    //! the wizard's call for his fires is near; how near the dragon's front
+    //! he stands to strike the fallen wizard; how near a mob running at his
+    //! back may come before he turns to it.
+    static constexpr float k_home = 9.0f, k_keepOff = 1.6f, k_fireClear = 0.9f;
     static constexpr float k_ambush = 7.3f, k_walk = 1.8f, k_wizardGap = 0.35f, k_threat = 1.8f;
     static constexpr int k_ambushMs = 3300, k_throwMs = 4000, k_callSoonMs = 1500;
     Hands m_hands;
