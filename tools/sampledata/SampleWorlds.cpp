@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "ActorFactory.h"
 #include "CGameResource.h"
@@ -626,17 +627,20 @@ void lightBall(Plan& p)
     p.walk(2.5f);
 }
 
-//! Two gates on the path, each the other's exit: entering the first, he
-//! comes out of the second (which then goes).
+//! Two gates on the path, each the other's exit: entering either, he comes
+//! out of the other (which then goes). Each has its own script row; a gate
+//! without one would leave him waiting behind a closed iris.
 void gatePair(Plan& p)
 {
-    const int16_t row = static_cast<int16_t>(p.lv.entry.scripts.size());
     const int gate = p.onPath(wp::WP_GATE, {1, 100}, 0.0f, 3.0f);
     const int other = p.onPath(wp::WP_GATE, {1, 100}, 0.0f, 2.0f);
-    p.at(gate).link(static_cast<int16_t>(other)).scriptRow(row);
-    p.at(other).link(static_cast<int16_t>(gate));
-    // The player's own path point: his way goes on from the exit.
-    p.lv.entry.script(row).action(SCRIPT_ACT_ACTIVATE_WAYPOINT, {1});
+    for (const auto& [from, to] : {std::pair<int, int>{gate, other}, {other, gate}})
+    {
+        const int16_t row = static_cast<int16_t>(p.lv.entry.scripts.size());
+        p.at(from).link(static_cast<int16_t>(to)).scriptRow(row);
+        // The player's own path point: his way goes on from the exit.
+        p.lv.entry.script(row).action(SCRIPT_ACT_ACTIVATE_WAYPOINT, {1});
+    }
 }
 
 // World 0, level 1: the meadow's whole cast, in stretches along the path.

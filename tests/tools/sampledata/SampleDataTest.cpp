@@ -29,6 +29,7 @@
 #include "SampleTexts.h"
 #include "SampleWorlds.h"
 #include "ASprite.h"
+#include "CLevel.h"
 #include "CSfxPlayer.h"
 #include "LevelBuilder.h"
 #include "Scene3dInternal.h"
@@ -360,6 +361,37 @@ TEST(SampleData, TheLevelsHoldEveryKindAndEachItsStartCheckPointAndEnd)
         EXPECT_EQ(kinds.count(kind), 1u) << kind;
     for (int kind = wp::WP_CANNON; kind <= wp::WP_BOOMERANG; ++kind)
         EXPECT_EQ(kinds.count(kind), 1u) << kind;
+}
+
+// A gate that can be entered (it links another gate) brings the player out
+// only through its script's way-point activation; without one he would wait
+// behind the closed iris for ever.
+TEST(SampleData, EveryGateThatCanBeEnteredActivatesAWayPoint)
+{
+    namespace wp = formats::wp;
+    int gates = 0;
+    for (const formats::LevelFiles& files : sd::sampleLevels())
+    {
+        SCOPED_TRACE(files.level.level);
+        const formats::LevelEntry& entry = files.level.entry;
+        for (const formats::LevelWaypoint& w : entry.waypoints)
+        {
+            const bool linksAGate = std::any_of(w.links.begin(), w.links.end(), [&](int16_t link) {
+                return entry.waypoints[static_cast<size_t>(link)].kind == wp::WP_GATE;
+            });
+            if (w.kind != wp::WP_GATE || !linksAGate)
+                continue;
+            ++gates;
+            SCOPED_TRACE(w.id);
+            const auto row = std::find_if(entry.scripts.begin(), entry.scripts.end(),
+                                          [&](const formats::LevelScript& s) { return s.id == w.script; });
+            ASSERT_TRUE(row != entry.scripts.end()) << "no script row " << w.script;
+            EXPECT_TRUE(std::any_of(row->actions.begin(), row->actions.end(), [](const formats::LevelAction& a) {
+                return a.type == SCRIPT_ACT_ACTIVATE_WAYPOINT && a.params.size() == 1;
+            }));
+        }
+    }
+    EXPECT_GE(gates, 2);
 }
 
 // Every level 0-25 has its scene in "data.bar", every actor model the
