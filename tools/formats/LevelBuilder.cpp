@@ -216,6 +216,11 @@ std::vector<std::pair<std::string, Bytes>> ModelSpec::files() const
     out.emplace_back(file(), sceneBytes(scene()));
     if (!figureTexture.empty())
         out.emplace_back(figureTexture, writeSkinTexture(figureBody, figureLimb));
+    if (!colourTexture.empty())
+    {
+        const sample::Colour c = {colour[0], colour[1], colour[2]};
+        out.emplace_back(colourTexture, writeSkinTexture(c, c));
+    }
     return out;
 }
 
@@ -227,6 +232,14 @@ const ClipSpec* ModelSpec::findClip(const std::string& clipName) const
     return nullptr;
 }
 
+MeshSpec ModelSpec::boxMesh(const Vec3& lo, const Vec3& hi) const
+{
+    MeshSpec m = MeshSpec::of(shape::box(lo, hi));
+    if (colourTexture.empty())
+        return m.coloured(colour[0], colour[1], colour[2]);
+    return m.textured(colourTexture);
+}
+
 SceneSpec ModelSpec::scene() const
 {
     SceneSpec s;
@@ -236,7 +249,7 @@ SceneSpec ModelSpec::scene() const
     {
         if (!figure)
         {
-            s.meshes.push_back(MeshSpec::of(shape::box(boxLo, boxHi)).coloured(colour[0], colour[1], colour[2]));
+            s.meshes.push_back(boxMesh(boxLo, boxHi));
             body.withMesh(0);
         }
         if (bbox)
@@ -261,7 +274,7 @@ SceneSpec ModelSpec::scene() const
         body.child(c);
     for (const auto& [childName, box] : meshChildren)
     {
-        s.meshes.push_back(MeshSpec::of(shape::box(box[0], box[1])));
+        s.meshes.push_back(colourTexture.empty() ? MeshSpec::of(shape::box(box[0], box[1])) : boxMesh(box[0], box[1]));
         body.child(NodeSpec(childName).withMesh(static_cast<int>(s.meshes.size()) - 1));
     }
     std::string animated = body.uid;

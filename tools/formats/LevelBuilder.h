@@ -179,6 +179,10 @@ struct ModelSpec
     Vec3 boxLo = {-0.4f, -0.4f, 0.0f};
     Vec3 boxHi = {0.4f, 0.4f, 1.2f};
     uint8_t colour[4] = {210, 120, 30, 255};
+    //! When named, the meshes show the colour through this texture over white
+    //! vertex colours, so that a white tint of the mesh leaves the colour as
+    //! it is; when empty, the colour is the vertex colours'.
+    std::string colourTexture;
     //! The "bbox" child's box; none when empty.
     std::optional<std::array<Vec3, 2>> bbox;
     //! Named children (no mesh), below the body node.
@@ -210,11 +214,13 @@ struct ModelSpec
     ModelSpec& withFigure(const std::string& texture, const sample::Colour& body, const sample::Colour& limb);
 
     std::string file() const { return name + ".bdae"; }
-    //! The model's files: its scene file, then the figure's texture.
+    //! The model's files: its scene file, then its textures.
     std::vector<std::pair<std::string, Bytes>> files() const;
     //! The clip of that name; null when there is none.
     const ClipSpec* findClip(const std::string& clipName) const;
     SceneSpec scene() const;
+    //! A box mesh in the model's colour.
+    MeshSpec boxMesh(const Vec3& lo, const Vec3& hi) const;
 };
 
 //! The file stem of an actor type id (the game's model-name table).

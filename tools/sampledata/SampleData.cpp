@@ -512,7 +512,8 @@ bool writeArchive(const std::string& path, int levelScale, bool script)
                 if (!model.findClip(clip.first))
                     model.clip(clip.first, clip.second);
     for (const formats::ModelSpec& model : actors)
-        zip.add(model.file(), formats::sceneBytes(model.scene()), formats::ZipEntry::Deflated);
+        for (const auto& file : model.files())
+            zip.add(file.first, file.second, formats::ZipEntry::Deflated);
     zip.add(level0::GroundTexture, levelZeroGroundTexture(), formats::ZipEntry::Deflated);
     for (int bank = worlds::FirstBackgroundBank; bank <= worlds::LastBackgroundBank; ++bank)
         zip.add(k_spriteImages[bank], worlds::background(bank).tga, formats::ZipEntry::Deflated);

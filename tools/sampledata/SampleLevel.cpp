@@ -110,6 +110,11 @@ formats::LevelFiles levelZero(int scale)
     // menu's clips: the menus load the same "hero.bdae"), the shadow and
     // the whirl.
     files.models = formats::PlayerKit().models(modelName);
+    // The boy tints his form's mesh back to white after a flash: the forms'
+    // boxes show their colour through a texture.
+    for (formats::ModelSpec& form : files.models)
+        if (form.figureTexture.empty())
+            form.colourTexture = form.name + "_colour.tga";
     formats::ModelSpec* hero = files.model(modelName(0));
     hero->clip("menu_landing", 900).clip("toss_main", 400);
     formats::ModelSpec shadow(modelName(k_shadowModel));

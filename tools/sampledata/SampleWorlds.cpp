@@ -71,6 +71,12 @@ std::vector<int> companionKinds(int kind)
     }
 }
 
+formats::sample::Colour modelColour(int type)
+{
+    return {static_cast<uint8_t>(60 + (type * 37) % 170), static_cast<uint8_t>(50 + (type * 53) % 180),
+            static_cast<uint8_t>(60 + (type * 91 + 85) % 170)};
+}
+
 int countedKind(int kind)
 {
     switch (kind)
@@ -198,12 +204,16 @@ std::string modelName(int type)
     return type >= 0 && type < 104 ? names[type] : "";
 }
 
-//! A model's colour, made from its name: red and blue apart.
+//! A model's colour, in a texture: a boss's hurt flash ends in a white
+//! tint of its mesh, which leaves a texture's colour as it is but would
+//! whiten vertex colours.
 void colourOf(formats::ModelSpec& m, int type)
 {
-    m.colour[0] = static_cast<uint8_t>(60 + (type * 37) % 170);
-    m.colour[1] = static_cast<uint8_t>(50 + (type * 53) % 180);
-    m.colour[2] = static_cast<uint8_t>(60 + (type * 91 + 85) % 170);
+    const formats::sample::Colour c = modelColour(type);
+    m.colour[0] = c.r;
+    m.colour[1] = c.g;
+    m.colour[2] = c.b;
+    m.colourTexture = m.name + "_colour.tga";
 }
 
 void addClip(formats::ModelSpec& m, const std::string& clip)

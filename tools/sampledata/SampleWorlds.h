@@ -99,6 +99,8 @@ std::vector<int> companionKinds(int kind);
 //! biscuits); -1 for the kinds that make no actor (markers, path points,
 //! triggers).
 int countedKind(int kind);
+//! The colour of an actor type's model: red and blue apart.
+formats::sample::Colour modelColour(int type);
 } // namespace worlds
 
 //! Level L (1-25) as it is played.
@@ -108,7 +110,8 @@ formats::LevelFiles sampleLevel(int level);
 std::vector<formats::LevelFiles> sampleLevels(int levelScale = 1);
 //! The models of every actor type the levels' way points and projectile
 //! pools make, one per model file, with the clips and nodes their classes
-//! use; the player's models (in level 0's files) are not among them.
+//! use, their colour in a texture of their own; the player's models (in
+//! level 0's files) are not among them.
 std::vector<formats::ModelSpec> actorModels(const std::vector<formats::LevelFiles>& levels);
 //! The sprite banks of the sprite actors' type ids (4096 on) not made
 //! elsewhere: bank index and its bank.
