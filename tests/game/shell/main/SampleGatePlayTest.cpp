@@ -36,7 +36,9 @@ const int k_level = 1;
 std::vector<irr::core::vector3df> gatesOnPath()
 {
     std::vector<irr::core::vector3df> gates;
-    for (const formats::LevelWaypoint& w : sd::sampleLevels()[k_level].level.entry.waypoints)
+    // Kept while the loop reads it.
+    const std::vector<formats::LevelFiles> levels = sd::sampleLevels();
+    for (const formats::LevelWaypoint& w : levels[k_level].level.entry.waypoints)
         if (w.kind == WP_GATE)
             gates.emplace_back(w.pos[0], w.pos[1], w.pos[2]);
     std::sort(gates.begin(), gates.end(),
