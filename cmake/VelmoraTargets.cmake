@@ -52,7 +52,10 @@ function(velmora_tests folder)
   string(REPLACE "/" "_" name "test_${folder}")
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${dirs})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_support game_hooks GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_support test_crash_report game_hooks GTest::gtest
+    GTest::gtest_main)
+  # Exported names, so a crash's call stack names its functions.
+  set_target_properties(${name} PROPERTIES ENABLE_EXPORTS ON)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"
     DISCOVERY_TIMEOUT 60)

@@ -121,9 +121,13 @@ bool SDLSoundResetPlayback(ALCdevice* device)
     desired.samples = OUTPUT_SAMPLES;
     desired.callback = mixAudio;
     desired.userdata = device;
-    if (SDL_OpenAudio(&desired, nullptr) < 0)
-        return false;
+    // Set before SDL starts its audio thread, which reads it.
     sdl_al_framesize = SDLSoundFrameSize(deviceFormat(device));
+    if (SDL_OpenAudio(&desired, nullptr) < 0)
+    {
+        sdl_al_framesize = 0;
+        return false;
+    }
     SDL_PauseAudio(0);
     return true;
 }
