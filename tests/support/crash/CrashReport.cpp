@@ -23,30 +23,60 @@ void say(const char* text)
     (void)ignored;
 }
 
-//! Standard error's content when it has been sent into a regular file.
+//! Standard error's content when it has been sent into a regular file of
+//! its own (not the file standard output goes to as well), as far as it
+//! reached when the signal came.
 void copyCapturedStderr()
 {
-    struct stat st;
-    if (fstat(STDERR_FILENO, &st) != 0 || !S_ISREG(st.st_mode))
+    struct stat err, out;
+    if (fstat(STDERR_FILENO, &err) != 0 || !S_ISREG(err.st_mode))
+        return;
+    if (fstat(STDOUT_FILENO, &out) == 0 && out.st_dev == err.st_dev && out.st_ino == err.st_ino)
         return;
     const int fd = open("/proc/self/fd/2", O_RDONLY);
     if (fd < 0)
         return;
     say("\n--- standard error, as captured ---\n");
     char buffer[4096];
-    ssize_t n;
-    while ((n = read(fd, buffer, sizeof(buffer))) > 0)
+    off_t left = err.st_size;
+    while (left > 0)
     {
+        const ssize_t n = read(fd, buffer, left < static_cast<off_t>(sizeof(buffer)) ? static_cast<size_t>(left) : sizeof(buffer));
+        if (n <= 0)
+            break;
         ssize_t ignored = write(STDOUT_FILENO, buffer, static_cast<size_t>(n));
         (void)ignored;
+        left -= n;
     }
     close(fd);
 }
 
+const char* signalName(int sig)
+{
+    switch (sig)
+    {
+    case SIGABRT:
+        return "SIGABRT";
+    case SIGSEGV:
+        return "SIGSEGV";
+    case SIGBUS:
+        return "SIGBUS";
+    case SIGFPE:
+        return "SIGFPE";
+    case SIGILL:
+        return "SIGILL";
+    default:
+        return "?";
+    }
+}
+
 void report(int sig)
 {
+    // Should the report itself hang (a lock the dying thread held), the
+    // alarm ends the program all the same.
+    alarm(10);
     say("\n*** fatal signal ");
-    say(strsignal(sig));
+    say(signalName(sig));
     say(" ***\n");
     copyCapturedStderr();
     say("--- call stack ---\n");
