@@ -95,7 +95,7 @@ ITexture* CNullDriver::loadTextureFromFile(io::IReadFile* file, const c8* hashNa
     IImage* image = createImageFromFile(file);
     if (!image)
         return 0;
-    ITexture* texture = createDeviceDependentTexture(image, name);
+    ITexture* texture = createTextureOfLoadedImage(image, name);
     os::Printer::log("Loaded texture", file->getFileName(), ELL_INFORMATION);
     image->drop();
     return texture;
@@ -104,6 +104,13 @@ ITexture* CNullDriver::loadTextureFromFile(io::IReadFile* file, const c8* hashNa
 ITexture* CNullDriver::createDeviceDependentTexture(IImage* surface, const c8* name)
 {
     return new (MEMHINT_NONE) CSoftwareTexture(surface, name, false);
+}
+
+ITexture* CNullDriver::createTextureOfLoadedImage(IImage* image, const c8* name)
+{
+    if (ITexture* texture = CSoftwareTexture::over(image, name))
+        return texture;
+    return createDeviceDependentTexture(image, name);
 }
 
 ITexture* CNullDriver::createDeviceDependentNativeTextureFromFile(io::IReadFile*, const c8*, bool) { return 0; }
