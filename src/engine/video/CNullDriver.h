@@ -279,7 +279,7 @@ public:
     ITexture* loadTextureFromFile(io::IReadFile* file, const c8* hashName, bool flag);
     //! Drops every cached texture and empties the cache.
     void deleteAllTextures();
-    //! Grabs the texture and adds it to the cache, which is sorted again.
+    //! Grabs the texture and puts it in the cache, in its place by name.
     void addTexture(ITexture* texture);
     virtual ITexture* createDeviceDependentNativeTextureFromFile(io::IReadFile* file, const c8* name,
                                                                  bool flag);
