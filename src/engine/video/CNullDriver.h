@@ -270,12 +270,16 @@ public:
 
     //! Makes a driver texture from an image; the derived driver makes real ones.
     virtual ITexture* createDeviceDependentTexture(IImage* surface, const c8* name);
+    //! The texture of an image a loader has just made, which nothing else
+    //! holds: the null driver's keeps that image rather than a copy of it (a
+    //! copy would take the memory and the time of a second picture).
+    virtual ITexture* createTextureOfLoadedImage(IImage* image, const c8* name);
     //! A native ("BTEX") texture or one made from an image of the file; null
     //! when neither comes out. The name defaults to the file's.
     ITexture* loadTextureFromFile(io::IReadFile* file, const c8* hashName, bool flag);
     //! Drops every cached texture and empties the cache.
     void deleteAllTextures();
-    //! Grabs the texture and adds it to the cache, which is sorted again.
+    //! Grabs the texture and puts it in the cache, in its place by name.
     void addTexture(ITexture* texture);
     virtual ITexture* createDeviceDependentNativeTextureFromFile(io::IReadFile* file, const c8* name,
                                                                  bool flag);

@@ -20,13 +20,33 @@ namespace irr
 namespace video
 {
 
+namespace
+{
+// The cache is kept sorted by name by hand (heap-sorting it whole after each
+// texture added took a twentieth of a fuzzed level's time). The index of the
+// first element above key (upper) or not below it.
+template <class T> u32 boundOf(const core::array<T>& sorted, const T& key, bool upper)
+{
+    u32 low = 0, high = sorted.size();
+    while (low < high)
+    {
+        const u32 middle = low + (high - low) / 2;
+        if (upper ? !(key < sorted[middle]) : sorted[middle] < key)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
+}
+} // namespace
+
 ITexture* CNullDriver::findTexture(const c8* filename)
 {
     SDummyTexture key(filename);
     SSurface s;
     s.Surface = &key;
-    const s32 index = Textures.binary_search(s);
-    return index == -1 ? 0 : Textures[u32(index)].Surface;
+    const u32 index = boundOf(Textures, s, false);
+    return index < Textures.size() && !(s < Textures[index]) ? Textures[index].Surface : 0;
 }
 
 ITexture* CNullDriver::getTextureByIndex(u32 index)
@@ -95,7 +115,7 @@ ITexture* CNullDriver::loadTextureFromFile(io::IReadFile* file, const c8* hashNa
     IImage* image = createImageFromFile(file);
     if (!image)
         return 0;
-    ITexture* texture = createDeviceDependentTexture(image, name);
+    ITexture* texture = createTextureOfLoadedImage(image, name);
     os::Printer::log("Loaded texture", file->getFileName(), ELL_INFORMATION);
     image->drop();
     return texture;
@@ -104,6 +124,13 @@ ITexture* CNullDriver::loadTextureFromFile(io::IReadFile* file, const c8* hashNa
 ITexture* CNullDriver::createDeviceDependentTexture(IImage* surface, const c8* name)
 {
     return new (MEMHINT_NONE) CSoftwareTexture(surface, name, false);
+}
+
+ITexture* CNullDriver::createTextureOfLoadedImage(IImage* image, const c8* name)
+{
+    if (ITexture* texture = CSoftwareTexture::over(image, name))
+        return texture;
+    return createDeviceDependentTexture(image, name);
 }
 
 ITexture* CNullDriver::createDeviceDependentNativeTextureFromFile(io::IReadFile*, const c8*, bool) { return 0; }
@@ -117,8 +144,7 @@ void CNullDriver::addTexture(ITexture* texture)
     SSurface s;
     s.Surface = texture;
     texture->grab();
-    Textures.push_back(s);
-    Textures.sort();
+    Textures.insert(s, boundOf(Textures, s, true));
 }
 
 ITexture* CNullDriver::addTexture(const c8* name, IImage* image)
@@ -155,7 +181,7 @@ void CNullDriver::renameTexture(ITexture* texture, const c8* newName)
     if (!texture)
         return;
     texture->Name = newName;
-    // Always re-sorted: the array's own flag still says sorted.
+    // Sorted again by name, as the cache is kept.
     if (Textures.size() > 1)
         core::heapsort(Textures.pointer(), s32(Textures.size()));
 }

@@ -54,6 +54,7 @@ public:
 
     // Textures (COGLES1DriverTextures.cpp).
     ITexture* createDeviceDependentTexture(IImage* surface, const c8* name) override;
+    ITexture* createTextureOfLoadedImage(IImage* image, const c8* name) override;
     ITexture* createDeviceDependentNativeTextureFromFile(io::IReadFile* file, const c8* name, bool flag) override;
 
     // Transforms and render states.

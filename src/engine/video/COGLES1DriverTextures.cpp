@@ -14,6 +14,12 @@ ITexture* COpenGLESDriver::createDeviceDependentTexture(IImage* surface, const c
     return new COpenGLESTexture(surface, name, this);
 }
 
+// Uploaded like any other image: GL keeps its own copy.
+ITexture* COpenGLESDriver::createTextureOfLoadedImage(IImage* image, const c8* name)
+{
+    return createDeviceDependentTexture(image, name);
+}
+
 ITexture* COpenGLESDriver::createDeviceDependentNativeTextureFromFile(io::IReadFile* file, const c8* name, bool)
 {
     COpenGLESTexture* texture = new COpenGLESTexture(file, name, this);

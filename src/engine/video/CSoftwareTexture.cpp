@@ -21,6 +21,20 @@ CSoftwareTexture::CSoftwareTexture(IImage* surface, const c8* name, bool renderT
     Image = new (MEMHINT_NONE) CImage(format, surface);
 }
 
+CSoftwareTexture::CSoftwareTexture(CImage* image, const c8* name)
+    : ITexture(name), Image(image), OriginalSize(image->getDimension()), IsRenderTarget(false), MipMapRegenerations(0)
+{
+    Image->grab();
+}
+
+CSoftwareTexture* CSoftwareTexture::over(IImage* image, const c8* name)
+{
+    CImage* own = dynamic_cast<CImage*>(image);
+    if (!own || !CImage::getBitsPerPixelFromFormat(own->getColorFormat()))
+        return 0;
+    return new (MEMHINT_NONE) CSoftwareTexture(own, name);
+}
+
 CSoftwareTexture::~CSoftwareTexture()
 {
     if (Image)

@@ -16,6 +16,11 @@ class CSoftwareTexture : public ITexture
 {
 public:
     CSoftwareTexture(IImage* surface, const c8* name, bool renderTarget = false);
+
+    //! A texture over the image itself (grabbed, not copied), for a picture
+    //! that nothing else changes, such as one a loader has just made; null
+    //! when the image is not a CImage in a format a texture keeps.
+    static CSoftwareTexture* over(IImage* image, const c8* name);
     virtual ~CSoftwareTexture();
 
     virtual void* lock(bool readOnly = false) override;
@@ -32,6 +37,8 @@ public:
     u32 getMipMapRegenerationCount() const { return MipMapRegenerations; }
 
 private:
+    CSoftwareTexture(CImage* image, const c8* name);
+
     CImage* Image;
     core::dimension2d<s32> OriginalSize;
     bool IsRenderTarget;

@@ -94,6 +94,30 @@ TEST(TextureCache, LoadsOnceAndFindsByLowerCaseName)
     EXPECT_EQ(d.driver->getTextureCount(), 1u);
 }
 
+// The texture keeps the loader's picture itself: its pixels, size and format
+// stay the file's after the loader has let go of it.
+TEST(TextureCache, LoadedTextureKeepsTheFilesPixels)
+{
+    DriverFixture d;
+    formats::TgaFile f;
+    f.width = 2;
+    f.height = 1;
+    f.depth = 32;
+    f.pixels = {0x10, 0x20, 0xF0, 0xFF, 0xE0, 0x30, 0x08, 0x80}; // BGRA: red, then blue
+    d.write("two.tga", formats::writeTga(f));
+    ITexture* two = d.driver->getTexture("two.tga");
+    ASSERT_TRUE(two);
+    EXPECT_EQ(two->getColorFormat(), ECF_A8R8G8B8);
+    EXPECT_EQ(two->getSize(), core::dimension2d<s32>(2, 1));
+    EXPECT_EQ(two->getOriginalSize(), core::dimension2d<s32>(2, 1));
+    EXPECT_EQ(two->getPitch(), 8u);
+    const u32* pixels = static_cast<const u32*>(two->lock(true));
+    ASSERT_TRUE(pixels);
+    EXPECT_EQ(pixels[0], 0xFFF02010u);
+    EXPECT_EQ(pixels[1], 0x800830E0u);
+    two->unlock();
+}
+
 TEST(TextureCache, ReportsMissingAndUnreadableFiles)
 {
     DriverFixture d;
