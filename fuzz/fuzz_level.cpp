@@ -8,7 +8,8 @@
 // The entry is the only one of "scripts.bar" in the private folder that
 // holds the sample data; the
 // scene, its collision and the models are the sample data's own for that
-// level index (its seeds are the sample levels, each at its own index). The
+// level index (its seeds are the sample levels, each at its own index, also
+// with the player started further along). The
 // game, started once as the program
 // starts it, loads the level as its loading state does (the HUD made,
 // CLevel::DoLoad to its end with the game's own actor creators, the effects

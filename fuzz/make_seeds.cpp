@@ -519,6 +519,40 @@ void levelSeeds()
         seed("level", "pad_slides_level_" + std::to_string(level), levelSeed(level, entry, &padSlides));
     }
 
+    // Every sample level with the player started a third and two thirds of
+    // the way to its farthest way point, at the way point nearest there: in
+    // an input's few seconds he meets what stands further on (its actors'
+    // attacks, riding pieces, the boss) rather than only the start.
+    for (size_t level = 0; level < levels.size(); ++level)
+    {
+        const LevelEntry& entry = levels[level].level.entry;
+        auto player = std::find_if(entry.waypoints.begin(), entry.waypoints.end(),
+                                   [](const LevelWaypoint& w) { return w.kind == 13; });
+        if (player == entry.waypoints.end())
+            continue;
+        std::vector<std::pair<float, size_t>> byDistance;
+        for (size_t i = 0; i < entry.waypoints.size(); ++i)
+        {
+            const LevelWaypoint& w = entry.waypoints[i];
+            if (w.kind == 13)
+                continue;
+            const float dx = w.pos[0] - player->pos[0], dy = w.pos[1] - player->pos[1];
+            byDistance.push_back({dx * dx + dy * dy, i});
+        }
+        if (byDistance.size() < 3)
+            continue;
+        std::sort(byDistance.begin(), byDistance.end());
+        for (int third : {1, 2})
+        {
+            LevelEntry moved = entry;
+            const LevelWaypoint& at = entry.waypoints[byDistance[byDistance.size() * third / 3].second];
+            LevelWaypoint& boy = moved.waypoints[static_cast<size_t>(player - entry.waypoints.begin())];
+            boy.pos = {at.pos[0], at.pos[1], std::max(at.pos[2], player->pos[2]) + 1.0f};
+            seed("level", "sample_level_" + std::to_string(level) + "_from_" + std::to_string(third) + "_third",
+                 levelSeed(static_cast<int>(level), moved.bytes()));
+        }
+    }
+
     // The sample level with the player's way point at y = -2.48e28: its
     // path and camera once met a NaN that became an integer.
     const LevelEntry sample = velmora::sampledata::levelZero().level.entry;
